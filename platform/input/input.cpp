@@ -1,0 +1,175 @@
+#include "platform/input/input.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/guard.hpp"
+#include "platform/core/runtime.hpp"
+#include "platform/display/stage.hpp"
+
+namespace platform {
+
+Input::Input(Runtime& rt) : rt_(rt) {}
+
+void Input::touch(const std::string& phase, double x, double y, int id) {
+  rt_.markBusy();
+  if (phase == "began") touches_[id] = TouchRecord{x, y, rt_.now(), {}, false, {}};
+  auto it = touches_.find(id);
+  if (it == touches_.end()) return;  // a phase of a touch that never began
+  TouchRecord& rec = it->second;
+
+  TouchEvent ev;
+  ev.phase = phase;
+  ev.x = x;
+  ev.y = y;
+  ev.xStart = rec.xStart;
+  ev.yStart = rec.yStart;
+  ev.time = rt_.now();
+  ev.id = id;
+
+  auto beganOn = [&](const Ref<DisplayObject>& o) {
+    return std::any_of(rec.beganOn.begin(), rec.beganOn.end(), [&](auto& w) { return w.lock() == o; });
+  };
+
+  bool consumed = false;
+  if (rec.focusSet) {
+    // A focused touch goes to its object only; if that object is gone, to nobody.
+    if (auto f = rec.focus.lock(); f && !f->isRemoved()) {
+      ev.target = f;
+      ev.beganOnTarget = beganOn(f);
+      f->deliverTouch(ev);
+    }
+    consumed = true;
+  } else {
+    auto hits = rt_.stage().hitTest(x, y, false);
+    if (phase == "began")
+      for (auto& h : hits) rec.beganOn.push_back(h);
+    for (auto& h : hits) {
+      if (h->isRemoved() || !h->isHittableChain()) continue;
+      ev.target = h;
+      ev.beganOnTarget = phase == "began" || beganOn(h);
+      if (h->deliverTouch(ev)) {
+        consumed = true;
+        break;
+      }
+      // The focus may have been set by a listener that did not answer true.
+      auto again = touches_.find(id);
+      if (again != touches_.end() && again->second.focusSet) {
+        consumed = true;
+        break;
+      }
+    }
+  }
+  if (!consumed) {
+    ev.target.reset();
+    ev.beganOnTarget = false;
+    auto snapshot = touchListeners_;
+    for (auto& [lid, fn] : snapshot) {
+      bool still = std::any_of(touchListeners_.begin(), touchListeners_.end(), [&](auto& e) { return e.first == lid; });
+      if (!still) continue;
+      if (guardedBool("touch listener", [&] { return (*fn)(ev); })) break;
+    }
+  }
+
+  if (phase == "ended" || phase == "cancelled") {
+    auto r = touches_.find(id);
+    double xs = r != touches_.end() ? r->second.xStart : x;
+    double ys = r != touches_.end() ? r->second.yStart : y;
+    if (r != touches_.end()) touches_.erase(r);
+    if (phase == "ended" && std::hypot(x - xs, y - ys) <= tapSlop) deliverTap(x, y);
+  }
+}
+
+void Input::deliverTap(double x, double y) {
+  Ms now = rt_.now();
+  if (now - lastTapTime_ <= multiTapWindow && std::hypot(x - lastTapX_, y - lastTapY_) <= tapSlop * 2)
+    ++tapCount_;
+  else
+    tapCount_ = 1;
+  lastTapTime_ = now;
+  lastTapX_ = x;
+  lastTapY_ = y;
+  TapEvent ev{tapCount_, x, y, {}};
+  auto hits = rt_.stage().hitTest(x, y, true);
+  for (auto& h : hits) {
+    if (h->isRemoved() || !h->isHittableChain()) continue;
+    ev.target = h;
+    if (h->deliverTap(ev)) break;
+  }
+}
+
+void Input::tapAt(double x, double y, int id) {
+  touch("began", x, y, id);
+  touch("ended", x, y, id);
+}
+
+void Input::drag(double x1, double y1, double x2, double y2, int steps, int id) {
+  touch("began", x1, y1, id);
+  steps = std::max(1, steps);
+  for (int i = 1; i <= steps; ++i) {
+    double t = double(i) / steps;
+    touch("moved", x1 + (x2 - x1) * t, y1 + (y2 - y1) * t, id);
+  }
+  touch("ended", x2, y2, id);
+}
+
+bool Input::key(const std::string& keyName, const std::string& phase) {
+  rt_.markBusy();
+  KeyEvent ev{keyName, phase};
+  bool consumed = false;
+  auto snapshot = keyListeners_;
+  for (auto& [lid, fn] : snapshot) {
+    bool still = std::any_of(keyListeners_.begin(), keyListeners_.end(), [&](auto& e) { return e.first == lid; });
+    if (!still) continue;
+    if (guardedBool("key listener", [&] { return (*fn)(ev); })) {
+      consumed = true;
+      break;
+    }
+  }
+  // The platform's own back action leaves the app.
+  if (!consumed && phase == "down" && (keyName == "back" || keyName == "escape")) rt_.requestExit();
+  return consumed;
+}
+
+bool Input::pressBack() {
+  bool consumed = key("back", "down");
+  key("back", "up");
+  return consumed;
+}
+
+void Input::setFocus(const Ref<DisplayObject>& obj, int touchId) {
+  auto it = touches_.find(touchId);
+  if (it == touches_.end()) return;
+  it->second.focus = obj;
+  it->second.focusSet = obj != nullptr;
+}
+
+Ref<DisplayObject> Input::focus(int touchId) const {
+  auto it = touches_.find(touchId);
+  if (it == touches_.end()) return nullptr;
+  return it->second.focus.lock();
+}
+
+void Input::objectRemoved(DisplayObject*) {
+  // Focus is held weakly and checked on every phase; a removed object simply stops getting
+  // the touch (and so does everybody else for the rest of it).
+}
+
+int Input::addTouchListener(TouchListener fn) {
+  int id = nextId_++;
+  touchListeners_.emplace_back(id, std::make_shared<TouchListener>(std::move(fn)));
+  return id;
+}
+void Input::removeTouchListener(int id) {
+  std::erase_if(touchListeners_, [id](auto& e) { return e.first == id; });
+}
+int Input::addKeyListener(KeyListener fn) {
+  int id = nextId_++;
+  keyListeners_.emplace_back(id, std::make_shared<KeyListener>(std::move(fn)));
+  return id;
+}
+void Input::removeKeyListener(int id) {
+  std::erase_if(keyListeners_, [id](auto& e) { return e.first == id; });
+}
+
+}  // namespace platform

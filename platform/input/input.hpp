@@ -1,0 +1,82 @@
+#pragma once
+// Touches, taps and keys.
+//
+// Without focus every touch phase is hit-tested at its own point and offered top-down to the
+// objects with touch listeners; the first that answers true consumes it. What nobody consumes
+// goes to the global "touch" listeners. setFocus() sends every later phase of that touch to
+// one object only, wherever the finger is. Taps are worked out apart from touches: a touch
+// that ends near where it began makes a tap, offered top-down to tap listeners after the
+// touch's "ended" phase, whoever consumed the touch.
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/display/display.hpp"
+
+namespace platform {
+
+class Runtime;
+
+struct KeyEvent {
+  std::string keyName;  // "back", "escape", ...
+  std::string phase;    // "down", "up"
+};
+using KeyListener = std::function<bool(const KeyEvent&)>;  // true: consumed
+
+class Input {
+ public:
+  explicit Input(Runtime& rt);
+
+  // --- Delivery (the window and tests) ----------------------------------------------------
+  void touch(const std::string& phase, double x, double y, int id = 0);
+  // A whole tap: began and ended at one point (and so a tap).
+  void tapAt(double x, double y, int id = 0);
+  // A drag in `steps` moved phases.
+  void drag(double x1, double y1, double x2, double y2, int steps = 8, int id = 0);
+  // Returns whether a listener consumed it. An unconsumed "back"/"escape" going down does the
+  // platform's own back action: the app exits.
+  bool key(const std::string& keyName, const std::string& phase = "down");
+  // Back key: down, then up. Returns whether the down phase was consumed.
+  bool pressBack();
+
+  // --- Focus ------------------------------------------------------------------------------
+  void setFocus(const Ref<DisplayObject>& obj, int touchId = 0);
+  void clearFocus(int touchId = 0) { setFocus(nullptr, touchId); }
+  Ref<DisplayObject> focus(int touchId = 0) const;
+
+  // --- Global listeners -------------------------------------------------------------------
+  int addTouchListener(TouchListener fn);  // touches nobody consumed
+  void removeTouchListener(int id);
+  // Keys go to these in the order they were added; the first that answers true consumes.
+  int addKeyListener(KeyListener fn);
+  void removeKeyListener(int id);
+
+  // Greatest distance (content units) between the start and end of a touch that still taps,
+  // and the window for counting several taps.
+  double tapSlop = 10;
+  Ms multiTapWindow = 350;
+
+  void objectRemoved(DisplayObject* obj);
+
+ private:
+  struct TouchRecord {
+    double xStart = 0, yStart = 0;
+    Ms start = 0;
+    WeakRef<DisplayObject> focus;
+    bool focusSet = false;  // focus was given to an object that may since be gone
+    std::vector<WeakRef<DisplayObject>> beganOn;
+  };
+  void deliverTap(double x, double y);
+
+  Runtime& rt_;
+  std::map<int, TouchRecord> touches_;
+  std::vector<std::pair<int, std::shared_ptr<TouchListener>>> touchListeners_;
+  std::vector<std::pair<int, std::shared_ptr<KeyListener>>> keyListeners_;
+  int nextId_ = 1;
+  Ms lastTapTime_ = -1000000;
+  double lastTapX_ = 0, lastTapY_ = 0;
+  int tapCount_ = 0;
+};
+
+}  // namespace platform
