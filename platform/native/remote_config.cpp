@@ -1,0 +1,74 @@
+#include "platform/native/remote_config.hpp"
+
+#include <cstdio>
+
+#include "platform/core/console.hpp"
+#include "platform/services/json.hpp"
+
+namespace platform::native {
+
+std::unique_ptr<RemoteConfig> RemoteConfig::makeDesktop() { return std::make_unique<LocalRemoteConfig>(); }
+
+void LocalRemoteConfig::fetch(double, std::function<void(bool)> onDone) {
+  later([path = path_, values = values_, onDone = std::move(onDone)] {
+    std::optional<std::string> text;
+    if (path) {
+      // An absolute path chosen by whoever started the game; read it directly.
+      FILE* f = std::fopen(path->c_str(), "rb");
+      if (f) {
+        std::string data;
+        char buf[4096];
+        std::size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
+        std::fclose(f);
+        text = std::move(data);
+      }
+    } else {
+      text = files::readText("remote_config.json", files::Dir::Documents);
+    }
+    bool ok = false;
+    if (text) {
+      auto value = json::parse(*text);
+      if (value && value->is_object()) {
+        values->clear();
+        for (auto it = value->begin(); it != value->end(); ++it) {
+          (*values)[it.key()] = it.value().is_string() ? it.value().get<std::string>() : json::encode(it.value());
+        }
+        ok = true;
+      } else {
+        console::print("remote-config: the local configuration file is not a JSON object");
+      }
+    }
+    if (onDone) onDone(ok);
+  });
+}
+
+std::string LocalRemoteConfig::getString(const std::string& key) const {
+  auto it = values_->find(key);
+  return it == values_->end() ? std::string() : it->second;
+}
+
+void ScriptedRemoteConfig::fetch(double cacheSeconds, std::function<void(bool)> onDone) {
+  log.record("fetch", Json{{"cacheSeconds", cacheSeconds}});
+  pending_.push_back(std::move(onDone));
+}
+
+std::string ScriptedRemoteConfig::getString(const std::string& key) const {
+  auto it = current_->find(key);
+  return it == current_->end() ? std::string() : it->second;
+}
+
+void ScriptedRemoteConfig::completeFetches(bool ok) {
+  auto pending = std::move(pending_);
+  pending_.clear();
+  later([current = current_, staged = staged_, ok, pending = std::move(pending)] {
+    if (ok) {
+      for (auto& [k, v] : staged) (*current)[k] = v;
+    }
+    for (const auto& cb : pending) {
+      if (cb) cb(ok);
+    }
+  });
+}
+
+}  // namespace platform::native

@@ -1,0 +1,56 @@
+#include "platform/native/service.hpp"
+
+#include "platform/core/console.hpp"
+#include "platform/core/runtime.hpp"
+
+namespace platform::native {
+
+void later(std::function<void()> fn) {
+  if (Runtime* rt = Runtime::currentOrNull()) {
+    rt->post(std::move(fn));
+  } else {
+    console::print("native: no runtime to deliver an answer; dropped");
+  }
+}
+
+int CallLog::count(const std::string& op) const {
+  int n = 0;
+  for (const auto& c : calls_) n += c.op == op ? 1 : 0;
+  return n;
+}
+
+const Call* CallLog::last(const std::string& op) const {
+  for (auto it = calls_.rbegin(); it != calls_.rend(); ++it) {
+    if (it->op == op) return &*it;
+  }
+  return nullptr;
+}
+
+std::vector<std::string> CallLog::ops() const {
+  std::vector<std::string> out;
+  for (const auto& c : calls_) out.push_back(c.op);
+  return out;
+}
+
+namespace detail {
+namespace {
+std::vector<std::function<void()>>& resets() {
+  static std::vector<std::function<void()>> r;
+  return r;
+}
+}  // namespace
+void registerReset(std::function<void()> reset) { resets().push_back(std::move(reset)); }
+}  // namespace detail
+
+void resetAll() {
+  for (auto& r : detail::resets()) r();
+}
+
+void notAvailableReply(const std::string& service, const std::string& op, Reply reply) {
+  console::print(service + ": " + op + " is not available on this device");
+  if (reply) later([reply = std::move(reply)] {
+    reply(Json{{"isError", true}, {"errorMessage", "not available"}});
+  });
+}
+
+}  // namespace platform::native
