@@ -1,0 +1,225 @@
+// artgen: draws every art file of the game from the art manifest, and the puzzle pictures from
+// the reviewed picture word pool, into the asset folder of the build tree.
+//
+//   artgen generate --manifest art.json --pictures pictures.json --assets <assets dir>
+//   artgen contact-sheet --assets <assets dir> --out sheet.png
+//
+// The font set-up (fonts/fonts.conf under the asset folder) must have run first: titles and
+// digits are drawn with the game's own fonts.
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "contact_sheet.hpp"
+#include "gfx.hpp"
+#include "painters.hpp"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using namespace artgen;
+
+namespace {
+
+std::mutex gPrint;
+
+void fail(const std::string& what) {
+  std::lock_guard<std::mutex> lock(gPrint);
+  std::cerr << "artgen: " << what << "\n";
+}
+
+json readJson(const fs::path& path) {
+  std::ifstream in(path);
+  if (!in) throw std::runtime_error("cannot read " + path.string());
+  try {
+    return json::parse(in);
+  } catch (const json::exception& ex) {
+    throw std::runtime_error(path.string() + ": " + ex.what());
+  }
+}
+
+void writeText(const fs::path& path, const std::string& text) {
+  fs::create_directories(path.parent_path());
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+  if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+// Emoji code points as lower-case hex joined by "-", without variation selectors.
+std::string emojiKey(const std::string& utf8) {
+  std::string key;
+  for (size_t i = 0; i < utf8.size();) {
+    unsigned char c = utf8[i];
+    int len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    uint32_t cp = len == 1 ? c : c & (0x3F >> (len - 1));
+    for (int k = 1; k < len && i + k < utf8.size(); ++k) cp = (cp << 6) | (utf8[i + k] & 0x3F);
+    i += len;
+    if (cp == 0xFE0F) continue;
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%x", cp);
+    if (!key.empty()) key += "-";
+    key += buf;
+  }
+  return key;
+}
+
+// A colour emoji on a transparent square, scaled to fill it with a small margin.
+Image drawEmoji(const std::string& emoji, int size) {
+  Image img(size, size);
+  Pen p(img);
+  cairo_t* cr = *p;
+  // A lone code point may default to text presentation: ask for the colour picture.
+  std::string text = emoji;
+  if (emojiKey(emoji).find('-') == std::string::npos) text += "\xEF\xB8\x8F";
+  PangoLayout* layout = makeLayout(cr, text, "Noto Color Emoji", 109);
+  PangoRectangle ink;
+  pango_layout_get_pixel_extents(layout, &ink, nullptr);
+  if (ink.width <= 0 || ink.height <= 0) {
+    g_object_unref(layout);
+    throw std::runtime_error("emoji " + emoji + " has no picture");
+  }
+  double s = (size * 0.94) / std::max(ink.width, ink.height);
+  cairo_translate(cr, size / 2.0, size / 2.0);
+  cairo_scale(cr, s, s);
+  cairo_translate(cr, -(ink.x + ink.width / 2.0), -(ink.y + ink.height / 2.0));
+  pango_cairo_update_layout(cr, layout);
+  pango_cairo_show_layout(cr, layout);
+  g_object_unref(layout);
+  return img;
+}
+
+// Runs jobs on a few threads; returns false when any job failed (each failure printed).
+bool runAll(const std::vector<std::function<void()>>& jobs) {
+  std::atomic<size_t> next{0};
+  std::atomic<bool> ok{true};
+  unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, 6u);
+  std::vector<std::thread> threads;
+  for (unsigned t = 0; t < n; ++t)
+    threads.emplace_back([&] {
+      for (size_t i; (i = next++) < jobs.size();) {
+        try {
+          jobs[i]();
+        } catch (const std::exception& ex) {
+          fail(ex.what());
+          ok = false;
+        }
+      }
+    });
+  for (auto& t : threads) t.join();
+  return ok;
+}
+
+int generateAll(const fs::path& manifestPath, const fs::path& picturesPath, const fs::path& assets) {
+  const fs::path fontsConf = fs::absolute(assets / "fonts" / "fonts.conf");
+  if (!fs::exists(fontsConf) || !useFontConfig(fontsConf.string())) {
+    fail("cannot load the game's fonts from " + fontsConf.string() + " (run the font set-up first)");
+    return 1;
+  }
+  json manifest, pictures;
+  try {
+    manifest = readJson(manifestPath);
+    pictures = readJson(picturesPath);
+  } catch (const std::exception& ex) {
+    fail(ex.what());
+    return 1;
+  }
+
+  std::vector<std::function<void()>> jobs;
+  for (const json& entry : manifest.at("files")) {
+    jobs.push_back([&entry, &assets] {
+      const std::string path = entry.at("path");
+      const std::string name = entry.at("painter");
+      auto it = painters().find(name);
+      if (it == painters().end()) throw std::runtime_error(path + ": no painter named " + name);
+      Painted out;
+      try {
+        out = it->second(entry);
+      } catch (const std::exception& ex) {
+        throw std::runtime_error(path + ": " + ex.what());
+      }
+      if (out.image.width() != entry.at("width").get<int>() || out.image.height() != entry.at("height").get<int>())
+        throw std::runtime_error(path + ": painted at the wrong size");
+      const fs::path file = assets / path;
+      fs::create_directories(file.parent_path());
+      if (!out.image.writePng(file.string())) throw std::runtime_error("cannot write " + file.string());
+      if (out.sheet) {
+        fs::path desc = file;
+        desc.replace_extension(".json");
+        writeText(desc, descriptorJson(*out.sheet).dump(1) + "\n");
+        if (entry.at("sheet").value("names", false)) {
+          fs::path names = file;
+          names.replace_extension(".names.json");
+          writeText(names, namesJson(*out.sheet).dump(1) + "\n");
+        }
+      }
+    });
+  }
+
+  // Puzzle pictures, and their index beside them.
+  const fs::path picDir = assets / "x" / "pictures";
+  json index = json::array();
+  for (const json& p : pictures.at("pictures")) {
+    const std::string emoji = p.at("emoji");
+    const std::string rel = "x/pictures/" + emojiKey(emoji) + ".png";
+    index.push_back({{"word", p.at("word")}, {"emoji", emoji}, {"theme", p.at("theme")}, {"image", rel}});
+    jobs.push_back([emoji, rel, &assets] {
+      Image img = drawEmoji(emoji, 160);
+      fs::create_directories((assets / rel).parent_path());
+      if (!img.writePng((assets / rel).string())) throw std::runtime_error("cannot write " + rel);
+    });
+  }
+
+  if (!runAll(jobs)) return 1;
+  try {
+    writeText(picDir / "pictures.json", index.dump(1) + "\n");
+  } catch (const std::exception& ex) {
+    fail(ex.what());
+    return 1;
+  }
+  return 0;
+}
+
+int usage() {
+  std::cerr << "usage: artgen generate --manifest art.json --pictures pictures.json --assets DIR\n"
+               "       artgen contact-sheet --assets DIR --out sheet.png [--crop x,y,w,h --scale s]\n";
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return usage();
+  std::string mode = argv[1];
+  std::map<std::string, std::string> opt;
+  for (int i = 2; i + 1 < argc; i += 2) opt[argv[i]] = argv[i + 1];
+  if (mode == "generate") {
+    if (!opt.count("--manifest") || !opt.count("--pictures") || !opt.count("--assets")) return usage();
+    return generateAll(opt["--manifest"], opt["--pictures"], opt["--assets"]);
+  }
+  if (mode == "contact-sheet") {
+    if (!opt.count("--assets") || !opt.count("--out")) return usage();
+    const fs::path fontsConf = fs::absolute(fs::path(opt["--assets"]) / "fonts" / "fonts.conf");
+    if (!useFontConfig(fontsConf.string())) {
+      fail("cannot load the game's fonts from " + fontsConf.string());
+      return 1;
+    }
+    try {
+      return contactSheet(opt["--assets"], opt["--out"], opt.count("--crop") ? opt["--crop"] : "",
+                          opt.count("--scale") ? std::stod(opt["--scale"]) : 1.0);
+    } catch (const std::exception& ex) {
+      fail(ex.what());
+      return 1;
+    }
+  }
+  return usage();
+}
