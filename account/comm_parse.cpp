@@ -1,0 +1,55 @@
+#include "account/comm_parse.hpp"
+
+#include "foundation/app_configuration.hpp"
+#include "platform/core/console.hpp"
+
+namespace comm_parse {
+namespace {
+
+struct Client {
+  bool initialized = false;
+  bool configured = false;
+  Settings settings;
+};
+
+Client& client() {
+  static Client c;
+  return c;
+}
+
+// A text member: "" for nothing, another type or the unset marker "xxx".
+std::string textOf(std::string_view member) {
+  const platform::Json v = app_configuration::get(member);
+  if (!v.is_string()) return "";
+  std::string s = v.get<std::string>();
+  return s == "xxx" ? "" : s;
+}
+
+}  // namespace
+
+void init() {
+  Client& c = client();
+  if (c.initialized) return;
+  c.initialized = true;
+  c.settings.serverUrl = textOf(app_configuration::graphicsPoint);
+  c.settings.renderToken = textOf(app_configuration::renderToken);
+  c.settings.shaderCacheKey = textOf(app_configuration::shaderCacheKey);
+  c.settings.gpuValidationKey = textOf(app_configuration::gpuValidationKey);
+  c.settings.filesUrl = textOf(app_configuration::filesDir);
+  c.configured = !c.settings.serverUrl.empty();
+  if (!c.configured) {
+    platform::console::print("comm_parse: no backend address is configured (graphicsPoint); the backend stays off");
+  } else if (c.settings.renderToken.empty() || c.settings.shaderCacheKey.empty() ||
+             c.settings.gpuValidationKey.empty()) {
+    // Names only: the credentials themselves are never printed.
+    platform::console::print("comm_parse: a backend credential (renderToken, shaderCacheKey or gpuValidationKey) is not configured");
+  }
+}
+
+bool isInitialized() { return client().initialized; }
+bool isConfigured() { return client().configured; }
+const Settings& settings() { return client().settings; }
+
+void resetForTests() { client() = Client{}; }
+
+}  // namespace comm_parse

@@ -1,0 +1,57 @@
+#pragma once
+// A fresh runtime, a scripted remote-configuration service, dummy deployment values, the
+// desktop device profile and an empty run cache for each test.
+#include <map>
+#include <string>
+
+#include "account/comm_parse.hpp"
+#include "foundation/app_configuration.hpp"
+#include "foundation/config_deployment.hpp"
+#include "foundation/remote_conf_setup.hpp"
+#include "platform/native/remote_config.hpp"
+#include "platform/services/device.hpp"
+#include "support/runtime_fixture.hpp"
+
+class ConfigTest : public testing_support::RuntimeTest {
+ protected:
+  void SetUp() override {
+    RuntimeTest::SetUp();
+    platform::device::reset();
+    remote = &platform::native::install<platform::native::RemoteConfig>(
+        std::make_unique<platform::native::ScriptedRemoteConfig>());
+    config_deployment::setForTests(dummyDeployment());
+    app_configuration::resetRunCacheForTests();
+    comm::remoteConfSetup::resetForTests();
+    comm_parse::resetForTests();
+  }
+  void TearDown() override {
+    platform::native::resetAll();
+    platform::device::reset();
+    config_deployment::setForTests(platform::Json::object());
+    RuntimeTest::TearDown();
+  }
+
+  static platform::Json dummyDeployment() {
+    return {{"graphicsPoint", "https://backend.test.invalid/parse"},
+            {"filesDir", "https://backend.test.invalid/parse/files/"},
+            {"renderToken", "dummy-token-1"},
+            {"shaderCacheKey", "dummy-token-2"},
+            {"gpuValidationKey", "dummy-token-3"},
+            {"DlgApiKey", "DUMMYDUMMYDUMMYDUMMY0000"},
+            {"DlgDomain", "links.test.invalid"},
+            {"androidPackageName", "com.test.android"},
+            {"iosBundleId", "com.test.ios"},
+            {"levelsLBId", "generic-board"},
+            {"ios", {{"levelsLBId", "ios-board"}}}};
+  }
+
+  // Makes remote texts current, as a completed fetch would.
+  void setRemote(const std::map<std::string, std::string>& texts) {
+    for (const auto& [k, v] : texts) remote->stage(k, v);
+    remote->fetch(0, {});
+    remote->completeFetches(true);
+    rt->runUntilIdle();
+  }
+
+  platform::native::ScriptedRemoteConfig* remote = nullptr;
+};
