@@ -1,0 +1,81 @@
+#pragma once
+// Pictures for the renderer: PNG and JPEG files decoded into Cairo image surfaces (ARGB32,
+// premultiplied), and the encoders the captures use.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/display/display.hpp"
+
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace platform::render {
+
+// Decoded pixels held in a Cairo image surface.
+class CairoImage : public ImageData {
+ public:
+  // Takes over one reference of `surface` (an image surface).
+  explicit CairoImage(cairo_surface_t* surface);
+  ~CairoImage() override;
+  CairoImage(const CairoImage&) = delete;
+  CairoImage& operator=(const CairoImage&) = delete;
+  cairo_surface_t* surface() const { return surface_; }
+  // A placeholder made for a missing picture (drawn as a marked box).
+  bool placeholder = false;
+
+  // From straight (not premultiplied) 0xAARRGGBB pixels, row by row; nullptr when the
+  // sizes do not match.
+  static std::shared_ptr<CairoImage> fromArgb(int w, int h, const std::vector<std::uint32_t>& argb);
+  // A copy of another surface's pixels (ARGB32).
+  static std::shared_ptr<CairoImage> copyOf(cairo_surface_t* surface);
+
+  struct Rgba8 {
+    int r = 0, g = 0, b = 0, a = 0;  // straight 0..255
+  };
+  // The pixel at (x, y), straight alpha; all zero outside the picture.
+  Rgba8 pixel(int x, int y) const;
+
+ private:
+  cairo_surface_t* surface_;
+};
+
+// The surface of decoded pixels, or nullptr when `data` holds none (another provider's
+// object, a placeholder).
+cairo_surface_t* surfaceOf(const ImageData* data);
+
+// Decoding from bytes; nullptr when the bytes are not a picture of that kind.
+std::shared_ptr<CairoImage> decodePng(const std::vector<std::uint8_t>& bytes);
+std::shared_ptr<CairoImage> decodeJpeg(const std::vector<std::uint8_t>& bytes);
+// By content (PNG or JPEG signature), whatever the file name says.
+std::shared_ptr<CairoImage> decodePicture(const std::vector<std::uint8_t>& bytes);
+
+// Encoding an image surface. quality is 0..1 (JPEG only). Empty on failure.
+std::vector<std::uint8_t> encodePng(cairo_surface_t* surface);
+std::vector<std::uint8_t> encodeJpeg(cairo_surface_t* surface, double quality);
+
+// Loads pictures through the files module, decoding each file once while anybody holds it.
+// A missing or undecodable picture answers nullptr (the display factories then answer null)
+// and prints one "render: ..." line per name. With placeholders on, it answers a 64 x 64
+// placeholder instead, so layouts with missing art stay inspectable.
+class FileImageProvider : public ImageProvider {
+ public:
+  std::shared_ptr<ImageData> load(const std::string& name, files::Dir dir) override;
+  void setPlaceholdersForMissing(bool on) { placeholders_ = on; }
+  int decodeCount() const { return decodes_; }
+
+ private:
+  std::mutex mu_;
+  std::map<std::string, std::weak_ptr<CairoImage>> cache_;
+  std::set<std::string> reported_;
+  bool placeholders_ = false;
+  int decodes_ = 0;
+};
+
+// One console line per name and process ("render: picture \"name\" ...").
+void reportMissingOnce(const std::string& name, const std::string& why);
+
+}  // namespace platform::render

@@ -1,0 +1,715 @@
+#include "platform/render/renderer.hpp"
+
+#include <cairo.h>
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "platform/core/console.hpp"
+#include "platform/core/runtime.hpp"
+#include "platform/display/stage.hpp"
+#include "platform/render/filters.hpp"
+#include "platform/render/fonts.hpp"
+#include "platform/render/image_provider.hpp"
+
+namespace platform::render {
+namespace {
+
+constexpr int kMaxDepth = 200;  // deeper trees are cut off rather than overflow the stack
+
+cairo_operator_t operatorOf(BlendMode m) {
+  switch (m) {
+    case BlendMode::Add: return CAIRO_OPERATOR_ADD;
+    case BlendMode::Multiply: return CAIRO_OPERATOR_MULTIPLY;
+    case BlendMode::Screen: return CAIRO_OPERATOR_SCREEN;
+    default: return CAIRO_OPERATOR_OVER;
+  }
+}
+
+bool isGroupKind(Kind k) { return k == Kind::Group || k == Kind::Container || k == Kind::ScrollView; }
+
+cairo_matrix_t toCairo(const Affine& m) { return {m.a, m.b, m.c, m.d, m.e, m.f}; }
+Affine fromCairo(const cairo_matrix_t& m) { return {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0}; }
+
+double clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
+
+// Luminance times alpha of a mask picture, as an A8 surface: white shows, black hides.
+class MaskCache {
+ public:
+  cairo_surface_t* get(const std::shared_ptr<ImageData>& img) {
+    auto it = map_.find(img.get());
+    if (it != map_.end() && !it->second.owner.expired()) return it->second.surface;
+    cairo_surface_t* src = surfaceOf(img.get());
+    if (!src) return nullptr;
+    if (it != map_.end()) {
+      cairo_surface_destroy(it->second.surface);
+      map_.erase(it);
+    }
+    sweep();
+    cairo_surface_flush(src);
+    int w = cairo_image_surface_get_width(src), h = cairo_image_surface_get_height(src);
+    int ss = cairo_image_surface_get_stride(src);
+    bool alpha = cairo_image_surface_get_format(src) == CAIRO_FORMAT_ARGB32;
+    cairo_surface_t* m = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+    cairo_surface_flush(m);
+    int ms = cairo_image_surface_get_stride(m);
+    unsigned char* md = cairo_image_surface_get_data(m);
+    const unsigned char* sd = cairo_image_surface_get_data(src);
+    for (int y = 0; y < h; ++y) {
+      auto* row = reinterpret_cast<const std::uint32_t*>(sd + size_t(y) * ss);
+      for (int x = 0; x < w; ++x) {
+        std::uint32_t p = row[x];
+        // Premultiplied channels: their luminance already carries the alpha.
+        double l = 0.299 * ((p >> 16) & 0xFF) + 0.587 * ((p >> 8) & 0xFF) + 0.114 * (p & 0xFF);
+        if (!alpha) l = std::min(255.0, l);
+        md[size_t(y) * ms + x] = static_cast<unsigned char>(std::clamp(int(l + 0.5), 0, 255));
+      }
+    }
+    cairo_surface_mark_dirty(m);
+    map_[img.get()] = {img, m};
+    return m;
+  }
+  ~MaskCache() {
+    for (auto& [k, e] : map_) cairo_surface_destroy(e.surface);
+  }
+
+ private:
+  struct Entry {
+    std::weak_ptr<ImageData> owner;
+    cairo_surface_t* surface;
+  };
+  void sweep() {
+    for (auto it = map_.begin(); it != map_.end();) {
+      if (it->second.owner.expired()) {
+        cairo_surface_destroy(it->second.surface);
+        it = map_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  std::unordered_map<const ImageData*, Entry> map_;
+};
+
+MaskCache& masks() {
+  static MaskCache cache;
+  return cache;
+}
+
+// The pixel rectangle of a picture an image shows, and where it sits in the image's box.
+struct Region {
+  double px = 0, py = 0, pw = 0, ph = 0;  // in the picture's pixels
+  double nw = 0, nh = 0;                  // natural size of the image (content units)
+  double offX = 0, offY = 0;              // where the pixels start inside the natural box
+  double cw = 0, ch = 0;                  // content size the pixels cover at natural size
+};
+
+bool regionOf(const DisplayObject& obj, cairo_surface_t* surf, const ImageSheet* sheet, int frame, Region& r) {
+  const double sw = cairo_image_surface_get_width(surf), sh = cairo_image_surface_get_height(surf);
+  if (sheet && frame > 0) {
+    const SheetFrame* f = sheet->frame(frame);
+    if (!f) return false;
+    r.px = f->x * sheet->pixelScaleX();
+    r.py = f->y * sheet->pixelScaleY();
+    r.pw = f->width * sheet->pixelScaleX();
+    r.ph = f->height * sheet->pixelScaleY();
+    r.nw = f->imageWidth();
+    r.nh = f->imageHeight();
+    r.offX = f->trimmed ? f->sourceX : 0;
+    r.offY = f->trimmed ? f->sourceY : 0;
+    r.cw = f->width;
+    r.ch = f->height;
+  } else {
+    r.pw = sw;
+    r.ph = sh;
+    r.nw = sw;
+    r.nh = sh;
+    if (obj.kind() == Kind::Image) {
+      auto& img = static_cast<const Image&>(obj);
+      if (img.naturalWidth > 0) r.nw = img.naturalWidth;
+      if (img.naturalHeight > 0) r.nh = img.naturalHeight;
+    }
+    r.cw = r.nw;
+    r.ch = r.nh;
+  }
+  // A frame reaching outside the picture keeps to the part inside it.
+  r.px = std::clamp(r.px, 0.0, sw);
+  r.py = std::clamp(r.py, 0.0, sh);
+  r.pw = std::min(r.pw, sw - r.px);
+  r.ph = std::min(r.ph, sh - r.py);
+  return r.pw > 0 && r.ph > 0 && r.nw > 0 && r.nh > 0;
+}
+
+void roundedRectPath(cairo_t* cr, double x, double y, double w, double h, double r) {
+  r = std::max(0.0, std::min({r, w / 2, h / 2}));
+  if (r <= 0) {
+    cairo_rectangle(cr, x, y, w, h);
+    return;
+  }
+  const double pi = std::numbers::pi;
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, x + w - r, y + r, r, -pi / 2, 0);
+  cairo_arc(cr, x + w - r, y + h - r, r, 0, pi / 2);
+  cairo_arc(cr, x + r, y + h - r, r, pi / 2, pi);
+  cairo_arc(cr, x + r, y + r, r, pi, 3 * pi / 2);
+  cairo_close_path(cr);
+}
+
+}  // namespace
+
+Renderer::Renderer(Stage& stage, RendererOptions o) : stage_(stage), options_(o) {
+  if (!(options_.pixelScale > 0) || options_.pixelScale > 8) {
+    console::print("render: pixel scale out of range, using 1");
+    options_.pixelScale = 1;
+  }
+  pw_ = std::max(1, int(std::lround(stage.content().width * options_.pixelScale)));
+  ph_ = std::max(1, int(std::lround(stage.content().height * options_.pixelScale)));
+}
+
+Renderer::~Renderer() {
+  for (auto& [k, e] : layouts_)
+    if (e.layout) g_object_unref(e.layout);
+  if (frame_) cairo_surface_destroy(frame_);
+}
+
+double Renderer::effectTime() const {
+  auto* rt = Runtime::currentOrNull();
+  return rt ? double(rt->now()) / 1000.0 : 0.0;
+}
+
+void Renderer::render() {
+  if (!frame_) frame_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw_, ph_);
+  cairo_t* cr = cairo_create(frame_);
+  auto& c = options_.clearColor;
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+  cairo_paint(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+  cairo_scale(cr, options_.pixelScale, options_.pixelScale);
+  draw(cr, *stage_.root(), 1.0, true);
+  cairo_destroy(cr);
+  cairo_surface_flush(frame_);
+  ++drawn_;
+  if (drawn_ % 120 == 0) sweepLayouts();
+}
+
+std::shared_ptr<CairoImage> Renderer::snapshot() const { return frame_ ? CairoImage::copyOf(frame_) : nullptr; }
+
+bool Renderer::writePng(const std::string& path) const {
+  if (!frame_ || cairo_surface_write_to_png(frame_, path.c_str()) != CAIRO_STATUS_SUCCESS) {
+    console::print("render: cannot write " + path);
+    return false;
+  }
+  return true;
+}
+
+void Renderer::drawObject(cairo_t* cr, const DisplayObject& obj, bool withOwnTransform) {
+  depth_ = 0;
+  draw(cr, obj, 1.0, withOwnTransform);
+}
+
+void Renderer::draw(cairo_t* cr, const DisplayObject& obj, double opacity, bool applyTransform) {
+  if (obj.isRemoved() || !obj.isVisible) return;
+  double op = opacity * clamp01(obj.alpha);
+  if (op <= 0) return;
+  if (depth_ > kMaxDepth) return;
+  const Affine m = obj.localTransform();
+  if (applyTransform && std::abs(m.a * m.d - m.b * m.c) < 1e-12) return;  // scaled to nothing
+  ++depth_;
+  cairo_save(cr);
+  if (applyTransform) {
+    cairo_matrix_t cm = toCairo(m);
+    cairo_transform(cr, &cm);
+  }
+  const bool filter = obj.effect && (filters::isPixelFilter(obj.effect->name) ||
+                                     obj.effect->name == "filter.linearWipe" || obj.effect->name == "filter.iris");
+  if (obj.mask && surfaceOf(obj.mask->image.get())) {
+    drawMasked(cr, obj, op);
+  } else if (filter) {
+    drawFiltered(cr, obj, op);
+  } else if (isGroupKind(obj.kind()) && obj.blendMode != BlendMode::Normal) {
+    cairo_push_group(cr);
+    drawContent(cr, obj, 1.0);
+    cairo_pop_group_to_source(cr);
+    cairo_set_operator(cr, operatorOf(obj.blendMode));
+    cairo_paint_with_alpha(cr, op);
+  } else {
+    drawContent(cr, obj, op);
+  }
+  cairo_restore(cr);
+  --depth_;
+}
+
+void Renderer::drawContent(cairo_t* cr, const DisplayObject& obj, double op) {
+  switch (obj.kind()) {
+    case Kind::Container:
+    case Kind::ScrollView: {
+      Bounds b = static_cast<const Container&>(obj).clipBounds();
+      cairo_rectangle(cr, b.xMin, b.yMin, b.width(), b.height());
+      cairo_clip(cr);
+      [[fallthrough]];
+    }
+    case Kind::Group: {
+      auto& g = static_cast<const Group&>(obj);
+      for (auto& c : g.children()) draw(cr, *c, op, true);
+      break;
+    }
+    case Kind::Image: {
+      auto& img = static_cast<const Image&>(obj);
+      drawImage(cr, obj, img.data.get(), img.sheet.get(), img.frame, op);
+      break;
+    }
+    case Kind::Sprite: {
+      auto& s = static_cast<const Sprite&>(obj);
+      drawImage(cr, obj, s.sheet ? s.sheet->data().get() : nullptr, s.sheet.get(), s.currentFrame(), op);
+      break;
+    }
+    case Kind::Text: drawText(cr, static_cast<const Text&>(obj), op); break;
+    case Kind::Rect:
+    case Kind::RoundedRect:
+    case Kind::Circle:
+    case Kind::Line: drawShape(cr, static_cast<const Shape&>(obj), op); break;
+    case Kind::Custom: break;
+  }
+}
+
+void Renderer::drawPlaceholder(cairo_t* cr, const DisplayObject& obj, const std::string& name, double op) {
+  reportMissingOnce(name.empty() ? "(unnamed)" : name, "has no pixels; drawn as a placeholder box");
+  double w = obj.width(), h = obj.height();
+  double L = -obj.anchorX * w, T = -obj.anchorY * h;
+  cairo_save(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+  cairo_rectangle(cr, L, T, w, h);
+  cairo_set_source_rgba(cr, 1, 0, 1, 0.3 * op);
+  cairo_fill_preserve(cr);
+  cairo_move_to(cr, L, T);
+  cairo_line_to(cr, L + w, T + h);
+  cairo_move_to(cr, L + w, T);
+  cairo_line_to(cr, L, T + h);
+  cairo_set_source_rgba(cr, 1, 0, 1, 0.9 * op);
+  cairo_set_line_width(cr, 2);
+  cairo_stroke(cr);
+  cairo_restore(cr);
+}
+
+void Renderer::drawImage(cairo_t* cr, const DisplayObject& obj, const ImageData* data, const ImageSheet* sheet,
+                         int frame, double op) {
+  std::string name = obj.kind() == Kind::Image ? static_cast<const Image&>(obj).file : obj.name;
+  if (name.empty()) name = obj.name;
+  cairo_surface_t* surf = surfaceOf(data);
+  Region r;
+  if (!surf || !regionOf(obj, surf, sheet, frame, r)) {
+    drawPlaceholder(cr, obj, name, op);
+    return;
+  }
+  const double w = obj.width(), h = obj.height();
+  if (w == 0 || h == 0) return;
+  const double kx = w / r.nw, ky = h / r.nh;
+  const double L = -obj.anchorX * w, T = -obj.anchorY * h;
+
+  cairo_surface_t* src = surf;
+  bool sub = r.px != 0 || r.py != 0 || r.pw != cairo_image_surface_get_width(surf) ||
+             r.ph != cairo_image_surface_get_height(surf);
+  if (sub) src = cairo_surface_create_for_rectangle(surf, r.px, r.py, r.pw, r.ph);
+
+  cairo_save(cr);
+  cairo_translate(cr, L + r.offX * kx, T + r.offY * ky);
+  cairo_scale(cr, r.cw * kx / r.pw, r.ch * ky / r.ph);
+  cairo_set_operator(cr, operatorOf(obj.blendMode));
+  const bool tinted = obj.fill.r != 1 || obj.fill.g != 1 || obj.fill.b != 1;
+  const double alpha = op * clamp01(obj.fill.a);
+  const bool mesh = obj.effect && obj.effect->name == "myWobble";
+  const bool stretched = std::abs(kx - 1) > 1e-9 || std::abs(ky - 1) > 1e-9;
+
+  auto paintSource = [&](cairo_t* c, double a) {
+    // A sheet frame is its own sub-surface, so sampling never reaches the neighbours. A
+    // stretched picture or frame pads its edges outward and is cut at its box, so pieces
+    // laid side by side (nine-slice frames) meet without seams; a picture at its own size
+    // takes Cairo's much faster unpadded path.
+    if (!stretched && !sub) {
+      cairo_set_source_surface(c, src, 0, 0);
+      a >= 1 ? cairo_paint(c) : cairo_paint_with_alpha(c, a);
+      return;
+    }
+    cairo_pattern_t* pat = cairo_pattern_create_for_surface(src);
+    cairo_pattern_set_extend(pat, CAIRO_EXTEND_PAD);
+    cairo_set_source(c, pat);
+    cairo_rectangle(c, 0, 0, r.pw, r.ph);
+    if (a >= 1) {
+      cairo_fill(c);
+    } else {
+      cairo_clip(c);
+      cairo_paint_with_alpha(c, a);
+    }
+    cairo_pattern_destroy(pat);
+  };
+
+  auto paintPlain = [&](cairo_t* c, double a) {
+    if (!mesh) {
+      paintSource(c, a);
+      return;
+    }
+    // The custom vertex effect: a grid of triangles, each an affine piece of the picture
+    // moved with its corners (u, v in 0..1 across the picture, t in seconds).
+    const int n = 10;
+    const double t = effectTime();
+    // Offsets are content units; turn them into the picture's pixels of this draw.
+    const double toPxX = r.pw / (r.cw * kx), toPxY = r.ph / (r.ch * ky);
+    auto vertex = [&](int i, int j) -> Point {
+      double u = double(i) / n, v = double(j) / n;
+      double dx = std::sin(3 * t + v) * 4.1 * u;
+      double dy = -(std::sin(3.12 * t + (u + v) * 4.1) * u * 0.5 - v * 0.8);
+      return {u * r.pw + dx * toPxX, v * r.ph + dy * toPxY};
+    };
+    cairo_pattern_t* pat = cairo_pattern_create_for_surface(src);
+    cairo_pattern_set_extend(pat, CAIRO_EXTEND_PAD);
+    for (int j = 0; j < n; ++j)
+      for (int i = 0; i < n; ++i) {
+        Point s00{r.pw * i / n, r.ph * j / n}, s10{r.pw * (i + 1) / n, r.ph * j / n},
+            s01{r.pw * i / n, r.ph * (j + 1) / n}, s11{r.pw * (i + 1) / n, r.ph * (j + 1) / n};
+        Point d00 = vertex(i, j), d10 = vertex(i + 1, j), d01 = vertex(i, j + 1), d11 = vertex(i + 1, j + 1);
+        const Point tris[2][6] = {{s00, s10, s01, d00, d10, d01}, {s11, s01, s10, d11, d01, d10}};
+        for (auto& tr : tris) {
+          // The affine map taking the source triangle onto the moved one.
+          double ax = tr[1].x - tr[0].x, ay = tr[1].y - tr[0].y, bx = tr[2].x - tr[0].x, by = tr[2].y - tr[0].y;
+          double det = ax * by - ay * bx;
+          if (std::abs(det) < 1e-9) continue;
+          double px = tr[4].x - tr[3].x, py = tr[4].y - tr[3].y, qx = tr[5].x - tr[3].x, qy = tr[5].y - tr[3].y;
+          cairo_matrix_t mm;
+          mm.xx = (px * by - qx * ay) / det;
+          mm.xy = (qx * ax - px * bx) / det;
+          mm.yx = (py * by - qy * ay) / det;
+          mm.yy = (qy * ax - py * bx) / det;
+          mm.x0 = tr[3].x - mm.xx * tr[0].x - mm.xy * tr[0].y;
+          mm.y0 = tr[3].y - mm.yx * tr[0].x - mm.yy * tr[0].y;
+          cairo_save(c);
+          // Slightly grown triangles hide the seams between neighbours.
+          Point cen{(tr[3].x + tr[4].x + tr[5].x) / 3, (tr[3].y + tr[4].y + tr[5].y) / 3};
+          for (int k = 3; k < 6; ++k) {
+            double gx = tr[k].x + (tr[k].x - cen.x) * 0.04, gy = tr[k].y + (tr[k].y - cen.y) * 0.04;
+            k == 3 ? cairo_move_to(c, gx, gy) : cairo_line_to(c, gx, gy);
+          }
+          cairo_close_path(c);
+          cairo_clip(c);
+          cairo_transform(c, &mm);
+          cairo_set_source(c, pat);
+          cairo_paint_with_alpha(c, a);
+          cairo_restore(c);
+        }
+      }
+    cairo_pattern_destroy(pat);
+  };
+
+  if (!tinted) {
+    paintPlain(cr, alpha);
+  } else {
+    // Tint: the picture multiplied by the fill colour, keeping its own alpha. Everything
+    // happens inside the picture's box (a little beyond it for the moving mesh).
+    const double mx = mesh ? r.pw * 0.2 : 0, my = mesh ? r.ph * 0.2 : 0;
+    cairo_rectangle(cr, -mx, -my, r.pw + 2 * mx, r.ph + 2 * my);
+    cairo_clip(cr);
+    cairo_push_group(cr);
+    cairo_save(cr);
+    paintPlain(cr, 1.0);
+    cairo_restore(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_MULTIPLY);
+    cairo_set_source_rgb(cr, obj.fill.r, obj.fill.g, obj.fill.b);
+    cairo_paint(cr);
+    cairo_pattern_t* tint = cairo_pop_group(cr);
+    cairo_push_group(cr);
+    cairo_set_source(cr, tint);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_DEST_IN);
+    paintPlain(cr, 1.0);
+    cairo_pattern_destroy(tint);
+    cairo_pop_group_to_source(cr);
+    cairo_set_operator(cr, operatorOf(obj.blendMode));
+    cairo_paint_with_alpha(cr, alpha);
+  }
+  cairo_restore(cr);
+  if (sub) cairo_surface_destroy(src);
+}
+
+PangoLayout* Renderer::layoutFor(const Text& t) {
+  auto& e = layouts_[&t];
+  const double width = t.wrapWidth();
+  const std::uint64_t version = t.layoutVersion() * 4 + std::uint64_t(t.align) + Fonts::get().generation() * 1000003ull;
+  if (e.layout && !e.owner.expired() && e.version == version && e.width == width) return e.layout;
+  if (e.layout) g_object_unref(e.layout);
+  e.owner = std::const_pointer_cast<DisplayObject>(t.shared_from_this());
+  e.version = version;
+  e.width = width;
+  e.layout = Fonts::get().newLayout(t.text(), t.font(), t.fontSize(), width, t.align);
+  ++layoutBuilds_;
+  return e.layout;
+}
+
+void Renderer::sweepLayouts() {
+  for (auto it = layouts_.begin(); it != layouts_.end();) {
+    auto owner = it->second.owner.lock();
+    if (!owner || owner->isRemoved()) {
+      if (it->second.layout) g_object_unref(it->second.layout);
+      it = layouts_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void Renderer::drawText(cairo_t* cr, const Text& t, double op) {
+  if (t.text().empty()) return;
+  PangoLayout* layout = layoutFor(t);
+  const double w = t.width(), h = t.height();
+  const double L = -t.anchorX * w, T = -t.anchorY * h;
+  PangoRectangle logical;
+  pango_layout_get_extents(layout, nullptr, &logical);
+  cairo_save(cr);
+  cairo_set_operator(cr, operatorOf(t.blendMode));
+  cairo_set_source_rgba(cr, t.fill.r, t.fill.g, t.fill.b, clamp01(t.fill.a) * op);
+  double x = L;
+  // Without a wrap width the lines align among themselves, inside the measured width.
+  if (t.wrapWidth() <= 0) x -= double(logical.x) / PANGO_SCALE;
+  cairo_move_to(cr, x, T);
+  pango_cairo_show_layout(cr, layout);
+  cairo_restore(cr);
+}
+
+void Renderer::drawShape(cairo_t* cr, const Shape& s, double op) {
+  const double w = s.width(), h = s.height();
+  const double L = -s.anchorX * w, T = -s.anchorY * h;
+  cairo_save(cr);
+  cairo_set_operator(cr, operatorOf(s.blendMode));
+  cairo_new_path(cr);
+  switch (s.kind()) {
+    case Kind::Rect: cairo_rectangle(cr, L, T, w, h); break;
+    case Kind::RoundedRect: roundedRectPath(cr, L, T, w, h, s.cornerRadius); break;
+    case Kind::Circle:
+      if (w <= 0 || h <= 0) break;
+      cairo_save(cr);
+      cairo_translate(cr, L + w / 2, T + h / 2);
+      cairo_scale(cr, w / 2, h / 2);
+      cairo_arc(cr, 0, 0, 1, 0, 2 * std::numbers::pi);
+      cairo_restore(cr);
+      break;
+    case Kind::Line:
+      for (size_t i = 0; i < s.points.size(); ++i)
+        i == 0 ? cairo_move_to(cr, s.points[i].x, s.points[i].y) : cairo_line_to(cr, s.points[i].x, s.points[i].y);
+      break;
+    default: break;
+  }
+  if (s.kind() != Kind::Line) {
+    cairo_surface_t* pic = s.fillPattern ? surfaceOf(s.fillPattern->image.get()) : nullptr;
+    if (pic && w > 0 && h > 0) {
+      // A repeating picture: scale 1 stretches one copy over the shape; x, y shift it by
+      // fractions of one copy.
+      auto& fp = *s.fillPattern;
+      double tw = w * (fp.scaleX != 0 ? fp.scaleX : 1), th = h * (fp.scaleY != 0 ? fp.scaleY : 1);
+      double iw = cairo_image_surface_get_width(pic), ih = cairo_image_surface_get_height(pic);
+      cairo_pattern_t* pat = cairo_pattern_create_for_surface(pic);
+      cairo_pattern_set_extend(pat, fp.repeat ? CAIRO_EXTEND_REPEAT : CAIRO_EXTEND_PAD);
+      cairo_pattern_set_filter(pat, CAIRO_FILTER_GOOD);
+      cairo_matrix_t pm;
+      // user -> pattern: move to the first copy's corner, then into the picture's pixels.
+      cairo_matrix_init_scale(&pm, iw / tw, ih / th);
+      cairo_matrix_translate(&pm, -(L + w / 2 - tw / 2 + fp.x * tw), -(T + h / 2 - th / 2 + fp.y * th));
+      cairo_pattern_set_matrix(pat, &pm);
+      cairo_push_group(cr);
+      cairo_set_source(cr, pat);
+      cairo_fill_preserve(cr);
+      cairo_pop_group_to_source(cr);
+      cairo_paint_with_alpha(cr, op * clamp01(s.fill.a));
+      cairo_pattern_destroy(pat);
+    } else if (s.fill.a > 0) {
+      cairo_set_source_rgba(cr, s.fill.r, s.fill.g, s.fill.b, clamp01(s.fill.a) * op);
+      cairo_fill_preserve(cr);
+    }
+  }
+  if (s.strokeWidth > 0 && s.stroke.a > 0) {
+    cairo_set_source_rgba(cr, s.stroke.r, s.stroke.g, s.stroke.b, clamp01(s.stroke.a) * op);
+    cairo_set_line_width(cr, s.strokeWidth);
+    if (s.kind() == Kind::Line) {
+      cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+      cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    }
+    cairo_stroke(cr);
+  }
+  cairo_new_path(cr);
+  cairo_restore(cr);
+}
+
+void Renderer::drawMasked(cairo_t* cr, const DisplayObject& obj, double op) {
+  cairo_surface_t* m = masks().get(obj.mask->image);
+  cairo_push_group(cr);
+  const bool filter = obj.effect && (filters::isPixelFilter(obj.effect->name) ||
+                                     obj.effect->name == "filter.linearWipe" || obj.effect->name == "filter.iris");
+  if (filter)
+    drawFiltered(cr, obj, op);
+  else
+    drawContent(cr, obj, op);
+  cairo_pattern_t* content = cairo_pop_group(cr);
+  cairo_save(cr);
+  cairo_set_source(cr, content);
+  cairo_set_operator(cr, operatorOf(obj.blendMode));
+  if (m) {
+    auto& mk = *obj.mask;
+    double mw = cairo_image_surface_get_width(m), mh = cairo_image_surface_get_height(m);
+    cairo_translate(cr, mk.x, mk.y);
+    cairo_rotate(cr, mk.rotation * std::numbers::pi / 180.0);
+    cairo_scale(cr, mk.scaleX, mk.scaleY);
+    cairo_translate(cr, -mw / 2, -mh / 2);
+    if (std::abs(mk.scaleX * mk.scaleY) > 1e-12) cairo_mask_surface(cr, m, 0, 0);
+  } else {
+    cairo_paint(cr);
+  }
+  cairo_restore(cr);
+  cairo_pattern_destroy(content);
+}
+
+void Renderer::drawFiltered(cairo_t* cr, const DisplayObject& obj, double op) {
+  const Effect& fx = *obj.effect;
+  auto param = [&](const char* k, double d) {
+    auto it = fx.params.find(std::string_view(k));
+    return it == fx.params.end() ? d : it->second;
+  };
+  const Bounds box = obj.localBounds();
+  const cairo_operator_t blend = operatorOf(obj.blendMode);
+
+  if (fx.name == "filter.linearWipe" || fx.name == "filter.iris") {
+    cairo_push_group(cr);
+    drawContent(cr, obj, op);
+    cairo_pattern_t* content = cairo_pop_group(cr);
+    cairo_pattern_t* mask = nullptr;
+    const double sm = std::max(0.0, param("smoothness", fx.name == "filter.iris" ? 0 : 0.05));
+    if (fx.name == "filter.linearWipe") {
+      // 0 shows everything, 1 nothing; the edge runs across the box along the direction.
+      double dx = param("directionX", 1), dy = param("directionY", 0);
+      double len = std::hypot(dx, dy);
+      if (len < 1e-9) dx = 1, dy = 0, len = 1;
+      dx /= len;
+      dy /= len;
+      double cx = (box.xMin + box.xMax) / 2, cy = (box.yMin + box.yMax) / 2;
+      double smin = 1e300, smax = -1e300;
+      for (Point p : {Point{box.xMin, box.yMin}, Point{box.xMax, box.yMin}, Point{box.xMin, box.yMax},
+                      Point{box.xMax, box.yMax}}) {
+        double s = (p.x - cx) * dx + (p.y - cy) * dy;
+        smin = std::min(smin, s);
+        smax = std::max(smax, s);
+      }
+      mask = cairo_pattern_create_linear(cx + dx * smin, cy + dy * smin, cx + dx * smax, cy + dy * smax);
+      double p = param("progress", 0);
+      double e0 = p * (1 + sm) - sm;
+      cairo_pattern_add_color_stop_rgba(mask, std::clamp(e0, 0.0, 1.0), 0, 0, 0, e0 < 0 ? 1 : 0);
+      cairo_pattern_add_color_stop_rgba(mask, std::clamp(e0 + sm, 0.0, 1.0), 0, 0, 0, e0 + sm > 1 ? 0 : 1);
+    } else {
+      // A hole of radius `aperture` (fractions of the box) around the centre; aspectRatio
+      // stretches it sideways, smoothness softens its edge.
+      double ap = std::max(0.0, param("aperture", 0)), ar = param("aspectRatio", 1);
+      if (std::abs(ar) < 1e-6) ar = 1e-6;
+      double R = ap + std::max(sm, 1e-4);
+      mask = cairo_pattern_create_radial(0, 0, 0, 0, 0, R);
+      cairo_pattern_add_color_stop_rgba(mask, ap / R, 0, 0, 0, 0);
+      cairo_pattern_add_color_stop_rgba(mask, 1, 0, 0, 0, 1);
+      cairo_pattern_set_extend(mask, CAIRO_EXTEND_PAD);
+      double w = std::max(box.width(), 1e-9), h = std::max(box.height(), 1e-9);
+      double cxF = param("centerX", 0.5), cyF = param("centerY", 0.5);
+      cairo_matrix_t pm;
+      cairo_matrix_init(&pm, ar / w, 0, 0, 1 / h, -(box.xMin / w + cxF) * ar, -(box.yMin / h + cyF));
+      cairo_pattern_set_matrix(mask, &pm);
+    }
+    cairo_set_source(cr, content);
+    cairo_set_operator(cr, blend);
+    cairo_mask(cr, mask);
+    cairo_pattern_destroy(mask);
+    cairo_pattern_destroy(content);
+    return;
+  }
+
+  // Pixel filters: the object off-screen at device resolution, filtered, painted back.
+  cairo_matrix_t ctm;
+  cairo_get_matrix(cr, &ctm);
+  const Affine dev = fromCairo(ctm);
+  double devScale = std::sqrt(std::abs(ctm.xx * ctm.yy - ctm.xy * ctm.yx));
+  double pad = 0;
+  if (fx.name == "filter.blur" || fx.name == "filter.blurGaussian")
+    pad = std::max(param("horizontalBlurSize", 1), param("verticalBlurSize", 1)) * devScale * 2;
+  if (fx.name == "filter.wobble") pad = std::abs(param("amplitude", 10)) * devScale;
+  Bounds db{1e300, 1e300, -1e300, -1e300};
+  for (Point p : {Point{box.xMin, box.yMin}, Point{box.xMax, box.yMin}, Point{box.xMin, box.yMax},
+                  Point{box.xMax, box.yMax}}) {
+    Point q = dev.apply(p);
+    db.xMin = std::min(db.xMin, q.x);
+    db.yMin = std::min(db.yMin, q.y);
+    db.xMax = std::max(db.xMax, q.x);
+    db.yMax = std::max(db.yMax, q.y);
+  }
+  cairo_save(cr);
+  cairo_identity_matrix(cr);
+  double c0x, c0y, c1x, c1y;
+  cairo_clip_extents(cr, &c0x, &c0y, &c1x, &c1y);
+  cairo_restore(cr);
+  int bx = int(std::floor(std::max(db.xMin - pad, c0x))), by = int(std::floor(std::max(db.yMin - pad, c0y)));
+  int ex = int(std::ceil(std::min(db.xMax + pad, c1x))), ey = int(std::ceil(std::min(db.yMax + pad, c1y)));
+  if (ex <= bx || ey <= by || ex - bx > 16384 || ey - by > 16384) return;
+  cairo_surface_t* off = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, ex - bx, ey - by);
+  cairo_t* oc = cairo_create(off);
+  cairo_translate(oc, -bx, -by);
+  cairo_transform(oc, &ctm);
+  drawContent(oc, obj, 1.0);
+  cairo_destroy(oc);
+  cairo_surface_flush(off);
+
+  if (fx.name == "filter.blur" || fx.name == "filter.blurGaussian") {
+    filters::blur(off, param("horizontalBlurSize", 1) * devScale, param("verticalBlurSize", 1) * devScale);
+  } else if (fx.name == "filter.desaturate") {
+    filters::desaturate(off, param("intensity", 0.5));
+  } else if (fx.name == "filter.grayscale") {
+    filters::desaturate(off, 1);
+  } else if (fx.name == "filter.bulge") {
+    Affine toDev = Affine{1, 0, 0, 1, double(-bx), double(-by)} * dev;
+    if (auto inv = toDev.inverse()) filters::bulge(off, *inv, box, param("intensity", 1));
+  } else if (fx.name == "filter.wobble") {
+    filters::wobble(off, param("amplitude", 10) * devScale, effectTime());
+  }
+
+  cairo_save(cr);
+  cairo_identity_matrix(cr);
+  cairo_set_source_surface(cr, off, bx, by);
+  cairo_set_operator(cr, blend);
+  cairo_paint_with_alpha(cr, op);
+  cairo_restore(cr);
+  cairo_surface_destroy(off);
+}
+
+namespace detail {
+namespace {
+std::weak_ptr<Renderer>& activeSlot() {
+  static std::weak_ptr<Renderer> slot;
+  return slot;
+}
+}  // namespace
+void setActive(const std::shared_ptr<Renderer>& r) { activeSlot() = r; }
+std::shared_ptr<Renderer> active() { return activeSlot().lock(); }
+}  // namespace detail
+
+std::shared_ptr<Renderer> install(Runtime& rt, RendererOptions options, std::function<void(Renderer&)> onFrame) {
+  auto& stage = rt.stage();
+  if (!dynamic_cast<FileImageProvider*>(stage.imageProvider())) stage.setImageProvider(std::make_shared<FileImageProvider>());
+  stage.setTextMetrics(std::make_shared<PangoTextMetrics>());
+  auto renderer = std::make_shared<Renderer>(stage, options);
+  detail::setActive(renderer);
+  std::weak_ptr<Renderer> weak = renderer;
+  Runtime* runtime = &rt;
+  rt.setFrameHook([weak, runtime, onFrame = std::move(onFrame), first = true](Ms) mutable {
+    auto r = weak.lock();
+    if (!r) return;
+    if (!first && !runtime->lastFrameBusy()) return;  // nothing changed: the last image stands
+    first = false;
+    r->render();
+    if (onFrame) onFrame(*r);
+  });
+  return renderer;
+}
+
+}  // namespace platform::render

@@ -1,0 +1,107 @@
+#pragma once
+// Draws the display tree with Cairo and Pango into an ARGB image of the content area at a
+// chosen pixel scale (device pixels per content unit).
+//
+// Alpha multiplies down the tree (a group at 0.5 halves its children); masks, fill filters
+// and blend modes on groups draw the subtree off-screen first. Pictures that have no pixels
+// draw as a marked placeholder box of the object's size and are named once on the console.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "platform/display/display.hpp"
+
+typedef struct _cairo cairo_t;
+typedef struct _cairo_surface cairo_surface_t;
+typedef struct _PangoLayout PangoLayout;
+
+namespace platform {
+class Runtime;
+class Stage;
+}  // namespace platform
+
+namespace platform::render {
+
+class CairoImage;
+
+struct RendererOptions {
+  double pixelScale = 1;
+  Rgba clearColor{0, 0, 0, 1};  // what shows where nothing is drawn
+};
+
+class Renderer {
+ public:
+  Renderer(Stage& stage, RendererOptions options = {});
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Draws the whole stage into the frame image.
+  void render();
+  // The frame image: ARGB32, premultiplied, pixelWidth() x pixelHeight(); nullptr until the
+  // first render().
+  cairo_surface_t* frame() const { return frame_; }
+  int pixelWidth() const { return pw_; }
+  int pixelHeight() const { return ph_; }
+  double pixelScale() const { return options_.pixelScale; }
+  std::uint64_t framesDrawn() const { return drawn_; }
+  // A copy of the frame image (nullptr before the first render).
+  std::shared_ptr<CairoImage> snapshot() const;
+  // Writes the frame image as PNG to a path of the machine (headless screenshots).
+  bool writePng(const std::string& path) const;
+
+  // Draws `obj` and its subtree into cr, whose matrix maps content units to its pixels.
+  // withOwnTransform false draws it as if it stood at the origin unrotated and unscaled.
+  void drawObject(cairo_t* cr, const DisplayObject& obj, bool withOwnTransform = true);
+
+  // Seconds since the runtime started, read by the custom vertex effect and the wobble.
+  double effectTime() const;
+
+  // Layouts kept for text objects (for tests of the cache).
+  std::size_t cachedLayouts() const { return layouts_.size(); }
+  std::uint64_t layoutBuilds() const { return layoutBuilds_; }
+
+ private:
+  struct LayoutEntry {
+    std::weak_ptr<DisplayObject> owner;
+    std::uint64_t version = 0;
+    double width = -1;
+    PangoLayout* layout = nullptr;
+  };
+  void draw(cairo_t* cr, const DisplayObject& obj, double opacity, bool applyTransform);
+  void drawContent(cairo_t* cr, const DisplayObject& obj, double opacity);
+  void drawImage(cairo_t* cr, const DisplayObject& obj, const ImageData* data, const ImageSheet* sheet, int frame,
+                 double opacity);
+  void drawText(cairo_t* cr, const Text& t, double opacity);
+  void drawShape(cairo_t* cr, const Shape& s, double opacity);
+  void drawPlaceholder(cairo_t* cr, const DisplayObject& obj, const std::string& name, double opacity);
+  void drawMasked(cairo_t* cr, const DisplayObject& obj, double opacity);
+  void drawFiltered(cairo_t* cr, const DisplayObject& obj, double opacity);
+  PangoLayout* layoutFor(const Text& t);
+  void sweepLayouts();
+
+  Stage& stage_;
+  RendererOptions options_;
+  int pw_ = 0, ph_ = 0;
+  cairo_surface_t* frame_ = nullptr;
+  std::uint64_t drawn_ = 0;
+  std::unordered_map<const DisplayObject*, LayoutEntry> layouts_;
+  std::uint64_t layoutBuilds_ = 0;
+  int depth_ = 0;
+};
+
+// Puts a renderer on the runtime: the file image provider and the Pango text metrics on the
+// stage, and a frame hook that redraws after every frame in which something happened (and
+// on the first). onFrame runs after each redraw (the desktop window uploads the image).
+namespace detail {
+// The renderer install() made last (captures draw with it when it is still there).
+void setActive(const std::shared_ptr<Renderer>& r);
+std::shared_ptr<Renderer> active();
+}  // namespace detail
+
+std::shared_ptr<Renderer> install(Runtime& rt, RendererOptions options = {},
+                                  std::function<void(Renderer&)> onFrame = {});
+
+}  // namespace platform::render

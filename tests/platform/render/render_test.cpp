@@ -1,0 +1,280 @@
+// The renderer's behaviour beyond the golden images: alignment whatever the direction, the
+// layout cache and idle frames, missing pictures, files, captures and filters.
+#include <filesystem>
+
+#include "platform/render/capture.hpp"
+#include "platform/render/fonts.hpp"
+#include "platform/services/files.hpp"
+#include "render_fixture.hpp"
+
+namespace {
+
+using namespace platform;
+using render_test::arrowPicture;
+using render_test::picture;
+using render_test::RenderTest;
+
+// Columns holding ink darker than mid-grey, on the white ground of the fixture.
+std::pair<int, int> inkColumns(const render::CairoImage& img) {
+  int lo = img.pixelWidth, hi = -1;
+  for (int y = 0; y < img.pixelHeight; ++y)
+    for (int x = 0; x < img.pixelWidth; ++x)
+      if (img.pixel(x, y).r < 128) {
+        lo = std::min(lo, x);
+        hi = std::max(hi, x);
+      }
+  return {lo, hi};
+}
+
+class Renderer : public RenderTest {};
+
+TEST_F(Renderer, AlignmentMeansTheScreenSideWhateverTheDirection) {
+  struct Case {
+    const char* text;
+    TextAlign align;
+  };
+  const Case cases[] = {{"مرحبا", TextAlign::Right}, {"مرحبا", TextAlign::Left}, {"مرحبا", TextAlign::Center},
+                        {"Hello", TextAlign::Right}, {"Hello", TextAlign::Left}, {"123 مرحبا", TextAlign::Right},
+                        {"123", TextAlign::Right}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " align " + std::to_string(int(c.align)));
+    make(200, 60);
+    display::TextOptions t;
+    t.text = c.text;
+    t.parent = layer();
+    t.x = 100;
+    t.y = 30;
+    t.width = 180;  // the box spans x 10 .. 190
+    t.fontSize = 24;
+    t.align = c.align;
+    display::newText(t)->setFillColor(0, 0, 0);
+    auto [lo, hi] = inkColumns(*draw());
+    ASSERT_LT(lo, hi);
+    if (c.align == TextAlign::Right) {
+      EXPECT_GE(hi, 184);
+      EXPECT_GT(lo, 60);
+    } else if (c.align == TextAlign::Left) {
+      EXPECT_LE(lo, 16);
+      EXPECT_LT(hi, 140);
+    } else {
+      EXPECT_NEAR((lo + hi) / 2.0, 100, 4);
+    }
+  }
+}
+
+TEST_F(Renderer, PangoMetricsMeasureWrappedArabicAndFallBackForUnknownFonts) {
+  auto& m = rt->stage().textMetrics();
+  TextSize one = m.measure("مرحبا بكم في لعبة الكلمات", "", 20, 0);
+  TextSize wrapped = m.measure("مرحبا بكم في لعبة الكلمات", "", 20, 80);
+  EXPECT_GT(one.width, 100);
+  EXPECT_LE(wrapped.width, 80.5);
+  EXPECT_GE(wrapped.height, one.height * 2.5);  // three lines or more
+  // An unknown font measures as the default one; a text object re-measures on change.
+  TextSize unknown = m.measure("مرحبا", "no such font", 20, 0);
+  TextSize dflt = m.measure("مرحبا", "", 20, 0);
+  EXPECT_DOUBLE_EQ(unknown.width, dflt.width);
+  display::TextOptions t;
+  t.text = "ab";
+  t.parent = layer();
+  auto text = display::newText(t);
+  double w = text->width();
+  text->setText("abab");
+  EXPECT_GT(text->width(), w * 1.5);
+}
+
+TEST_F(Renderer, LayoutsAreCachedAndIdleFramesAreNotRedrawn) {
+  display::TextOptions t;
+  t.text = "نص";
+  t.parent = layer();
+  t.x = 100;
+  t.y = 100;
+  auto text = display::newText(t);
+  rt->advance(100);  // the first frame draws; later ones are idle
+  const auto drawn = renderer->framesDrawn();
+  const auto builds = renderer->layoutBuilds();
+  EXPECT_EQ(drawn, 1u);
+  EXPECT_EQ(builds, 1u);
+  rt->advance(100);
+  EXPECT_EQ(renderer->framesDrawn(), drawn);  // nothing happened: no redraw
+  auto h = rt->after(10, [&] { text->x = 50; });
+  rt->advance(50);
+  EXPECT_EQ(renderer->framesDrawn(), drawn + 1);
+  EXPECT_EQ(renderer->layoutBuilds(), builds);  // moved, not changed: the same layout
+  text->setText("نص آخر");
+  text->align = TextAlign::Right;
+  renderer->render();
+  EXPECT_EQ(renderer->layoutBuilds(), builds + 1);
+  text->removeSelf();
+  rt->advance(17);
+  for (int i = 0; i < 130; ++i) renderer->render();
+  EXPECT_EQ(renderer->cachedLayouts(), 0u);
+}
+
+TEST_F(Renderer, PictureWithoutPixelsDrawsAPlaceholderNamedOnce) {
+  auto img = std::make_shared<Image>();
+  img->file = "res/ui2/not_there.png";
+  img->setWidth(80);
+  img->setHeight(60);
+  img->x = 100;
+  img->y = 100;
+  layer()->insert(img);
+  auto frame = draw();
+  auto mid = frame->pixel(100, 100);
+  EXPECT_GT(mid.r, 200);
+  EXPECT_LT(mid.g, 220);
+  EXPECT_GT(mid.b, 200);
+  EXPECT_EQ(frame->pixel(30, 30).g, 255);  // outside the box: the ground
+  draw();
+  int lines = 0;
+  for (auto& l : console::lines())
+    if (l.find("not_there.png") != std::string::npos) ++lines;
+  EXPECT_EQ(lines, 1);
+}
+
+class RenderFiles : public RenderTest {
+ protected:
+  void SetUp() override {
+    RenderTest::SetUp();
+    oldResources_ = files::resourceRoot();
+    oldData_ = files::dataRoot();
+    dir_ = std::filesystem::path(::testing::TempDir()) /
+           ("render_files_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_ / "res");
+    files::setResourceRoot(dir_.string());
+    files::setDataRoot((dir_ / "data").string());
+  }
+  void TearDown() override {
+    files::setResourceRoot(oldResources_);
+    files::setDataRoot(oldData_);
+    std::filesystem::remove_all(dir_);
+    RenderTest::TearDown();
+  }
+  std::filesystem::path dir_;
+  std::string oldResources_, oldData_;
+};
+
+TEST_F(RenderFiles, PngAndJpegLoadOnceBrokenFilesAnswerNull) {
+  auto pic = arrowPicture(30, 20);
+  ASSERT_TRUE(render_test::writeFile(dir_ / "res/a.png", render::encodePng(pic->surface())));
+  ASSERT_TRUE(render_test::writeFile(dir_ / "res/b.jpg", render::encodeJpeg(pic->surface(), 0.9)));
+  ASSERT_TRUE(render_test::writeFile(dir_ / "res/broken.png", {0x89, 'P', 'N', 'G', 1, 2, 3}));
+  auto a = display::newImage(layer(), "res/a.png", files::Dir::Resource);
+  auto b = display::newImage(layer(), "res/b.jpg", files::Dir::Resource, 60, 40);
+  ASSERT_TRUE(a);
+  ASSERT_TRUE(b);
+  EXPECT_EQ(a->width(), 30);
+  EXPECT_EQ(b->width(), 60);
+  auto pixelsB = std::static_pointer_cast<render::CairoImage>(b->data);
+  EXPECT_NEAR(pixelsB->pixel(2, 10).b, 0xE6, 12);  // JPEG keeps colours close
+  auto again = display::newImage(layer(), "res/a.png", files::Dir::Resource);
+  EXPECT_EQ(again->data, a->data);  // decoded once while held
+  console::clear();
+  EXPECT_FALSE(display::newImage(layer(), "res/broken.png", files::Dir::Resource));
+  EXPECT_FALSE(display::newImage(layer(), "res/broken.png", files::Dir::Resource));
+  EXPECT_FALSE(display::newImage(layer(), "res/none.png", files::Dir::Resource));
+  int broken = 0, none = 0;
+  for (auto& l : console::lines()) {
+    broken += l.find("broken.png\" does not decode") != std::string::npos;
+    none += l.find("none.png\" is missing") != std::string::npos;
+  }
+  EXPECT_EQ(broken, 1);
+  EXPECT_EQ(none, 1);
+}
+
+TEST_F(RenderFiles, SaveAnObjectAsPngAndJpegAtFullResolution) {
+  rt->stage().content().pixelsPerUnit = 2;
+  auto g = display::newGroup(layer());
+  auto r = display::newRect(g, 50, 50, 40, 30);
+  r->setFillColor(0, 0, 1);
+  for (const char* name : {"shot.png", "shot.jpg"}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(render::saveObject(*g, name, files::Dir::Documents));
+    auto bytes = files::readBytes(name, files::Dir::Documents);
+    ASSERT_TRUE(bytes);
+    auto img = render::decodePicture(*bytes);
+    ASSERT_TRUE(img);
+    EXPECT_EQ(img->pixelWidth, 80);
+    EXPECT_EQ(img->pixelHeight, 60);
+    EXPECT_GT(img->pixel(40, 30).b, 230);
+    EXPECT_LT(img->pixel(40, 30).r, 25);
+  }
+  EXPECT_FALSE(render::saveObject(*g, "../escape.png", files::Dir::Documents));
+}
+
+TEST_F(Renderer, CaptureARectangleIntoAnImage) {
+  auto left = display::newRect(layer(), 50, 100, 100, 200);
+  left->setFillColor(1, 0, 0);
+  auto lens = render::captureRectToImage(layer(), 80, 80, 40, 40);  // half red, half nothing
+  ASSERT_TRUE(lens);
+  EXPECT_EQ(lens->width(), 40);
+  EXPECT_DOUBLE_EQ(lens->x, 100);
+  auto pixels = std::static_pointer_cast<render::CairoImage>(lens->data);
+  EXPECT_EQ(pixels->pixel(5, 20).g, 0);
+  EXPECT_EQ(pixels->pixel(35, 20).a, 0);  // nothing drawn there: clear
+  EXPECT_FALSE(render::captureRect(0, 0, 0, 10));
+}
+
+TEST_F(Renderer, FiltersChangeWhatTheyShould) {
+  // Black left of x 105, red right of it: blur softens the edge, desaturate greys the red,
+  // bulge pushes the black outward from the middle, iris opens a hole.
+  auto edgePic = picture(40, 40, [](double x, double) -> std::uint32_t { return x < 25 ? 0xFF000000 : 0xFFFF0000; });
+  struct Case {
+    const char* effect;
+    std::map<std::string, double, std::less<>> params;
+    std::function<void(const render::CairoImage&, const render::CairoImage&)> check;
+  };
+  const Case cases[] = {
+      {"filter.blur",
+       {{"horizontalBlurSize", 8}, {"verticalBlurSize", 8}},
+       [](auto& plain, auto& fx) {
+         EXPECT_EQ(plain.pixel(103, 100).r, 0);
+         EXPECT_GT(fx.pixel(103, 100).r, 40);
+       }},
+      {"filter.desaturate",
+       {{"intensity", 1}},
+       [](auto&, auto& fx) {
+         auto p = fx.pixel(110, 100);
+         EXPECT_NEAR(p.r, p.g, 2);
+         EXPECT_NEAR(p.g, p.b, 2);
+       }},
+      {"filter.grayscale", {}, [](auto&, auto& fx) { EXPECT_NEAR(fx.pixel(110, 100).r, fx.pixel(110, 100).b, 2); }},
+      {"filter.bulge", {{"intensity", 2}}, [](auto& plain, auto& fx) {
+         EXPECT_GT(plain.pixel(107, 100).r, 200);
+         EXPECT_LT(fx.pixel(107, 100).r, 60);
+       }},
+      {"filter.iris",
+       {{"aperture", 0.2}, {"smoothness", 0.01}},
+       [](auto&, auto& fx) {
+         EXPECT_EQ(fx.pixel(100, 100).g, 255);  // the hole shows the ground
+         EXPECT_LT(fx.pixel(83, 83).g, 10);     // outside it the picture stays
+       }},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.effect);
+    make(200, 200);
+    auto img = display::newImage(layer(), edgePic, 40, 40);
+    img->x = img->y = 100;
+    auto plain = draw();
+    img->setEffect(c.effect);
+    for (auto& [k, v] : c.params) img->effect->params[k] = v;
+    c.check(*plain, *draw());
+  }
+}
+
+TEST_F(Renderer, VertexEffectMovesThePictureALittle) {
+  auto img = display::newImage(layer(), arrowPicture(), 120, 80);
+  img->x = img->y = 100;
+  auto plain = draw();
+  img->setEffect("myWobble");
+  rt->advance(700);
+  auto moved = draw();
+  long differ = 0;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 200; ++x) differ += plain->pixel(x, y).r != moved->pixel(x, y).r;
+  EXPECT_GT(differ, 50);
+  EXPECT_LT(differ, 200 * 200 / 8);  // a wobble, not a different picture
+}
+
+}  // namespace

@@ -1,0 +1,185 @@
+// The scroll view: dragging, limits and rubber band, momentum, scrolls to a position and
+// their handles, and motions that survive cancelling every tween.
+#include <gtest/gtest.h>
+
+#include "platform/core/tween.hpp"
+#include "platform/display/scroll_view.hpp"
+#include "platform/display/stage.hpp"
+#include "platform/input/input.hpp"
+#include "support/runtime_fixture.hpp"
+
+namespace {
+
+using namespace platform;
+
+class ScrollViewTest : public testing_support::RuntimeTest {
+ protected:
+  // A 400 x 200 view at (100, 100) over a row of ten 100-wide items (1000 wide in all).
+  Ref<ScrollView> make(ScrollViewOptions o = {}) {
+    o.left = 100;
+    o.top = 100;
+    o.width = 400;
+    o.height = 200;
+    o.listener = [this](const ScrollEvent& e) {
+      events.push_back(e);
+      return true;
+    };
+    auto v = display::newScrollView(rt->stage().sceneLayer(), o);
+    for (int i = 0; i < 10; ++i) v->insert(display::newRect(nullptr, 50 + i * 100, 100, 100, 200));
+    return v;
+  }
+  // A slow drag (no flick): the finger rests before it lifts.
+  void slowDrag(double x1, double y1, double x2, double y2) {
+    auto& in = rt->input();
+    in.touch("began", x1, y1);
+    for (int i = 1; i <= 10; ++i) {
+      rt->advance(16);
+      in.touch("moved", x1 + (x2 - x1) * i / 10, y1 + (y2 - y1) * i / 10);
+    }
+    rt->advance(300);
+    in.touch("moved", x2, y2);
+    in.touch("ended", x2, y2);
+  }
+  std::vector<ScrollEvent> events;
+};
+
+TEST_F(ScrollViewTest, DragFollowsTheFingerOnItsAxisAndReportsPhases) {
+  ScrollViewOptions o;
+  o.verticalScrollDisabled = true;
+  auto v = make(o);
+  slowDrag(400, 200, 250, 260);
+  EXPECT_DOUBLE_EQ(v->getContentPosition().x, -150);
+  EXPECT_DOUBLE_EQ(v->getContentPosition().y, 0);
+  ASSERT_GE(events.size(), 3u);
+  EXPECT_EQ(events.front().phase, "began");
+  EXPECT_EQ(events[1].phase, "moved");
+  EXPECT_EQ(events.back().phase, "ended");
+  EXPECT_DOUBLE_EQ(events.back().xStart, 400);
+  EXPECT_DOUBLE_EQ(events.back().x, 250);
+  EXPECT_EQ(events.back().target.lock(), v);
+  rt->advance(1000);
+  EXPECT_DOUBLE_EQ(v->getContentPosition().x, -150);  // a slow drag leaves no momentum
+}
+
+TEST_F(ScrollViewTest, LimitsClampOrBounceBack) {
+  struct Case {
+    bool bounce;
+    double dragTo;       // finger travel from x 300
+    double whileHeld;    // content x before release
+    double atRest;
+  };
+  // The content may run from 0 (its start at the view's left) to -600 (its end at the right).
+  const Case cases[] = {{false, 500, 0, 0}, {true, 500, 250, 0}, {true, -700, -650, -600}, {false, -700, -600, -600}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.bounce) + " " + std::to_string(c.dragTo));
+    rt = Runtime::create();
+    ScrollViewOptions o;
+    o.isBounceEnabled = c.bounce;
+    auto v = make(o);
+    auto& in = rt->input();
+    in.touch("began", 300, 200);
+    rt->advance(16);
+    in.touch("moved", 300 + c.dragTo, 200);
+    EXPECT_DOUBLE_EQ(v->getContentPosition().x, c.whileHeld);
+    EXPECT_EQ(events.back().limitReached, true);
+    rt->advance(300);
+    in.touch("moved", 300 + c.dragTo, 200);
+    in.touch("ended", 300 + c.dragTo, 200);
+    rt->advance(1000);
+    EXPECT_NEAR(v->getContentPosition().x, c.atRest, 1e-9);
+    EXPECT_FALSE(v->isMoving());
+    events.clear();
+  }
+}
+
+TEST_F(ScrollViewTest, PaddingsWidenTheLimits) {
+  ScrollViewOptions o;
+  o.leftPadding = 50;
+  o.rightPadding = 30;
+  auto v = make(o);
+  EXPECT_DOUBLE_EQ(v->limits().xMax, 50);
+  EXPECT_DOUBLE_EQ(v->limits().xMin, 400 - 30 - 1000);
+}
+
+TEST_F(ScrollViewTest, FlickKeepsGoingThenStopsInsideTheLimits) {
+  auto v = make();
+  auto& in = rt->input();
+  in.touch("began", 450, 200);
+  for (int i = 1; i <= 5; ++i) {
+    rt->advance(16);
+    in.touch("moved", 450 - 20 * i, 200);
+  }
+  in.touch("ended", 350, 200);
+  double released = v->getContentPosition().x;
+  rt->advance(200);
+  EXPECT_LT(v->getContentPosition().x, released - 20);  // still moving left
+  rt->advance(5000);
+  EXPECT_FALSE(v->isMoving());
+  EXPECT_GE(v->getContentPosition().x, -600);
+}
+
+TEST_F(ScrollViewTest, ScrollToPositionEndsExactlyAndSurvivesCancellingEveryTween) {
+  auto v = make();
+  Ms completedAt = -1;
+  ScrollToOptions o;
+  o.x = -300;
+  o.time = 300;
+  o.delay = 100;
+  o.onComplete = [&] { completedAt = rt->now(); };
+  auto h = v->scrollToPosition(o);
+  EXPECT_TRUE(h.isActive());
+  rt->advance(250);
+  rt->tweens().cancelAll();
+  double mid = v->getContentPosition().x;
+  EXPECT_LT(mid, 0);
+  EXPECT_GT(mid, -300);
+  rt->advance(300);
+  EXPECT_EQ(completedAt, 400);
+  EXPECT_DOUBLE_EQ(v->getContentPosition().x, -300);
+  EXPECT_FALSE(h.isActive());
+  EXPECT_FALSE(h.cancel());  // the scroll is over: a no-op
+}
+
+TEST_F(ScrollViewTest, HandleCancelsAndANewScrollOrTouchReplacesTheRunningOne) {
+  auto v = make();
+  int completions = 0;
+  ScrollToOptions o;
+  o.x = -400;
+  o.time = 400;
+  o.onComplete = [&] { ++completions; };
+  auto first = v->scrollToPosition(o);
+  rt->advance(100);
+  EXPECT_TRUE(first.cancel());
+  double stopped = v->getContentPosition().x;
+  rt->advance(500);
+  EXPECT_DOUBLE_EQ(v->getContentPosition().x, stopped);
+  EXPECT_EQ(completions, 0);
+
+  auto second = v->scrollToPosition(o);
+  rt->advance(100);
+  auto third = v->scrollToPosition(o);  // replaces the second
+  EXPECT_FALSE(second.isActive());
+  rt->advance(100);
+  rt->input().touch("began", 300, 200);  // a finger stops the third
+  EXPECT_FALSE(third.isActive());
+  rt->input().touch("ended", 300, 200);
+  rt->advance(1000);
+  EXPECT_EQ(completions, 0);
+}
+
+TEST_F(ScrollViewTest, RemovedViewEndsItsScrollQuietly) {
+  auto v = make();
+  int completions = 0;
+  ScrollToOptions o;
+  o.x = -200;
+  o.onComplete = [&] { ++completions; };
+  auto h = v->scrollToPosition(o);
+  rt->advance(100);
+  v->removeSelf();
+  rt->advance(1000);
+  EXPECT_EQ(completions, 0);
+  EXPECT_FALSE(h.isActive());
+  EXPECT_FALSE(v->insert(display::newRect(nullptr, 0, 0, 10, 10)));
+}
+
+}  // namespace

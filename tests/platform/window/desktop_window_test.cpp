@@ -1,0 +1,185 @@
+// The desktop window on a virtual X display: it opens, a click arrives at the right content
+// coordinates through the letterbox, hiding suspends, and closing ends the loop cleanly.
+// Xvfb is started here on a free display; without it the test is skipped.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/core/console.hpp"
+#include "platform/core/runtime.hpp"
+#include "platform/display/stage.hpp"
+#include "platform/window/desktop_window.hpp"
+
+namespace {
+
+using namespace platform;
+
+std::string findInPath(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::string p = path ? path : "/usr/bin:/bin";
+  size_t start = 0;
+  while (start <= p.size()) {
+    size_t end = p.find(':', start);
+    std::string dir = p.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    std::filesystem::path f = std::filesystem::path(dir.empty() ? "." : dir) / name;
+    if (::access(f.c_str(), X_OK) == 0) return f.string();
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return {};
+}
+
+// An Xvfb server of our own; it picks a free display number and tells us which.
+class VirtualDisplay {
+ public:
+  bool start() {
+    std::string bin = findInPath("Xvfb");
+    if (bin.empty()) {
+      why_ = "Xvfb is not installed (apt-get install xvfb)";
+      return false;
+    }
+    int fds[2];
+    if (::pipe(fds) != 0) return false;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(fds[0]);
+      std::string fd = std::to_string(fds[1]);
+      int devnull = ::open("/dev/null", O_WRONLY);
+      ::dup2(devnull, 2);
+      ::execl(bin.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+              static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(fds[1]);
+    std::string number;
+    pollfd p{fds[0], POLLIN, 0};
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (std::chrono::steady_clock::now() < until && ::poll(&p, 1, 200) >= 0) {
+      char c;
+      if (p.revents & POLLIN) {
+        ssize_t n = ::read(fds[0], &c, 1);
+        if (n <= 0) break;
+        if (c == '\n') break;
+        number += c;
+      } else if (p.revents & (POLLHUP | POLLERR)) {
+        break;
+      }
+    }
+    ::close(fds[0]);
+    if (number.empty()) {
+      why_ = "Xvfb did not start";
+      return false;
+    }
+    display_ = ":" + number;
+    return true;
+  }
+  ~VirtualDisplay() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGTERM);
+      ::waitpid(pid_, nullptr, 0);
+    }
+  }
+  const std::string& name() const { return display_; }
+  const std::string& why() const { return why_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string display_, why_;
+};
+
+template <class F>
+bool pumpUntil(window::DesktopWindow& w, F done, int ms = 5000) {
+  auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (!done() && std::chrono::steady_clock::now() < until)
+    if (!w.pump()) break;
+  return done();
+}
+
+// The scenario itself, in a child process: SDL and the X libraries keep memory for the
+// process that the leak checker of sanitized builds would report at exit, so the child ends
+// with _exit. Answers "" when all went well, "skip: ..." or the first failure.
+std::string windowScenario() {
+  console::setEcho(false);
+  RuntimeOptions o;
+  o.clock = Clock::Mode::Real;
+  o.contentWidth = 400;
+  o.contentHeight = 600;
+  auto rt = Runtime::create(o);
+  window::WindowOptions wo;
+  wo.height = 600;
+  wo.software = true;  // a virtual display has no GPU
+  auto win = window::DesktopWindow::open(*rt, wo);
+  if (!win) return "skip: the window did not open";
+
+  Point tap{-1, -1};
+  auto area = display::newRect(rt->stage().sceneLayer(), 200, 300, 400, 600);
+  area->setFillColor(0.2, 0.5, 0.7);
+  area->addTapListener([&](const TapEvent& e) {
+    tap = {e.x, e.y};
+    return true;
+  });
+  std::vector<std::string> system;
+  rt->bus().addListener("system", [&](const Json& e) { system.push_back(e.value("type", "")); });
+  if (!pumpUntil(*win, [&] { return win->framesPresented() > 0; })) return "no frame was presented";
+
+  // Twice as wide as the content: bars left and right, the content in the middle.
+  win->setSize(800, 600);
+  pumpUntil(*win, [&] { return win->windowPointOf(0, 0).x > 150; }, 2000);
+  Point at = win->windowPointOf(120, 450);
+  if (std::abs(at.x - 320) > 1) return "letterbox offset wrong: x " + std::to_string(at.x);
+  win->inject(window::DesktopWindow::Injected::MouseDown, at.x, at.y);
+  win->inject(window::DesktopWindow::Injected::MouseUp, at.x, at.y);
+  if (!pumpUntil(*win, [&] { return tap.x >= 0; })) return "no tap arrived";
+  if (std::abs(tap.x - 120) > 2 || std::abs(tap.y - 450) > 2)
+    return "tap at " + std::to_string(tap.x) + ", " + std::to_string(tap.y) + " instead of 120, 450";
+
+  win->inject(window::DesktopWindow::Injected::Hidden);
+  win->inject(window::DesktopWindow::Injected::Shown);
+  pumpUntil(*win, [&] { return system.size() >= 2; }, 2000);
+  if (system != std::vector<std::string>{"suspend", "resume"}) return "hide and show did not suspend and resume";
+
+  win->inject(window::DesktopWindow::Injected::Close);
+  if (!pumpUntil(*win, [&] { return rt->exitRequested(); }, 2000)) return "closing did not ask to exit";
+  if (win->pump()) return "the loop went on after close";
+  win.reset();
+  rt.reset();
+  return "";
+}
+
+TEST(DesktopWindow, ClickLandsOnContentCoordinatesAndCloseExits) {
+  VirtualDisplay x;
+  if (!x.start()) GTEST_SKIP() << "no virtual display: " << x.why();
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(fds[0]);
+    ::setenv("DISPLAY", x.name().c_str(), 1);
+    ::setenv("SDL_VIDEODRIVER", "x11", 1);
+    std::string r = windowScenario();
+    (void)!::write(fds[1], r.data(), r.size());
+    ::_exit(0);
+  }
+  ::close(fds[1]);
+  std::string result;
+  char buf[256];
+  for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) result.append(buf, size_t(n));
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the window process crashed";
+  if (result.rfind("skip: ", 0) == 0) GTEST_SKIP() << result.substr(6);
+  EXPECT_EQ(result, "");
+}
+
+}  // namespace
