@@ -1,0 +1,50 @@
+#pragma once
+// A fresh virtual-time runtime with the generated art, an empty documents folder (sound on by
+// default) and a cleared play log of the audio player.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "foundation/app_settings.hpp"
+#include "foundation/comm_datasaver.hpp"
+#include "platform/audio/sounds.hpp"
+#include "platform/display/stage.hpp"
+#include "platform/render/image_provider.hpp"
+#include "platform/services/files.hpp"
+#include "support/runtime_fixture.hpp"
+
+class UiTest : public testing_support::RuntimeTest {
+ protected:
+  void SetUp() override {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+    RuntimeTest::SetUp();
+    std::string templ = (std::filesystem::temp_directory_path() / "pv-buttons-XXXXXX").string();
+    root_ = ::mkdtemp(templ.data());
+    platform::files::setDataRoot(root_);
+    platform::files::setResourceRoot(PV_ASSETS_DIR);
+    comm_datasaver::forgetAll();
+    rt->stage().setImageProvider(std::make_shared<platform::render::FileImageProvider>());
+    platform::audio::Sounds::get().clearRecord();
+  }
+  void TearDown() override {
+    comm_datasaver::forgetAll();
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
+    RuntimeTest::TearDown();
+  }
+
+  // Files played since the last clear, in order.
+  static std::vector<std::string> played() {
+    std::vector<std::string> out;
+    for (auto& r : platform::audio::Sounds::get().recorded()) out.push_back(r.file);
+    return out;
+  }
+  static void clearPlayed() { platform::audio::Sounds::get().clearRecord(); }
+  static void soundOn(bool on) { app_settings::set(app_settings::soundOn, on); }
+
+  std::string root_;
+};
