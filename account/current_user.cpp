@@ -1,0 +1,18 @@
+#include "account/current_user.hpp"
+
+namespace CurrentUserData {
+namespace {
+std::optional<std::string>& current() {
+  static std::optional<std::string> id;
+  return id;
+}
+}  // namespace
+
+std::string getId() {
+  const auto& id = current();
+  return id && !id->empty() ? *id : kLocalId;
+}
+
+void setUser(std::optional<std::string> id) { current() = std::move(id); }
+
+}  // namespace CurrentUserData

@@ -1,0 +1,75 @@
+#include "account/sign_in.hpp"
+
+#include <string>
+
+#include "foundation/app_configuration.hpp"
+#include "platform/core/console.hpp"
+#include "platform/core/runtime.hpp"
+#include "platform/native/auth.hpp"
+#include "platform/native/google_sign_in.hpp"
+
+namespace social::SignIn {
+
+using platform::Json;
+
+namespace {
+struct State {
+  bool initialised = false;
+  bool silentOk = false;
+  int attempts = 0;
+  unsigned generation = 0;
+};
+State& state() {
+  static State s;
+  return s;
+}
+
+double member(std::string_view key, double dflt) {
+  const Json v = app_configuration::get(key);
+  return v.is_number() ? v.get<double>() : dflt;
+}
+
+void trySilent(unsigned generation) {
+  State& s = state();
+  if (generation != s.generation) return;
+  ++s.attempts;
+  platform::native::get<platform::native::GoogleSignIn>().call(
+      "silentSignIn", Json::object(), [generation](const Json& r) {
+        State& st = state();
+        if (generation != st.generation) return;
+        if (r.is_object() && !r.value("isError", false)) {
+          st.silentOk = true;
+          platform::console::print("social.SignIn: silent sign-in answered with an account");
+          return;
+        }
+        if (st.attempts >= static_cast<int>(member(app_configuration::maxSilentAttempts, 2))) {
+          platform::console::print("social.SignIn: no silent sign-in");
+          return;
+        }
+        if (auto* rt = platform::Runtime::currentOrNull()) {
+          rt->after(static_cast<platform::Ms>(member(app_configuration::googleSilentSignDelayMs, 1000)),
+                    [generation] { trySilent(generation); });
+        }
+      });
+}
+}  // namespace
+
+void init() {
+  State& s = state();
+  if (s.initialised) return;
+  s.initialised = true;
+  platform::native::get<platform::native::GoogleSignIn>().call("init", Json::object(), nullptr);
+  platform::native::get<platform::native::Auth>().call("init", Json::object(), nullptr);
+  trySilent(s.generation);
+}
+
+bool isInitialised() { return state().initialised; }
+bool silentSignInSucceeded() { return state().silentOk; }
+
+void resetForTests() {
+  const unsigned g = state().generation + 1;
+  state() = State{};
+  state().generation = g;
+}
+
+}  // namespace social::SignIn

@@ -1,0 +1,78 @@
+#include "economy/game_center.hpp"
+
+#include <memory>
+
+#include "foundation/comm_device.hpp"
+#include "foundation/comm_event_recorder.hpp"
+#include "platform/core/console.hpp"
+#include "platform/core/runtime.hpp"
+#include "platform/native/game_services.hpp"
+
+using platform::Json;
+
+namespace {
+std::unique_ptr<comm_GGGameCenter>& slot() {
+  static std::unique_ptr<comm_GGGameCenter> p;
+  return p;
+}
+}  // namespace
+
+comm_GGGameCenter& comm_GGGameCenter::getInstance() {
+  if (!slot()) slot().reset(new comm_GGGameCenter());
+  return *slot();
+}
+
+void comm_GGGameCenter::resetForTests() {
+  if (slot()) slot()->refreshOnResume(false);
+  slot().reset();
+}
+
+void comm_GGGameCenter::refreshOnResume(bool on) {
+  auto* rt = platform::Runtime::currentOrNull();
+  if (on) {
+    if (systemListener_ != 0 || !rt) return;
+    // The service refreshes its own state when the app comes back; the game does nothing then.
+    systemListener_ = rt->bus().addListener("system", [](const Json&) {});
+  } else if (systemListener_ != 0) {
+    if (rt) rt->bus().removeListener(systemListener_);
+    systemListener_ = 0;
+  }
+}
+
+void comm_GGGameCenter::login(bool userInitiated) {
+  const unsigned attempt = ++attempt_;
+  platform::native::get<platform::native::GameServices>().call(
+      "login", Json{{"userInitiated", userInitiated}}, [attempt](const Json& reply) {
+        if (slot()) slot()->onLogin(reply, attempt);
+      });
+}
+
+void comm_GGGameCenter::onLogin(const Json& reply, unsigned attempt) {
+  if (attempt != attempt_) return;  // a newer attempt answers for itself
+  ++attempt_;                        // one outcome per attempt
+  const bool failed = !reply.is_object() || reply.value("isError", false) ||
+                      (reply.contains("errorCode") && !reply["errorCode"].is_null());
+  if (!failed) {
+    connected_ = true;
+    if (loginListener_) loginListener_();
+    return;
+  }
+  platform::console::print("comm_GGGameCenter: fail to login");
+  if (reply.is_object() && reply.value("cancelled", false)) {
+    platform::console::print("comm_GGGameCenter: cancelled by user");
+    comm_eventRecorder::record("gcWasRefused");
+    if (refuseListener_) refuseListener_(Json{{"times", comm_eventRecorder::timesOccured("gcWasRefused")}});
+  }
+}
+
+void comm_GGGameCenter::unlockAchievement(const std::string& id, std::optional<double> value) {
+  auto& gs = platform::native::get<platform::native::GameServices>();
+  if (comm_device::isiOS()) {
+    gs.call("unlock", Json{{"id", id}, {"percentComplete", value.value_or(100)}, {"showsCompletionBanner", true}},
+            nullptr);
+  } else if (value) {
+    gs.call("increment", Json{{"id", id}, {"steps", *value}}, nullptr);
+  } else {
+    gs.call("unlock", Json{{"id", id}}, nullptr);
+  }
+}

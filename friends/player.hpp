@@ -1,0 +1,52 @@
+#pragma once
+// The players the game knows in this run (friends, senders of requests, leaderboard rows):
+// one object per user id.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/core/event_bus.hpp"  // platform::Json
+
+namespace social {
+
+class Player {
+ public:
+  // The player of that id, made on first use; the same object for the rest of the run.
+  static std::shared_ptr<Player> get(const std::string& id);
+
+  using Callback = std::function<void(const std::shared_ptr<Player>& player, const std::string& status)>;
+  // Calls back at once with the cached player when its data is ready; otherwise, with fetch,
+  // asks the user-data source and calls back with the player and the reply status when data
+  // came. Makes no call when no data came.
+  static void getPlayerWithData(const std::string& id, bool fetch, Callback callback);
+
+  // Where user data comes from: the account layer installs it. It answers (later) with the
+  // user's record, or null when there is none.
+  using DataSource = std::function<void(const std::string& id, std::function<void(const platform::Json& data,
+                                                                                 const std::string& status)>)>;
+  static void setDataSource(DataSource source);
+
+  // Takes the fields of a user-data record {name, country, level, img, stars}.
+  void setData(const platform::Json& data);
+  bool hasData() const { return hasData_; }
+
+  const std::string& getId() const { return id; }
+  const std::string& getName() const { return name; }
+
+  std::string id;
+  std::string name;
+  std::string country;
+  int level = 0;
+  std::string img;
+  int stars = 0;
+  int rank = 0;
+
+  // Tests only: forget every player and the data source.
+  static void resetForTests();
+
+ private:
+  bool hasData_ = false;
+};
+
+}  // namespace social

@@ -1,0 +1,29 @@
+#include "map/scene_main_menu.hpp"
+
+#include "foundation/colors.hpp"
+#include "platform/core/runtime.hpp"
+#include "platform/display/stage.hpp"
+
+void scene_main_menu::create(const platform::Json&) {
+  const auto& ca = platform::Runtime::current().stage().content();
+  auto sea = platform::display::newRect(view(), ca.centerX(), ca.centerY(), ca.width, ca.height);
+  sea->name = "sea";
+  if (auto c = colors::toRGB(colors::oceanColor)) sea->setFillColor(c->r, c->g, c->b);
+  platform::display::TextOptions t;
+  t.text = "بيلور فانسك";
+  t.parent = view();
+  t.x = ca.centerX();
+  t.y = ca.centerY();
+  t.fontSize = 64;
+  t.align = platform::TextAlign::Center;
+  auto title = platform::display::newText(t);
+  title->name = "title";
+}
+
+void scene_main_menu::show(platform::ScenePhase phase, const platform::Json&) {
+  // From home the back key leaves the game.
+  if (phase == platform::ScenePhase::Will) {
+    auto& scenes = platform::Runtime::current().scenes();
+    scenes.returnTo.clear();
+  }
+}

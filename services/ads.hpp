@@ -1,0 +1,92 @@
+#pragma once
+// The ad layers of the game on the platform's ads SDK: consent, the full-screen placements,
+// the banner and the rewarded video. Each layer keeps its own state for the run; answers and
+// ad events arrive later on the loop thread.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Consent {
+
+// Once per run: asks the consent service for the player's consent status and shows its form
+// when the service says it is required.
+void init();
+
+void resetForTests();
+
+}  // namespace Consent
+
+namespace comm_fullscreenAds {
+
+// A full-screen ad network as the layer sees it.
+class Network {
+ public:
+  virtual ~Network() = default;
+  virtual std::string name() const = 0;
+  // True when a showing ad of this network takes the back key.
+  virtual bool onBackPressed() { return false; }
+  virtual void pauseFullscreen() {}
+  virtual void resumeFullscreen() {}
+};
+
+// The placements: "enterance" (the spelling is the placement's name), "P1", and on Android
+// "BACK".
+std::vector<std::string> placements();
+
+// Initialises the networks; onShown gets the placement name each time one of its ads showed
+// (the event "fullscreenAdShown" is recorded then).
+void init(std::function<void(const std::string&)> onShown);
+// Loads an ad for the placement unless one is loading or a fresh one is loaded. A name that is
+// not a placement prints a line and does nothing.
+void load(std::string_view placement);
+// "", "loading" or "loaded".
+std::string status(std::string_view placement);
+void pause();
+void resume();
+bool isPaused();
+// True when a showing full-screen ad consumed the back key.
+bool onBackPressed();
+
+// Adds a network behind the built-in one.
+void addNetwork(std::shared_ptr<Network> network);
+
+void resetForTests();
+
+}  // namespace comm_fullscreenAds
+
+namespace comm_bannerNetworks {
+
+// Pause or resume the banner of every banner network.
+void pause();
+void resume();
+bool isPaused();
+
+void resetForTests();
+
+}  // namespace comm_bannerNetworks
+
+namespace comm_videoNetworks {
+
+// Once per run: initialises the rewarded-video network; onReward runs each time a video was
+// watched to its reward.
+void init(std::function<void()> onReward);
+// A video is loaded and ready to show.
+bool isAvailable();
+// Loads the next video unless one is loaded.
+void load();
+void pause();
+void resume();
+bool isPaused();
+
+void resetForTests();
+
+}  // namespace comm_videoNetworks
+
+namespace comm_offerwalls {
+
+// Configures every offer-wall network named by the configuration member offerwalls.
+void configure();
+
+}  // namespace comm_offerwalls

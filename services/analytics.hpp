@@ -1,0 +1,24 @@
+#pragma once
+// Analytics: the service is started once at start-up; the game's own events go out as the
+// analytics event "custom_event" with a category, an action, a label and a number.
+#include <optional>
+#include <string_view>
+
+namespace comm::firebase_analytics {
+
+// Starts the analytics service (later calls do nothing).
+void init();
+bool isStarted();
+
+// Tests only: back to not started.
+void resetForTests();
+
+}  // namespace comm::firebase_analytics
+
+namespace comm_analytics {
+
+// Sends "custom_event" {category, action, label, num}; nothing while analytics is not started.
+void report(std::string_view category, std::string_view action, std::string_view label,
+            std::optional<double> num = std::nullopt);
+
+}  // namespace comm_analytics

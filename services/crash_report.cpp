@@ -1,0 +1,37 @@
+#include "services/crash_report.hpp"
+
+#include <string>
+
+#include "foundation/app_configuration.hpp"
+#include "platform/native/crash_log.hpp"
+
+namespace comm::crash_report {
+namespace {
+struct State {
+  bool configured = false;
+  bool recording = false;
+};
+State& state() {
+  static State s;
+  return s;
+}
+}  // namespace
+
+void configure() {
+  State& s = state();
+  if (s.configured) return;
+  s.configured = true;
+  s.recording = app_configuration::get(app_configuration::useCrashLog) == true;
+  if (s.recording) platform::native::get<platform::native::CrashLog>().start({});
+}
+
+void log(std::string_view text) {
+  if (!state().recording) return;
+  platform::native::get<platform::native::CrashLog>().log(std::string(text));
+}
+
+bool isRecording() { return state().recording; }
+
+void resetForTests() { state() = State{}; }
+
+}  // namespace comm::crash_report

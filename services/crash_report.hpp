@@ -1,0 +1,18 @@
+#pragma once
+// The crash log of the game: the platform's crash reporter when the configuration member
+// useCrashLog is on, otherwise a log that records nothing.
+#include <string_view>
+
+namespace comm::crash_report {
+
+// Starts the crash reporter (later calls do nothing).
+void configure();
+// Adds one line to the crash log; nothing before configure or while the log records nothing.
+void log(std::string_view text);
+// True when configure chose the platform's crash reporter.
+bool isRecording();
+
+// Tests only: back to the state before configure.
+void resetForTests();
+
+}  // namespace comm::crash_report

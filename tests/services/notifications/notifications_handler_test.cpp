@@ -1,0 +1,120 @@
+// The update alert of a "new release" message and the permission asking limit.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+
+#include "foundation/app_settings.hpp"
+#include "foundation/comm_datasaver.hpp"
+#include "foundation/comm_device.hpp"
+#include "platform/native/alert.hpp"
+#include "platform/native/notifications.hpp"
+#include "platform/native/remote_config.hpp"
+#include "platform/native/system_ui.hpp"
+#include "platform/services/device.hpp"
+#include "platform/services/files.hpp"
+#include "services/notifications_handler.hpp"
+#include "support/runtime_fixture.hpp"
+
+namespace {
+
+using platform::Json;
+namespace native = platform::native;
+
+class NotificationsTest : public testing_support::RuntimeTest {
+ protected:
+  void SetUp() override {
+    RuntimeTest::SetUp();
+    std::string templ = (std::filesystem::temp_directory_path() / "pv-noti-XXXXXX").string();
+    root_ = ::mkdtemp(templ.data());
+    platform::files::setDataRoot(root_);
+    comm_datasaver::forgetAll();
+    native::resetAll();
+    alert = &native::install<native::Alert>(std::make_unique<native::ScriptedAlert>());
+    ui = &native::install<native::SystemUi>(std::make_unique<native::ScriptedSystemUi>());
+    noti = &native::install<native::Notifications>(std::make_unique<native::ScriptedNotifications>());
+    auto& rc = native::install<native::RemoteConfig>(std::make_unique<native::ScriptedRemoteConfig>());
+    rc.stage("appPageLink", "https://store.example/app");
+    rc.fetch(0, {});
+    rc.completeFetches(true);
+    rt->advance(1);
+  }
+  void TearDown() override {
+    native::resetAll();
+    platform::device::reset();
+    comm_device::reload();
+    comm_datasaver::forgetAll();
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
+    RuntimeTest::TearDown();
+  }
+  void appVersion(const std::string& v) {
+    auto p = *platform::device::profileNamed("iphone-x");
+    p.appVersion = v;
+    platform::device::setProfile(p);
+    comm_device::reload();
+  }
+  std::string root_;
+  native::ScriptedAlert* alert = nullptr;
+  native::ScriptedSystemUi* ui = nullptr;
+  native::ScriptedNotifications* noti = nullptr;
+};
+
+TEST_F(NotificationsTest, ReleaseNumbersCompareByTheirLeadingNumber) {
+  struct Case {
+    const char* mine;
+    Json theirs;
+    bool alerts;
+  };
+  const Case cases[] = {
+      {"1.2.3", "2.0", true}, {"1.2.3", 1.1, false}, {"1.2.3", "1.2", false}, {"3", 3, false},
+      {"3", "4 (beta)", true}, {"beta", 9, false},  {"2", "soon", false},   {"2", Json(), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.mine) + " vs " + c.theirs.dump());
+    appVersion(c.mine);
+    alert->log.clear();
+    EXPECT_EQ(notifications_handler::handleMsg(Json{{"type", "new release"}, {"releaseNumber", c.theirs}}), true);
+    EXPECT_EQ(alert->log.count("show"), c.alerts ? 1 : 0);
+  }
+  EXPECT_EQ(notifications_handler::handleMsg(Json{{"type", "promo"}, {"releaseNumber", 99}}), std::nullopt);
+}
+
+TEST_F(NotificationsTest, PayloadTextIsPlainAndCappedAndItsLinksAreNotOpened) {
+  appVersion("1.0");
+  std::string longBody = "<b>جديد</b>\x1b[31m\n";
+  for (int i = 0; i < 400; ++i) longBody += "ت";
+  notifications_handler::handleMsg(Json{{"type", "new release"}, {"releaseNumber", 2}, {"dialogBody", longBody},
+                                        {"url", "https://evil.example/"}});
+  const auto* shown = alert->log.last("show");
+  ASSERT_TRUE(shown);
+  const std::string message = shown->args["message"];
+  EXPECT_EQ(message.find('\x1b'), std::string::npos);
+  EXPECT_EQ(message.rfind("<b>جديد</b>[31m\n", 0), 0u);
+  EXPECT_EQ(message.size(), std::string("<b>جديد</b>[31m\n").size() + (300 - 16) * std::string("ت").size());
+  EXPECT_EQ(shown->args["title"], "يتوفر تحديث للتطبيق");
+  EXPECT_EQ(shown->args["buttons"], (Json::array({"لاحقا", "نعم"})));
+
+  ASSERT_TRUE(alert->answer("show", Json{{"index", 2}}));
+  rt->advance(1);
+  ASSERT_TRUE(ui->log.last("openURL"));
+  EXPECT_EQ(ui->log.last("openURL")->args["url"], "https://store.example/app");
+  EXPECT_EQ(ui->log.count("openURL"), 1);
+}
+
+TEST_F(NotificationsTest, PermissionIsAskedTwiceAtMost) {
+  appVersion("1.0");  // iOS: no system request, the callback gets true 13 s later
+  int granted = 0;
+  for (int i = 0; i < 3; ++i) {
+    auto r = notifications_handler::setupNotifications("open", [&](bool g) { granted += g; });
+    EXPECT_EQ(r.has_value(), i < 2);
+  }
+  EXPECT_EQ(noti->log.count("registerForPush"), 3);
+  EXPECT_EQ(app_settings::get(app_settings::notiAsked), 2);
+  rt->advance(12999);
+  EXPECT_EQ(granted, 0);
+  rt->advance(1);
+  EXPECT_EQ(granted, 2);
+}
+
+}  // namespace
