@@ -17,20 +17,20 @@ namespace {
 const char* const kFallbackFamilies[] = {"Noto Sans Arabic", "Noto Sans", "Noto Color Emoji", "Noto Kufi Arabic",
                                          "Noto Naskh Arabic", "Amiri",     "Lemonada",         "Roboto"};
 
-// Bitmap-only faces (the colour emoji) come in one fixed size; without this rule Cairo draws
+// Faces without outlines (the colour emoji) come in one fixed size; without this rule Cairo draws
 // them at that size whatever was asked. The factor between the asked and the face's pixel
 // size scales the glyphs through the font matrix.
 const char* const kScaleBitmapFonts = R"(<?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
 <fontconfig>
   <match target="font">
-    <test name="scalable" compare="eq"><bool>false</bool></test>
+    <test name="outline" compare="eq"><bool>false</bool></test>
     <edit name="pixelsizefixupfactor" mode="assign">
       <divide><name target="pattern">pixelsize</name><name target="font">pixelsize</name></divide>
     </edit>
   </match>
   <match target="font">
-    <test name="scalable" compare="eq"><bool>false</bool></test>
+    <test name="outline" compare="eq"><bool>false</bool></test>
     <edit name="matrix" mode="assign">
       <times>
         <name>matrix</name>
@@ -100,7 +100,7 @@ Fonts::Fonts() {
   cairo_font_options_set_antialias(opts, CAIRO_ANTIALIAS_GRAY);
   for (PangoContext** ctx : {&ltr_, &rtl_}) {
     *ctx = pango_font_map_create_context(map_);
-    (void)opts;
+    pango_cairo_context_set_font_options(*ctx, opts);
     pango_cairo_context_set_resolution(*ctx, 72);
     pango_context_set_round_glyph_positions(*ctx, FALSE);
   }
