@@ -1,0 +1,89 @@
+#pragma once
+// A loopback content server for the online-level tests: cpp-httplib on 127.0.0.1 with a free
+// port. Each path answers as told (status, body, Content-Type, or a hang until released);
+// unknown paths answer 404. Every request path is logged.
+#include <httplib.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace onlinetest {
+
+struct Reply {
+  int status = 200;
+  std::string body;
+  std::string contentType = "text/plain";
+  bool hang = false;
+};
+
+class ContentPeer {
+ public:
+  ContentPeer() {
+    server_.Get(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
+      Reply r;
+      {
+        std::lock_guard lock(mu_);
+        log_.push_back(req.path);
+        auto it = replies_.find(req.path);
+        if (it == replies_.end()) {
+          res.status = 404;
+          res.set_content("not found", "text/plain");
+          return;
+        }
+        r = it->second;
+      }
+      if (r.hang) {
+        std::unique_lock lock(mu_);
+        cv_.wait_for(lock, std::chrono::seconds(20), [&] { return released_; });
+        return;
+      }
+      res.status = r.status;
+      res.set_content(r.body, r.contentType.c_str());
+    });
+    server_.set_keep_alive_max_count(1);
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ~ContentPeer() {
+    {
+      std::lock_guard lock(mu_);
+      released_ = true;
+    }
+    cv_.notify_all();
+    server_.stop();
+    thread_.join();
+  }
+
+  void set(const std::string& path, Reply reply) {
+    std::lock_guard lock(mu_);
+    replies_[path] = std::move(reply);
+  }
+  void clear() {
+    std::lock_guard lock(mu_);
+    replies_.clear();
+    log_.clear();
+  }
+  std::vector<std::string> log() {
+    std::lock_guard lock(mu_);
+    return log_;
+  }
+  std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+
+ private:
+  httplib::Server server_;
+  std::thread thread_;
+  int port_ = 0;
+  std::mutex mu_;
+  std::condition_variable cv_;
+  bool released_ = false;
+  std::map<std::string, Reply> replies_;
+  std::vector<std::string> log_;
+};
+
+}  // namespace onlinetest
