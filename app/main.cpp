@@ -2,7 +2,6 @@
 //
 //   pelorvansk [--device PROFILE] [--data-dir DIR] [--scale S]
 //   pelorvansk --headless [--script FILE --out DIR] [--now YYYY-MM-DDTHH:MM:SS] ...
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/main.hpp"
 #include "platform/core/console.hpp"
 #include "platform/core/runtime.hpp"
 #include "platform/display/display.hpp"
@@ -24,27 +24,6 @@
 #include "platform/window/script.hpp"
 
 namespace {
-
-// The home scene until the home screen is built: the game's name on the ocean colour.
-class HomeScene : public platform::Scene {
- public:
-  void create(const platform::Json&) override {
-    auto& ca = platform::Runtime::current().stage().content();
-    auto bg = platform::display::newRect(view(), ca.centerX(), ca.centerY(), ca.width, ca.height);
-    bg->setFillColor(0x31 / 255.0, 0x9f / 255.0, 0xb8 / 255.0);
-    platform::display::TextOptions t;
-    t.text = "بيلور فانسك";
-    t.parent = view();
-    t.x = ca.centerX();
-    t.y = ca.centerY();
-    t.fontSize = 64;
-    t.align = platform::TextAlign::Center;
-    platform::display::newText(t);
-  }
-  void show(platform::ScenePhase phase, const platform::Json&) override {
-    if (phase == platform::ScenePhase::Did) platform::console::print("main: scene_main_menu shown");
-  }
-};
 
 struct Args {
   bool headless = false;
@@ -61,19 +40,6 @@ std::optional<std::string> flagValue(int argc, char** argv, const char* name) {
     if (std::strncmp(argv[i], name, n) == 0 && argv[i][n] == '=') return std::string(argv[i] + n + 1);
   }
   return std::nullopt;
-}
-
-// The content area of the device (800 wide, or 1422 high on iPads, tall screens and Android
-// screens of 3.9 inches and more). The game's device module takes this over later.
-std::pair<double, double> contentSizeFor(const platform::device::Profile& p) {
-  double pw = p.pixelWidth > 0 ? p.pixelWidth : 1080;
-  double ph = p.realPixelHeight > 0 ? p.realPixelHeight : (p.pixelHeight > 0 ? p.pixelHeight : 1920);
-  double aspect = ph / pw;
-  bool iPad = p.isApple() && p.model.rfind("iPad", 0) == 0;
-  bool tall = aspect >= 2;
-  bool bigAndroid = !p.isApple() && p.displayWidthInches && p.displayHeightInches && *p.displayHeightInches >= 3.9;
-  if (iPad || tall || bigAndroid) return {std::round(1422 / aspect), 1422};
-  return {800, 800 * aspect};
 }
 
 // "YYYY-MM-DDTHH:MM:SS" local time -> Unix ms.
@@ -107,16 +73,12 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  platform::files::initDataRoot(argc, argv);
-  const auto& profile = platform::device::initFromArgs(argc, argv);
-  auto [cw, ch] = contentSizeFor(profile);
-
-  platform::RuntimeOptions opts;
+  // Data folder, device profile, launch notification and app link; the content area.
+  platform::RuntimeOptions opts = app_main::prepare(argc, argv);
+  const auto& profile = platform::device::current();
   opts.clock = a.headless ? platform::Clock::Mode::Virtual : platform::Clock::Mode::Real;
-  opts.contentWidth = cw;
-  opts.contentHeight = ch;
   auto rt = platform::Runtime::create(opts);
-  rt->stage().content().pixelsPerUnit = profile.pixelWidth > 0 ? profile.pixelWidth / cw : 1;
+  rt->stage().content().pixelsPerUnit = profile.pixelWidth > 0 ? profile.pixelWidth / opts.contentWidth : 1;
   if (!a.now.empty()) {
     auto ms = parseNow(a.now);
     if (!ms) {
@@ -144,8 +106,7 @@ int main(int argc, char** argv) {
     if (auto* p = dynamic_cast<platform::render::FileImageProvider*>(rt->stage().imageProvider()))
       p->setPlaceholdersForMissing(true);
 
-  rt->scenes().registerScene("scene_main_menu", [] { return std::make_unique<HomeScene>(); });
-  rt->scenes().go("scene_main_menu");
+  app_main::start();
   rt->dispatchSystemEvent("start");
 
   if (a.headless) {
