@@ -323,12 +323,36 @@ void Renderer::drawImage(cairo_t* cr, const DisplayObject& obj, const ImageData*
   const bool mesh = obj.effect && obj.effect->name == "myWobble";
   const bool stretched = std::abs(kx - 1) > 1e-9 || std::abs(ky - 1) > 1e-9;
 
+  // The picture's box in device pixels when it is upright (no rotation or skew): its edges
+  // are rounded to whole pixels, so two pieces that meet inside a pixel (nine-slice frames at
+  // fractional places) share that pixel instead of each covering part of it.
+  struct DeviceBox {
+    bool upright = false, aligned = false;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  };
+  auto deviceBox = [&](cairo_t* c) {
+    DeviceBox d;
+    cairo_matrix_t m;
+    cairo_get_matrix(c, &m);
+    if (m.xy != 0 || m.yx != 0) return d;
+    d.upright = true;
+    double ax = m.x0, bx = m.xx * r.pw + m.x0, ay = m.y0, by = m.yy * r.ph + m.y0;
+    auto whole = [](double v) { return std::abs(v - std::round(v)) < 1e-6; };
+    d.aligned = whole(ax) && whole(bx) && whole(ay) && whole(by);
+    d.x0 = std::round(std::min(ax, bx));
+    d.x1 = std::round(std::max(ax, bx));
+    d.y0 = std::round(std::min(ay, by));
+    d.y1 = std::round(std::max(ay, by));
+    return d;
+  };
+
   auto paintSource = [&](cairo_t* c, double a) {
     // A sheet frame is its own sub-surface, so sampling never reaches the neighbours. A
     // stretched picture or frame pads its edges outward and is cut at its box, so pieces
-    // laid side by side (nine-slice frames) meet without seams; a picture at its own size
-    // takes Cairo's much faster unpadded path.
-    if (!stretched && !sub) {
+    // laid side by side (nine-slice frames) meet without seams; a picture at its own size on
+    // whole pixels takes Cairo's much faster unpadded path.
+    const DeviceBox box = deviceBox(c);
+    if (!stretched && !sub && (box.aligned || !box.upright)) {
       cairo_set_source_surface(c, src, 0, 0);
       a >= 1 ? cairo_paint(c) : cairo_paint_with_alpha(c, a);
       return;
@@ -336,7 +360,15 @@ void Renderer::drawImage(cairo_t* cr, const DisplayObject& obj, const ImageData*
     cairo_pattern_t* pat = cairo_pattern_create_for_surface(src);
     cairo_pattern_set_extend(pat, CAIRO_EXTEND_PAD);
     cairo_set_source(c, pat);
-    cairo_rectangle(c, 0, 0, r.pw, r.ph);
+    if (box.upright) {
+      // The source stays locked to the picture's space; the box is cut on whole pixels.
+      cairo_save(c);
+      cairo_identity_matrix(c);
+      cairo_rectangle(c, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
+      cairo_restore(c);
+    } else {
+      cairo_rectangle(c, 0, 0, r.pw, r.ph);
+    }
     if (a >= 1) {
       cairo_fill(c);
     } else {

@@ -80,10 +80,12 @@ TEST(PopupShot, DialogWithFrameAndTwoButtons) {
     title->y = -H / 2 + 70;
     auto text = label(content, "أكمل المرحلة 12 أولاً لتفتح هذه المرحلة", 42, 0.84 * W, colors::textBlue);
     text->y = -20;
-    // Whole-unit button places: the renderer seams stretched pieces at fractional ones.
+    // Two button columns at fractional places (as the dialogs' column rule gives them): the
+    // stretched pieces must still meet without seams.
     const double buttonY = H / 2 + 61 - 1.12 * 122;
-    auto no = button(content, "لا", "red", -121, buttonY);
-    auto yes = button(content, "نعم", "green", 121, buttonY);
+    const double column = 364.0 / 3;
+    auto no = button(content, "لا", "red", -column, buttonY);
+    auto yes = button(content, "نعم", "green", column, buttonY);
 
     auto popup = showPopup(content, {.y = 420});
     rt->advance(600);
