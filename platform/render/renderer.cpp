@@ -334,15 +334,25 @@ void Renderer::drawImage(cairo_t* cr, const DisplayObject& obj, const ImageData*
     DeviceBox d;
     cairo_matrix_t m;
     cairo_get_matrix(c, &m);
-    if (m.xy != 0 || m.yx != 0) return d;
+    // Turns by a multiple of 90 degrees keep the box axis-aligned too (their sines and
+    // cosines come out as tiny non-zero numbers, hence the tolerance).
+    constexpr double eps = 1e-9;
+    const bool straight = std::abs(m.xy) < eps && std::abs(m.yx) < eps;
+    const bool quarter = std::abs(m.xx) < eps && std::abs(m.yy) < eps;
+    if (!straight && !quarter) return d;
     d.upright = true;
-    double ax = m.x0, bx = m.xx * r.pw + m.x0, ay = m.y0, by = m.yy * r.ph + m.y0;
+    double xs[2], ys[2];
+    for (int k = 0; k < 2; ++k) {
+      double ux = k == 0 ? 0 : r.pw, uy = k == 0 ? 0 : r.ph;
+      xs[k] = m.xx * ux + m.xy * uy + m.x0;
+      ys[k] = m.yx * ux + m.yy * uy + m.y0;
+    }
     auto whole = [](double v) { return std::abs(v - std::round(v)) < 1e-6; };
-    d.aligned = whole(ax) && whole(bx) && whole(ay) && whole(by);
-    d.x0 = std::round(std::min(ax, bx));
-    d.x1 = std::round(std::max(ax, bx));
-    d.y0 = std::round(std::min(ay, by));
-    d.y1 = std::round(std::max(ay, by));
+    d.aligned = straight && m.xx > 0 && m.yy > 0 && whole(xs[0]) && whole(xs[1]) && whole(ys[0]) && whole(ys[1]);
+    d.x0 = std::round(std::min(xs[0], xs[1]));
+    d.x1 = std::round(std::max(xs[0], xs[1]));
+    d.y0 = std::round(std::min(ys[0], ys[1]));
+    d.y1 = std::round(std::max(ys[0], ys[1]));
     return d;
   };
 

@@ -278,3 +278,28 @@ TEST_F(Renderer, VertexEffectMovesThePictureALittle) {
 }
 
 }  // namespace
+
+namespace {
+using namespace platform;
+
+TEST_F(Renderer, StretchedPiecesMeetWithoutSeamsAtFractionalPlaces) {
+  // Three black pieces side by side over the white page, edges at fractional places: the
+  // middle one stretched, the last one turned half round (as frame sides are). Every pixel
+  // along the row must be fully covered.
+  auto black = render_test::picture(4, 4, [](double, double) { return 0xFF000000u; });
+  auto piece = [&](double left, double w, double rotation) {
+    auto img = display::newImage(layer(), black, w, 20);
+    img->anchorX = 0;
+    img->x = left;
+    img->y = 50.3;
+    img->rotation = rotation;
+    if (rotation == 180) img->x = left + w;  // turned about its left edge: shift back into place
+    return img;
+  };
+  piece(10.4, 30.3, 0);
+  piece(40.7, 50.55, 0);
+  piece(91.25, 20.5, 180);
+  auto frame = draw();
+  for (int x = 11; x < 111; ++x) EXPECT_EQ(frame->pixel(x, 50).r, 0) << "seam at x " << x;
+}
+}  // namespace
