@@ -42,6 +42,7 @@
 #include "services/analytics.hpp"
 #include "services/crash_report.hpp"
 #include "services/notifications_handler.hpp"
+#include "ui/popup_scene.hpp"
 
 namespace app_main {
 
@@ -368,7 +369,8 @@ void start() {
   rt.bus().addListener("system", onSystemEvent);
   rt.scenes().popupBack.clear();
   rt.input().addKeyListener(onKey);
-  // 15. Home.
+  // 15. Home (and the modal dialog scene every screen may open).
+  popup_scene::registerScene(rt.scenes());
   if (!rt.scenes().isRegistered(scene_main_menu::kName)) {
     rt.scenes().registerScene(scene_main_menu::kName, [] { return std::make_unique<scene_main_menu>(); });
   }

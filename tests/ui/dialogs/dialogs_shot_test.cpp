@@ -1,0 +1,122 @@
+// Dialogs drawn from the generated art as the player sees them: an in-scene dialog, the modal
+// dialog scene and a toast. The pictures go to $PV_SHOT_DIR, else "dialog_shots" in the
+// working folder, for a look.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+#include "foundation/colors.hpp"
+#include "foundation/comm_datasaver.hpp"
+#include "foundation/comm_utils_share.hpp"
+#include "platform/core/console.hpp"
+#include "platform/core/runtime.hpp"
+#include "platform/render/image_provider.hpp"
+#include "platform/render/renderer.hpp"
+#include "platform/scene/scene.hpp"
+#include "platform/services/files.hpp"
+#include "ui/popup.hpp"
+#include "ui/popup2.hpp"
+#include "ui/popup_scene.hpp"
+#include "ui/toast.hpp"
+
+namespace {
+
+struct Sea : platform::Scene {
+  void create(const platform::Json&) override {
+    auto sea = platform::display::newRect(view(), 400, 711, 800, 1422);
+    auto c = colors::toRGB(colors::oceanColor);
+    sea->setFillColor(c->r, c->g, c->b);
+  }
+};
+
+class DialogShots : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+    platform::console::clear();
+    platform::console::setEcho(false);
+    std::string templ = (std::filesystem::temp_directory_path() / "pv-dialog-shot-XXXXXX").string();
+    root_ = ::mkdtemp(templ.data());
+    platform::files::setDataRoot(root_);
+    platform::files::setResourceRoot(PV_ASSETS_DIR);
+    comm_datasaver::forgetAll();
+    Toast::resetForTests();
+    rt_ = platform::Runtime::create({.contentWidth = 800, .contentHeight = 1422});
+    renderer_ = platform::render::install(*rt_, {1, {0, 0, 0, 1}});
+    rt_->scenes().registerScene("sea", [] { return std::make_unique<Sea>(); });
+    popup_scene::registerScene(rt_->scenes());
+    rt_->scenes().go("sea");
+    rt_->advance(20);
+  }
+  void TearDown() override {
+    renderer_.reset();
+    rt_.reset();
+    comm_datasaver::forgetAll();
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
+    platform::console::setEcho(true);
+  }
+
+  void shoot(const std::string& name) {
+    renderer_->render();
+    const char* dir = std::getenv("PV_SHOT_DIR");
+    auto folder = std::filesystem::path(dir ? dir : (std::filesystem::current_path() / "dialog_shots").string());
+    std::filesystem::create_directories(folder);
+    auto out = (folder / name).string();
+    EXPECT_TRUE(renderer_->writePng(out)) << out;
+    std::cout << "[ shot ] " << out << std::endl;
+    // Everything drew from real pictures.
+    EXPECT_FALSE(platform::console::contains("render: picture")) << name;
+  }
+
+  // The colour at a content point.
+  platform::render::CairoImage::Rgba8 at(double x, double y) {
+    auto shot = renderer_->snapshot();
+    return shot->pixel(int(x), int(y));
+  }
+
+  std::string root_;
+  std::unique_ptr<platform::Runtime> rt_;
+  std::shared_ptr<platform::render::Renderer> renderer_;
+};
+
+TEST_F(DialogShots, InSceneDialog) {
+  PopupOptions o;
+  o.newMethod = true;
+  o.title = "مرحلة مقفلة";
+  o.text = "أكمل المرحلة 12 أولاً لتفتح هذه المرحلة";
+  o.positiveText = "نعم";
+  o.negativeText = "لا";
+  auto d = popup::show(o);
+  rt_->advance(800);
+  shoot("dialog_in_scene.png");
+  auto g = d->content->positiveButton->localToContent(-80, 0);
+  auto r = d->content->negativeButton->localToContent(-80, 0);
+  EXPECT_GT(at(g.x, g.y).g, at(g.x, g.y).r + 40);
+  EXPECT_GT(at(r.x, r.y).r, at(r.x, r.y).g + 40);
+}
+
+TEST_F(DialogShots, ModalDialog) {
+  comm::utils::showNoInternet();
+  rt_->advance(800);
+  shoot("dialog_modal.png");
+  auto* s = dynamic_cast<popup_scene*>(rt_->scenes().overlay());
+  ASSERT_TRUE(s);
+  auto inside = s->popupView()->bg->localToContent(-280, 60);
+  auto px = at(inside.x, inside.y);
+  EXPECT_GT(px.r + px.g + px.b, 3 * 180);
+  auto sea = at(20, 1400);
+  EXPECT_LT(sea.b, 0xb8 * 0.6);
+}
+
+TEST_F(DialogShots, Toasts) {
+  Toast::show("تم تغيير الاسم");
+  Toast::show("💰💰💰");
+  rt_->advance(400);
+  shoot("toast.png");
+}
+
+}  // namespace
