@@ -23,6 +23,8 @@ struct Entry {
 constexpr std::array kShipped{
     Entry{"x.fill.amthal.onSolved_join_em2", Kind::SolvedScript},
     Entry{"x.fill.onSolved_cockroach", Kind::SolvedScript},
+    Entry{"x.fill.amthal.ilm_noor", Kind::Descriptor},
+    Entry{"x.fill.amthal.waqt_sayf", Kind::Descriptor},
 };
 
 // Folders of level assets, longest first so that "x.fill.amthal." wins over "x.fill.".

@@ -15,6 +15,7 @@
 #include "puzzle/cross_puzzle.hpp"
 #include "puzzle/fill_puzzle.hpp"
 #include "puzzle/hollin_puzzle.hpp"
+#include "puzzle/level_assets.hpp"
 #include "puzzle/puzzle.hpp"
 #include "puzzle/syll_puzzle.hpp"
 
@@ -212,7 +213,11 @@ void expectPlayable(const Json& record, const std::function<std::string(const st
   };
 
   if (auto* fill = dynamic_cast<FillPuzzle*>(puzzle.get())) {
-    picture(record["img"]);
+    // A proverb level shows its proverb's descriptor; the others a pool picture.
+    if (record.value("mthl", false))
+      EXPECT_TRUE(levelAssets::isRegistered("x.fill.amthal." + record["img"].get<std::string>(), levelAssets::Kind::Descriptor));
+    else
+      picture(record["img"]);
     std::set<int> used;
     for (const auto& w : fill->words) {
       for (std::size_t i = 0; i < w.size(); ++i) {
