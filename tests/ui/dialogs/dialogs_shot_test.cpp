@@ -1,6 +1,6 @@
 // Dialogs drawn from the generated art as the player sees them: an in-scene dialog, the modal
-// dialog scene and a toast. The pictures go to $PV_SHOT_DIR, else "dialog_shots" in the
-// working folder, for a look.
+// dialog scene and a toast. The pictures go to $PV_SHOT_DIR, else "dialog_shots" in the test
+// framework's temporary folder, for a look.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -63,7 +63,7 @@ class DialogShots : public ::testing::Test {
   void shoot(const std::string& name) {
     renderer_->render();
     const char* dir = std::getenv("PV_SHOT_DIR");
-    auto folder = std::filesystem::path(dir ? dir : (std::filesystem::current_path() / "dialog_shots").string());
+    auto folder = std::filesystem::path(dir ? dir : (std::filesystem::path(::testing::TempDir()) / "dialog_shots").string());
     std::filesystem::create_directories(folder);
     auto out = (folder / name).string();
     EXPECT_TRUE(renderer_->writePng(out)) << out;
