@@ -3,7 +3,7 @@
 
 #include "foundation/comm_utils_anim.hpp"
 #include "platform/core/tween.hpp"
-#include "ui_fixture.hpp"
+#include "support/ui_fixture.hpp"
 
 using namespace comm::utils;
 using platform::Ref;

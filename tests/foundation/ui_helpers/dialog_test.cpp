@@ -7,7 +7,7 @@
 #include "platform/display/text_metrics.hpp"
 #include "platform/input/input.hpp"
 #include "platform/render/fonts.hpp"
-#include "ui_fixture.hpp"
+#include "support/ui_fixture.hpp"
 
 using namespace comm::utils;
 using platform::Ref;

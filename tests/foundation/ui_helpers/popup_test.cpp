@@ -3,7 +3,7 @@
 #include "platform/core/tween.hpp"
 #include "platform/input/input.hpp"
 #include "platform/scene/scene.hpp"
-#include "ui_fixture.hpp"
+#include "support/ui_fixture.hpp"
 
 using namespace comm::utils;
 using platform::Ref;

@@ -3,7 +3,7 @@
 
 #include "foundation/sounds.hpp"
 #include "platform/services/files.hpp"
-#include "ui_fixture.hpp"
+#include "support/ui_fixture.hpp"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "ui/action_button.hpp"
 #include "ui/button_sheet.hpp"
 #include "ui/popup_button.hpp"
-#include "ui_fixture.hpp"
+#include "support/ui_fixture.hpp"
 
 using platform::Ref;
 

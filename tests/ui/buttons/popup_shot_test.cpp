@@ -13,7 +13,7 @@
 #include "platform/render/renderer.hpp"
 #include "platform/scene/scene.hpp"
 #include "ui/popup_button.hpp"
-#include "ui_fixture.hpp"
+#include "support/ui_fixture.hpp"
 
 using namespace comm::utils;
 using platform::Ref;
