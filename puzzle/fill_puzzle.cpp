@@ -5,6 +5,7 @@
 #include "foundation/comm_datasaver.hpp"
 #include "platform/core/console.hpp"
 #include "puzzle/level_assets.hpp"
+#include "puzzle/kind_factory.hpp"
 
 namespace {
 
@@ -29,17 +30,7 @@ FillPuzzle::Mark readMark(const platform::Json& v) {
 }  // namespace
 
 std::shared_ptr<FillPuzzle> FillPuzzle::create(const Json& record) {
-  std::shared_ptr<FillPuzzle> p(new FillPuzzle());
-  puzzleRecord::Reader reader(record);
-  if (!p->readRecord(reader)) {
-    refuse("FillPuzzle", record, reader.error());
-    return nullptr;
-  }
-  p->store_ = comm_datasaver::create(kStore);
-  p->hintsManager = ::hintsManager::create(*p);
-  p->hintsManager->loadStatus();
-  p->loadStatus();
-  return p;
+  return makeStored<FillPuzzle>("FillPuzzle", record, kStore);
 }
 
 bool FillPuzzle::readRecord(puzzleRecord::Reader& r) {

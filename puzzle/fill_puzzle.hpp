@@ -86,6 +86,7 @@ class FillPuzzle : public Puzzle {
   Json hintWordCells(const Json& word) const override;
 
  private:
+  friend class Puzzle;
   FillPuzzle() = default;
   bool readRecord(puzzleRecord::Reader& reader);
   std::optional<int> placeOf(const std::vector<Cell>& cells) const;

@@ -7,6 +7,7 @@
 #include "foundation/string_utils.hpp"
 #include "platform/core/console.hpp"
 #include "puzzle/level_assets.hpp"
+#include "puzzle/kind_factory.hpp"
 
 namespace {
 
@@ -38,17 +39,7 @@ std::string HollinPuzzle::normalise(const std::string& text) {
 }
 
 std::shared_ptr<HollinPuzzle> HollinPuzzle::create(const Json& record) {
-  std::shared_ptr<HollinPuzzle> p(new HollinPuzzle());
-  puzzleRecord::Reader reader(record);
-  if (!p->readRecord(reader)) {
-    refuse("HollinPuzzle", record, reader.error());
-    return nullptr;
-  }
-  p->store_ = comm_datasaver::create(kStore);
-  p->hintsManager = ::hintsManager::create(*p);
-  p->hintsManager->loadStatus();
-  p->loadStatus();
-  return p;
+  return makeStored<HollinPuzzle>("HollinPuzzle", record, kStore);
 }
 
 bool HollinPuzzle::readRecord(puzzleRecord::Reader& r) {

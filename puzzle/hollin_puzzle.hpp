@@ -90,6 +90,7 @@ class HollinPuzzle : public Puzzle {
   Json hintWordCells(const Json& word) const override;
 
  private:
+  friend class Puzzle;
   HollinPuzzle() = default;
   bool readRecord(puzzleRecord::Reader& reader);
   std::optional<std::vector<Cell>> layOut(const WordEntry& entry) const;

@@ -79,6 +79,11 @@ class Puzzle {
   bool readCommon(puzzleRecord::Reader& reader);
   // Prints the refusal line of a kind module.
   static void refuse(const char* module, const Json& record, const std::string& why);
+  // The factory of the kinds that keep their progress in a document store: reads and checks
+  // the record, then opens the store and the hint state and loads what was stored. nullptr
+  // (with the refusal line) for a refused record. Defined in puzzle/kind_factory.hpp.
+  template <class P>
+  static std::shared_ptr<P> makeStored(const char* module, const Json& record, const char* storeName);
 
   friend class hintsManager;
   // What the hint state asks of its puzzle, in the form it stores: the first unfound word in

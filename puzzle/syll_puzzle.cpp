@@ -4,6 +4,7 @@
 
 #include "foundation/comm_datasaver.hpp"
 #include "platform/core/console.hpp"
+#include "puzzle/kind_factory.hpp"
 
 namespace {
 constexpr const char* kStore = "puzzles_stats_file_1";
@@ -17,17 +18,7 @@ std::vector<int> indicesFromJson(const platform::Json& cells) {
 }  // namespace
 
 std::shared_ptr<SyllPuzzle> SyllPuzzle::create(const Json& record) {
-  std::shared_ptr<SyllPuzzle> p(new SyllPuzzle());
-  puzzleRecord::Reader reader(record);
-  if (!p->readRecord(reader)) {
-    refuse("SyllPuzzle", record, reader.error());
-    return nullptr;
-  }
-  p->store_ = comm_datasaver::create(kStore);
-  p->hintsManager = ::hintsManager::create(*p);
-  p->hintsManager->loadStatus();
-  p->loadStatus();
-  return p;
+  return makeStored<SyllPuzzle>("SyllPuzzle", record, kStore);
 }
 
 bool SyllPuzzle::readRecord(puzzleRecord::Reader& r) {

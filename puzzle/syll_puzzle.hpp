@@ -58,6 +58,7 @@ class SyllPuzzle : public Puzzle {
   Json hintWordCells(const Json& word) const override;
 
  private:
+  friend class Puzzle;
   SyllPuzzle() = default;
   bool readRecord(puzzleRecord::Reader& reader);
   std::optional<int> placeOf(const std::string& word) const;
