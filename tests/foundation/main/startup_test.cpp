@@ -99,7 +99,9 @@ TEST_F(MainTest, GameServiceSignsInWhenDue) {
     EXPECT_EQ(games->log.count("login"), 0);
     rt->advance(1);
     EXPECT_EQ(games->log.count("login"), c.due ? 1 : 0);
-    if (c.due) EXPECT_EQ(games->log.last("login")->args["userInitiated"], false);
+    if (c.due) {
+      EXPECT_EQ(games->log.last("login")->args["userInitiated"], false);
+    }
   }
 }
 

@@ -44,7 +44,7 @@ class ScenesTest : public RuntimeTest {
 
 TEST_F(ScenesTest, PhaseOrderAndNoDidInsideTheCall) {
   auto& sm = rt->scenes();
-  ASSERT_TRUE(sm.go("a", {.params = {{"k", 1}}}));
+  ASSERT_TRUE(sm.go("a", {.effect = "", .params = {{"k", 1}}}));
   EXPECT_EQ(log, (std::vector<std::string>{"a.create(k)", "a.show.will"}));
   EXPECT_EQ(sm.currentSceneName(), "a");
   rt->advance(0);
@@ -147,7 +147,7 @@ TEST_F(ScenesTest, AModalOverlayBlocksInputBeneathIt) {
   auto r = display::newRect(sm.getScene("a")->view(), 400, 400, 200, 200);
   r->addTapListener([&](const TapEvent&) { return ++taps, true; });
   r->addTouchListener([&](const TouchEvent&) { return ++touches, true; });
-  sm.showOverlay("ov1", {.isModal = true});
+  sm.showOverlay("ov1", {.effect = "", .isModal = true});
   rt->input().tapAt(400, 400);
   EXPECT_EQ(taps + touches, 0);
   sm.hideOverlay();

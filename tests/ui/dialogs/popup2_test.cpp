@@ -286,7 +286,9 @@ TEST_F(Popup2Test, SoundRule) {
     auto d = popup::show(o);
     auto p = played();
     EXPECT_EQ(p.size(), c.plays ? 1u : 0u);
-    if (c.plays && !p.empty()) EXPECT_NE(p[0].find(files->front()), std::string::npos) << p[0];
+    if (c.plays && !p.empty()) {
+      EXPECT_NE(p[0].find(files->front()), std::string::npos) << p[0];
+    }
     d->close();
     rt->advance(1000);
   }
