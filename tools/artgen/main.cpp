@@ -139,13 +139,20 @@ int generateAll(const fs::path& manifestPath, const fs::path& picturesPath, cons
     jobs.push_back([&entry, &assets] {
       const std::string path = entry.at("path");
       const std::string name = entry.at("painter");
-      auto it = painters().find(name);
-      if (it == painters().end()) throw std::runtime_error(path + ": no painter named " + name);
       Painted out;
-      try {
-        out = it->second(entry);
-      } catch (const std::exception& ex) {
-        throw std::runtime_error(path + ": " + ex.what());
+      if (name == "emoji") {
+        // A small picture cut from a colour emoji (square).
+        const int size = entry.at("width");
+        if (entry.at("height").get<int>() != size) throw std::runtime_error(path + ": an emoji picture is square");
+        out.image = drawEmoji(entry.at("params").at("emoji").get<std::string>(), size);
+      } else {
+        auto it = painters().find(name);
+        if (it == painters().end()) throw std::runtime_error(path + ": no painter named " + name);
+        try {
+          out = it->second(entry);
+        } catch (const std::exception& ex) {
+          throw std::runtime_error(path + ": " + ex.what());
+        }
       }
       if (out.image.width() != entry.at("width").get<int>() || out.image.height() != entry.at("height").get<int>())
         throw std::runtime_error(path + ": painted at the wrong size");
