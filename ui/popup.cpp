@@ -1,5 +1,7 @@
 #include "ui/popup.hpp"
 
+#include "foundation/app_consts.hpp"
+#include "foundation/colors.hpp"
 #include "foundation/sounds.hpp"
 #include "platform/core/runtime.hpp"
 #include "platform/display/stage.hpp"
@@ -58,6 +60,21 @@ PopupOptions normalized(PopupOptions o, bool buttonsInsideDefault) {
     };
   }
   return o;
+}
+
+
+platform::Ref<platform::Text> boldText(const platform::Ref<platform::Group>& parent, const std::string& text, double size, double width,
+                                       std::string_view color) {
+  platform::display::TextOptions o;
+  o.text = text;
+  o.parent = parent;
+  o.font = app_consts::bold;
+  o.fontSize = size;
+  o.width = width;
+  o.align = platform::TextAlign::Center;
+  auto t = platform::display::newText(o);
+  if (auto c = colors::toRGB(color)) t->setFillColor(c->r, c->g, c->b);
+  return t;
 }
 
 }  // namespace popup

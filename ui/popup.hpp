@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/display/display.hpp"
@@ -94,5 +95,9 @@ int buttonCount(const PopupOptions& options);
 
 // The sound a dialog plays when it shows; empty: none.
 std::string soundOf(const PopupOptions& options);
+
+// A bold, centred text of the dialogs (titles, bodies) in a "#RRGGBB" colour.
+platform::Ref<platform::Text> boldText(const platform::Ref<platform::Group>& parent, const std::string& text,
+                                       double size, double width, std::string_view color);
 
 }  // namespace popup

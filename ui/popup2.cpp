@@ -21,19 +21,7 @@ constexpr double kButtonsInsideRoom = 150;
 constexpr double kButtonsBelowRoom = 50;
 constexpr double kButtonsInsideRaise = 1.12;  // button heights a button sits inside the frame
 
-Ref<platform::Text> boldText(const Ref<platform::Group>& parent, const std::string& text, double size, double width,
-                             std::string_view color) {
-  platform::display::TextOptions o;
-  o.text = text;
-  o.parent = parent;
-  o.font = app_consts::bold;
-  o.fontSize = size;
-  o.width = width;
-  o.align = platform::TextAlign::Center;
-  auto t = platform::display::newText(o);
-  if (auto c = colors::toRGB(color)) t->setFillColor(c->r, c->g, c->b);
-  return t;
-}
+using popup::boldText;
 
 double measureTextHeight(const std::string& text, double size, double width) {
   auto probe = platform::display::newGroup(nullptr);

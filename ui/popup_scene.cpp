@@ -36,19 +36,7 @@ std::map<long long, PopupOptions>& pending() {
 }
 long long nextId = 0;
 
-Ref<platform::Text> boldText(const Ref<platform::Group>& parent, const std::string& text, double size, double width,
-                             std::string_view color) {
-  platform::display::TextOptions o;
-  o.text = text;
-  o.parent = parent;
-  o.font = app_consts::bold;
-  o.fontSize = size;
-  o.width = width;
-  o.align = platform::TextAlign::Center;
-  auto t = platform::display::newText(o);
-  if (auto c = colors::toRGB(color)) t->setFillColor(c->r, c->g, c->b);
-  return t;
-}
+using popup::boldText;
 
 // The scene's back handler; recognised by its type, so the scene clears only its own.
 struct BackHandler {
