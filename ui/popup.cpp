@@ -62,9 +62,8 @@ PopupOptions normalized(PopupOptions o, bool buttonsInsideDefault) {
   return o;
 }
 
-
-platform::Ref<platform::Text> boldText(const platform::Ref<platform::Group>& parent, const std::string& text, double size, double width,
-                                       std::string_view color) {
+platform::Ref<platform::Text> boldText(const platform::Ref<platform::Group>& parent, const std::string& text,
+                                       double size, double width, std::string_view color) {
   platform::display::TextOptions o;
   o.text = text;
   o.parent = parent;
