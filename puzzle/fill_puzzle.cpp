@@ -256,9 +256,9 @@ void FillPuzzle::loadStatus() {
   foundWords.clear();
   foundPlaces_.clear();
   if (alreadyHasStars) return;
-  Json all = store_->get(kFoundKey, Json::object());
-  if (!all.is_object() || !all.contains(puzzleId) || !all[puzzleId].is_array()) return;
-  for (const auto& v : all[puzzleId]) {
+  const Json stored = storedProgress(*store_, kFoundKey);
+  if (stored.is_null()) return;
+  for (const auto& v : stored) {
     auto place = puzzleRecord::wholeNumber(v);
     // A place that names no word (the record changed since) or repeats one is skipped.
     if (!place || *place < 1 || *place > static_cast<std::int64_t>(words.size())) continue;
@@ -272,20 +272,11 @@ void FillPuzzle::loadStatus() {
 
 void FillPuzzle::saveStatus() {
   if (alreadyHasStars || puzzleId == "1") return;  // the tutorial level always starts afresh
-  Json all = store_->get(kFoundKey, Json::object());
-  if (!all.is_object()) all = Json::object();
-  all[puzzleId] = foundPlaces_;
-  store_->set(kFoundKey, std::move(all));
+  storeProgress(*store_, kFoundKey, foundPlaces_);
 }
 
 void FillPuzzle::resetStatus() {
-  Json all = store_->get(kFoundKey, Json::object());
-  if (all.is_object() && all.contains(puzzleId)) {
-    all.erase(puzzleId);
-    store_->set(kFoundKey, std::move(all));
-  } else {
-    store_->save();
-  }
+  if (!dropProgress(*store_, kFoundKey)) store_->save();
   foundWords.clear();
   foundPlaces_.clear();
   cellUsed.clear();

@@ -248,27 +248,19 @@ platform::Json HollinPuzzle::hintWordCells(const Json& word) const {
 void HollinPuzzle::loadStatus() {
   wordsStatus.assign(words.size(), WORD_VISIBLE);
   if (isTrainingId(puzzleId) || alreadyHasStars) return;
-  Json all = store_->get(kFoundKey, Json::object());
-  if (!all.is_object() || !all.contains(puzzleId) || !all[puzzleId].is_array()) return;
-  const Json& stored = all[puzzleId];
+  const Json stored = storedProgress(*store_, kFoundKey);
+  if (stored.is_null()) return;
   for (std::size_t i = 0; i < words.size() && i < stored.size(); ++i)
     if (puzzleRecord::wholeNumber(stored[i]) == WORD_FOUND) wordsStatus[i] = WORD_FOUND;
 }
 
 void HollinPuzzle::savePuzzleStatus() {
   if (alreadyHasStars) return;
-  Json all = store_->get(kFoundKey, Json::object());
-  if (!all.is_object()) all = Json::object();
-  all[puzzleId] = wordsStatus;
-  store_->set(kFoundKey, std::move(all));
+  storeProgress(*store_, kFoundKey, wordsStatus);
 }
 
 void HollinPuzzle::resetStatus() {
-  Json all = store_->get(kFoundKey, Json::object());
-  if (all.is_object() && all.contains(puzzleId)) {
-    all.erase(puzzleId);
-    store_->set(kFoundKey, std::move(all));
-  }
+  dropProgress(*store_, kFoundKey);
   wordsStatus.assign(words.size(), WORD_VISIBLE);
 }
 

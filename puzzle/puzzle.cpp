@@ -1,5 +1,6 @@
 #include "puzzle/puzzle.hpp"
 
+#include "foundation/comm_datasaver.hpp"
 #include "platform/core/console.hpp"
 #include "platform/services/json.hpp"
 #include "puzzle/cross_puzzle.hpp"
@@ -129,4 +130,25 @@ std::optional<std::vector<Cell>> Puzzle::cellsFromJson(const Json& cells) {
     out.push_back({static_cast<int>(*r), static_cast<int>(*k)});
   }
   return out;
+}
+
+Puzzle::Json Puzzle::storedProgress(const comm_datasaver& store, const char* key) const {
+  Json all = store.get(key, Json::object());
+  if (!all.is_object() || !all.contains(puzzleId) || !all[puzzleId].is_array()) return nullptr;
+  return all[puzzleId];
+}
+
+void Puzzle::storeProgress(comm_datasaver& store, const char* key, Json value) const {
+  Json all = store.get(key, Json::object());
+  if (!all.is_object()) all = Json::object();
+  all[puzzleId] = std::move(value);
+  store.set(key, std::move(all));
+}
+
+bool Puzzle::dropProgress(comm_datasaver& store, const char* key) const {
+  Json all = store.get(key, Json::object());
+  if (!all.is_object() || !all.contains(puzzleId)) return false;
+  all.erase(puzzleId);
+  store.set(key, std::move(all));
+  return true;
 }

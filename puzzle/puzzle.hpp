@@ -23,6 +23,7 @@ struct Cell {
 };
 
 class hintsManager;
+class comm_datasaver;
 
 class Puzzle {
  public:
@@ -84,6 +85,13 @@ class Puzzle {
   // (with the refusal line) for a refused record. Defined in puzzle/kind_factory.hpp.
   template <class P>
   static std::shared_ptr<P> makeStored(const char* module, const Json& record, const char* storeName);
+
+  // Progress kept per puzzle id under one key of a store ({"<id>": [...], ...}).
+  // The stored list of this puzzle, or null when there is none (or it is not a list).
+  Json storedProgress(const comm_datasaver& store, const char* key) const;
+  void storeProgress(comm_datasaver& store, const char* key, Json value) const;
+  // Removes this puzzle's entry; false when it had none.
+  bool dropProgress(comm_datasaver& store, const char* key) const;
 
   friend class hintsManager;
   // What the hint state asks of its puzzle, in the form it stores: the first unfound word in

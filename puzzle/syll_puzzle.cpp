@@ -147,9 +147,9 @@ void SyllPuzzle::loadStatus() {
   foundWords.clear();
   foundPlaces_.clear();
   if (alreadyHasStars) return;
-  Json all = store_->get(kFoundKey, Json::object());
-  if (!all.is_object() || !all.contains(puzzleId) || !all[puzzleId].is_array()) return;
-  for (const auto& v : all[puzzleId]) {
+  const Json stored = storedProgress(*store_, kFoundKey);
+  if (stored.is_null()) return;
+  for (const auto& v : stored) {
     auto place = puzzleRecord::wholeNumber(v);
     if (!place || *place < 1 || *place > static_cast<std::int64_t>(words.size())) continue;
     const auto& word = words[static_cast<std::size_t>(*place - 1)];
@@ -163,20 +163,11 @@ void SyllPuzzle::loadStatus() {
 
 void SyllPuzzle::saveStatus() {
   if (alreadyHasStars) return;
-  Json all = store_->get(kFoundKey, Json::object());
-  if (!all.is_object()) all = Json::object();
-  all[puzzleId] = foundPlaces_;
-  store_->set(kFoundKey, std::move(all));
+  storeProgress(*store_, kFoundKey, foundPlaces_);
 }
 
 void SyllPuzzle::resetStatus() {
-  Json all = store_->get(kFoundKey, Json::object());
-  if (all.is_object() && all.contains(puzzleId)) {
-    all.erase(puzzleId);
-    store_->set(kFoundKey, std::move(all));
-  } else {
-    store_->save();
-  }
+  if (!dropProgress(*store_, kFoundKey)) store_->save();
   foundWords.clear();
   foundPlaces_.clear();
   cellUsed.clear();
