@@ -3,11 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "platform/core/console.hpp"
 #include "platform/core/runtime.hpp"
 
 namespace testing_support {
+
+// A fresh, empty data folder (documents, caches, tmp) under the system's temporary folder,
+// named "<tag>-XXXXXX"; the platform's files module is pointed at it. Returns its path.
+std::string useFreshDataRoot(const std::string& tag);
+// Removes such a folder and everything in it.
+void removeDataRoot(const std::string& root);
 
 class RuntimeTest : public ::testing::Test {
  protected:

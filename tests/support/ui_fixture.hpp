@@ -22,9 +22,7 @@ class UiTest : public testing_support::RuntimeTest {
   void SetUp() override {
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
     RuntimeTest::SetUp();
-    std::string templ = (std::filesystem::temp_directory_path() / "pv-ui-XXXXXX").string();
-    root_ = ::mkdtemp(templ.data());
-    platform::files::setDataRoot(root_);
+    root_ = testing_support::useFreshDataRoot("pv-ui");
     platform::files::setResourceRoot(PV_ASSETS_DIR);
     comm_datasaver::forgetAll();
     rt->stage().setImageProvider(std::make_shared<platform::render::FileImageProvider>());
@@ -32,8 +30,7 @@ class UiTest : public testing_support::RuntimeTest {
   }
   void TearDown() override {
     comm_datasaver::forgetAll();
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
+    testing_support::removeDataRoot(root_);
     RuntimeTest::TearDown();
   }
 

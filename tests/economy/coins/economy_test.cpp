@@ -24,9 +24,7 @@ class EconomyTest : public testing_support::RuntimeTest {
  protected:
   void SetUp() override {
     RuntimeTest::SetUp();
-    std::string templ = (std::filesystem::temp_directory_path() / "pv-eco-XXXXXX").string();
-    root_ = ::mkdtemp(templ.data());
-    platform::files::setDataRoot(root_);
+    root_ = testing_support::useFreshDataRoot("pv-eco");
     comm_datasaver::forgetAll();
     native::resetAll();
     comm_GGGameCenter::resetForTests();
@@ -40,8 +38,7 @@ class EconomyTest : public testing_support::RuntimeTest {
     platform::device::reset();
     comm_device::reload();
     comm_datasaver::forgetAll();
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
+    testing_support::removeDataRoot(root_);
     RuntimeTest::TearDown();
   }
   void connect() {

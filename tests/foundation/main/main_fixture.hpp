@@ -143,9 +143,7 @@ class MainTest : public testing_support::RuntimeTest {
  protected:
   void SetUp() override {
     RuntimeTest::SetUp();
-    std::string templ = (std::filesystem::temp_directory_path() / "pv-main-XXXXXX").string();
-    root_ = ::mkdtemp(templ.data());
-    platform::files::setDataRoot(root_);
+    root_ = testing_support::useFreshDataRoot("pv-main");
     platform::zone::setZone("UTC");
     platform::device::reset();
     comm_device::reload();
@@ -172,8 +170,7 @@ class MainTest : public testing_support::RuntimeTest {
     native::resetAll();
     platform::device::reset();
     comm_device::reload();
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
+    testing_support::removeDataRoot(root_);
     RuntimeTest::TearDown();
   }
 

@@ -39,9 +39,7 @@ class ShareTest : public testing_support::RuntimeTest {
   void SetUp() override {
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
     RuntimeTest::SetUp();
-    std::string templ = (std::filesystem::temp_directory_path() / "pv-share-XXXXXX").string();
-    root_ = ::mkdtemp(templ.data());
-    files::setDataRoot(root_);
+    root_ = testing_support::useFreshDataRoot("pv-share");
     files::setResourceRoot(PV_ASSETS_DIR);
     comm_datasaver::forgetAll();
     rt->stage().setImageProvider(std::make_shared<platform::render::FileImageProvider>());
@@ -54,8 +52,7 @@ class ShareTest : public testing_support::RuntimeTest {
     platform::device::reset();
     comm_device::reload();
     comm_datasaver::forgetAll();
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
+    testing_support::removeDataRoot(root_);
     RuntimeTest::TearDown();
   }
 

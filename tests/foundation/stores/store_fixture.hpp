@@ -17,17 +17,14 @@ class StoreTest : public testing_support::RuntimeTest {
  protected:
   void SetUp() override {
     RuntimeTest::SetUp();
-    std::string templ = (std::filesystem::temp_directory_path() / "pv-stores-XXXXXX").string();
-    root_ = ::mkdtemp(templ.data());
-    platform::files::setDataRoot(root_);
+    root_ = testing_support::useFreshDataRoot("pv-stores");
     comm_datasaver::forgetAll();
     setDeviceSeconds(1'700'000'000);
   }
   void TearDown() override {
     platform::files::testing::setCrashBeforeRename(nullptr);
     comm_datasaver::forgetAll();
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
+    testing_support::removeDataRoot(root_);
     RuntimeTest::TearDown();
   }
 

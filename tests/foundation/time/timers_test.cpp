@@ -167,9 +167,7 @@ class EventLimiterTest : public testing_support::RuntimeTest {
  protected:
   void SetUp() override {
     RuntimeTest::SetUp();
-    std::string templ = (fs::temp_directory_path() / "pv-limiter-XXXXXX").string();
-    root_ = ::mkdtemp(templ.data());
-    platform::files::setDataRoot(root_);
+    root_ = testing_support::useFreshDataRoot("pv-limiter");
     comm_datasaver::forgetAll();
     NetworkClock::reset();
     setNow(kStart);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/runtime_fixture.hpp"
+
 #include <filesystem>
 #include <fstream>
 
@@ -26,9 +28,7 @@ namespace {
 class NativeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string templ = (fs::temp_directory_path() / "pv-native-XXXXXX").string();
-    root_ = ::mkdtemp(templ.data());
-    files::setDataRoot(root_);
+    root_ = testing_support::useFreshDataRoot("pv-native");
     rt_ = Runtime::create();
     platform::console::clear();
   }

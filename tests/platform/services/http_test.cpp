@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/runtime_fixture.hpp"
+
 #include <filesystem>
 #include <fstream>
 
@@ -21,9 +23,7 @@ const char* kDate = "Thu, 05 Mar 2026 20:27:25 GMT";
 class HttpTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string templ = (fs::temp_directory_path() / "pv-http-XXXXXX").string();
-    root_ = ::mkdtemp(templ.data());
-    files::setDataRoot(root_);
+    root_ = testing_support::useFreshDataRoot("pv-http");
     rt_ = Runtime::create();
     platform::console::clear();
     auto& s = peer_.server();

@@ -22,9 +22,7 @@ class ScriptsTest : public testing_support::RuntimeTest {
   void SetUp() override {
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
     RuntimeTest::SetUp();
-    std::string templ = (std::filesystem::temp_directory_path() / "pv-scripts-XXXXXX").string();
-    root_ = ::mkdtemp(templ.data());
-    platform::files::setDataRoot(root_);
+    root_ = testing_support::useFreshDataRoot("pv-scripts");
     platform::files::setResourceRoot(PV_ASSETS_DIR);
     comm_datasaver::forgetAll();
     levelAssets::testing::reset();
@@ -34,8 +32,7 @@ class ScriptsTest : public testing_support::RuntimeTest {
   void TearDown() override {
     levelAssets::testing::reset();
     comm_datasaver::forgetAll();
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
+    testing_support::removeDataRoot(root_);
     RuntimeTest::TearDown();
   }
 

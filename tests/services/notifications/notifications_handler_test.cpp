@@ -25,9 +25,7 @@ class NotificationsTest : public testing_support::RuntimeTest {
  protected:
   void SetUp() override {
     RuntimeTest::SetUp();
-    std::string templ = (std::filesystem::temp_directory_path() / "pv-noti-XXXXXX").string();
-    root_ = ::mkdtemp(templ.data());
-    platform::files::setDataRoot(root_);
+    root_ = testing_support::useFreshDataRoot("pv-noti");
     comm_datasaver::forgetAll();
     native::resetAll();
     alert = &native::install<native::Alert>(std::make_unique<native::ScriptedAlert>());
@@ -44,8 +42,7 @@ class NotificationsTest : public testing_support::RuntimeTest {
     platform::device::reset();
     comm_device::reload();
     comm_datasaver::forgetAll();
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
+    testing_support::removeDataRoot(root_);
     RuntimeTest::TearDown();
   }
   void appVersion(const std::string& v) {

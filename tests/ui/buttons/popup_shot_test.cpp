@@ -56,9 +56,7 @@ Ref<PopupButton> button(const Ref<platform::Group>& parent, const std::string& t
 TEST(PopupShot, DialogWithFrameAndTwoButtons) {
   ::setenv("SDL_AUDIODRIVER", "dummy", 0);
   platform::console::setEcho(false);
-  std::string templ = (std::filesystem::temp_directory_path() / "pv-shot-XXXXXX").string();
-  std::string root = ::mkdtemp(templ.data());
-  platform::files::setDataRoot(root);
+  std::string root = testing_support::useFreshDataRoot("pv-shot");
   platform::files::setResourceRoot(PV_ASSETS_DIR);
   comm_datasaver::forgetAll();
   {
@@ -115,8 +113,7 @@ TEST(PopupShot, DialogWithFrameAndTwoButtons) {
     (void)popup;
   }
   comm_datasaver::forgetAll();
-  std::error_code ec;
-  std::filesystem::remove_all(root, ec);
+  testing_support::removeDataRoot(root);
   platform::console::setEcho(true);
 }
 

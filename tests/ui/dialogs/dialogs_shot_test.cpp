@@ -2,6 +2,8 @@
 // dialog scene and a toast. The pictures go to $PV_SHOT_DIR, else "dialog_shots" in the test
 // framework's temporary folder, for a look.
 #include <gtest/gtest.h>
+
+#include "support/runtime_fixture.hpp"
 #include <stdlib.h>
 
 #include <cstdlib>
@@ -38,9 +40,7 @@ class DialogShots : public ::testing::Test {
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
     platform::console::clear();
     platform::console::setEcho(false);
-    std::string templ = (std::filesystem::temp_directory_path() / "pv-dialog-shot-XXXXXX").string();
-    root_ = ::mkdtemp(templ.data());
-    platform::files::setDataRoot(root_);
+    root_ = testing_support::useFreshDataRoot("pv-dialog-shot");
     platform::files::setResourceRoot(PV_ASSETS_DIR);
     comm_datasaver::forgetAll();
     Toast::resetForTests();
@@ -55,8 +55,7 @@ class DialogShots : public ::testing::Test {
     renderer_.reset();
     rt_.reset();
     comm_datasaver::forgetAll();
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
+    testing_support::removeDataRoot(root_);
     platform::console::setEcho(true);
   }
 
