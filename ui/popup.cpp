@@ -62,6 +62,26 @@ PopupOptions normalized(PopupOptions o, bool buttonsInsideDefault) {
   return o;
 }
 
+PopupButtonOptions buttonLook(const platform::Ref<platform::Group>& parent, const std::string& label,
+                              const platform::Ref<platform::Group>& group, const PopupOptions& options,
+                              const std::string& defaultColor, double labelY) {
+  platform::Ref<platform::Group> inner = group;
+  if (!inner) {
+    inner = platform::display::newGroup(nullptr);
+    boldText(inner, label, options.buttonTxtSize.value_or(60), 0, colors::white)->y = labelY;
+  }
+  PopupButtonOptions bo;
+  bo.parent = parent;
+  bo.width = options.buttonWidth.value_or(220);
+  bo.color = defaultColor;
+  bo.iconGroup = inner;
+  if (auto styled = std::dynamic_pointer_cast<PopupButtonGroup>(group)) {
+    if (!styled->color.empty()) bo.color = styled->color;
+    bo.isCut = styled->isCut;
+  }
+  return bo;
+}
+
 platform::Ref<platform::Text> boldText(const platform::Ref<platform::Group>& parent, const std::string& text,
                                        double size, double width, std::string_view color) {
   platform::display::TextOptions o;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/display/display.hpp"
+#include "ui/popup_button.hpp"
 
 class popup2;
 
@@ -95,6 +96,13 @@ int buttonCount(const PopupOptions& options);
 
 // The sound a dialog plays when it shows; empty: none.
 std::string soundOf(const PopupOptions& options);
+
+// How a dialog's button looks: the caller's label group, or the label in bold white (moved
+// by labelY); the colour and cut of a PopupButtonGroup, else defaultColor; the dialog's button
+// width. The caller adds the tap and places the button.
+PopupButtonOptions buttonLook(const platform::Ref<platform::Group>& parent, const std::string& label,
+                              const platform::Ref<platform::Group>& group, const PopupOptions& options,
+                              const std::string& defaultColor, double labelY = 0);
 
 // A bold, centred text of the dialogs (titles, bodies) in a "#RRGGBB" colour.
 platform::Ref<platform::Text> boldText(const platform::Ref<platform::Group>& parent, const std::string& text,

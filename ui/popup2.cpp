@@ -116,23 +116,7 @@ std::shared_ptr<popup2> popup2::create(PopupOptions options) {
   int column = 0;
   auto makeButton = [&](const std::string& id, const std::string& label, const Ref<platform::Group>& group,
                         const std::string& defaultColor, double delay) -> Ref<PopupButton> {
-    Ref<platform::Group> inner = group;
-    if (!inner) {
-      inner = platform::display::newGroup(nullptr);
-      boldText(inner, label, *o.buttonTxtSize, 0, colors::white);
-    }
-    std::string color = defaultColor;
-    bool cut = false;
-    if (auto styled = std::dynamic_pointer_cast<PopupButtonGroup>(group)) {
-      if (!styled->color.empty()) color = styled->color;
-      cut = styled->isCut;
-    }
-    PopupButtonOptions bo;
-    bo.parent = content;
-    bo.width = *o.buttonWidth;
-    bo.color = color;
-    bo.isCut = cut;
-    bo.iconGroup = inner;
+    PopupButtonOptions bo = popup::buttonLook(content, label, group, o, defaultColor);
     bo.onTap = [weak, id](const platform::TapEvent& e) {
       auto self = weak.lock();
       return self ? self->onButton(id, e) : true;

@@ -194,23 +194,8 @@ void popup_scene::create(const platform::Json& params) {
 
 Ref<PopupButton> popup_scene::makeButton(const std::string& id, const std::string& label,
                                          const Ref<platform::Group>& group) {
-  Ref<platform::Group> inner = group;
-  if (!inner) {
-    inner = platform::display::newGroup(nullptr);
-    boldText(inner, label, *options_.buttonTxtSize, 0, colors::white)->y = -2;
-  }
-  std::string color = id == "negative" ? "red" : "green";
-  bool cut = false;
-  if (auto styled = std::dynamic_pointer_cast<PopupButtonGroup>(group)) {
-    if (!styled->color.empty()) color = styled->color;
-    cut = styled->isCut;
-  }
-  PopupButtonOptions bo;
-  bo.parent = popupView_;
-  bo.width = *options_.buttonWidth;
-  bo.color = color;
-  bo.isCut = cut;
-  bo.iconGroup = inner;
+  PopupButtonOptions bo =
+      popup::buttonLook(popupView_, label, group, options_, id == "negative" ? "red" : "green", -2);
   auto token = std::weak_ptr<popup_scene*>(token_);
   bo.onTap = [token, id](const platform::TapEvent& e) {
     auto s = token.lock();
