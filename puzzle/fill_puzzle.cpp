@@ -34,12 +34,7 @@ std::shared_ptr<FillPuzzle> FillPuzzle::create(const Json& record) {
 }
 
 bool FillPuzzle::readRecord(puzzleRecord::Reader& r) {
-  if (!readCommon(r)) return false;
-  if (type != Type::FillWord) {
-    r.fail("is not a scattered-word record");
-    return false;
-  }
-  if (!r.has("img")) r.fail("has no img");
+  if (!readPictureKind(r, Type::FillWord, "a scattered-word record")) return false;
   const int cellCount = rows * cols;
 
   if (const Json* list = r.array("letters", true)) {

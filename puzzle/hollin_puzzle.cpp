@@ -43,12 +43,7 @@ std::shared_ptr<HollinPuzzle> HollinPuzzle::create(const Json& record) {
 }
 
 bool HollinPuzzle::readRecord(puzzleRecord::Reader& r) {
-  if (!readCommon(r)) return false;
-  if (type != Type::Hollin) {
-    r.fail("is not a word-search record");
-    return false;
-  }
-  if (!r.has("img")) r.fail("has no img");
+  if (!readPictureKind(r, Type::Hollin, "a word-search record")) return false;
   if (auto text = r.text("letters", true)) {
     letters = stringUtils::strToArr(*text);
     if (static_cast<int>(letters.size()) != rows * cols) r.fail("letters does not hold rows x cols letters");

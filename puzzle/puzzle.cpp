@@ -24,6 +24,16 @@ void Puzzle::refuse(const char* module, const Json& record, const std::string& w
   platform::console::print(std::string(module) + ": record \"" + idForLog(record) + "\" refused: " + why);
 }
 
+bool Puzzle::readPictureKind(puzzleRecord::Reader& r, Type kind, const char* what) {
+  if (!readCommon(r)) return false;
+  if (type != kind) {
+    r.fail(std::string("is not ") + what);
+    return false;
+  }
+  if (!r.has("img")) r.fail("has no img");
+  return true;
+}
+
 bool Puzzle::readCommon(puzzleRecord::Reader& r) {
   if (!r.record().is_object()) {
     r.fail("is not a record");

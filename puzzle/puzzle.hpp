@@ -78,6 +78,9 @@ class Puzzle {
 
   // Reads the fields every kind shares; false when one is faulty (the fault is in the reader).
   bool readCommon(puzzleRecord::Reader& reader);
+  // readCommon, then the record must be of `kind` and name its picture; `what` words the
+  // refusal ("a scattered-word record").
+  bool readPictureKind(puzzleRecord::Reader& reader, Type kind, const char* what);
   // Prints the refusal line of a kind module.
   static void refuse(const char* module, const Json& record, const std::string& why);
   // The factory of the kinds that keep their progress in a document store: reads and checks

@@ -22,12 +22,7 @@ std::shared_ptr<SyllPuzzle> SyllPuzzle::create(const Json& record) {
 }
 
 bool SyllPuzzle::readRecord(puzzleRecord::Reader& r) {
-  if (!readCommon(r)) return false;
-  if (type != Type::Syllable) {
-    r.fail("is not a syllable record");
-    return false;
-  }
-  if (!r.has("img")) r.fail("has no img");
+  if (!readPictureKind(r, Type::Syllable, "a syllable record")) return false;
   if (const Json* list = r.array("syllables", true)) {
     if (static_cast<int>(list->size()) > rows * cols) r.fail("syllables holds more than rows x cols texts");
     for (const auto& s : *list) {
