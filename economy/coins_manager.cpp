@@ -45,6 +45,7 @@ void update(const Json& change, std::optional<std::string> src, bool quiet) {
     write(kDailySpinsKey, dailySpins() + *dd);
     write(kSpinsKey, spins() + *dd);
   }
+  if (store()->changed()) store()->save();  // a balance is never left to the end of the frame
   if (quiet) return;
   if (auto* rt = platform::Runtime::currentOrNull()) {
     Json ev{{"change", change.is_null() ? Json::object() : change}, {"coins", coins()}, {"spins", spins()}};

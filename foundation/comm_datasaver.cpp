@@ -3,6 +3,7 @@
 #include <map>
 
 #include "platform/core/console.hpp"
+#include "platform/core/runtime.hpp"
 #include "platform/services/files.hpp"
 #include "platform/services/json.hpp"
 
@@ -32,6 +33,7 @@ std::shared_ptr<comm_datasaver> comm_datasaver::create(std::string_view name) {
   if (it != stores.end()) return it->second;
   std::shared_ptr<comm_datasaver> store(new comm_datasaver(std::string(name)));
   store->validName_ = valid;
+  store->path_ = key;
   if (valid) {
     store->load();
   } else {
@@ -41,10 +43,27 @@ std::shared_ptr<comm_datasaver> comm_datasaver::create(std::string_view name) {
   return store;
 }
 
-void comm_datasaver::forgetAll() { registry().clear(); }
+void comm_datasaver::flushAll() {
+  const std::string folder = platform::files::dirPath(Dir::Documents) + "/";
+  for (auto& [path, store] : registry()) {
+    // A store of a data folder no longer in use (tests move it) is not written elsewhere.
+    if (store->changed_ && path == folder + store->name_) store->save();
+  }
+}
+
+void comm_datasaver::forgetAll() {
+  flushAll();
+  registry().clear();
+}
 
 void comm_datasaver::load() {
-  if (!platform::files::exists(name_, Dir::Documents)) return;
+  auto size = platform::files::sizeOf(name_, Dir::Documents);
+  if (!size) return;
+  if (*size > kMaxFileBytes) {
+    keepAside("is larger than " + std::to_string(kMaxFileBytes / (1024 * 1024)) + " MiB (" +
+              std::to_string(*size) + " bytes)");
+    return;
+  }
   auto text = platform::files::readText(name_, Dir::Documents);
   if (!text) {
     log("could not read \"" + name_ + "\"; it opens empty");
@@ -52,7 +71,7 @@ void comm_datasaver::load() {
   }
   auto decoded = platform::json::decode(*text);
   if (!decoded.ok()) {
-    keepAside("does not decode (" + decoded.error + ")");
+    keepAside("does not decode (" + decoded.where() + ")");
     return;
   }
   if (!decoded.value->is_object()) {
@@ -63,17 +82,8 @@ void comm_datasaver::load() {
 }
 
 void comm_datasaver::keepAside(const std::string& why) {
-  std::string aside;
-  for (int n = 1; n < 1000; ++n) {
-    std::string candidate = name_ + ".unreadable" + (n == 1 ? "" : std::to_string(n));
-    if (!platform::files::exists(candidate, Dir::Documents)) {
-      aside = candidate;
-      break;
-    }
-  }
-  if (!aside.empty() &&
-      platform::files::copy(name_, Dir::Documents, aside, Dir::Documents)) {
-    log("\"" + name_ + "\" " + why + "; kept aside as \"" + aside + "\", the store opens empty");
+  if (auto aside = platform::files::keepAside(name_, Dir::Documents)) {
+    log("\"" + name_ + "\" " + why + "; kept aside as \"" + *aside + "\", the store opens empty");
   } else {
     log("\"" + name_ + "\" " + why + "; it could not be kept aside, the store opens empty");
   }
@@ -100,10 +110,19 @@ bool comm_datasaver::set(std::string_view key, Json value, bool deferWrite) {
     doc_[std::string(key)] = std::move(value);
   }
   if (deferWrite) return true;
-  return save();
+  return markChanged();
+}
+
+bool comm_datasaver::markChanged() {
+  auto* rt = platform::Runtime::currentOrNull();
+  if (!validName_ || !rt) return save();
+  changed_ = true;
+  rt->atFrameEnd("comm_datasaver", &comm_datasaver::flushAll);
+  return true;
 }
 
 bool comm_datasaver::save() {
+  changed_ = false;
   if (!validName_) {
     lastWriteOk_ = false;
     log("\"" + name_ + "\" was not written: not a valid store name");
@@ -120,5 +139,5 @@ bool comm_datasaver::save() {
 bool comm_datasaver::clear(bool deferWrite) {
   doc_ = Json::object();
   if (deferWrite) return true;
-  return save();
+  return markChanged();
 }

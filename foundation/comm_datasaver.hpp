@@ -1,14 +1,24 @@
 #pragma once
 // The JSON document store: one JSON object per file in the documents directory, named by the
-// store with no extension, read once when the store is first opened and rewritten whole on
-// every change. Exactly one store object exists per file in the process: every module that
+// store with no extension, read once when the store is first opened and rewritten whole
+// after changes. Exactly one store object exists per file in the process: every module that
 // opens a name gets the same object and sees the same document.
 //
-// A file that is missing opens empty. A file that does not decode as a JSON object also opens
-// empty, but is first copied aside to "<name>.unreadable" (then "<name>.unreadable2", ...) so
-// the next write destroys nothing. Writes are atomic (the file keeps either its old or its
-// new content in full); a failed write prints a "comm_datasaver: ..." line and is answered
-// false, while the document in memory keeps the change.
+// Changes are coalesced: set() and clear() mark the store changed and the runtime writes
+// every changed store once at the end of the frame (at once when no runtime runs). So several
+// keys set in one frame cost one write, while what a reader of the file sees from one frame
+// to the next, after suspend and after exit is what a write inside each call would give.
+// save() and flushAll() write at once: start-up calls flushAll at suspend and exit, and a
+// module about to do something a crash must not undo (a coin change, a purchase credit)
+// calls save() first.
+//
+// A file that is missing opens empty. A file that does not decode as a JSON object, or is
+// larger than kMaxFileBytes, also opens empty, but is first moved aside to
+// "<name>.unreadable" (then "<name>.unreadable2", ...) so the next write destroys nothing;
+// one console line names the file, where decoding stopped and why. Writes are atomic (the
+// file keeps either its old or its new content in full); a failed write prints a
+// "comm_datasaver: ..." line, while the document in memory keeps the change.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,6 +28,9 @@
 class comm_datasaver {
  public:
   using Json = platform::Json;
+
+  // The game's stores are kilobytes; a file beyond this is not read at all.
+  static constexpr std::uint64_t kMaxFileBytes = 4 * 1024 * 1024;
 
   // The store of that name, opened from its file on first use.
   static std::shared_ptr<comm_datasaver> create(std::string_view name);
@@ -31,20 +44,27 @@ class comm_datasaver {
   // The stored value in place (nullptr when absent or null), valid until the next change.
   const Json* peek(std::string_view key) const;
 
-  // Stores the value (null removes the key); unless deferWrite, rewrites the file at once.
-  // False when the file could not be written (the change stays in memory).
+  // Stores the value (null removes the key); unless deferWrite, the file is rewritten at the
+  // end of the frame. False when the store cannot be written at all (a name that is not a
+  // file name), or when, with no runtime running, the write failed at once.
   bool set(std::string_view key, Json value, bool deferWrite = false);
-  // Rewrites the file from the document.
+  // Rewrites the file from the document at once.
   bool save();
-  // Empties the document and, unless deferWrite, rewrites the file.
+  // Empties the document and, unless deferWrite, rewrites the file at the end of the frame.
   bool clear(bool deferWrite = false);
+  // True while a change waits for the end of the frame.
+  bool changed() const { return changed_; }
+
+  // Writes every changed store of the data folder in use at once.
+  static void flushAll();
 
   // The whole document (always a JSON object).
   const Json& document() const { return doc_; }
   // True when the last write of the file succeeded (true before any write).
   bool lastWriteOk() const { return lastWriteOk_; }
 
-  // Tests: forget every open store, so the next create reads its file again.
+  // Tests: writes what is changed (as the exit of the game would) and forgets every open
+  // store, so the next create reads its file again, as the next run would.
   static void forgetAll();
 
   comm_datasaver(const comm_datasaver&) = delete;
@@ -54,9 +74,12 @@ class comm_datasaver {
   explicit comm_datasaver(std::string name);
   void load();
   void keepAside(const std::string& why);
+  bool markChanged();
 
   std::string name_;
+  std::string path_;  // the file, as it was when the store opened
   Json doc_ = Json::object();
   bool validName_ = false;
   bool lastWriteOk_ = true;
+  bool changed_ = false;
 };

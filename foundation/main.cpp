@@ -202,10 +202,13 @@ void onSystemEvent(const Json& event) {
     comm_fullscreenAds::pause();
     comm_videoNetworks::pause();
     if (auto* board = currentBoard(rt)) board->pause();
+    // The system may end a suspended app without another frame.
+    comm_datasaver::flushAll();
   } else if (type == "exit") {
     if (auto* board = currentBoard(rt)) board->stop();
     comm::crash_report::log("app event " + type);
     app_settings::set(app_settings::fbSessionValid, false);
+    comm_datasaver::flushAll();
   }
 }
 
@@ -392,6 +395,8 @@ void start() {
   // 21-22. Friend requests.
   state().friendRequestGuard = TimedVariable<std::string>::create(kFriendRequestGuardMs);
   rt.bus().addListener("invite", onInvite);
+  // No frame has run yet: what start-up stored is written now, once per store.
+  rt.runFrameEnd();
 }
 
 void resetForTests() {

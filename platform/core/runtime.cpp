@@ -75,6 +75,22 @@ void Runtime::dispatchSystemEvent(const std::string& type) {
   bus_.dispatch("system", Json{{"type", type}});
 }
 
+void Runtime::atFrameEnd(const std::string& key, std::function<void()> fn) {
+  for (const auto& [k, f] : frameEnd_) {
+    if (k == key) return;
+  }
+  frameEnd_.emplace_back(key, std::move(fn));
+}
+
+void Runtime::runFrameEnd() {
+  // Work may ask for more (a write that changes another store); a few rounds settle it.
+  for (int round = 0; round < 4 && !frameEnd_.empty(); ++round) {
+    auto work = std::move(frameEnd_);
+    frameEnd_.clear();
+    for (auto& [key, fn] : work) guarded("end-of-frame work", fn);
+  }
+}
+
 void Runtime::requestExit() { exitRequested_ = true; }
 
 Ms Runtime::frameTimeOf(std::int64_t frame) const { return frame * 1000 / options_.fps; }
@@ -135,6 +151,9 @@ void Runtime::step(Ms frameTime) {
   ++frame_;
   stage_->releaseRemoved();
   scenes_->releaseDestroyed();
+
+  // 7. End-of-frame work.
+  runFrameEnd();
 }
 
 void Runtime::advance(Ms ms) {
@@ -155,6 +174,7 @@ void Runtime::advance(Ms ms) {
   scheduler_.runUntil(target, clock_);
   clock_.setNow(target);
   tweens_->sample(target);
+  runFrameEnd();
 }
 
 bool Runtime::runUntilIdle(Ms maxMs) {

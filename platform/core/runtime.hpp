@@ -8,7 +8,8 @@
 //   3. scheduler passes up to the frame time (timers, tween starts and ends, effect ends),
 //   4. tween values for the frame time,
 //   5. "enterFrame" listeners,
-//   6. the frame hook (the renderer and pending captures).
+//   6. the frame hook (the renderer and pending captures),
+//   7. end-of-frame work (atFrameEnd), after removed objects and scenes are released.
 //
 // Real mode runs frames at 60 per second against the monotonic clock; virtual mode (tests,
 // headless scripts) only moves when advance() or runUntilIdle() is called.
@@ -86,6 +87,15 @@ class Runtime {
   // Called last in every frame with the frame time; the renderer installs itself here.
   void setFrameHook(std::function<void(Ms)> hook) { frameHook_ = std::move(hook); }
 
+  // Work for the end of the frame: runs once at step 7 of the frame in progress, or of the
+  // next frame when asked between frames (advance() also runs it when it stops between
+  // frames). A second request under a key already waiting is dropped. The document stores
+  // use it to write each changed file once per frame.
+  void atFrameEnd(const std::string& key, std::function<void()> fn);
+  // Runs the waiting end-of-frame work at once (start-up does after the steps it runs
+  // outside any frame).
+  void runFrameEnd();
+
   // Platform events from outside the loop (the window, a script) wait here until step 1
   // of the next frame. Safe from any thread.
   void queueEvent(std::function<void()> fn);
@@ -145,6 +155,7 @@ class Runtime {
   std::vector<std::pair<PollerId, std::function<void()>>> pollers_;
   PollerId nextPoller_ = 1;
   std::function<void(Ms)> frameHook_;
+  std::vector<std::pair<std::string, std::function<void()>>> frameEnd_;
   Json launchArgs_ = Json::object();
   std::atomic<bool> exitRequested_{false};
   std::int64_t frame_ = 0;  // frames run so far

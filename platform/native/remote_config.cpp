@@ -1,11 +1,16 @@
 #include "platform/native/remote_config.hpp"
 
 #include <cstdio>
+#include <optional>
 
 #include "platform/core/console.hpp"
+#include "platform/services/files.hpp"
 #include "platform/services/json.hpp"
 
 namespace platform::native {
+namespace {
+constexpr const char* kFileName = "remote_config.json";
+}  // namespace
 
 std::unique_ptr<RemoteConfig> RemoteConfig::makeDesktop() { return std::make_unique<LocalRemoteConfig>(); }
 
@@ -24,19 +29,26 @@ void LocalRemoteConfig::fetch(double, std::function<void(bool)> onDone) {
         text = std::move(data);
       }
     } else {
-      text = files::readText("remote_config.json", files::Dir::Documents);
+      text = files::readText(kFileName, files::Dir::Documents);
     }
     bool ok = false;
     if (text) {
-      auto value = json::parse(*text);
-      if (value && value->is_object()) {
+      auto decoded = json::decode(*text);
+      if (decoded.ok() && decoded.value->is_object()) {
         values->clear();
-        for (auto it = value->begin(); it != value->end(); ++it) {
+        for (auto it = decoded.value->begin(); it != decoded.value->end(); ++it) {
           (*values)[it.key()] = it.value().is_string() ? it.value().get<std::string>() : json::encode(it.value());
         }
         ok = true;
       } else {
-        console::print("remote-config: the local configuration file is not a JSON object");
+        const std::string why = decoded.ok() ? "does not hold a JSON object" : "does not decode (" + decoded.where() + ")";
+        const std::string name = path ? *path : std::string(kFileName);
+        // The file in the documents folder is moved aside, so it is reported once, not at
+        // every fetch; a file named at launch stays where it is.
+        std::optional<std::string> aside;
+        if (!path) aside = files::keepAside(kFileName, files::Dir::Documents);
+        console::print("remote-config: \"" + name + "\" " + why + "; " +
+                       (aside ? "kept aside as \"" + *aside + "\", " : std::string()) + "the values stay as they were");
       }
     }
     if (onDone) onDone(ok);

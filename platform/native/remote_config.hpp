@@ -22,7 +22,8 @@ class RemoteConfig {
 
 // Desktop: the values come from an optional local JSON object file ("remote_config.json" in
 // the documents folder unless another path is set). Text members are held as they are; other
-// values as their JSON text. A missing or broken file is a failed fetch: values stay.
+// values as their JSON text. A missing or broken file is a failed fetch: values stay; a broken
+// one in the documents folder is moved aside (one console line, like a broken store).
 class LocalRemoteConfig : public RemoteConfig {
  public:
   LocalRemoteConfig() = default;

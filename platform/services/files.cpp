@@ -1,5 +1,6 @@
 #include "platform/services/files.hpp"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <set>
 
 #include "platform/core/console.hpp"
 
@@ -19,6 +21,7 @@ std::mutex gMu;
 std::string gDataRoot;      // empty until set or first used
 std::string gResourceRoot;  // empty until set or first used
 std::function<bool(const std::string&)> gCrashHook;
+std::set<std::string> gSwept;  // writable folders cleared of leftovers since the root was set
 
 void log(const std::string& line) { console::print("files: " + line); }
 
@@ -95,6 +98,35 @@ std::string dirPathLocked(Dir dir) {
     case Dir::Temporary: return dataRootLocked() + "/tmp";
   }
   return {};
+}
+
+constexpr std::string_view kPartMark = ".part-";
+constexpr std::size_t kPartSuffix = 6;  // mkostemp's XXXXXX
+
+// ".<name>.part-XXXXXX", the temporary file of PendingFile.
+bool isLeftover(std::string_view file) {
+  if (file.size() < 2 + kPartMark.size() + kPartSuffix || file.front() != '.') return false;
+  std::size_t mark = file.size() - kPartSuffix - kPartMark.size();
+  return file.substr(mark, kPartMark.size()) == kPartMark && mark > 1;
+}
+
+// Removes the temporary files an interrupted atomic write left in the folder. No write of
+// this process can be under way there yet: every one asks for the folder first.
+void sweepLeftovers(const std::string& folder) {
+  DIR* d = ::opendir(folder.c_str());
+  if (!d) return;
+  int removed = 0;
+  while (dirent* e = ::readdir(d)) {
+    if (!isLeftover(e->d_name)) continue;
+    std::string path = folder + "/" + e->d_name;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(path.c_str()) == 0) ++removed;
+  }
+  ::closedir(d);
+  if (removed > 0) {
+    log("removed " + std::to_string(removed) + " unfinished temporary file" + (removed == 1 ? "" : "s") +
+        " of an interrupted write in " + folder);
+  }
 }
 
 bool writeAll(int fd, const void* data, std::size_t size) {
@@ -185,6 +217,7 @@ std::optional<std::string> pathFor(std::string_view name, Dir dir) {
 void setDataRoot(const std::string& dir) {
   std::lock_guard lock(gMu);
   gDataRoot = stripTrailingSlash(dir);
+  gSwept.clear();
 }
 
 void setResourceRoot(const std::string& dir) {
@@ -204,13 +237,16 @@ std::string resourceRoot() {
 
 std::string dirPath(Dir dir) {
   std::string path;
+  bool sweep = false;
   {
     std::lock_guard lock(gMu);
     path = dirPathLocked(dir);
+    if (dir != Dir::Resource) sweep = gSwept.insert(path).second;
   }
   if (dir != Dir::Resource && !isDir(path) && !makeDirs(path)) {
     log("cannot create folder " + path + ": " + errnoText());
   }
+  if (sweep) sweepLeftovers(path);
   return path;
 }
 
@@ -266,6 +302,14 @@ std::optional<std::vector<std::uint8_t>> readBytes(std::string_view name, Dir di
   return std::vector<std::uint8_t>(text->begin(), text->end());
 }
 
+std::optional<std::uint64_t> sizeOf(std::string_view name, Dir dir) {
+  auto path = pathFor(name, dir);
+  if (!path) return std::nullopt;
+  struct stat st {};
+  if (::stat(path->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return static_cast<std::uint64_t>(st.st_size);
+}
+
 bool writeWhole(std::string_view name, std::string_view data, Dir dir) {
   return writeWholeBytes(name, data.data(), data.size(), dir);
 }
@@ -286,6 +330,35 @@ bool remove(std::string_view name, Dir dir) {
     return false;
   }
   return true;
+}
+
+bool rename(std::string_view from, std::string_view to, Dir dir) {
+  if (dir == Dir::Resource) {
+    log("the resource folder is read-only: " + std::string(from));
+    return false;
+  }
+  auto src = pathFor(from, dir);
+  auto dst = pathFor(to, dir);
+  if (!src || !dst) return false;
+  if (::rename(src->c_str(), dst->c_str()) != 0) {
+    log("cannot rename " + std::string(from) + ": " + errnoText());
+    return false;
+  }
+  return true;
+}
+
+std::optional<std::string> keepAside(std::string_view name, Dir dir) {
+  for (int n = 1; n < 1000; ++n) {
+    std::string aside = std::string(name) + ".unreadable" + (n == 1 ? "" : std::to_string(n));
+    auto path = pathFor(aside, dir);
+    struct stat st {};
+    if (!path || ::lstat(path->c_str(), &st) == 0) continue;
+    // Moved, not copied: the file may be huge, and its owner's next write makes a new one.
+    if (!rename(name, aside, dir)) return std::nullopt;
+    return aside;
+  }
+  log("no free name to keep " + std::string(name) + " aside");
+  return std::nullopt;
 }
 
 bool copy(std::string_view from, Dir fromDir, std::string_view to, Dir toDir) {

@@ -27,12 +27,15 @@ bool isResourcePath(std::string_view name);
 
 std::string dataRoot();
 std::string resourceRoot();
-// The folder itself; the writable ones are created on first use.
+// The folder itself; the writable ones are created on first use. The first use of a writable
+// folder after the data root was set also removes the leftovers of atomic writes that a
+// crash or a kill interrupted (".<name>.part-XXXXXX"), with one console line.
 std::string dirPath(Dir dir);
 
 // The data root from `--data-dir DIR` (or `--data-dir=DIR`), else the environment variable
 // PELORVANSK_DATA_DIR, else $XDG_DATA_HOME/pelorvansk, else $HOME/.local/share/pelorvansk.
 // Only chooses; initDataRoot also sets it and creates the folders. Returns the root.
+// Setting the data root counts as a new start for the sweep of leftovers below.
 std::string chooseDataRoot(int argc, const char* const* argv);
 std::string initDataRoot(int argc, const char* const* argv);
 
@@ -40,6 +43,8 @@ std::string initDataRoot(int argc, const char* const* argv);
 bool exists(std::string_view name, Dir dir = Dir::Resource);
 std::optional<std::string> readText(std::string_view name, Dir dir = Dir::Resource);
 std::optional<std::vector<std::uint8_t>> readBytes(std::string_view name, Dir dir = Dir::Resource);
+// The size in bytes of a regular file; nullopt when there is none.
+std::optional<std::uint64_t> sizeOf(std::string_view name, Dir dir = Dir::Resource);
 
 // Atomic whole-file write: a temporary file in the same folder, fsync, rename over the
 // target, fsync of the folder. Afterwards the file holds either the old or the new content
@@ -49,6 +54,12 @@ bool writeWhole(std::string_view name, const std::vector<std::uint8_t>& data,
                 Dir dir = Dir::Documents);
 // False when the file was not there or could not be removed.
 bool remove(std::string_view name, Dir dir = Dir::Documents);
+// Renames a file within a writable folder, replacing the destination.
+bool rename(std::string_view from, std::string_view to, Dir dir = Dir::Documents);
+// Moves an unreadable file out of the way, to "<name>.unreadable" or the first free one of
+// "<name>.unreadable2", "<name>.unreadable3", ... in the same folder; the name it got, or
+// nullopt when it could not be moved.
+std::optional<std::string> keepAside(std::string_view name, Dir dir = Dir::Documents);
 // Reads the source whole and writes the destination atomically (replacing it).
 bool copy(std::string_view from, Dir fromDir, std::string_view to, Dir toDir);
 
@@ -82,7 +93,9 @@ class PendingFile {
 namespace testing {
 // Runs after the temporary file is written and synced, just before the rename; returning
 // true simulates a crash there: the write stops and fails, the target is untouched and the
-// temporary file stays behind as a crash would leave it. nullptr clears the hook.
+// temporary file stays behind as a crash would leave it. Returning false lets the write go
+// on, so the hook also counts the writes (each one also syncs the file and its folder).
+// nullptr clears the hook.
 void setCrashBeforeRename(std::function<bool(const std::string& targetPath)> hook);
 }  // namespace testing
 

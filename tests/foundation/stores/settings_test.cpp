@@ -62,6 +62,7 @@ TEST_F(StoreTest, SettingsFalseAndNothingStayApart) {
   EXPECT_EQ(S::get(S::mapShowProg), Json(false));
   S::set(S::mapShowProg, nullptr);
   EXPECT_TRUE(S::get(S::mapShowProg).is_null());
+  endFrame();
   EXPECT_EQ(fileText("settings1"), "{}");
 }
 
@@ -71,6 +72,7 @@ TEST_F(StoreTest, SettingsFileReadsBackUnderItsStoredKeys) {
   S::set(S::dailyPuzzOpened, Json{{"daynum", 739000}, {"dayfrc", 0.5}});
   EXPECT_EQ(S::inc(S::appLaunchCount), Json(1));  // fresh install: nothing counts as 0
   S::inc(S::lastOpenedLevelKey);                  // from its default 1
+  endFrame();
 
   EXPECT_EQ(fileJson("settings1"),
             (Json{{"soundKey", false},
@@ -110,6 +112,7 @@ TEST_F(StoreTest, CoinsGivenPaysEachTreasureOnce) {
   S::setCoinsGiven("island3_chest");
   S::setCoinsGiven("island7_chest");
   S::setSecretRevealedListener(nullptr);
+  endFrame();
 
   EXPECT_TRUE(S::getCoinsGiven("island3_chest"));
   EXPECT_EQ(told, (std::vector<std::size_t>{1, 2}));
@@ -159,6 +162,7 @@ TEST_F(StoreTest, UnreadableSettingsReadAsDefaults) {
   writeFile("settings1", "{\"maxSolvedLevelKey\":");
   EXPECT_EQ(S::get(S::maxSolvedLevelKey), Json(0));
   S::set(S::appLaunchCount, 3);
+  endFrame();
   EXPECT_EQ(fileJson("settings1"), (Json{{"appLaunchCount", 3}}));
   EXPECT_EQ(fileText("settings1.unreadable"), "{\"maxSolvedLevelKey\":");
 }
@@ -173,6 +177,7 @@ TEST_F(StoreTest, RecorderTimeWindows) {
 
   const auto t0 = deviceSeconds();
   R::record("gcWasRefused");
+  endFrame();
   EXPECT_EQ(fileJson("EventRecorder"), (Json{{"gcWasRefused", t0}, {"gcWasRefused_n", 1}}));
 
   rt->advance(300'000);  // the device clock follows the runtime's time
@@ -191,12 +196,14 @@ TEST_F(StoreTest, RecorderCounts) {
   for (int i = 0; i < 3; ++i) R::record("restoreKeepCurrent");
   EXPECT_EQ(R::timesOccured("restoreKeepCurrent"), 3);
   EXPECT_EQ(R::incTimesOccured("restoreKeepCurrent"), 4);
+  endFrame();
   const Json timeBefore = fileJson("EventRecorder")["restoreKeepCurrent"];
 
   R::resetTimesOccured("restoreKeepCurrent");
   EXPECT_EQ(R::timesOccured("restoreKeepCurrent"), 0);
   EXPECT_FALSE(R::hasOccured("restoreKeepCurrent"));
   EXPECT_TRUE(R::hasOccurredRecently("restoreKeepCurrent", 60));
+  endFrame();
   EXPECT_EQ(fileJson("EventRecorder")["restoreKeepCurrent"], timeBefore);
   EXPECT_EQ(fileJson("EventRecorder")["restoreKeepCurrent_n"], Json(0));
 

@@ -48,7 +48,10 @@ class StoreTest : public testing_support::RuntimeTest {
   platform::Json fileJson(const std::string& name) {
     return platform::Json::parse(fileText(name), nullptr, false);
   }
-  // Reopens every store from its file, as the next run of the game would.
+  // Ends the frame in progress: the stores changed in it write their files.
+  void endFrame() { rt->step(rt->now()); }
+  // Reopens every store from its file, as the next run of the game would (after its exit
+  // wrote what was changed).
   void restart() { comm_datasaver::forgetAll(); }
   // Every write of the file layer fails from now on (before the rename).
   void failWrites() {

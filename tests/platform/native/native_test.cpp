@@ -74,12 +74,23 @@ TEST_F(NativeTest, LocalRemoteConfigReadsTheOptionalFileAsTexts) {
   EXPECT_EQ(rc.getString("off"), "false");
   EXPECT_EQ(rc.getString("unknown"), "");
 
-  ASSERT_TRUE(files::writeWhole("remote_config.json", "{broken"));
-  rc.fetch(0, done);
-  settle();
-  EXPECT_EQ(results.back(), false);
-  EXPECT_EQ(rc.getString("videoAward"), "25");  // a failed fetch keeps what was there
-  EXPECT_TRUE(platform::console::contains("remote-config: "));
+  // A broken file is moved aside with one line that quotes nothing of it; values stay.
+  const std::string deep = R"({"videoAward":)" + std::string(100000, '[') + std::string(100000, ']') + "}";
+  for (const std::string& text : {std::string(R"({"videoAward": s3cr3t})"), deep}) {
+    ASSERT_TRUE(files::writeWhole("remote_config.json", text));
+    platform::console::clear();
+    rc.fetch(0, done);
+    settle();
+    EXPECT_EQ(results.back(), false);
+    EXPECT_EQ(rc.getString("videoAward"), "25");  // a failed fetch keeps what was there
+    ASSERT_EQ(platform::console::lines().size(), 1u);
+    const std::string line = platform::console::lines()[0];
+    EXPECT_EQ(line.rfind("remote-config: \"remote_config.json\" does not decode (byte ", 0), 0u) << line;
+    EXPECT_NE(line.find("kept aside as \"remote_config.json.unreadable"), std::string::npos) << line;
+    EXPECT_EQ(line.find("s3cr3t"), std::string::npos) << line;
+    EXPECT_FALSE(files::exists("remote_config.json", files::Dir::Documents));
+  }
+  EXPECT_EQ(files::readText("remote_config.json.unreadable2", files::Dir::Documents), deep);
 }
 
 TEST_F(NativeTest, ScriptedRemoteConfigAnswersWhenTheTestSays) {
