@@ -1,7 +1,8 @@
 #include "account/comm_parse.hpp"
 
-#include "foundation/app_configuration.hpp"
+#include "foundation/config/app_configuration.hpp"
 #include "platform/core/console.hpp"
+#include "platform/core/test_resets.hpp"
 
 namespace comm_parse {
 namespace {
@@ -51,5 +52,6 @@ bool isConfigured() { return client().configured; }
 const Settings& settings() { return client().settings; }
 
 void resetForTests() { client() = Client{}; }
+PV_TEST_RESET(resetForTests)
 
 }  // namespace comm_parse

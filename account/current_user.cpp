@@ -1,5 +1,7 @@
 #include "account/current_user.hpp"
 
+#include "platform/core/test_resets.hpp"
+
 namespace CurrentUserData {
 namespace {
 std::optional<std::string>& current() {
@@ -14,5 +16,6 @@ std::string getId() {
 }
 
 void setUser(std::optional<std::string> id) { current() = std::move(id); }
+PV_TEST_RESET([] { setUser(std::nullopt); })
 
 }  // namespace CurrentUserData

@@ -2,9 +2,10 @@
 
 #include <string>
 
-#include "foundation/app_configuration.hpp"
+#include "foundation/config/app_configuration.hpp"
 #include "platform/core/console.hpp"
 #include "platform/core/runtime.hpp"
+#include "platform/core/test_resets.hpp"
 #include "platform/native/auth.hpp"
 #include "platform/native/google_sign_in.hpp"
 
@@ -71,5 +72,6 @@ void resetForTests() {
   state() = State{};
   state().generation = g;
 }
+PV_TEST_RESET(resetForTests)
 
 }  // namespace social::SignIn

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/main.hpp"
+#include "foundation/startup/main.hpp"
 #include "platform/core/console.hpp"
 #include "platform/core/runtime.hpp"
 #include "platform/display/display.hpp"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "foundation/app_settings.hpp"
+#include "foundation/stores/app_settings.hpp"
 
 namespace Daily {
 

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "economy/game_center.hpp"
-#include "foundation/app_settings.hpp"
-#include "foundation/comm_datasaver.hpp"
-#include "foundation/comm_device.hpp"
+#include "foundation/device/comm_device.hpp"
+#include "foundation/stores/app_settings.hpp"
+#include "foundation/stores/comm_datasaver.hpp"
 
 using platform::Json;
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "foundation/comm_datasaver.hpp"
-#include "foundation/sounds.hpp"
+#include "foundation/stores/comm_datasaver.hpp"
+#include "foundation/ui_helpers/sounds.hpp"
 #include "platform/core/console.hpp"
 #include "platform/core/runtime.hpp"
 

@@ -2,10 +2,11 @@
 
 #include <memory>
 
-#include "foundation/comm_device.hpp"
-#include "foundation/comm_event_recorder.hpp"
+#include "foundation/device/comm_device.hpp"
+#include "foundation/stores/comm_event_recorder.hpp"
 #include "platform/core/console.hpp"
 #include "platform/core/runtime.hpp"
+#include "platform/core/test_resets.hpp"
 #include "platform/native/game_services.hpp"
 
 using platform::Json;
@@ -26,6 +27,7 @@ void comm_GGGameCenter::resetForTests() {
   if (slot()) slot()->refreshOnResume(false);
   slot().reset();
 }
+PV_TEST_RESET(comm_GGGameCenter::resetForTests)
 
 void comm_GGGameCenter::refreshOnResume(bool on) {
   auto* rt = platform::Runtime::currentOrNull();

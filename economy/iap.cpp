@@ -1,6 +1,7 @@
 #include "economy/iap.hpp"
 
-#include "foundation/comm_device.hpp"
+#include "foundation/device/comm_device.hpp"
+#include "platform/core/test_resets.hpp"
 #include "platform/native/purchases.hpp"
 
 namespace iap {
@@ -33,5 +34,6 @@ void init() {
 bool isAvailable() { return state().active && state().canPurchase; }
 
 void resetForTests() { state() = State{}; }
+PV_TEST_RESET(resetForTests)
 
 }  // namespace iap

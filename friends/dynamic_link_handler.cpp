@@ -3,8 +3,9 @@
 #include <set>
 #include <string>
 
-#include "foundation/app_settings.hpp"
+#include "foundation/stores/app_settings.hpp"
 #include "platform/core/console.hpp"
+#include "platform/core/test_resets.hpp"
 
 namespace DynamicLinkHandler {
 
@@ -43,5 +44,6 @@ void handleUniversalLink(const Json& event) {
 }
 
 void resetForTests() { handled().clear(); }
+PV_TEST_RESET(resetForTests)
 
 }  // namespace DynamicLinkHandler

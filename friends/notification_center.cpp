@@ -1,8 +1,9 @@
 #include "friends/notification_center.hpp"
 
-#include "foundation/colors.hpp"
-#include "foundation/comm_device.hpp"
+#include "foundation/config/colors.hpp"
+#include "foundation/device/comm_device.hpp"
 #include "platform/core/runtime.hpp"
+#include "platform/core/test_resets.hpp"
 #include "platform/display/stage.hpp"
 
 namespace {
@@ -62,5 +63,8 @@ void NotificationCenter::close() {
   view_.reset();
   if (currentSlot().get() == this) currentSlot().reset();
 }
+PV_TEST_RESET([] {
+  if (auto banner = NotificationCenter::current()) banner->close();
+})
 
 NotificationCenter::~NotificationCenter() { closeTimer_.cancel(); }

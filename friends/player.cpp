@@ -3,6 +3,7 @@
 #include <map>
 
 #include "platform/core/console.hpp"
+#include "platform/core/test_resets.hpp"
 
 namespace social {
 
@@ -68,5 +69,6 @@ void Player::resetForTests() {
   players().clear();
   source() = nullptr;
 }
+PV_TEST_RESET(Player::resetForTests)
 
 }  // namespace social

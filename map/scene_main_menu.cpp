@@ -1,6 +1,6 @@
 #include "map/scene_main_menu.hpp"
 
-#include "foundation/colors.hpp"
+#include "foundation/config/colors.hpp"
 #include "platform/core/runtime.hpp"
 #include "platform/display/stage.hpp"
 

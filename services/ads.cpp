@@ -2,10 +2,11 @@
 
 #include <map>
 
-#include "foundation/app_configuration.hpp"
-#include "foundation/comm_device.hpp"
-#include "foundation/comm_event_recorder.hpp"
+#include "foundation/config/app_configuration.hpp"
+#include "foundation/device/comm_device.hpp"
+#include "foundation/stores/comm_event_recorder.hpp"
 #include "platform/core/console.hpp"
+#include "platform/core/test_resets.hpp"
 #include "platform/native/ads.hpp"
 #include "platform/native/offer_wall.hpp"
 
@@ -49,6 +50,7 @@ void init() {
 }
 
 void resetForTests() { started() = false; }
+PV_TEST_RESET(resetForTests)
 
 }  // namespace Consent
 
@@ -171,6 +173,7 @@ void addNetwork(std::shared_ptr<Network> network) {
 }
 
 void resetForTests() { state() = State{}; }
+PV_TEST_RESET(resetForTests)
 
 }  // namespace comm_fullscreenAds
 
@@ -187,6 +190,7 @@ void pause() { paused() = true; }
 void resume() { paused() = false; }
 bool isPaused() { return paused(); }
 void resetForTests() { paused() = false; }
+PV_TEST_RESET(resetForTests)
 
 }  // namespace comm_bannerNetworks
 
@@ -247,6 +251,7 @@ void resume() { state().paused = false; }
 bool isPaused() { return state().paused; }
 
 void resetForTests() { state() = State{}; }
+PV_TEST_RESET(resetForTests)
 
 }  // namespace comm_videoNetworks
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/core/test_resets.hpp"
 #include "platform/native/analytics.hpp"
 
 namespace comm::firebase_analytics {
@@ -21,6 +22,7 @@ void init() {
 bool isStarted() { return started(); }
 
 void resetForTests() { started() = false; }
+PV_TEST_RESET(resetForTests)
 
 }  // namespace comm::firebase_analytics
 

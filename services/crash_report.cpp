@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "foundation/app_configuration.hpp"
+#include "foundation/config/app_configuration.hpp"
+#include "platform/core/test_resets.hpp"
 #include "platform/native/crash_log.hpp"
 
 namespace comm::crash_report {
@@ -33,5 +34,6 @@ void log(std::string_view text) {
 bool isRecording() { return state().recording; }
 
 void resetForTests() { state() = State{}; }
+PV_TEST_RESET(resetForTests)
 
 }  // namespace comm::crash_report

@@ -3,9 +3,9 @@
 #include <cctype>
 #include <cstdlib>
 
-#include "foundation/app_configuration.hpp"
-#include "foundation/app_settings.hpp"
-#include "foundation/comm_device.hpp"
+#include "foundation/config/app_configuration.hpp"
+#include "foundation/device/comm_device.hpp"
+#include "foundation/stores/app_settings.hpp"
 #include "platform/core/console.hpp"
 #include "platform/core/runtime.hpp"
 #include "platform/native/alert.hpp"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/app_settings.hpp"
-#include "foundation/comm_datasaver.hpp"
+#include "foundation/stores/app_settings.hpp"
+#include "foundation/stores/comm_datasaver.hpp"
 #include "platform/audio/sounds.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/render/image_provider.hpp"

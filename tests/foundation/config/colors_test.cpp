@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "foundation/colors.hpp"
-#include "foundation/transition_color.hpp"
+#include "foundation/config/colors.hpp"
+#include "foundation/config/transition_color.hpp"
 #include "platform/core/console.hpp"
 #include "platform/core/runtime.hpp"
 #include "platform/display/stage.hpp"

@@ -4,10 +4,8 @@
 #include <map>
 #include <string>
 
-#include "account/comm_parse.hpp"
-#include "foundation/app_configuration.hpp"
-#include "foundation/config_deployment.hpp"
-#include "foundation/remote_conf_setup.hpp"
+#include "foundation/config/app_configuration.hpp"
+#include "foundation/config/config_deployment.hpp"
 #include "platform/native/remote_config.hpp"
 #include "platform/services/device.hpp"
 #include "support/runtime_fixture.hpp"
@@ -21,8 +19,6 @@ class ConfigTest : public testing_support::RuntimeTest {
         std::make_unique<platform::native::ScriptedRemoteConfig>());
     config_deployment::setForTests(dummyDeployment());
     app_configuration::resetRunCacheForTests();
-    comm::remoteConfSetup::resetForTests();
-    comm_parse::resetForTests();
   }
   void TearDown() override {
     platform::native::resetAll();

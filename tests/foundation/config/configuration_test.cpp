@@ -5,13 +5,11 @@
 #include <fstream>
 #include <set>
 
-#include "account/comm_parse.hpp"
 #include "config_fixture.hpp"
-#include "foundation/app_configuration.hpp"
-#include "foundation/config_deployment.hpp"
-#include "foundation/firebase_config.hpp"
-#include "foundation/picker.hpp"
-#include "foundation/remote_conf_setup.hpp"
+#include "foundation/config/app_configuration.hpp"
+#include "foundation/config/config_deployment.hpp"
+#include "foundation/config/firebase_config.hpp"
+#include "foundation/config/picker.hpp"
 #include "platform/core/console.hpp"
 #include "platform/services/random.hpp"
 
@@ -248,44 +246,4 @@ TEST_F(ConfigTest, DynamicParams) {
     setRemote({{"DlgPrefix", off}});
     EXPECT_EQ(cfg::getDynamicParams()["prefix"], Json("")) << off;
   }
-}
-
-TEST_F(ConfigTest, StartUpStepOrderAndNoWaiting) {
-  comm::remoteConfSetup::run();
-  EXPECT_EQ(remote->log.ops(), (std::vector<std::string>{"init", "fetch"}));
-  EXPECT_TRUE(comm_parse::isInitialized());
-  EXPECT_TRUE(comm_parse::isConfigured());
-  EXPECT_EQ(comm_parse::settings().serverUrl, "https://backend.test.invalid/parse");
-  EXPECT_EQ(comm_parse::settings().filesUrl, "https://backend.test.invalid/parse/files/");
-  EXPECT_EQ(comm_parse::settings().renderToken, "dummy-token-1");
-  EXPECT_EQ(comm_parse::settings().shaderCacheKey, "dummy-token-2");
-  EXPECT_EQ(comm_parse::settings().gpuValidationKey, "dummy-token-3");
-  // The fetch is still pending: defaults answer meanwhile.
-  EXPECT_EQ(cfg::get(cfg::videoAward), Json(10));
-
-  comm::remoteConfSetup::run();  // once only
-  EXPECT_EQ(remote->log.count("fetch"), 1);
-}
-
-TEST_F(ConfigTest, BackendInitRunsOnceAndNeverPrintsCredentials) {
-  Json d = dummyDeployment();
-  d.erase("graphicsPoint");
-  d.erase("gpuValidationKey");
-  config_deployment::setForTests(d);
-  comm_parse::init();
-  EXPECT_FALSE(comm_parse::isConfigured());
-  EXPECT_TRUE(platform::console::contains("comm_parse: no backend address is configured"));
-
-  config_deployment::setForTests(dummyDeployment());
-  comm_parse::init();  // a second call does nothing
-  EXPECT_FALSE(comm_parse::isConfigured());
-
-  comm_parse::resetForTests();
-  d = dummyDeployment();
-  d.erase("gpuValidationKey");
-  config_deployment::setForTests(d);
-  comm_parse::init();
-  EXPECT_TRUE(comm_parse::isConfigured());
-  EXPECT_TRUE(platform::console::contains("a backend credential"));
-  EXPECT_FALSE(platform::console::contains("dummy-token"));
 }

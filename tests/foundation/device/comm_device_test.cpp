@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "foundation/comm_device.hpp"
+#include "foundation/device/comm_device.hpp"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <map>
 #include <vector>
 
-#include "foundation/comm_datasaver.hpp"
-#include "foundation/data_cache.hpp"
-#include "foundation/image_cache.hpp"
-#include "foundation/io_utils.hpp"
+#include "foundation/stores/comm_datasaver.hpp"
+#include "foundation/stores/data_cache.hpp"
+#include "foundation/stores/image_cache.hpp"
+#include "foundation/stores/io_utils.hpp"
 #include "platform/core/console.hpp"
 #include "store_fixture.hpp"
 

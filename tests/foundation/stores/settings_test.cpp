@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "foundation/app_consts.hpp"
-#include "foundation/app_settings.hpp"
-#include "foundation/comm_event_recorder.hpp"
+#include "foundation/config/app_consts.hpp"
+#include "foundation/stores/app_settings.hpp"
+#include "foundation/stores/comm_event_recorder.hpp"
 #include "platform/core/console.hpp"
 #include "store_fixture.hpp"
 

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "foundation/comm_datasaver.hpp"
+#include "foundation/stores/comm_datasaver.hpp"
 #include "platform/services/files.hpp"
 #include "support/runtime_fixture.hpp"
 

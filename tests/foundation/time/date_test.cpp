@@ -1,4 +1,4 @@
-#include "foundation/date.hpp"
+#include "foundation/time/date.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "foundation/network_clock.hpp"
+#include "foundation/time/network_clock.hpp"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "foundation/comm_device.hpp"
+#include "foundation/device/comm_device.hpp"
 #include "platform/core/console.hpp"
 #include "platform/services/device.hpp"
 #include "platform/services/zone.hpp"

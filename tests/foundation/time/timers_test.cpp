@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "foundation/comm_datasaver.hpp"
-#include "foundation/cooldown.hpp"
-#include "foundation/count_down.hpp"
-#include "foundation/event_limiter.hpp"
-#include "foundation/network_clock.hpp"
-#include "foundation/timed_variable.hpp"
+#include "foundation/stores/comm_datasaver.hpp"
+#include "foundation/time/cooldown.hpp"
+#include "foundation/time/count_down.hpp"
+#include "foundation/time/event_limiter.hpp"
+#include "foundation/time/network_clock.hpp"
+#include "foundation/time/timed_variable.hpp"
 #include "platform/core/console.hpp"
 #include "platform/services/files.hpp"
 #include "support/runtime_fixture.hpp"

@@ -1,7 +1,7 @@
 #include <cmath>
 #include <set>
 
-#include "foundation/comm_utils_anim.hpp"
+#include "foundation/ui_helpers/comm_utils_anim.hpp"
 #include "platform/core/tween.hpp"
 #include "support/ui_fixture.hpp"
 

@@ -1,8 +1,8 @@
 #include <memory>
 
-#include "foundation/app_consts.hpp"
-#include "foundation/comm_utils_dialog.hpp"
-#include "foundation/sounds.hpp"
+#include "foundation/config/app_consts.hpp"
+#include "foundation/ui_helpers/comm_utils_dialog.hpp"
+#include "foundation/ui_helpers/sounds.hpp"
 #include "platform/core/console.hpp"
 #include "platform/display/text_metrics.hpp"
 #include "platform/input/input.hpp"

@@ -1,5 +1,5 @@
-#include "foundation/comm_utils_popup.hpp"
-#include "foundation/sounds.hpp"
+#include "foundation/ui_helpers/comm_utils_popup.hpp"
+#include "foundation/ui_helpers/sounds.hpp"
 #include "platform/core/tween.hpp"
 #include "platform/input/input.hpp"
 #include "platform/scene/scene.hpp"

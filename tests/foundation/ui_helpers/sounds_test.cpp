@@ -1,7 +1,7 @@
 #include <map>
 #include <set>
 
-#include "foundation/sounds.hpp"
+#include "foundation/ui_helpers/sounds.hpp"
 #include "platform/services/files.hpp"
 #include "support/ui_fixture.hpp"
 

@@ -1,4 +1,4 @@
-// The digit images of the level sheet.
+// The digit images of the level sheet, and the level numbers drawn with them.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,6 +9,7 @@
 #include "platform/render/image_provider.hpp"
 #include "platform/services/files.hpp"
 #include "support/runtime_fixture.hpp"
+#include "ui/widgets/number_image.hpp"
 
 namespace {
 
@@ -33,6 +34,19 @@ TEST_F(LevelsSheetTest, DigitsKeepTheSheetSize) {
     EXPECT_EQ(img->parent(), parent.get());
   }
   EXPECT_EQ(LevelsSheet::sheet()->frameCount(), 22);
+}
+
+TEST_F(LevelsSheetTest, LevelNumbersTakeTheirDigitsFromTheSheet) {
+  NumberImageOptions o;
+  o.parent = platform::display::newGroup(rt->stage().sceneLayer());
+  o.number = 307;
+  o.digitImage = LevelsSheet::newNumberImage;
+  auto n = NumberImage::create(o);
+  ASSERT_EQ(n->numChildren(), 3);
+  EXPECT_DOUBLE_EQ(n->rowWidth, 19 + 21 + 20);
+  o.digitImage = nullptr;
+  EXPECT_EQ(NumberImage::create(o)->numChildren(), 0);
+  EXPECT_TRUE(platform::console::contains("NumberImage: no digit images were given"));
 }
 
 TEST_F(LevelsSheetTest, OtherDigitsAndAMissingSheet) {

@@ -7,16 +7,16 @@
 
 #include <unistd.h>
 
-#include "foundation/app_configuration.hpp"
-#include "foundation/app_settings.hpp"
-#include "foundation/comm_datasaver.hpp"
-#include "foundation/config_deployment.hpp"
+#include "foundation/config/app_configuration.hpp"
+#include "foundation/config/config_deployment.hpp"
+#include "foundation/stores/app_settings.hpp"
+#include "foundation/stores/comm_datasaver.hpp"
 #include "platform/native/remote_config.hpp"
 #include "platform/services/files.hpp"
-#include "puzzle/event_puzzles.hpp"
-#include "puzzle/level_assets.hpp"
-#include "puzzle/online_levels.hpp"
-#include "puzzle/puzzles.hpp"
+#include "puzzle/catalogue/event_puzzles.hpp"
+#include "puzzle/catalogue/puzzles.hpp"
+#include "puzzle/online/online_levels.hpp"
+#include "puzzle/sheets/level_assets.hpp"
 #include "support/runtime_fixture.hpp"
 
 namespace catalogue_tests {

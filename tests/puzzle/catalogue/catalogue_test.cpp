@@ -6,18 +6,18 @@
 #include <functional>
 #include <set>
 
-#include "foundation/date.hpp"
-#include "foundation/string_utils.hpp"
+#include "foundation/helpers/string_utils.hpp"
+#include "foundation/time/date.hpp"
 #include "platform/core/console.hpp"
 #include "platform/services/codecs.hpp"
 #include "platform/services/json.hpp"
 #include "puzzle/catalogue/catalogue_fixture.hpp"
-#include "puzzle/cross_puzzle.hpp"
-#include "puzzle/fill_puzzle.hpp"
-#include "puzzle/hollin_puzzle.hpp"
-#include "puzzle/level_assets.hpp"
-#include "puzzle/puzzle.hpp"
-#include "puzzle/syll_puzzle.hpp"
+#include "puzzle/model/cross_puzzle.hpp"
+#include "puzzle/model/fill_puzzle.hpp"
+#include "puzzle/model/hollin_puzzle.hpp"
+#include "puzzle/model/puzzle.hpp"
+#include "puzzle/model/syll_puzzle.hpp"
+#include "puzzle/sheets/level_assets.hpp"
 
 using catalogue_tests::LevelDataTest;
 using platform::Json;

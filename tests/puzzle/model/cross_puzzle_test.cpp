@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/services/random.hpp"
-#include "puzzle/cross_puzzle.hpp"
+#include "puzzle/model/cross_puzzle.hpp"
 #include "puzzle_fixture.hpp"
 #include "records.hpp"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "puzzle/daily_stat.hpp"
+#include "puzzle/model/daily_stat.hpp"
 #include "puzzle_fixture.hpp"
 
 using namespace puzzle_tests;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "puzzle/fill_puzzle.hpp"
-#include "puzzle/syll_puzzle.hpp"
+#include "puzzle/model/fill_puzzle.hpp"
+#include "puzzle/model/syll_puzzle.hpp"
 #include "puzzle_fixture.hpp"
 #include "records.hpp"
 

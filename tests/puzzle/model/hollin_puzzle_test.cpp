@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "puzzle/hollin_puzzle.hpp"
+#include "puzzle/model/hollin_puzzle.hpp"
 #include "puzzle_fixture.hpp"
 #include "records.hpp"
 

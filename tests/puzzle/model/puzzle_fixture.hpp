@@ -5,10 +5,10 @@
 
 #include <unistd.h>
 
-#include "foundation/comm_datasaver.hpp"
+#include "foundation/stores/comm_datasaver.hpp"
 #include "platform/core/console.hpp"
 #include "platform/services/files.hpp"
-#include "puzzle/level_assets.hpp"
+#include "puzzle/sheets/level_assets.hpp"
 #include "support/runtime_fixture.hpp"
 
 namespace puzzle_tests {

@@ -2,11 +2,11 @@
 
 #include <functional>
 
-#include "puzzle/cross_puzzle.hpp"
-#include "puzzle/fill_puzzle.hpp"
-#include "puzzle/hollin_puzzle.hpp"
-#include "puzzle/puzzle.hpp"
-#include "puzzle/syll_puzzle.hpp"
+#include "puzzle/model/cross_puzzle.hpp"
+#include "puzzle/model/fill_puzzle.hpp"
+#include "puzzle/model/hollin_puzzle.hpp"
+#include "puzzle/model/puzzle.hpp"
+#include "puzzle/model/syll_puzzle.hpp"
 #include "puzzle_fixture.hpp"
 #include "records.hpp"
 

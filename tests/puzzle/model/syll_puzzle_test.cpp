@@ -2,8 +2,8 @@
 
 #include <fstream>
 
-#include "puzzle/syll_puzzle.hpp"
-#include "puzzle/word_draw_utils.hpp"
+#include "puzzle/model/syll_puzzle.hpp"
+#include "puzzle/sheets/word_draw_utils.hpp"
 #include "puzzle_fixture.hpp"
 #include "records.hpp"
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "foundation/comm_datasaver.hpp"
+#include "foundation/stores/comm_datasaver.hpp"
 #include "platform/core/console.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/native/analytics.hpp"

@@ -5,14 +5,14 @@
 
 #include <unistd.h>
 
-#include "foundation/comm_datasaver.hpp"
+#include "foundation/stores/comm_datasaver.hpp"
 #include "platform/core/console.hpp"
 #include "platform/display/display.hpp"
 #include "platform/services/files.hpp"
-#include "puzzle/fill_puzzle.hpp"
-#include "puzzle/hollin_puzzle.hpp"
-#include "puzzle/hollin_sheets.hpp"
-#include "puzzle/level_assets.hpp"
+#include "puzzle/model/fill_puzzle.hpp"
+#include "puzzle/model/hollin_puzzle.hpp"
+#include "puzzle/sheets/hollin_sheets.hpp"
+#include "puzzle/sheets/level_assets.hpp"
 #include "support/runtime_fixture.hpp"
 
 using Json = nlohmann::json;

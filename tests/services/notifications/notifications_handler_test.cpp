@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
-#include "foundation/app_settings.hpp"
-#include "foundation/comm_datasaver.hpp"
-#include "foundation/comm_device.hpp"
+#include "foundation/device/comm_device.hpp"
+#include "foundation/stores/app_settings.hpp"
+#include "foundation/stores/comm_datasaver.hpp"
 #include "platform/native/alert.hpp"
 #include "platform/native/notifications.hpp"
 #include "platform/native/remote_config.hpp"

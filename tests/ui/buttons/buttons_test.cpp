@@ -2,10 +2,10 @@
 
 #include "platform/input/input.hpp"
 #include "platform/services/json.hpp"
-#include "ui/action_button.hpp"
-#include "ui/button_sheet.hpp"
-#include "ui/popup_button.hpp"
 #include "support/ui_fixture.hpp"
+#include "ui/buttons/action_button.hpp"
+#include "ui/buttons/button_sheet.hpp"
+#include "ui/buttons/popup_button.hpp"
 
 using platform::Ref;
 

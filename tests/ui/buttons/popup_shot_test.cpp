@@ -5,15 +5,15 @@
 #include <filesystem>
 #include <iostream>
 
-#include "foundation/app_consts.hpp"
-#include "foundation/colors.hpp"
-#include "foundation/comm_utils_dialog.hpp"
-#include "foundation/comm_utils_popup.hpp"
+#include "foundation/config/app_consts.hpp"
+#include "foundation/config/colors.hpp"
+#include "foundation/ui_helpers/comm_utils_dialog.hpp"
+#include "foundation/ui_helpers/comm_utils_popup.hpp"
 #include "platform/render/image_provider.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/scene/scene.hpp"
-#include "ui/popup_button.hpp"
 #include "support/ui_fixture.hpp"
+#include "ui/buttons/popup_button.hpp"
 
 using namespace comm::utils;
 using platform::Ref;

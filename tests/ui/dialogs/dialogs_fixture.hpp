@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/app_settings.hpp"
-#include "foundation/comm_datasaver.hpp"
+#include "foundation/stores/app_settings.hpp"
+#include "foundation/stores/comm_datasaver.hpp"
 #include "platform/audio/sounds.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/input/input.hpp"
@@ -18,7 +18,7 @@
 #include "platform/scene/scene.hpp"
 #include "platform/services/files.hpp"
 #include "support/runtime_fixture.hpp"
-#include "ui/popup_scene.hpp"
+#include "ui/dialogs/popup_scene.hpp"
 
 class DialogsTest : public testing_support::RuntimeTest {
  protected:

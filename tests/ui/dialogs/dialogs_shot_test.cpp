@@ -10,19 +10,19 @@
 #include <filesystem>
 #include <iostream>
 
-#include "foundation/colors.hpp"
-#include "foundation/comm_datasaver.hpp"
-#include "foundation/comm_utils_share.hpp"
+#include "foundation/config/colors.hpp"
+#include "foundation/stores/comm_datasaver.hpp"
 #include "platform/core/console.hpp"
 #include "platform/core/runtime.hpp"
 #include "platform/render/image_provider.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/services/files.hpp"
-#include "ui/popup.hpp"
-#include "ui/popup2.hpp"
-#include "ui/popup_scene.hpp"
-#include "ui/toast.hpp"
+#include "ui/dialogs/popup.hpp"
+#include "ui/dialogs/popup2.hpp"
+#include "ui/dialogs/popup_scene.hpp"
+#include "ui/dialogs/toast.hpp"
+#include "ui/share/comm_utils_share.hpp"
 
 namespace {
 

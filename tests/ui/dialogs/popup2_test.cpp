@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "dialogs_fixture.hpp"
-#include "foundation/sounds.hpp"
-#include "ui/popup.hpp"
-#include "ui/popup2.hpp"
+#include "foundation/ui_helpers/sounds.hpp"
+#include "ui/dialogs/popup.hpp"
+#include "ui/dialogs/popup2.hpp"
 
 namespace {
 

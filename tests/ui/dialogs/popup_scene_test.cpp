@@ -4,8 +4,8 @@
 
 #include "dialogs_fixture.hpp"
 #include "platform/core/console.hpp"
-#include "ui/popup.hpp"
-#include "ui/popup2.hpp"
+#include "ui/dialogs/popup.hpp"
+#include "ui/dialogs/popup2.hpp"
 
 namespace {
 

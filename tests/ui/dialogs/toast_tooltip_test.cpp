@@ -5,8 +5,8 @@
 #include "dialogs_fixture.hpp"
 #include "platform/core/console.hpp"
 #include "platform/services/random.hpp"
-#include "ui/toast.hpp"
-#include "ui/tooltip.hpp"
+#include "ui/dialogs/toast.hpp"
+#include "ui/dialogs/tooltip.hpp"
 
 namespace {
 

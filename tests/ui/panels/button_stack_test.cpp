@@ -1,4 +1,4 @@
-#include "ui/vertical_button_manager.hpp"
+#include "ui/panels/vertical_button_manager.hpp"
 
 #include <gtest/gtest.h>
 

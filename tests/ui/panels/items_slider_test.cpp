@@ -1,4 +1,4 @@
-#include "ui/items_slider.hpp"
+#include "ui/panels/items_slider.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/panel.hpp"
+#include "ui/panels/panel.hpp"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "platform/core/console.hpp"
-#include "ui/bg3parts.hpp"
-#include "ui/bg9parts.hpp"
-#include "ui/dark_frame.hpp"
+#include "ui/widgets/bg3parts.hpp"
+#include "ui/widgets/bg9parts.hpp"
+#include "ui/widgets/dark_frame.hpp"
 #include "widgets_fixture.hpp"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "platform/core/runtime.hpp"
-#include "ui/badge.hpp"
-#include "ui/counter_animation.hpp"
-#include "ui/number_image.hpp"
+#include "ui/widgets/badge.hpp"
+#include "ui/widgets/counter_animation.hpp"
+#include "ui/widgets/number_image.hpp"
 #include "widgets_fixture.hpp"
 
 namespace {
@@ -114,6 +114,7 @@ TEST_F(Numbers, CountCanBeCancelled) {
 TEST_F(Numbers, NumberImageLayoutAndScale) {
   NumberImageOptions o;
   o.parent = layer;
+  o.digitImage = levelSheetDigit;
   o.number = 11;
   auto n = NumberImage::create(o);
   ASSERT_EQ(n->numChildren(), 2);
@@ -144,6 +145,7 @@ TEST_F(Numbers, NumberImageLayoutAndScale) {
 TEST_F(Numbers, NumberImageColourReachesEveryDigit) {
   NumberImageOptions o;
   o.parent = layer;
+  o.digitImage = levelSheetDigit;
   o.number = 52;
   auto n = NumberImage::create(o);
   n->setFillColor(0.5, 0.25, 1, 0.75);

@@ -6,25 +6,26 @@
 #include <filesystem>
 #include <string>
 
-#include "foundation/app_consts.hpp"
+#include "foundation/config/app_consts.hpp"
 #include "platform/core/runtime.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/render/image_provider.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/services/files.hpp"
 #include "support/runtime_fixture.hpp"
-#include "ui/badge.hpp"
-#include "ui/bezier_curve.hpp"
-#include "ui/bg3parts.hpp"
-#include "ui/bg9parts.hpp"
-#include "ui/dark_frame.hpp"
-#include "ui/incremental_text.hpp"
-#include "ui/morphing_label.hpp"
-#include "ui/number_image.hpp"
-#include "ui/rotated_text.hpp"
-#include "ui/sprite_anims.hpp"
-#include "ui/tabs_toggle_switch.hpp"
-#include "ui/toggle_button.hpp"
+#include "ui/widgets/badge.hpp"
+#include "ui/widgets/bezier_curve.hpp"
+#include "ui/widgets/bg3parts.hpp"
+#include "ui/widgets/bg9parts.hpp"
+#include "ui/widgets/dark_frame.hpp"
+#include "ui/widgets/incremental_text.hpp"
+#include "ui/widgets/morphing_label.hpp"
+#include "ui/widgets/number_image.hpp"
+#include "ui/widgets/rotated_text.hpp"
+#include "ui/widgets/sprite_anims.hpp"
+#include "ui/widgets/tabs_toggle_switch.hpp"
+#include "ui/widgets/toggle_button.hpp"
+#include "widgets_fixture.hpp"
 
 namespace {
 
@@ -143,6 +144,7 @@ TEST_F(Panel, WidgetsDrawnWithoutSeams) {
 
   NumberImageOptions ni;
   ni.parent = layer;
+  ni.digitImage = levelSheetDigit;
   ni.number = 1234;
   ni.space = -1.6;
   auto num = NumberImage::create(ni);

@@ -5,8 +5,8 @@
 
 #include "platform/core/runtime.hpp"
 #include "platform/display/stage.hpp"
-#include "ui/bezier_curve.hpp"
-#include "ui/sprite_anims.hpp"
+#include "ui/widgets/bezier_curve.hpp"
+#include "ui/widgets/sprite_anims.hpp"
 #include "widgets_fixture.hpp"
 
 namespace {

@@ -5,10 +5,10 @@
 #include "platform/core/console.hpp"
 #include "platform/core/runtime.hpp"
 #include "platform/display/stage.hpp"
-#include "ui/incremental_text.hpp"
-#include "ui/morphing_label.hpp"
-#include "ui/rotated_text.hpp"
-#include "ui/text_animations.hpp"
+#include "ui/widgets/incremental_text.hpp"
+#include "ui/widgets/morphing_label.hpp"
+#include "ui/widgets/rotated_text.hpp"
+#include "ui/widgets/text_animations.hpp"
 #include "widgets_fixture.hpp"
 
 namespace {

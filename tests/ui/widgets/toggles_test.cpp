@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "platform/core/runtime.hpp"
-#include "ui/tabs_toggle_switch.hpp"
-#include "ui/toggle_button.hpp"
+#include "ui/widgets/tabs_toggle_switch.hpp"
+#include "ui/widgets/toggle_button.hpp"
 #include "widgets_fixture.hpp"
 
 namespace {

@@ -22,6 +22,18 @@ class WidgetsTest : public testing_support::RuntimeTest {
   platform::Ref<platform::Group> layer;
 };
 
+// The digits of the generated level sheet (frame digit + 1), as the map hands them to
+// NumberImage.
+inline platform::Ref<platform::Image> levelSheetDigit(const platform::Ref<platform::Group>& parent, int digit,
+                                                      double, double) {
+  namespace files = platform::files;
+  auto table = files::readText("res/ui2/levels/levels.json", files::Dir::Resource);
+  if (!table) return nullptr;
+  auto sheet = platform::ImageSheet::create("res/ui2/levels/levels.png", files::Dir::Resource,
+                                            platform::Json::parse(*table, nullptr, false));
+  return sheet ? platform::display::newImage(parent, sheet, digit + 1) : nullptr;
+}
+
 // The box an object covers in its parent's space (scale, mirroring and turns applied).
 inline platform::Bounds boxInParent(const platform::DisplayObject& o) {
   const auto b = o.localBounds();

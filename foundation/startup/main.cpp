@@ -1,0 +1,407 @@
+#include "foundation/startup/main.hpp"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "account/comm_parse.hpp"
+#include "account/current_user.hpp"
+#include "account/sign_in.hpp"
+#include "board/scene_board.hpp"
+#include "daily/daily.hpp"
+#include "economy/aches.hpp"
+#include "economy/coins_manager.hpp"
+#include "economy/game_center.hpp"
+#include "economy/iap.hpp"
+#include "foundation/config/app_configuration.hpp"
+#include "foundation/config/colors.hpp"
+#include "foundation/device/comm_device.hpp"
+#include "foundation/helpers/comm_utils.hpp"
+#include "foundation/startup/remote_conf_setup.hpp"
+#include "foundation/stores/app_settings.hpp"
+#include "foundation/stores/comm_datasaver.hpp"
+#include "foundation/stores/comm_event_recorder.hpp"
+#include "foundation/time/date.hpp"
+#include "foundation/time/network_clock.hpp"
+#include "foundation/time/timed_variable.hpp"
+#include "friends/dynamic_link_handler.hpp"
+#include "friends/notification_center.hpp"
+#include "friends/player.hpp"
+#include "map/scene_main_menu.hpp"
+#include "platform/core/console.hpp"
+#include "platform/core/test_resets.hpp"
+#include "platform/display/stage.hpp"
+#include "platform/input/input.hpp"
+#include "platform/native/app_links.hpp"
+#include "platform/native/notifications.hpp"
+#include "platform/native/system_ui.hpp"
+#include "platform/scene/scene.hpp"
+#include "platform/services/device.hpp"
+#include "platform/services/files.hpp"
+#include "platform/services/random.hpp"
+#include "services/ads.hpp"
+#include "services/analytics.hpp"
+#include "services/crash_report.hpp"
+#include "services/notifications_handler.hpp"
+#include "ui/dialogs/popup_scene.hpp"
+
+namespace app_main {
+
+using platform::Json;
+
+namespace {
+
+constexpr platform::Ms kFriendRequestGuardMs = 20000;
+constexpr platform::Ms kSignInInitDelayMs = 100;
+constexpr platform::Ms kStreakAchievementDelayMs = 3000;
+constexpr platform::Ms kBackSlideMs = 150;
+
+struct State {
+  std::shared_ptr<TimedVariable<std::string>> friendRequestGuard;
+  platform::TimerHandle gameServiceTimer;
+};
+State& state() {
+  static State s;
+  return s;
+}
+PV_TEST_RESET([] {
+  state().gameServiceTimer.cancel();
+  state() = State{};
+})
+
+double number(const Json& v, double dflt) { return v.is_number() ? v.get<double>() : dflt; }
+double member(std::string_view key, double dflt) { return number(app_configuration::get(key), dflt); }
+double setting(std::string_view key, double dflt = 0) { return number(app_settings::get(key), dflt); }
+
+double maxSolved() { return setting(app_settings::maxSolvedLevelKey); }
+double currentLevel() { return maxSolved() + 1; }
+
+// --- Rewarded video -----------------------------------------------------------------------
+
+void videoReward() {
+  const Json watchedFor = app_settings::get(app_settings::VidwatchedFor);
+  if (watchedFor == "spins") {
+    coinsManager::update(Json{{"spins", 1}}, "video");
+  } else {
+    coinsManager::update(Json{{"coins", member(app_configuration::videoAward, 10)}}, "video");
+  }
+  comm_videoNetworks::isAvailable();
+  comm_videoNetworks::load();
+}
+
+// --- Game-service sign-in -----------------------------------------------------------------
+
+void onGameServiceLogin() {
+  platform::console::print("main: signed in to the game service");
+  LevelsAch::solvedLevels(maxSolved(), false);
+  LevelsAch::solvedLevels(Daily::getTotalStars(), true);
+  Aches::submit();
+}
+
+bool gameServiceSignInDue() {
+  if (comm::utils::withReviewGuy(2)) return true;
+  if (maxSolved() < member(app_configuration::gcAutoLoginLevel, 20)) return false;
+  if (comm_eventRecorder::hasOccurredRecently("gcWasRefused", member(app_configuration::gcRefuseMemorySec, 300)))
+    return false;
+  return comm_eventRecorder::timesOccured("gcWasRefused") < 3;
+}
+
+void scheduleGameServiceSignIn(platform::Runtime& rt) {
+  if (!gameServiceSignInDue()) return;
+  const double wait = member(app_configuration::gcWaitTime, comm_device::isiOS() ? 1000 : 2500);
+  state().gameServiceTimer = rt.after(static_cast<platform::Ms>(wait), [] {
+    auto& gc = comm_GGGameCenter::getInstance();
+    gc.setLoginListener(onGameServiceLogin);
+    if (comm_device::isiOS()) gc.refreshOnResume(true);
+    gc.login(false);
+  });
+}
+
+// --- Entrance ad and daily-open bookkeeping -----------------------------------------------
+
+void entranceAdPreload() {
+  if (member(app_configuration::adsFsSpanSec, 45) == -1) return;
+  const double minLevel =
+      std::min(member(app_configuration::adsFsHomeLevel, 5), member(app_configuration::adsFsinGameLevel, 700));
+  if (currentLevel() < minLevel) return;
+  if (comm_eventRecorder::hasOccurredRecently("appSuspended", member(app_configuration::adsFsResumeSpanSec, 300)))
+    return;
+  comm_fullscreenAds::load("enterance");
+}
+
+void dailyOpenBookkeeping(platform::Runtime& rt) {
+  const date now = NetworkClock::localTime();
+  const int day = now.getyearday();
+
+  const int oldWheelDay = static_cast<int>(setting(app_settings::wheelDaily));
+  if (day != oldWheelDay) {
+    app_settings::set(app_settings::wheelDaily, day);
+    if (oldWheelDay != 0 && coinsManager::dailySpins() == 0) {
+      coinsManager::update(Json{{"dailySpins", 1}}, "daily");
+    }
+  }
+
+  const int lastDay = static_cast<int>(setting(app_settings::lastOpenedDay));
+  int streak = static_cast<int>(setting(app_settings::aggregateOpens));
+  if (lastDay == day) return;
+  if (lastDay == 0) {
+    streak = 0;
+  } else if ((day + 365 - lastDay) % 365 == 1) {
+    ++streak;
+  } else {
+    streak = 1;
+  }
+  if (streak >= 5) rt.after(kStreakAchievementDelayMs, [streak] { Aches::aggregateOpens(streak); });
+  app_settings::set(app_settings::lastOpenedDay, day);
+  app_settings::set(app_settings::aggregateOpens, streak);
+
+  const Json first = app_settings::get(app_settings::firstOpenDay);
+  if (!first.is_string() || first.get<std::string>().empty()) {
+    app_settings::set(app_settings::firstOpenDay, now.fmt("%F"));
+    return;
+  }
+  const auto firstDate = date::parse(first.get<std::string>());
+  if (!firstDate) {
+    platform::console::print("main: firstOpenDay does not read as a date: " + first.get<std::string>());
+    return;
+  }
+  if (date::diff(now, *firstDate).spandays() >= 30) Aches::unlock("vansked");
+}
+
+// --- System events ------------------------------------------------------------------------
+
+scene_board* currentBoard(platform::Runtime& rt) {
+  if (rt.scenes().currentSceneName() != scene_board::kName) return nullptr;
+  return dynamic_cast<scene_board*>(rt.scenes().currentScene());
+}
+
+void onSystemEvent(const Json& event) {
+  auto& rt = platform::Runtime::current();
+  const std::string type = event.value("type", std::string());
+  if (type == "start") {
+    comm_videoNetworks::resume();
+    comm_bannerNetworks::resume();
+    comm_fullscreenAds::resume();
+    comm_videoNetworks::load();
+    rt.after(kSignInInitDelayMs, [] { social::SignIn::init(); });
+    if (comm_device::isAndroid()) {
+      platform::native::get<platform::native::SystemUi>().setImmersiveSticky();
+      comm_offerwalls::configure();
+    }
+    entranceAdPreload();
+    dailyOpenBookkeeping(rt);
+    app_settings::inc(app_settings::appLaunchCount);
+  } else if (type == "resume") {
+    app_configuration::refresh();
+    NetworkClock::sync();
+    comm_fullscreenAds::resume();
+    comm_videoNetworks::resume();
+    comm_bannerNetworks::resume();
+    comm_videoNetworks::load();
+    entranceAdPreload();
+    if (comm_device::isAndroid()) platform::native::get<platform::native::SystemUi>().setImmersiveSticky();
+    if (auto* board = currentBoard(rt)) board->resume();
+  } else if (type == "suspend") {
+    comm_eventRecorder::record("appSuspended");
+    comm_bannerNetworks::pause();
+    comm_fullscreenAds::pause();
+    comm_videoNetworks::pause();
+    if (auto* board = currentBoard(rt)) board->pause();
+    // The system may end a suspended app without another frame.
+    comm_datasaver::flushAll();
+  } else if (type == "exit") {
+    if (auto* board = currentBoard(rt)) board->stop();
+    comm::crash_report::log("app event " + type);
+    app_settings::set(app_settings::fbSessionValid, false);
+    comm_datasaver::flushAll();
+  }
+}
+
+// --- Back key -----------------------------------------------------------------------------
+
+void back() {
+  auto& rt = platform::Runtime::current();
+  auto& scenes = rt.scenes();
+  if (comm_fullscreenAds::onBackPressed()) return;
+  if (!scenes.popupBack.empty()) {
+    auto newest = scenes.popupBack.back();  // a copy: the handler may close its popup
+    if (newest && newest()) return;
+  }
+  if (scenes.overlayOnBack) {
+    auto handler = scenes.overlayOnBack;
+    if (handler()) return;
+  }
+  if (scenes.onBack) {
+    auto handler = scenes.onBack;
+    if (handler()) return;
+    scenes.onBack = nullptr;
+  }
+  if (scenes.returnTo.empty()) {
+    rt.requestExit();
+    return;
+  }
+  platform::SceneOptions options;
+  options.effect = "slideRight";
+  options.time = kBackSlideMs;
+  options.params = scenes.returnParams.is_object() ? scenes.returnParams : Json::object();
+  scenes.returnParams = nullptr;
+  const std::string target = scenes.returnTo;
+  scenes.go(target, options);
+}
+
+bool onKey(const platform::KeyEvent& key) {
+  if (key.keyName != "back" && key.keyName != "escape") return false;
+  if (key.phase != "down") return false;
+  back();
+  return true;
+}
+
+// --- Notifications, links and friend requests ---------------------------------------------
+
+void onNotification(const Json& n) {
+  if (!n.is_object()) return;
+  const Json type = n.value("type", Json());
+  if (type != "remote" && type != "local") return;
+  if (!n.contains("custom") || n["custom"].is_null()) return;
+  notifications_handler::handleMsg(n["custom"]);
+}
+
+void pushPermissionPrompt() {
+  const double level = currentLevel();
+  const Json levels = app_configuration::get(app_configuration::notiAskOpenLevels);
+  const Json last = app_settings::get(app_settings::notiAskOpenLastLevel);
+  std::optional<double> lastLevel;
+  if (last.is_number()) lastLevel = last.get<double>();
+  if (!comm::utils::shouldAct(level, levels, lastLevel)) return;
+  const bool isLast = levels.is_array() && !levels.empty() && levels.back().is_number() &&
+                      levels.back().get<double>() <= level;
+  NotificationManager::askForPushNotificaiton(NotificationManager::OPEN, isLast);
+  app_settings::set(app_settings::notiAskOpenLastLevel, level);
+}
+
+double timeOf(const Json& entry) {
+  const Json t = entry.value("t", Json());
+  return t.is_number() ? t.get<double>() : 0;
+}
+
+void onInvite(const Json& event) {
+  if (!event.is_object() || !event.contains("data") || !event["data"].is_object()) return;
+  const std::string me = CurrentUserData::getId();
+  auto guard = state().friendRequestGuard;
+  const std::string shown = guard && guard->get() ? *guard->get() : "";
+  std::vector<Json> entries;
+  for (const auto& [sender, request] : event["data"].items()) {
+    if (sender == me || sender == shown) continue;
+    Json entry = request.is_object() ? request : Json::object();
+    entry["userId"] = sender;
+    entries.push_back(std::move(entry));
+  }
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const Json& a, const Json& b) { return timeOf(a) > timeOf(b); });
+  auto chosen = std::find_if(entries.begin(), entries.end(), [](const Json& e) {
+    return !e.contains("s") || e["s"].is_null();
+  });
+  if (chosen == entries.end()) return;
+  const std::string sender = (*chosen)["userId"].get<std::string>();
+  std::weak_ptr<TimedVariable<std::string>> weakGuard = guard;
+  social::Player::getPlayerWithData(sender, true, [weakGuard, sender](const std::shared_ptr<social::Player>& player,
+                                                                      const std::string&) {
+    if (!player) return;
+    if (auto g = weakGuard.lock()) g->set(sender);
+    NotificationCenter::create({NotificationCenter::FriendRequest, player, false});
+  });
+}
+
+void placeBackdrop(platform::Runtime& rt) {
+  const auto& ca = rt.stage().content();
+  auto sea = platform::display::newRect(rt.stage().behindLayer(), ca.centerX(), ca.centerY(), ca.width, ca.height);
+  sea->name = "oceanBackdrop";
+  if (auto c = colors::toRGB(colors::oceanColor)) sea->setFillColor(c->r, c->g, c->b);
+}
+
+}  // namespace
+
+platform::RuntimeOptions prepare(int argc, const char* const* argv) {
+  platform::files::initDataRoot(argc, argv);
+  platform::device::initFromArgs(argc, argv);
+  comm_device::reload();
+  namespace native = platform::native;
+  native::install<native::Notifications>(
+      std::make_unique<native::DesktopNotifications>(native::DesktopNotifications::launchFromArgs(argc, argv)));
+  native::install<native::AppLinks>(
+      std::make_unique<native::DesktopAppLinks>(native::DesktopAppLinks::linkFromArgs(argc, argv)));
+  const auto& area = comm_device::contentArea();
+  platform::RuntimeOptions options;
+  options.contentWidth = area.width;
+  options.contentHeight = area.height;
+  options.fps = area.fps;
+  return options;
+}
+
+void start() {
+  auto& rt = platform::Runtime::current();
+  namespace native = platform::native;
+
+  // 1-2. Device flags, then the settings store.
+  comm_device::isTall();
+  app_settings::get(app_settings::maxSolvedLevelKey);
+  // 3-4. Remote configuration (remote source, backend client, fetch), then the configuration.
+  comm::remoteConfSetup::run();
+  // 5. Status bar and safe area.
+  native::get<native::SystemUi>().hideStatusBar();
+  comm_device::calcSafeArea();
+  // 6. The random generator, from whole seconds.
+  platform::random().seed(static_cast<std::uint64_t>(rt.clock().wallUnixSeconds()));
+  // 7. Crash log and analytics.
+  comm::crash_report::configure();
+  if (app_configuration::get(app_configuration::fbAnalyInit) != false) comm::firebase_analytics::init();
+  // 8. Recorder, ad layers, coin store; the first clock sync.
+  comm_eventRecorder::timesOccured("appSuspended");
+  coinsManager::dailySpins();
+  Aches::installSettingsListener();
+  NetworkClock::sync();
+  // 9. On iOS the store connects and is asked whether it can sell (the answer is not used).
+  if (comm_device::isiOS()) {
+    iap::init();
+    iap::isAvailable();
+  }
+  // 10. The sea behind everything.
+  placeBackdrop(rt);
+  // 11. Consent, full-screen ads, rewarded video.
+  Consent::init();
+  comm_fullscreenAds::init([](const std::string&) {});
+  comm_videoNetworks::init(videoReward);
+  // 12. Automatic game-service sign-in.
+  scheduleGameServiceSignIn(rt);
+  // 13-14. System events, then the back key.
+  rt.bus().addListener("system", onSystemEvent);
+  rt.scenes().popupBack.clear();
+  rt.input().addKeyListener(onKey);
+  // 15. Home (and the modal dialog scene every screen may open).
+  popup_scene::registerScene(rt.scenes());
+  if (!rt.scenes().isRegistered(scene_main_menu::kName)) {
+    rt.scenes().registerScene(scene_main_menu::kName, [] { return std::make_unique<scene_main_menu>(); });
+  }
+  rt.scenes().go(scene_main_menu::kName);
+  // 16-19. Notifications.
+  auto& notifications = native::get<native::Notifications>();
+  Json launch = rt.launchArgs().value("notification", Json());
+  if (launch.is_null()) launch = notifications.launchData();
+  if (!launch.is_null()) onNotification(launch);
+  pushPermissionPrompt();
+  notifications.setListener(onNotification);
+  if (currentLevel() >= member(app_configuration::showOpenNotiLevel, 3)) {
+    notifications_handler::setupNotifications("open");
+  }
+  // 20. Install referrer and app links.
+  auto& links = native::get<native::AppLinks>();
+  links.installReferrer([](const Json& e) { DynamicLinkHandler::handleReferrer(e); });
+  links.start([](const Json& e) { DynamicLinkHandler::handleUniversalLink(e); });
+  // 21-22. Friend requests.
+  state().friendRequestGuard = TimedVariable<std::string>::create(kFriendRequestGuardMs);
+  rt.bus().addListener("invite", onInvite);
+  // No frame has run yet: what start-up stored is written now, once per store.
+  rt.runFrameEnd();
+}
+
+}  // namespace app_main

@@ -1,0 +1,126 @@
+#include "foundation/time/network_clock.hpp"
+
+#include <optional>
+
+#include "foundation/config/app_configuration.hpp"
+#include "foundation/device/comm_device.hpp"
+#include "platform/core/console.hpp"
+#include "platform/core/runtime.hpp"
+#include "platform/core/test_resets.hpp"
+#include "platform/services/device.hpp"
+#include "platform/services/http.hpp"
+
+namespace NetworkClock {
+namespace {
+
+struct State {
+  bool synced = false;
+  bool syncing = false;
+  date base{1, 1, 1};
+  double uptimeAtSync = 0;  // ms
+  platform::http::RequestId request = 0;
+  std::uint64_t generation = 0;  // answers of an earlier run (before reset) are ignored
+  std::string urlOverride;
+};
+
+State& state() {
+  static State s;
+  return s;
+}
+
+// The device up-time in milliseconds. Apple devices report seconds; the simulator and
+// Android report milliseconds.
+double uptimeMs(platform::Runtime& rt) {
+  const double reading = platform::device::uptimeReading(rt.clock());
+  return comm_device::isiOS() && !comm_device::isSimulator() ? reading * 1000.0 : reading;
+}
+
+std::optional<std::string> timeSourceUrl() {
+  const State& s = state();
+  if (!s.urlOverride.empty()) return s.urlOverride;
+  const platform::Json v = app_configuration::get(app_configuration::timeSourceUrl);
+  if (v.is_string() && !v.get<std::string>().empty() && v.get<std::string>() != "xxx")
+    return v.get<std::string>();
+  return std::nullopt;
+}
+
+void answered(std::uint64_t generation, const platform::http::Event& e) {
+  State& s = state();
+  if (generation != s.generation) return;
+  s.syncing = false;
+  s.request = 0;
+  if (e.isError) {
+    platform::console::print("NetworkClock: Sync Network error!");
+    return;
+  }
+  const std::optional<std::string> header = e.responseHeaders.get("Date");
+  if (!header) {
+    platform::console::print("dateString is NIL !!!");
+    return;
+  }
+  std::optional<date> parsed = date::parse(*header);
+  if (!parsed) {
+    platform::console::print("NetworkClock: the Date header cannot be read, not synced");
+    return;
+  }
+  auto* rt = platform::Runtime::currentOrNull();
+  if (!rt) return;
+  parsed->tolocal();
+  s.base = *parsed;
+  s.synced = true;
+  s.uptimeAtSync = uptimeMs(*rt);
+  rt->bus().dispatch(kSyncedEvent, platform::Json{{"time", s.base}});
+}
+
+}  // namespace
+
+void sync() {
+  State& s = state();
+  if (s.synced || s.syncing) return;
+  if (!platform::Runtime::currentOrNull()) return;
+  const std::optional<std::string> url = timeSourceUrl();
+  if (!url) {
+    platform::console::print("NetworkClock: no time source configured");
+    return;
+  }
+  s.syncing = true;
+  const std::uint64_t generation = s.generation;
+  s.request = platform::http::request(
+      *url, "GET", [generation](const platform::http::Event& e) {
+        if (e.phase == "ended") answered(generation, e);
+      });
+}
+
+bool isSynced() { return state().synced; }
+
+date localTime() {
+  const State& s = state();
+  auto* rt = platform::Runtime::currentOrNull();
+  if (!s.synced || !rt) return date();
+  date now = s.base;
+  now.addseconds((uptimeMs(*rt) - s.uptimeAtSync) / 1000.0);
+  return now;
+}
+
+std::int64_t timestamp() {
+  auto* rt = platform::Runtime::currentOrNull();
+  if (state().synced && rt) return localTime().getUnixTimestamp();
+  if (rt) return rt->clock().wallUnixSeconds();
+  return date().getUnixTimestamp();
+}
+
+std::int64_t serverTimeStamp() { return timestamp() * 1000; }
+
+void setTimeSourceUrl(std::string url) { state().urlOverride = std::move(url); }
+
+void reset() {
+  State& s = state();
+  if (s.syncing && s.request != 0 && platform::Runtime::currentOrNull())
+    platform::http::cancel(s.request);
+  const std::uint64_t generation = s.generation + 1;
+  s = State{};
+  s.generation = generation;
+}
+PV_TEST_RESET(reset)
+
+}  // namespace NetworkClock

@@ -1,0 +1,310 @@
+#include "puzzle/draw/mthl_row.hpp"
+
+#include <algorithm>
+#include <optional>
+
+#include "foundation/device/comm_device.hpp"
+#include "foundation/ui_helpers/comm_utils_anim.hpp"
+#include "platform/core/console.hpp"
+#include "platform/core/runtime.hpp"
+#include "puzzle/sheets/level_assets.hpp"
+
+namespace mthlRow {
+
+namespace {
+
+using platform::DisplayObject;
+using platform::TweenParams;
+
+void log(const std::string& line) { platform::console::print("mthlRow: " + line); }
+
+double number(const Json& v, double fallback) { return v.is_number() ? v.get<double>() : fallback; }
+
+struct Entry {
+  double x = 0, y = 0, scale = 1;
+  std::optional<bool> keepFront;
+  bool toBack = false;
+};
+
+std::optional<Entry> readEntry(const Json& e) {
+  Entry out;
+  if (e.is_array() && e.size() >= 2 && e[0].is_number() && e[1].is_number()) {
+    out.x = e[0].get<double>();
+    out.y = e[1].get<double>();
+    if (e.size() >= 3) out.scale = number(e[2], 1);
+    return out;
+  }
+  if (e.is_object() && e.contains("x") && e.contains("y") && e["x"].is_number() && e["y"].is_number()) {
+    out.x = e["x"].get<double>();
+    out.y = e["y"].get<double>();
+    out.scale = number(e.value("scale", Json(1)), 1);
+    if (auto k = e.find("keepFront"); k != e.end() && k->is_boolean()) out.keepFront = k->get<bool>();
+    if (auto b = e.find("toBack"); b != e.end() && b->is_boolean()) out.toBack = b->get<bool>();
+    return out;
+  }
+  return std::nullopt;
+}
+
+// A picture of the picture pool: a plain name of hex digits and dashes.
+bool poolName(const Json& v) {
+  if (!v.is_string()) return false;
+  const auto& s = v.get_ref<const std::string&>();
+  if (s.empty() || s.size() > 40) return false;
+  return std::all_of(s.begin(), s.end(), [](char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || c == '-';
+  });
+}
+
+Ref<DisplayObject> placeholder(const Ref<platform::Group>& group, double w, double h) {
+  auto r = platform::display::newRect(group, 0, 0, w, h);
+  r->setFillColor(0.8, 0.8, 0.8);
+  return r;
+}
+
+}  // namespace
+
+double pictureAreaHeight() { return comm_device::isTall() ? 425 : 385; }
+double headerHeight() { return comm_device::isTall() && comm_device::isAndroid() ? 70 : 77; }
+
+double originY(double areaCenterY, bool hasPosInfo) {
+  if (hasPosInfo) return areaCenterY + headerHeight() / 2;
+  return areaCenterY + 0.75 * headerHeight() + comm_device::safeAreaTop() / 2;
+}
+
+std::shared_ptr<Row> Row::create(Options options) {
+  std::shared_ptr<Row> row(new Row());
+  row->build(options);
+  row->reveal(kOpenDelay);
+  return row;
+}
+
+Ref<DisplayObject> Row::sprite(int index) const {
+  if (index < 1 || index > count()) return nullptr;
+  auto s = sprites_[index - 1].lock();
+  return s && !s->isRemoved() ? s : nullptr;
+}
+
+double Row::placedScale(int index) const {
+  return index >= 1 && index <= int(placed_.size()) ? placed_[index - 1] : rowScale_;
+}
+
+void Row::build(const Options& o) {
+  auto group = platform::display::newGroup(o.parent);
+  group->name = "mthlRow";
+  group_ = group;
+  explained_ = o.explainedLevel;
+  const double contentWidth = comm_device::contentArea().width;
+  rowScale_ = std::min(contentWidth / comm_device::designWidth, 1.0) * o.scaleBy;
+
+  const Json empty = Json::object();
+  const Json& d = o.descriptor ? *o.descriptor : empty;
+  const Json frames = d.contains("frames") && d["frames"].is_array() ? d["frames"] : Json::array();
+
+  // The sprites, in frame order, each in front of the ones before.
+  std::vector<Ref<DisplayObject>> made;
+  if (frames.empty()) {
+    auto img = platform::display::newImage(group, o.picture, o.dir);
+    if (!img) log("missing picture \"" + o.picture + "\"");
+    made.push_back(img ? Ref<DisplayObject>(img) : placeholder(group, 160, 160));
+  } else {
+    const Json* symbols = o.builtIn && d.contains("symbols") && d["symbols"].is_array() ? &d["symbols"] : nullptr;
+    std::shared_ptr<platform::ImageSheet> sheet;
+    if (!symbols) {
+      sheet = platform::ImageSheet::create(o.picture, o.dir, d);
+      if (!sheet) log("missing picture \"" + o.picture + "\"");
+    }
+    for (std::size_t k = 0; k < frames.size(); ++k) {
+      const Json& f = frames[k];
+      bool trimmed = f.contains("sourceWidth") && f.contains("sourceHeight");
+      double w = number(f.value(trimmed ? "sourceWidth" : "width", Json()), 100);
+      double h = number(f.value(trimmed ? "sourceHeight" : "height", Json()), 100);
+      Ref<DisplayObject> s;
+      if (symbols && k < symbols->size() && poolName((*symbols)[k])) {
+        std::string file = "x/pictures/" + (*symbols)[k].get<std::string>() + ".png";
+        s = platform::display::newImage(group, file, platform::files::Dir::Resource, w, h);
+        if (!s) log("missing picture \"" + file + "\"");
+      } else if (sheet) {
+        s = platform::display::newImage(group, sheet, int(k) + 1);
+      }
+      made.push_back(s ? s : placeholder(group, w, h));
+    }
+  }
+  const int n = int(made.size());
+  for (int i = 1; i <= n; ++i) made[i - 1]->name = "symbol" + std::to_string(i);
+
+  const bool hasPos = d.contains("posInfo") && d["posInfo"].is_array();
+  placed_.assign(n, rowScale_);
+  if (hasPos) {
+    const Json& pos = d["posInfo"];
+    if (pos.size() < frames.size()) log("posInfo has fewer entries than frames");
+    Ref<DisplayObject> kept;
+    for (int i = 1; i <= n; ++i) {
+      auto& s = made[i - 1];
+      s->toFront();  // as if made now, in front of the sprites placed so far
+      std::optional<Entry> e = std::size_t(i) <= pos.size() ? readEntry(pos[i - 1]) : std::nullopt;
+      if (!e) e = Entry{};
+      s->x = e->x * rowScale_;
+      s->y = e->y;
+      placed_[i - 1] = rowScale_ * e->scale;
+      if (e->keepFront) kept = *e->keepFront ? s : nullptr;
+      if (kept) kept->toFront();
+      if (e->toBack) s->toBack();
+    }
+    group->x = o.originX >= 0 ? o.originX : contentWidth / 2;
+  } else {
+    const double slot = n <= 3 ? 200 : n == 4 ? 160 : 120;
+    const bool packed = d.value("packed", false) == true;
+    double a = 0;
+    for (int i = 1; i <= n; ++i) {
+      auto& s = made[i - 1];
+      double w = packed ? slot : std::max(s->width() * rowScale_ + 20, slot);
+      double e = w - slot;
+      s->x = -(a + slot + e);
+      s->y = 0;
+      a += w + e;
+    }
+    // Too wide for the screen: the whole row shrinks to fit.
+    double fit = a > contentWidth ? contentWidth / a : 1;
+    group->xScale = group->yScale = fit;
+    group->x = (o.originX >= 0 ? o.originX : contentWidth / 2) + fit * (a / 2 + slot / 2);
+  }
+  group->y = originY(o.areaCenterY, hasPos);
+
+  for (auto& s : made) sprites_.push_back(s);
+  if (o.img == "join_em2" && n >= 10) bossHead_ = made[9];
+
+  if (o.builtIn && d.contains("showUp")) {
+    if (d["showUp"].is_string()) script_ = revealScripts::find(d["showUp"].get<std::string>());
+    if (!script_) log("no reveal script " + d["showUp"].dump() + ", default entrance");
+  }
+
+  group->addTapListener([self = shared_from_this()](const platform::TapEvent&) {
+    self->tap();
+    return true;
+  });
+}
+
+void Row::reveal(Ms base) {
+  ++run_;
+  for (int i = 1; i <= count(); ++i) {
+    auto s = sprite(i);
+    if (!s) continue;
+    s->xScale = s->yScale = placed_[i - 1];
+    revealSprite(s, base, i);
+  }
+}
+
+void Row::revealSprite(const Ref<DisplayObject>& s, Ms base, int i) {
+  s->userData["revealRun"] = run_;
+  if (!script_) return defaultEntrance(s, base, i);
+  const int n = count();
+  std::weak_ptr<Row> weak = weak_from_this();
+  auto called = std::make_shared<bool>(false);
+  (*script_)(s, base, i, n, [weak, called, i, n] {
+    if (*called) return;
+    *called = true;
+    if (auto row = weak.lock(); row && i == n) row->unlock();
+  });
+}
+
+// Sprite i pops at B - 450 + 450 i (550 + 450 i when the level opens); the last one falls in
+// from 180 units above and unlocks the row, except on the level that explains proverbs.
+void Row::defaultEntrance(const Ref<DisplayObject>& s, Ms base, int i) {
+  auto& tweens = platform::Runtime::current().tweens();
+  Ms delay = std::max<Ms>(0, base - 450 + 450 * i);
+  TweenParams pop;
+  pop.delay = delay;
+  pop.transition = comm::utils::inOutCubicOvershoot2;
+  pop.set("xScale", 0.1).set("yScale", 0.1);
+  tweens.from(s, std::move(pop));
+  TweenParams fade;
+  fade.delay = delay;
+  fade.set("alpha", 0);
+  if (i < count() || explained_) {
+    fade.set("y", -50);
+  } else {
+    fade.set("y", s->y - 180);
+    fade.transition = platform::easing::inOutSine;
+    std::weak_ptr<Row> weak = weak_from_this();
+    fade.onComplete = [weak] {
+      if (auto row = weak.lock()) row->unlock();
+    };
+  }
+  tweens.from(s, std::move(fade));
+}
+
+bool Row::tap() {
+  if (locked_) return false;
+  auto group = group_.lock();
+  if (!group || group->isRemoved()) return false;
+  locked_ = true;
+  ++run_;
+  auto& tweens = platform::Runtime::current().tweens();
+  std::weak_ptr<Row> weak = weak_from_this();
+  for (int i = 1; i <= count(); ++i) {
+    auto s = sprite(i);
+    if (!s) continue;
+    // Whatever still runs from the last entrance would fight the replay.
+    tweens.cancelTarget(s.get());
+    TweenParams shrink;
+    shrink.transition = comm::utils::inOutCubicOvershoot2;
+    shrink.set("xScale", 0.1).set("yScale", 0.8).set("alpha", 0);
+    std::weak_ptr<DisplayObject> ws = s;
+    shrink.onComplete = [weak, ws, i] {
+      auto row = weak.lock();
+      auto sp = ws.lock();
+      if (!row || !sp || sp->isRemoved()) return;
+      sp->xScale = sp->yScale = row->placedScale(i);
+      sp->alpha = 1;
+      row->revealSprite(sp, kReplayDelay, i);
+    };
+    tweens.to(s, std::move(shrink));
+  }
+  return true;
+}
+
+void Row::shake(Ms delay, int times) {
+  auto group = group_.lock();
+  if (!group || group->isRemoved()) return;
+  auto& tweens = platform::Runtime::current().tweens();
+  for (int r = 0; r < times; ++r) {
+    int i = 0;
+    for (int k = group->numChildren(); k >= 1; --k, ++i) {
+      auto s = group->child(k);
+      Ms at = delay + 2000 * r + 200 * i;
+      for (double sign : {1.0, -1.0}) {
+        TweenParams p;
+        p.delay = sign > 0 ? at : at + 600;
+        p.time = 320;
+        p.transition = comm::utils::inOutCubicOvershoot2;
+        p.delta = true;
+        p.set("y", -15 * sign).set("xScale", 0.15 * sign).set("yScale", 0.15 * sign);
+        tweens.to(s, std::move(p));
+      }
+    }
+  }
+}
+
+std::shared_ptr<Row> showMthImages(const LevelOptions& lo) {
+  Options o;
+  o.parent = lo.parent;
+  o.scaleBy = lo.scaleBy;
+  o.img = lo.name;
+  o.explainedLevel = lo.explainedLevel;
+  o.originX = lo.originX;
+  o.areaCenterY = lo.areaCenterY;
+  if (lo.downloadedSheet) {
+    // Downloaded data: a descriptor only, never a script.
+    o.builtIn = false;
+    o.dir = platform::files::Dir::Documents;
+    o.picture = lo.folder + lo.name;
+    if (auto why = levelAssets::checkDescriptor(*lo.downloadedSheet)) log("downloaded sheet " + *why);
+    else o.descriptor = std::make_shared<const Json>(*lo.downloadedSheet);
+  } else {
+    o.picture = lo.folder + lo.name + ".png";
+    o.descriptor = levelAssets::loadDescriptor(levelAssets::moduleNameForPath(lo.folder + lo.name));
+  }
+  return Row::create(std::move(o));
+}
+
+}  // namespace mthlRow

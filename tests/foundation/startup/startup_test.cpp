@@ -1,0 +1,158 @@
+// Start-up: the fixed order, the home scene, the rewarded-video reward, the automatic
+// game-service sign-in and the entrance ad preload.
+#include <gtest/gtest.h>
+
+#include "economy/coins_manager.hpp"
+#include "foundation/stores/comm_event_recorder.hpp"
+#include "main_fixture.hpp"
+#include "platform/core/runtime.hpp"
+#include "platform/display/stage.hpp"
+
+namespace maintest {
+namespace {
+
+TEST_F(MainTest, StartsInItsFixedOrderAndOpensHome) {
+  useProfile("iphone-x");
+  set(app_settings::maxSolvedLevelKey, 5);
+  notifications->launch = Json{{"type", "local"}, {"custom", Json{{"type", "other"}}}};
+  app_main::start();
+
+  const std::vector<std::string> expected{
+      "remote.init",         "remote.fetch",      "statusBar",       "crash.start",
+      "analytics.start",     "iap.init",          "iap.isActive",    "iap.canMakePurchases",
+      "ads.consentUpdate",   "ads.init:interstitial", "ads.init:rewardedVideo",
+      "noti.launch@scene_main_menu", "noti.listener", "noti.registerForPush",
+      "links.referrer",      "links.start"};
+  EXPECT_EQ(*order, expected);
+
+  EXPECT_EQ(rt->scenes().currentSceneName(), "scene_main_menu");
+  EXPECT_TRUE(rt->scenes().popupBack.empty());
+  auto backdrop = rt->stage().behindLayer()->child(1);
+  ASSERT_TRUE(backdrop);
+  EXPECT_EQ(backdrop->name, "oceanBackdrop");
+  EXPECT_NEAR(backdrop->fill.r, 0x31 / 255.0, 1e-9);
+  EXPECT_NEAR(backdrop->fill.g, 0x9f / 255.0, 1e-9);
+  EXPECT_NEAR(backdrop->fill.b, 0xb8 / 255.0, 1e-9);
+  rt->advance(100);
+  auto* home = rt->scenes().currentScene();
+  ASSERT_TRUE(home);
+  bool titled = false;
+  for (int i = 1; auto c = home->view()->child(i); ++i) titled = titled || c->name == "title";
+  EXPECT_TRUE(titled);
+}
+
+TEST_F(MainTest, WatchedVideoPaysSpinsOrCoins) {
+  struct Case {
+    const char* watchedFor;
+    const char* award;  // remote videoAward, nullptr: the default
+    int coins, spins;
+  };
+  for (const Case& c : {Case{"spins", nullptr, 0, 1}, Case{"hint", nullptr, 10, 0}, Case{"dailyLevel", "25", 25, 0}}) {
+    SCOPED_TRACE(c.watchedFor);
+    TearDown();
+    SetUp();
+    if (c.award) remoteValue("videoAward", c.award);
+    set(app_settings::VidwatchedFor, c.watchedFor);
+    std::vector<Json> events;
+    rt->bus().addListener(coinsManager::kChangedEvent, [&](const Json& e) { events.push_back(e); });
+    launch();
+    const int coins0 = coinsManager::coins(), spins0 = coinsManager::spins();
+    ads->answer("init", Json{{"type", "loaded"}});  // the full-screen layer's
+    ads->answer("init", Json{{"type", "reward"}});  // the rewarded video's
+    rt->advance(1);
+    EXPECT_EQ(coinsManager::coins() - coins0, c.coins);
+    EXPECT_EQ(coinsManager::spins() - spins0, c.spins);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back()["src"], "video");
+  }
+}
+
+TEST_F(MainTest, GameServiceSignsInWhenDue) {
+  struct Case {
+    const char* name;
+    int maxSolved;
+    int refusals;
+    int refusedAgoSec;
+    bool reviewWindow;
+    bool due;
+  };
+  const Case cases[] = {
+      {"level 19", 19, 0, 0, false, false},
+      {"level 20", 20, 0, 0, false, true},
+      {"refused 100 s ago", 40, 1, 100, false, false},
+      {"refused 400 s ago", 40, 1, 400, false, true},
+      {"refused three times", 40, 3, 4000, false, false},
+      {"review window after three refusals", 0, 3, 10, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    if (c.reviewWindow) remoteValue("ReviewDate68", "\"1 Jan 2030 10:00:00\"");
+    set(app_settings::maxSolvedLevelKey, c.maxSolved);
+    setNow(2026, 3, 5, 11);
+    rt->clock().setWallUnixMs(rt->clock().wallUnixMs() + (3600 - c.refusedAgoSec) * 1000LL);
+    for (int i = 0; i < c.refusals; ++i) comm_eventRecorder::record("gcWasRefused");
+    setNow(2026, 3, 5, 12);
+    launch();
+    rt->advance(2499);  // gcWaitTime off Apple platforms
+    EXPECT_EQ(games->log.count("login"), 0);
+    rt->advance(1);
+    EXPECT_EQ(games->log.count("login"), c.due ? 1 : 0);
+    if (c.due) {
+      EXPECT_EQ(games->log.last("login")->args["userInitiated"], false);
+    }
+  }
+}
+
+TEST_F(MainTest, SignInSendsTiersAndTheQueue) {
+  set(app_settings::maxSolvedLevelKey, 20);
+  comm_datasaver::create("aches")->set("achIdToInc", Json{{"queued_one", true}, {"queued_two", 30}});
+  launch();
+  rt->advance(2500);
+  ASSERT_TRUE(games->answer("login", Json{{"phase", "logged in"}}));
+  rt->advance(1);
+  EXPECT_EQ(setting(app_settings::Ach_submitedIncremental)[0], 20);
+  EXPECT_EQ(games->log.count("unlock"), 1);
+  EXPECT_EQ(games->log.last("unlock")->args["id"], "queued_one");
+  EXPECT_EQ(games->log.last("increment")->args, (Json{{"id", "queued_two"}, {"steps", 30.0}}));
+  EXPECT_EQ(comm_datasaver::create("aches")->get("achIdToInc"), Json::object());
+}
+
+TEST_F(MainTest, EntranceAdPreloadRules) {
+  struct Case {
+    const char* name;
+    const char* spanSec;  // remote adsFsSpanSec2
+    int maxSolved;
+    int suspendedAgoSec;  // 0: never
+    bool loads;
+  };
+  const Case cases[] = {
+      {"defaults at level 5", nullptr, 4, 0, true},
+      {"below level 5", nullptr, 3, 0, false},
+      {"switched off", "-1", 40, 0, false},
+      {"suspended 100 s ago", nullptr, 40, 100, false},
+      {"suspended 400 s ago", nullptr, 40, 400, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    if (c.spanSec) remoteValue("adsFsSpanSec2", c.spanSec);
+    set(app_settings::maxSolvedLevelKey, c.maxSolved);
+    if (c.suspendedAgoSec) {
+      rt->clock().setWallUnixMs(rt->clock().wallUnixMs() - c.suspendedAgoSec * 1000LL);
+      comm_eventRecorder::record("appSuspended");
+      setNow(2026, 3, 5, 12);
+    }
+    launch();
+    int loads = 0;
+    for (const auto& call : ads->log.calls()) {
+      loads += call.op == "load" && call.args.value("placement", std::string()) == "enterance";
+    }
+    EXPECT_EQ(loads, c.loads ? 1 : 0);
+  }
+}
+
+}  // namespace
+}  // namespace maintest

@@ -1,0 +1,99 @@
+#include "ui/dialogs/popup.hpp"
+
+#include "foundation/config/app_consts.hpp"
+#include "foundation/config/colors.hpp"
+#include "foundation/ui_helpers/sounds.hpp"
+#include "platform/core/runtime.hpp"
+#include "platform/display/stage.hpp"
+#include "ui/dialogs/popup2.hpp"
+#include "ui/dialogs/popup_scene.hpp"
+
+namespace popup {
+
+std::shared_ptr<popup2> show(const PopupOptions& options) {
+  if (options.newMethod) return popup2::create(options);
+  popup_scene::open(options);
+  return nullptr;
+}
+
+double scaleRatioFor(double contentWidth) {
+  const double f = contentWidth / 800;
+  return f < 0.9 ? 0.25 + 0.75 * f : 1;
+}
+
+double columnX(double buttonWidth, int index, int count, double dialogWidth) {
+  const double inner = dialogWidth - 42;
+  const double b = buttonWidth;
+  return b * (index - 0.5) + (inner - b * count) / (count + 1) * index - 0.5 * inner;
+}
+
+int buttonCount(const PopupOptions& o) {
+  int n = 0;
+  if (!o.positiveText.empty() || o.positiveGroup) ++n;
+  if (!o.negativeText.empty() || o.negativeGroup) ++n;
+  return n;
+}
+
+std::string soundOf(const PopupOptions& o) {
+  if (!o.sound) return std::string(Sounds::dialogAppear);
+  return *o.sound;
+}
+
+PopupOptions normalized(PopupOptions o, bool buttonsInsideDefault) {
+  const auto& area = platform::Runtime::current().stage().content();
+  if (!o.buttonsInside) o.buttonsInside = buttonsInsideDefault;
+  if (!o.scaleRatio) o.scaleRatio = scaleRatioFor(area.width);
+  const double r = *o.scaleRatio;
+  o.width = o.width.value_or(550) * r;
+  o.textFontSize = o.textFontSize.value_or(50) * r;
+  if (!o.titleSize) o.titleSize = 60;
+  if (!o.buttonWidth) o.buttonWidth = 220;
+  if (!o.buttonTxtSize) o.buttonTxtSize = 60;
+  if (!o.posButtonDelay) o.posButtonDelay = 100;
+  if (!o.negButtonDelay) o.negButtonDelay = 200;
+  if (!o.popupY) o.popupY = 0.4 * area.height;
+  if (!o.sound) o.sound = std::string(Sounds::dialogAppear);
+  if (!o.onComplete && (o.onPositive || o.onNegative)) {
+    o.onComplete = [pos = o.onPositive, neg = o.onNegative](const std::string& id, const platform::TapEvent&) {
+      if (id == "positive" && pos) pos();
+      if (id == "negative" && neg) neg();
+    };
+  }
+  return o;
+}
+
+PopupButtonOptions buttonLook(const platform::Ref<platform::Group>& parent, const std::string& label,
+                              const platform::Ref<platform::Group>& group, const PopupOptions& options,
+                              const std::string& defaultColor, double labelY) {
+  platform::Ref<platform::Group> inner = group;
+  if (!inner) {
+    inner = platform::display::newGroup(nullptr);
+    boldText(inner, label, options.buttonTxtSize.value_or(60), 0, colors::white)->y = labelY;
+  }
+  PopupButtonOptions bo;
+  bo.parent = parent;
+  bo.width = options.buttonWidth.value_or(220);
+  bo.color = defaultColor;
+  bo.iconGroup = inner;
+  if (auto styled = std::dynamic_pointer_cast<PopupButtonGroup>(group)) {
+    if (!styled->color.empty()) bo.color = styled->color;
+    bo.isCut = styled->isCut;
+  }
+  return bo;
+}
+
+platform::Ref<platform::Text> boldText(const platform::Ref<platform::Group>& parent, const std::string& text,
+                                       double size, double width, std::string_view color) {
+  platform::display::TextOptions o;
+  o.text = text;
+  o.parent = parent;
+  o.font = app_consts::bold;
+  o.fontSize = size;
+  o.width = width;
+  o.align = platform::TextAlign::Center;
+  auto t = platform::display::newText(o);
+  if (auto c = colors::toRGB(color)) t->setFillColor(c->r, c->g, c->b);
+  return t;
+}
+
+}  // namespace popup
