@@ -18,13 +18,11 @@ struct Entry {
   Kind kind;
 };
 
-// Every level-asset module shipped with the game. A descriptor or hidden-word map lands with
-// its data file under assets/x/ and one line here; the solved scripts are code.
+// The level-asset modules that are code: the solved scripts. Descriptors and hidden-word maps
+// are data and are listed with the generated level data (below).
 constexpr std::array kShipped{
     Entry{"x.fill.amthal.onSolved_join_em2", Kind::SolvedScript},
     Entry{"x.fill.onSolved_cockroach", Kind::SolvedScript},
-    Entry{"x.fill.amthal.ilm_noor", Kind::Descriptor},
-    Entry{"x.fill.amthal.waqt_sayf", Kind::Descriptor},
 };
 
 // Folders of level assets, longest first so that "x.fill.amthal." wins over "x.fill.".
@@ -37,6 +35,34 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 7> kFolders{
     {"x.ram.", "x/ram/"},
     {"x.wc.", "x/wc/"},
 }};
+
+// The generated level data lists its own descriptor and hidden-word map modules in the
+// resource file x/modules.json ({"descriptors": [...], "wordMaps": [...]}), read once per run.
+// Like the table above it is part of the game's own resources: a name from a level record
+// still resolves only when it is listed.
+using NameSet = std::set<std::pair<std::string, Kind>>;
+std::optional<NameSet>& listedCache() {
+  static std::optional<NameSet> s;
+  return s;
+}
+const NameSet& listed() {
+  auto& s = listedCache();
+  if (s) return *s;
+  s.emplace();
+  auto text = platform::files::readText(kModuleList, platform::files::Dir::Resource);
+  auto value = text ? platform::json::parse(*text) : std::nullopt;
+  if (!value || !value->is_object()) {
+    if (text) platform::console::print(std::string("levelAssets: ") + kModuleList + " is not a module list");
+    return *s;
+  }
+  for (const auto& [key, kind] : {std::pair{"descriptors", Kind::Descriptor}, std::pair{"wordMaps", Kind::WordMap}}) {
+    auto it = value->find(key);
+    if (it == value->end() || !it->is_array()) continue;
+    for (const auto& name : *it)
+      if (name.is_string() && dataFileFor(name.get<std::string>())) s->emplace(name.get<std::string>(), kind);
+  }
+  return *s;
+}
 
 std::set<std::pair<std::string, Kind>>& added() {
   static std::set<std::pair<std::string, Kind>> s;
@@ -113,7 +139,7 @@ std::string moduleNameForPath(std::string_view path) {
 bool isRegistered(std::string_view name, Kind kind) {
   for (const auto& e : kShipped)
     if (e.name == name && e.kind == kind) return true;
-  return added().count({std::string(name), kind}) > 0;
+  return added().count({std::string(name), kind}) > 0 || listed().count({std::string(name), kind}) > 0;
 }
 
 std::optional<std::string> checkDescriptor(const Json& d) {
@@ -165,6 +191,7 @@ namespace testing {
 void registerModule(std::string name, Kind kind) { added().emplace(std::move(name), kind); }
 void reset() {
   added().clear();
+  listedCache().reset();
   loaded().clear();
 }
 }  // namespace testing

@@ -3,7 +3,8 @@
 // word-search pictures, the hidden-word maps of syllable levels, and the solved scripts.
 //
 // A module is named as in the level records ("x.hollin.<name>", "x.fill.amthal.<name>", ...).
-// Names are looked up only in the registry compiled into the game: a name the registry lacks,
+// Names are looked up only in the registry: the table compiled into the game and the module
+// list that ships with the generated level data (x/modules.json); a name the registry lacks,
 // or one that is not a plain module name (a "/", "..", an unknown folder), is a missing asset
 // and is never turned into a file path. The data of a registered module is the JSON file of
 // the same path among the game's resources ("x.hollin.<name>" -> "x/hollin/<name>.json"),
@@ -24,6 +25,9 @@ namespace levelAssets {
 using platform::Json;
 
 enum class Kind { Descriptor, WordMap, SolvedScript };
+
+// The module list of the generated level data among the resources.
+inline constexpr const char* kModuleList = "x/modules.json";
 
 // The resource file of a module name ("x.fill.amthal.join_em2" ->
 // "x/fill/amthal/join_em2.json"), or nothing for a name that is not a plain module name of a

@@ -1,7 +1,7 @@
 // artgen: draws every art file of the game from the art manifest, and the puzzle pictures from
 // the reviewed picture word pool, into the asset folder of the build tree.
 //
-//   artgen generate --manifest art.json --pictures pictures.json --assets <assets dir>
+//   artgen generate --manifest art.json --pictures pictures.json --assets <assets dir> [--sheets sheets.json]
 //   artgen contact-sheet --assets <assets dir> --out sheet.png
 //
 // The font set-up (fonts/fonts.conf under the asset folder) must have run first: titles and
@@ -24,6 +24,7 @@
 #include "contact_sheet.hpp"
 #include "gfx.hpp"
 #include "painters.hpp"
+#include "painters_levels.hpp"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -119,16 +120,18 @@ bool runAll(const std::vector<std::function<void()>>& jobs) {
   return ok;
 }
 
-int generateAll(const fs::path& manifestPath, const fs::path& picturesPath, const fs::path& assets) {
+int generateAll(const fs::path& manifestPath, const fs::path& picturesPath, const fs::path& assets,
+                const fs::path& sheetsPath) {
   const fs::path fontsConf = fs::absolute(assets / "fonts" / "fonts.conf");
   if (!fs::exists(fontsConf) || !useFontConfig(fontsConf.string())) {
     fail("cannot load the game's fonts from " + fontsConf.string() + " (run the font set-up first)");
     return 1;
   }
-  json manifest, pictures;
+  json manifest, pictures, sheets = {{"sheets", json::array()}};
   try {
     manifest = readJson(manifestPath);
     pictures = readJson(picturesPath);
+    if (!sheetsPath.empty()) sheets = readJson(sheetsPath);
   } catch (const std::exception& ex) {
     fail(ex.what());
     return 1;
@@ -186,6 +189,9 @@ int generateAll(const fs::path& manifestPath, const fs::path& picturesPath, cons
     });
   }
 
+  // Picture sheets of the generated levels.
+  for (auto& job : levelSheetJobs(sheets, assets, drawEmoji)) jobs.push_back(std::move(job));
+
   if (!runAll(jobs)) return 1;
   try {
     writeText(picDir / "pictures.json", index.dump(1) + "\n");
@@ -197,7 +203,7 @@ int generateAll(const fs::path& manifestPath, const fs::path& picturesPath, cons
 }
 
 int usage() {
-  std::cerr << "usage: artgen generate --manifest art.json --pictures pictures.json --assets DIR\n"
+  std::cerr << "usage: artgen generate --manifest art.json --pictures pictures.json --assets DIR [--sheets sheets.json]\n"
                "       artgen contact-sheet --assets DIR --out sheet.png [--crop x,y,w,h --scale s]\n";
   return 2;
 }
@@ -211,7 +217,7 @@ int main(int argc, char** argv) {
   for (int i = 2; i + 1 < argc; i += 2) opt[argv[i]] = argv[i + 1];
   if (mode == "generate") {
     if (!opt.count("--manifest") || !opt.count("--pictures") || !opt.count("--assets")) return usage();
-    return generateAll(opt["--manifest"], opt["--pictures"], opt["--assets"]);
+    return generateAll(opt["--manifest"], opt["--pictures"], opt["--assets"], opt.count("--sheets") ? opt["--sheets"] : "");
   }
   if (mode == "contact-sheet") {
     if (!opt.count("--assets") || !opt.count("--out")) return usage();

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <set>
 
@@ -86,7 +87,7 @@ TEST_F(LevelDataTest, AdjustmentsFollowTheirOrderAndRules) {
       {"sa: both variants", "sa", {}, [&] {
          EXPECT_EQ(find("1624"), sa1624);
          EXPECT_EQ(find("1074"), sa1074);
-         EXPECT_EQ(positionOf("1624"), N);  // a variant takes the place of its record
+         EXPECT_EQ(positionOf("1624"), 1624u);  // a variant takes the place of its record
        }},
       {"iq: only 1624", "iq", {}, [&] {
          EXPECT_EQ(find("1624"), iq1624);
@@ -140,18 +141,18 @@ TEST_F(LevelDataTest, AdjustmentsFollowTheirOrderAndRules) {
 
 TEST_F(LevelDataTest, BuiltOncePerRun) {
   app_settings::set(app_settings::userCountryCode, "iq");
-  const Json* first = puzzles::at(puzzles::count());
+  const Json* first = puzzles::at(1624);
   ASSERT_EQ(first->value("id", ""), "1624");
   const Json before = *first;
   // A country code and a removal list that arrive during the run change nothing until the
   // next start; readers keep seeing the same shared records.
   app_settings::set(app_settings::userCountryCode, "sa");
   setRemote({{"skippedLevels", "[1]"}});
-  EXPECT_EQ(puzzles::at(puzzles::count()), first);
+  EXPECT_EQ(puzzles::at(1624), first);
   EXPECT_EQ(*first, before);
   puzzles::testing::reset();
   EXPECT_EQ(puzzles::count(), shippedData()["levels"].size() - 1);
-  EXPECT_EQ(*puzzles::at(puzzles::count()), shippedData()["variants"]["sa"][0]);
+  EXPECT_EQ(*puzzles::at(1623), shippedData()["variants"]["sa"][0]);  // one place down
 }
 
 TEST_F(LevelDataTest, MissingOrBrokenCatalogueGivesNoLevels) {
@@ -198,7 +199,8 @@ std::set<std::string> poolPictures() {
   return out;
 }
 
-bool adjacent(Cell a, Cell b) { return std::abs(a.row - b.row) + std::abs(a.col - b.col) == 1; }
+// Paths are traced through the eight neighbours of a cell.
+bool adjacent(Cell a, Cell b) { return a != b && std::abs(a.row - b.row) <= 1 && std::abs(a.col - b.col) <= 1; }
 
 // Every answer of the level can be given on its grid.
 // `poolPath` maps a picture name of the record to the pool file it must be.
@@ -239,7 +241,8 @@ void expectPlayable(const Json& record, const std::function<std::string(const st
     EXPECT_EQ(std::set<std::string>(syll->words.begin(), syll->words.end()).size(), syll->words.size());
     for (const auto& w : syll->words) EXPECT_TRUE(syll->isNewWord(w));
   } else if (auto* hollin = dynamic_cast<HollinPuzzle*>(puzzle.get())) {
-    picture(record["img"]);
+    // A level with a picture sheet shows the sheet drawn for it; the others a pool picture.
+    if (!hollin->sheetInfo) picture(record["img"]);
     for (const auto& w : hollin->words)
       EXPECT_EQ(hollin->cellsToWord(hollin->getWordCells(w)), HollinPuzzle::normalise(w)) << w;
   } else if (auto* cross = dynamic_cast<CrossPuzzle*>(puzzle.get())) {
@@ -374,22 +377,25 @@ TEST_F(LevelDataTest, EventDaysOpenTheirEntryUnderTheDayDate) {
 }
 
 TEST_F(LevelDataTest, WorldCupOffersOnlyLevelsWhoseSheetsShip) {
-  // The shipped list names sheet modules that are not among the level assets: no day is
-  // offered rather than a level that cannot be built.
-  EXPECT_EQ(worldcupPuzzles::count(), 0u);
-  EXPECT_EQ(worldcupPuzzles::at(1), nullptr);
-  EXPECT_TRUE(platform::console::contains("eventPuzzles: x/worldcup_levels.json offers 0 days: \"wc6\" names a picture sheet that is not shipped"));
-
-  // Once the first two modules ship, the first two days are offered, in the list's order.
-  eventPuzzles::testing::reset();
-  levelAssets::testing::registerModule("x.wc.wc6", levelAssets::Kind::Descriptor);
-  levelAssets::testing::registerModule("x.wc.wc2", levelAssets::Kind::Descriptor);
-  ASSERT_EQ(worldcupPuzzles::count(), 2u);
+  // Every shipped day names a sheet module that ships with it.
+  EXPECT_EQ(worldcupPuzzles::count(), 30u);
   Json* day1 = eventPuzzles::dateId(eventPuzzles::Event::Worldcup, 1, ::date(2022, 11, 20));
   ASSERT_TRUE(day1);
   EXPECT_EQ((*day1)["sheetFile"], "x.wc.wc6");
   EXPECT_EQ((*day1)["id"], "2022-11-20");
   EXPECT_EQ(worldcupPuzzles::at(2)->value("id", ""), "wc2");
+
+  // With only the first two modules listed, only the first two days are offered rather than a
+  // level that cannot be built.
+  const auto dir = std::filesystem::temp_directory_path() / ("pv_wc_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "x");
+  std::filesystem::copy_file(std::string(PV_SOURCE_DIR) + "/assets/x/worldcup_levels.json", dir / "x/worldcup_levels.json");
+  std::ofstream(dir / "x/modules.json") << R"({"descriptors": ["x.wc.wc6", "x.wc.wc2"]})";
+  platform::files::setResourceRoot(dir.string());
+  resetRun();
+  EXPECT_EQ(worldcupPuzzles::count(), 2u);
+  EXPECT_TRUE(platform::console::contains("eventPuzzles: x/worldcup_levels.json offers 2 days: \"wc3\" names a picture sheet that is not shipped"));
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(LevelDataTest, ShippedRamadanLevelsArePlayable) {
@@ -398,7 +404,8 @@ TEST_F(LevelDataTest, ShippedRamadanLevelsArePlayable) {
   // pictures carry it. The build copies these pool pictures into x/ram/.
   const auto toPool = [](const std::string& name) {
     const std::string ram = "x/ram/";
-    return "x/pictures/" + (name.rfind(ram, 0) == 0 ? name.substr(ram.size()) : name);
+    if (name.rfind(ram, 0) == 0) return "x/pictures/" + name.substr(ram.size());
+    return name.rfind("x/", 0) == 0 ? name : "x/pictures/" + name;
   };
   for (std::size_t day = 1; day <= ramadanPuzzles::count(); ++day) {
     Json record = *ramadanPuzzles::at(day);
