@@ -6,7 +6,7 @@
 #include <regex>
 #include <set>
 
-#include "foundation/string_utils.hpp"
+#include "foundation/helpers/string_utils.hpp"
 #include "grids.hpp"
 #include "puzzle/model/cross_puzzle.hpp"
 #include "puzzle/model/fill_puzzle.hpp"

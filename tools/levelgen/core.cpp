@@ -5,7 +5,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "foundation/string_utils.hpp"
+#include "foundation/helpers/string_utils.hpp"
 
 namespace levels {
 
