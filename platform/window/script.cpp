@@ -1,12 +1,16 @@
 #include "platform/window/script.hpp"
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "platform/core/console.hpp"
 #include "platform/core/runtime.hpp"
+#include "platform/display/on_screen.hpp"
+#include "platform/display/stage.hpp"
 #include "platform/input/input.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/scene/scene.hpp"
@@ -14,19 +18,135 @@
 namespace platform::window {
 namespace {
 
+// What follows a command's word.
+enum class Args {
+  Numbers,      // a fixed count of numbers
+  Word,         // one word
+  Rest,         // a name or a text: the rest of the line
+  RestThenMs,   // a text, then a time
+  NamesThenMs,  // one or more names, then a time
+};
 struct Syntax {
   const char* op;
-  int numbers;
-  bool word;
+  Args args;
+  int numbers = 0;
 };
-constexpr Syntax kCommands[] = {{"wait", 1, false},        {"tap", 2, false},  {"drag", 5, false},
-                                {"key", 0, true},          {"shot", 0, true},  {"expect-scene", 0, true}};
+constexpr Syntax kCommands[] = {
+    {"wait", Args::Numbers, 1},  {"tap", Args::Numbers, 2},          {"drag", Args::Numbers, 5},
+    {"key", Args::Word},         {"shot", Args::Word},               {"dump", Args::Word},
+    {"expect-scene", Args::Word}, {"tap-name", Args::Rest},          {"tap-text", Args::Rest},
+    {"expect-text", Args::Rest}, {"expect-no-text", Args::Rest},     {"wait-until-text", Args::RestThenMs},
+    {"drag-names", Args::NamesThenMs}};
 
-bool validShotName(const std::string& n) {
+bool validFileName(const std::string& n) {
   if (n.empty() || n == "." || n == "..") return false;
   for (char c : n)
     if (c == '/' || c == '\\') return false;
   return true;
+}
+
+// The words of a line: white space separates them, "#" ends the line, double quotes hold
+// a word with spaces or a "#". False on a quote left open.
+bool splitWords(const std::string& line, std::vector<std::string>& out) {
+  std::size_t i = 0;
+  while (i < line.size()) {
+    const char c = line[i];
+    if (c == ' ' || c == '\t' || c == '\r') {
+      ++i;
+    } else if (c == '#') {
+      break;
+    } else if (c == '"') {
+      const std::size_t end = line.find('"', i + 1);
+      if (end == std::string::npos) return false;
+      out.push_back(line.substr(i + 1, end - i - 1));
+      i = end + 1;
+    } else {
+      std::size_t end = i;
+      while (end < line.size() && line[end] != ' ' && line[end] != '\t' && line[end] != '\r' && line[end] != '#')
+        ++end;
+      out.push_back(line.substr(i, end - i));
+      i = end;
+    }
+  }
+  return true;
+}
+
+bool parseNumber(const std::string& p, double& v) {
+  std::size_t used = 0;
+  try {
+    v = std::stod(p, &used);
+  } catch (...) {
+    return false;
+  }
+  return used == p.size() && std::isfinite(v);
+}
+
+std::string joined(std::vector<std::string>::const_iterator from, std::vector<std::string>::const_iterator to) {
+  std::string s;
+  for (auto it = from; it != to; ++it) s += (s.empty() ? "" : " ") + *it;
+  return onscreen::squeezeSpaces(s);
+}
+
+std::string at(Point p) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "(%.0f, %.0f)", p.x, p.y);
+  return buf;
+}
+
+bool isText(const DisplayObject& o) { return o.kind() == Kind::Text; }
+bool showsText(const DisplayObject& o, const std::string& text) {
+  return isText(o) && onscreen::squeezeSpaces(static_cast<const Text&>(o).text()) == text;
+}
+
+// What a failure lists: the names, or the texts, on screen, each once, back to front (the
+// stage and its layers left out).
+std::string onScreenList(const std::vector<onscreen::Shown>& shown, bool texts) {
+  constexpr std::size_t kMost = 40;
+  std::set<std::string> seen;
+  std::string out;
+  std::size_t more = 0;
+  for (const auto& s : shown) {
+    if (texts && !isText(*s.object)) continue;
+    if (!s.object->parent() || !s.object->parent()->parent()) continue;
+    std::string v = onscreen::squeezeSpaces(texts ? static_cast<const Text&>(*s.object).text() : s.object->name);
+    if (v.empty() || !seen.insert(v).second) continue;
+    if (seen.size() > kMost) {
+      ++more;
+      continue;
+    }
+    out += (out.empty() ? "" : ", ") + (texts ? "\"" + v + "\"" : v);
+  }
+  if (out.empty()) return texts ? "no texts show" : "no named objects show";
+  if (more) out += " and " + std::to_string(more) + " more";
+  return (texts ? "the texts on screen: " : "the names on screen: ") + out;
+}
+
+// One finger from point to point at an even speed, a "moved" phase each frame and one on
+// every point, over `total` ms.
+void fingerThrough(Runtime& rt, const std::vector<Point>& pts, Ms total) {
+  auto& input = rt.input();
+  rt.markBusy();
+  const Ms frame = std::max<Ms>(1, 1000 / std::max(1, rt.options().fps));
+  double length = 0;
+  for (std::size_t i = 1; i < pts.size(); ++i) length += std::hypot(pts[i].x - pts[i - 1].x, pts[i].y - pts[i - 1].y);
+  input.touch("began", pts[0].x, pts[0].y);
+  Ms done = 0;
+  double startMs = 0;
+  for (std::size_t i = 1; i < pts.size(); ++i) {
+    const double seg = std::hypot(pts[i].x - pts[i - 1].x, pts[i].y - pts[i - 1].y);
+    const double segMs = length > 0 ? total * seg / length : double(total) / double(pts.size() - 1);
+    const int steps = int(std::max<Ms>(1, std::llround(segMs) / frame));
+    for (int j = 1; j <= steps; ++j) {
+      const double t = double(j) / steps;
+      const Ms next = std::llround(startMs + segMs * t);
+      rt.advance(next - done);
+      done = next;
+      input.touch("moved", pts[i - 1].x + (pts[i].x - pts[i - 1].x) * t, pts[i - 1].y + (pts[i].y - pts[i - 1].y) * t);
+    }
+    startMs += segMs;
+  }
+  if (done < total) rt.advance(total - done);  // one point: a press held for the time
+  input.touch("ended", pts.back().x, pts.back().y);
 }
 
 }  // namespace
@@ -48,37 +168,54 @@ bool ScriptRunner::load(std::string_view text) {
   int lineNo = 0;
   while (std::getline(in, raw)) {
     ++lineNo;
-    if (auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
-    std::istringstream words(raw);
     std::vector<std::string> parts;
-    for (std::string w; words >> w;) parts.push_back(w);
+    if (!splitWords(raw, parts)) return fail(lineNo, "a double quote is not closed");
     if (parts.empty()) continue;
     const Syntax* syn = nullptr;
     for (auto& s : kCommands)
       if (parts[0] == s.op) syn = &s;
     if (!syn) return fail(lineNo, "unknown command \"" + parts[0] + "\"");
-    size_t want = 1 + size_t(syn->numbers) + (syn->word ? 1 : 0);
-    if (parts.size() != want) return fail(lineNo, "\"" + parts[0] + "\" takes " + std::to_string(want - 1) + " argument(s)");
     ScriptCommand c;
     c.line = lineNo;
     c.op = parts[0];
-    for (int i = 0; i < syn->numbers; ++i) {
-      const std::string& p = parts[size_t(i) + 1];
-      size_t used = 0;
+    const std::size_t given = parts.size() - 1;
+    auto number = [&](const std::string& p) {
       double v = 0;
-      try {
-        v = std::stod(p, &used);
-      } catch (...) {
-        used = 0;
-      }
-      if (used != p.size() || !std::isfinite(v)) return fail(lineNo, "\"" + p + "\" is not a number");
+      if (!parseNumber(p, v)) return fail(lineNo, "\"" + p + "\" is not a number");
       c.numbers.push_back(v);
+      return true;
+    };
+    switch (syn->args) {
+      case Args::Numbers:
+        if (given != std::size_t(syn->numbers))
+          return fail(lineNo, "\"" + c.op + "\" takes " + std::to_string(syn->numbers) + " argument(s)");
+        for (std::size_t i = 1; i < parts.size(); ++i)
+          if (!number(parts[i])) return false;
+        break;
+      case Args::Word:
+        if (given != 1) return fail(lineNo, "\"" + c.op + "\" takes 1 argument(s)");
+        c.word = parts[1];
+        break;
+      case Args::Rest:
+        c.word = joined(parts.begin() + 1, parts.end());
+        if (c.word.empty()) return fail(lineNo, "\"" + c.op + "\" needs " + (c.op == "tap-name" ? "a name" : "a text"));
+        break;
+      case Args::RestThenMs:
+        if (given < 2) return fail(lineNo, "\"" + c.op + "\" needs a text and a time");
+        c.word = joined(parts.begin() + 1, parts.end() - 1);
+        if (!number(parts.back())) return false;
+        break;
+      case Args::NamesThenMs:
+        if (given < 2) return fail(lineNo, "\"" + c.op + "\" needs one or more names and a time");
+        for (std::size_t i = 1; i + 1 < parts.size(); ++i) c.names.push_back(onscreen::squeezeSpaces(parts[i]));
+        if (!number(parts.back())) return false;
+        break;
     }
-    if (syn->word) c.word = parts.back();
-    if ((c.op == "wait" && c.numbers[0] < 0) || (c.op == "drag" && c.numbers[4] < 0))
-      return fail(lineNo, "a time cannot be negative");
+    // Every command with numbers but a tap ends with a time.
+    if (!c.numbers.empty() && c.op != "tap" && c.numbers.back() < 0) return fail(lineNo, "a time cannot be negative");
     if (c.op == "key" && c.word != "back") return fail(lineNo, "unknown key \"" + c.word + "\" (only back)");
-    if (c.op == "shot" && !validShotName(c.word)) return fail(lineNo, "a shot name is a bare file name");
+    if ((c.op == "shot" || c.op == "dump") && !validFileName(c.word))
+      return fail(lineNo, "a " + c.op + " name is a bare file name");
     commands_.push_back(std::move(c));
   }
   return true;
@@ -96,52 +233,128 @@ bool ScriptRunner::loadFile(const std::string& path) {
   return load(ss.str());
 }
 
+std::string ScriptRunner::outPath(const std::string& file) const {
+  const std::string dir = outDir_.empty() ? std::string(".") : outDir_;
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);  // a failure shows when the file is written
+  return dir + "/" + file;
+}
+
+bool ScriptRunner::writeOut(const ScriptCommand& c, const std::string& file, const std::string& data) {
+  const std::string path = outPath(file);
+  std::ofstream f(path, std::ios::binary | std::ios::trunc);
+  if (f) f << data;
+  if (!f || !f.flush()) return fail(c.line, "cannot write " + path);
+  return true;
+}
+
+bool ScriptRunner::tapFound(const ScriptCommand& c, bool byText) {
+  const auto shown = onscreen::shownObjects(rt_.stage());
+  const onscreen::Shown* seen = nullptr;
+  for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
+    const auto& o = *it->object;
+    if (byText ? !showsText(o, c.word) : !onscreen::nameMatches(o.name, c.word)) continue;
+    if (!seen) seen = &*it;
+    if (!onscreen::takesTouchAt(rt_.stage(), it->centre())) continue;
+    rt_.markBusy();
+    rt_.input().tapAt(it->centre().x, it->centre().y);
+    return true;
+  }
+  const std::string what = (byText ? "text \"" : "name \"") + c.word + "\"";
+  if (seen) return fail(c.line, "the " + what + " shows, but nothing takes a touch at its centre " + at(seen->centre()));
+  return fail(c.line, "no shown object has the " + what + "; " + onScreenList(shown, byText));
+}
+
+bool ScriptRunner::dragThrough(const ScriptCommand& c) {
+  const auto shown = onscreen::shownObjects(rt_.stage());
+  std::vector<Point> pts;
+  for (const auto& name : c.names) {
+    const onscreen::Shown* found = nullptr;
+    for (auto it = shown.rbegin(); it != shown.rend() && !found; ++it)
+      if (onscreen::nameMatches(it->object->name, name)) found = &*it;
+    if (!found) return fail(c.line, "no shown object has the name \"" + name + "\"; " + onScreenList(shown, false));
+    pts.push_back(found->centre());
+  }
+  fingerThrough(rt_, pts, Ms(std::llround(c.numbers[0])));
+  return true;
+}
+
 bool ScriptRunner::execute(const ScriptCommand& c) {
-  auto& input = rt_.input();
   const auto& n = c.numbers;
+  auto textShows = [&] {
+    for (const auto& s : onscreen::shownObjects(rt_.stage()))
+      if (showsText(*s.object, c.word)) return true;
+    return false;
+  };
   if (c.op == "wait") {
     rt_.advance(Ms(std::llround(n[0])));
   } else if (c.op == "tap") {
     rt_.markBusy();
-    input.tapAt(n[0], n[1]);
+    rt_.input().tapAt(n[0], n[1]);
   } else if (c.op == "drag") {
-    rt_.markBusy();
-    const Ms total = Ms(std::llround(n[4]));
-    const Ms frame = 1000 / std::max(1, rt_.options().fps);
-    const int steps = int(std::max<Ms>(1, total / std::max<Ms>(1, frame)));
-    input.touch("began", n[0], n[1]);
-    Ms done = 0;
-    for (int i = 1; i <= steps; ++i) {
-      Ms next = total * i / steps;
-      rt_.advance(next - done);
-      done = next;
-      double t = double(i) / steps;
-      input.touch("moved", n[0] + (n[2] - n[0]) * t, n[1] + (n[3] - n[1]) * t);
-    }
-    input.touch("ended", n[2], n[3]);
+    fingerThrough(rt_, {{n[0], n[1]}, {n[2], n[3]}}, Ms(std::llround(n[4])));
   } else if (c.op == "key") {
-    input.pressBack();
+    rt_.input().pressBack();
   } else if (c.op == "shot") {
     renderer_.render();
-    std::error_code ec;
-    std::filesystem::create_directories(outDir_.empty() ? "." : outDir_, ec);
-    std::string path = (outDir_.empty() ? std::string(".") : outDir_) + "/" + c.word + ".png";
+    const std::string path = outPath(c.word + ".png");
     if (!renderer_.writePng(path)) return fail(c.line, "cannot write " + path);
     shots_.push_back(path);
+  } else if (c.op == "dump") {
+    const auto& area = rt_.stage().content();
+    Json out = {{"scene", rt_.scenes().currentSceneName()},
+                {"overlay", rt_.scenes().overlayName()},
+                {"content", {{"width", area.width}, {"height", area.height}}},
+                {"tree", onscreen::describe(rt_.stage())}};
+    return writeOut(c, c.word + ".json", out.dump(1, ' ', false, Json::error_handler_t::replace) + "\n");
   } else if (c.op == "expect-scene") {
     std::string cur = rt_.scenes().currentSceneName();
     if (cur != c.word) return fail(c.line, "expected scene \"" + c.word + "\", the scene is \"" + cur + "\"");
+  } else if (c.op == "tap-name" || c.op == "tap-text") {
+    return tapFound(c, c.op == "tap-text");
+  } else if (c.op == "drag-names") {
+    return dragThrough(c);
+  } else if (c.op == "expect-text") {
+    if (!textShows())
+      return fail(c.line, "no text shows \"" + c.word + "\"; " + onScreenList(onscreen::shownObjects(rt_.stage()), true));
+  } else if (c.op == "expect-no-text") {
+    if (textShows()) return fail(c.line, "the text \"" + c.word + "\" shows");
+  } else if (c.op == "wait-until-text") {
+    const Ms limit = std::llround(n[0]);
+    const Ms frame = std::max<Ms>(1, 1000 / std::max(1, rt_.options().fps));
+    for (Ms waited = 0; !textShows();) {
+      if (waited >= limit)
+        return fail(c.line, "\"" + c.word + "\" did not show within " + std::to_string(limit) + " ms; " +
+                                onScreenList(onscreen::shownObjects(rt_.stage()), true));
+      const Ms step = std::min(frame, limit - waited);
+      rt_.advance(step);
+      waited += step;
+      if (rt_.exitRequested()) break;
+    }
   }
   return true;
 }
 
 bool ScriptRunner::run() {
-  for (auto& c : commands_) {
+  for (std::size_t i = 0; i < commands_.size(); ++i) {
+    const ScriptCommand& c = commands_[i];
+    std::string ended;
     if (rt_.exitRequested()) {
-      console::print("script: the game exited at line " + std::to_string(c.line));
+      ended = "script: the game exited before line " + std::to_string(c.line);
+    } else {
+      if (!execute(c)) return false;
+      if (!rt_.exitRequested()) continue;
+      ended = "script: the game exited at line " + std::to_string(c.line);
+      ++i;
+    }
+    const std::size_t left = commands_.size() - i;
+    if (left == 0) {
+      console::print(ended);
       return true;
     }
-    if (!execute(c)) return false;
+    error_ = ended + "; " + std::to_string(left) + (left == 1 ? " command" : " commands") + " not run";
+    console::print(error_);
+    return false;
   }
   return true;
 }
