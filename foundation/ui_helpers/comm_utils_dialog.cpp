@@ -124,6 +124,7 @@ Ref<DialogFrame> buildDialogBg(const Ref<platform::Group>& parent, DialogWidth w
   if (hasCloseIcon) {
     frame->closeIcon = picture(frame, "popup_close.png");
     if (auto& icon = frame->closeIcon) {
+      icon->name = "close";
       if (frame->head) {
         const auto& h = *frame->head;
         icon->x = h.x + 0.41 * h.width() * headerScale;

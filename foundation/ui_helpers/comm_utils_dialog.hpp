@@ -41,7 +41,7 @@ class DialogFrame : public platform::Group {
   platform::Ref<platform::Group> pieces;
   platform::Ref<platform::Group> content;
   platform::Ref<platform::Image> head;
-  platform::Ref<platform::Image> closeIcon;
+  platform::Ref<platform::Image> closeIcon;  // named "close"
   platform::Ref<platform::Shape> closeIconTouchArea;
   double topPadding = 0;
 

@@ -1,7 +1,8 @@
 #pragma once
 // The button of every dialog and of many screens: a horizontal strip of three pieces from
 // the button sheet (left side, stretched centre, right side) in one of its colours, a second
-// set of pieces for the pressed look, and the caller's content centred on top.
+// set of pieces for the pressed look, and the caller's content centred on top. It is named
+// "PopupButton" until its caller names it by its role (dialogs name theirs by their label).
 #include <functional>
 #include <string>
 

@@ -4,6 +4,7 @@
 #include "foundation/config/colors.hpp"
 #include "foundation/ui_helpers/sounds.hpp"
 #include "platform/core/runtime.hpp"
+#include "platform/display/on_screen.hpp"
 #include "platform/display/stage.hpp"
 #include "ui/dialogs/popup2.hpp"
 #include "ui/dialogs/popup_scene.hpp"
@@ -80,6 +81,11 @@ PopupButtonOptions buttonLook(const platform::Ref<platform::Group>& parent, cons
     bo.isCut = styled->isCut;
   }
   return bo;
+}
+
+std::string buttonName(const std::string& label, const platform::Ref<platform::Group>& group, const std::string& id) {
+  std::string name = group ? std::string() : platform::onscreen::squeezeSpaces(label);
+  return name.empty() ? id : name;
 }
 
 platform::Ref<platform::Text> boldText(const platform::Ref<platform::Group>& parent, const std::string& text,

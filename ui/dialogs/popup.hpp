@@ -104,6 +104,10 @@ PopupButtonOptions buttonLook(const platform::Ref<platform::Group>& parent, cons
                               const platform::Ref<platform::Group>& group, const PopupOptions& options,
                               const std::string& defaultColor, double labelY = 0);
 
+// A dialog button's name on screen: its label, or its id ("positive", "negative") when its
+// content is the caller's group.
+std::string buttonName(const std::string& label, const platform::Ref<platform::Group>& group, const std::string& id);
+
 // A bold, centred text of the dialogs (titles, bodies) in a "#RRGGBB" colour.
 platform::Ref<platform::Text> boldText(const platform::Ref<platform::Group>& parent, const std::string& text,
                                        double size, double width, std::string_view color);

@@ -123,7 +123,7 @@ std::shared_ptr<popup2> popup2::create(PopupOptions options) {
     };
     auto b = PopupButton::create(std::move(bo));
     if (!b) return nullptr;
-    b->name = id;
+    b->name = popup::buttonName(label, group, id);
     ++column;
     b->x = popup::columnX(*o.buttonWidth, column, n, W);
     const double bh = b->getHeight();

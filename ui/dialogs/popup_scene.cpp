@@ -202,7 +202,7 @@ Ref<PopupButton> popup_scene::makeButton(const std::string& id, const std::strin
     return s ? (*s)->onButton(id, e) : true;
   };
   auto b = PopupButton::create(std::move(bo));
-  if (b) b->name = id;
+  if (b) b->name = popup::buttonName(label, group, id);
   return b;
 }
 

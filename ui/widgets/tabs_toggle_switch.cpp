@@ -35,6 +35,7 @@ double TabsToggleSwitch::selectedX(bool first) const {
 
 Ref<TabsToggleSwitch> TabsToggleSwitch::create(const TabsToggleSwitchOptions& o) {
   auto s = std::make_shared<TabsToggleSwitch>();
+  s->name = "tabs";
   platform::display::place(s, nullptr);
   s->switchWidth = o.width;
   s->switchHeight = o.height;
@@ -64,7 +65,9 @@ Ref<TabsToggleSwitch> TabsToggleSwitch::create(const TabsToggleSwitchOptions& o)
   auto dark = colors::toRGB(colors::toggleBgText);
   s->maleGroup = platform::display::newGroup(s);
   s->maleTextDark = label(s->maleGroup, kMale, lx, 0);
+  s->maleGroup->name = std::string("tab:") + kMale;
   s->femaleGroup = platform::display::newGroup(s);
+  s->femaleGroup->name = std::string("tab:") + kFemale;
   s->femaleTextDark = label(s->femaleGroup, kFemale, -lx, 0);
   if (dark)
     for (auto* t : {&s->maleTextDark, &s->femaleTextDark}) (*t)->setFillColor(dark->r, dark->g, dark->b);

@@ -1,7 +1,8 @@
 #pragma once
 // The two-tab switch with a sliding front tab (male and female avatars). The first state
 // "ذكر" sits on the right half, the second "أنثى" on the left; the light labels over the
-// front tab show through a mask that slides with it.
+// front tab show through a mask that slides with it. The switch is named "tabs", the groups
+// of its two labels "tab:ذكر" and "tab:أنثى".
 #include <functional>
 
 #include "platform/core/tween.hpp"

@@ -9,6 +9,7 @@ using platform::Ref;
 Ref<ToggleButton> ToggleButton::create(const Ref<platform::Group>& parent, const std::string& onImage,
                                        const std::string& offImage, bool state, std::optional<std::string> color) {
   auto b = std::make_shared<ToggleButton>();
+  b->name = "toggle";  // the caller names it by its role ("sound")
   b->state = state;
   b->onImg = onImage;
   b->offImg = offImage;

@@ -1,5 +1,6 @@
 #pragma once
-// A two-state image: it shows one of two image files by its state (the sound switch).
+// A two-state image: it shows one of two image files by its state (the sound switch). It is
+// named "toggle" until its caller names it by its role.
 #include <optional>
 #include <string>
 

@@ -18,6 +18,7 @@
 #include "platform/render/renderer.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/services/files.hpp"
+#include "platform/window/script.hpp"
 #include "ui/dialogs/popup.hpp"
 #include "ui/dialogs/popup2.hpp"
 #include "ui/dialogs/popup_scene.hpp"
@@ -116,6 +117,38 @@ TEST_F(DialogShots, Toasts) {
   Toast::show("💰💰💰");
   rt_->advance(400);
   shoot("toast.png");
+}
+
+// A script finds a dialog's buttons by their label and its close icon by name, in both kinds
+// of dialog, with the real text metrics.
+TEST_F(DialogShots, ScriptsFindTheButtonsByLabelAndTheCloseIcon) {
+  std::vector<std::string> log;
+  auto ask = [&](bool inScene) {
+    PopupOptions o;
+    o.newMethod = inScene;
+    o.title = "سؤال";
+    o.text = "هل أنت متأكد؟";
+    o.positiveText = "نعم";
+    o.negativeText = "لا";
+    o.onPositive = [&] { log.push_back("yes"); };
+    o.onNegative = [&] { log.push_back("no"); };
+    o.onCancel = [&] { log.push_back("cancel"); };
+    o.onClosed = [&] { log.push_back("closed"); };
+    popup::show(o);
+  };
+  auto play = [&](const std::string& script) {
+    platform::window::ScriptRunner runner(*rt_, *renderer_, ::testing::TempDir());
+    EXPECT_TRUE(runner.load(script));
+    EXPECT_TRUE(runner.run()) << runner.error();
+  };
+  const std::string gone = "wait 800\nexpect-no-text هل أنت متأكد؟\n";
+  ask(false);
+  play("wait 500\nexpect-text هل أنت متأكد؟\ntap-name نعم\n" + gone);
+  ask(false);
+  play("wait 500\ntap-name close\n" + gone);
+  ask(true);
+  play("wait 500\ntap-text لا\n" + gone);
+  EXPECT_EQ(log, (std::vector<std::string>{"yes", "cancel", "no", "closed"}));
 }
 
 }  // namespace
