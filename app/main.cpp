@@ -1,12 +1,12 @@
-// The game's entry point.
-//
-//   pelorvansk [--device PROFILE] [--data-dir DIR] [--scale S]
-//   pelorvansk --headless [--script FILE --out DIR] [--now YYYY-MM-DDTHH:MM:SS] ...
+// The game's entry point. `pelorvansk --help` lists the options.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/startup/main.hpp"
@@ -19,27 +19,88 @@
 #include "platform/scene/scene.hpp"
 #include "platform/services/device.hpp"
 #include "platform/services/files.hpp"
+#include "platform/services/json.hpp"
 #include "platform/services/zone.hpp"
 #include "platform/window/desktop_window.hpp"
 #include "platform/window/script.hpp"
 
 namespace {
 
-struct Args {
-  bool headless = false;
-  std::string script, out = ".", now;
-  double scale = 0;
-  bool placeholders = false;
+constexpr double kMinScale = 0.1, kMaxScale = 4;
+
+struct Option {
+  const char* name;
+  const char* value;  // nullptr: a switch without a value
+  const char* help;
+};
+constexpr Option kOptions[] = {
+    {"--headless", nullptr, "run without a window, in virtual time"},
+    {"--script", "FILE", "play the commands of FILE (with --headless; see the README)"},
+    {"--out", "DIR", "where a script's shots and dumps go (default: the working folder)"},
+    {"--now", "YYYY-MM-DDTHH:MM:SS", "start the wall clock at this local time"},
+    {"--device", "NAME", "the device profile (default: desktop; the names are below)"},
+    {"--data-dir", "DIR", "the data folder (default: PELORVANSK_DATA_DIR, else the XDG data folder)"},
+    {"--scale", "S", "pixels per content unit, 0.1 to 4 (default 1)"},
+    {"--placeholders", nullptr, "draw missing pictures as marked boxes"},
+    {"--notification", "JSON", "start as if the player opened this notification"},
+    {"--app-link", "URL", "start as if the player opened this link"},
+    {"--help", nullptr, "print this and exit"},
 };
 
-// Value of `--name VALUE` or `--name=VALUE`.
-std::optional<std::string> flagValue(int argc, char** argv, const char* name) {
-  size_t n = std::strlen(name);
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], name) == 0 && i + 1 < argc) return std::string(argv[i + 1]);
-    if (std::strncmp(argv[i], name, n) == 0 && argv[i][n] == '=') return std::string(argv[i] + n + 1);
+std::string deviceNames() {
+  std::string s;
+  for (const auto& p : platform::device::profiles()) s += (s.empty() ? "" : ", ") + p.id;
+  return s;
+}
+
+void printHelp() {
+  std::printf("pelorvansk: the word-puzzle game\n\nusage: pelorvansk [OPTION]...\n\n");
+  for (const auto& o : kOptions) {
+    std::string left = std::string(o.name) + (o.value ? std::string(" ") + o.value : "");
+    std::printf("  %-32s %s\n", left.c_str(), o.help);
   }
-  return std::nullopt;
+  std::printf("\ndevice profiles: %s\n", deviceNames().c_str());
+}
+
+// The options given, by name; a switch maps to "". Nullopt after one "main: ..." line when
+// the command line is malformed.
+std::optional<std::map<std::string, std::string>> readOptions(int argc, char** argv) {
+  std::map<std::string, std::string> got;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    std::string_view name = arg, value;
+    const bool inline_ = arg.rfind("--", 0) == 0 && arg.find('=') != std::string_view::npos;
+    if (inline_) {
+      name = arg.substr(0, arg.find('='));
+      value = arg.substr(arg.find('=') + 1);
+    }
+    if (name == "-h") name = "--help";
+    const Option* opt = nullptr;
+    for (const auto& o : kOptions)
+      if (name == o.name) opt = &o;
+    auto refuse = [&](const std::string& why) {
+      std::fprintf(stderr, "main: %s (pelorvansk --help lists the options)\n", why.c_str());
+      return std::nullopt;
+    };
+    if (!opt) {
+      if (arg.rfind("-", 0) != 0) return refuse("unexpected argument \"" + std::string(arg) + "\"");
+      return refuse("unknown option \"" + std::string(name) + "\"");
+    }
+    if (!opt->value) {
+      if (inline_) return refuse(std::string(opt->name) + " takes no value");
+      got[opt->name] = "";
+      continue;
+    }
+    if (!inline_) {
+      // "--now --headless" misses the value rather than dating the game "--headless".
+      if (i + 1 >= argc || std::string_view(argv[i + 1]).rfind("--", 0) == 0)
+        return refuse(std::string(opt->name) + " needs a value " + opt->value);
+      value = argv[++i];
+    }
+    if (value.empty()) return refuse(std::string(opt->name) + " needs a value " + opt->value);
+    got[opt->name] = std::string(value);
+  }
+  return got;
 }
 
 // "YYYY-MM-DDTHH:MM:SS" local time -> Unix ms.
@@ -56,21 +117,67 @@ std::optional<std::int64_t> parseNow(const std::string& s) {
   return inst->unixSeconds * 1000;
 }
 
+std::optional<double> parseScale(const std::string& s) {
+  char* end = nullptr;
+  const double v = std::strtod(s.c_str(), &end);
+  if (end == s.c_str() || *end != 0 || !std::isfinite(v) || v < kMinScale || v > kMaxScale) return std::nullopt;
+  return v;
+}
+
+// What the game runs with, checked before anything starts.
+struct Args {
+  bool headless = false, placeholders = false;
+  std::string script, out = ".";
+  std::optional<std::int64_t> nowMs;
+  double scale = 1;
+};
+
+// Exit code 2 (after one line) for a value that is not valid.
+std::optional<Args> checkedArgs(const std::map<std::string, std::string>& o) {
+  Args a;
+  auto has = [&](const char* n) { return o.count(n) > 0; };
+  auto bad = [](const std::string& why) {
+    std::fprintf(stderr, "main: %s\n", why.c_str());
+    return std::nullopt;
+  };
+  a.headless = has("--headless");
+  a.placeholders = has("--placeholders");
+  if (has("--script")) a.script = o.at("--script");
+  if (has("--out")) a.out = o.at("--out");
+  if (!a.script.empty() && !a.headless) return bad("--script needs --headless");
+  if (has("--now") && !(a.nowMs = parseNow(o.at("--now"))))
+    return bad("--now wants YYYY-MM-DDTHH:MM:SS, not \"" + o.at("--now") + "\"");
+  if (has("--scale")) {
+    auto s = parseScale(o.at("--scale"));
+    if (!s) return bad("--scale wants a number from 0.1 to 4, not \"" + o.at("--scale") + "\"");
+    a.scale = *s;
+  }
+  if (has("--device") && !platform::device::profileNamed(o.at("--device")))
+    return bad("unknown device \"" + o.at("--device") + "\"; the devices are " + deviceNames());
+  if (has("--notification") && !platform::json::parse(o.at("--notification")))
+    return bad("--notification wants a JSON value, not \"" + o.at("--notification") + "\"");
+  return a;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  Args a;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--headless") == 0) a.headless = true;
-    if (std::strcmp(argv[i], "--placeholders") == 0) a.placeholders = true;
+  auto options = readOptions(argc, argv);
+  if (!options) return 2;
+  if (options->count("--help")) {
+    printHelp();
+    return 0;
   }
-  if (auto v = flagValue(argc, argv, "--script")) a.script = *v;
-  if (auto v = flagValue(argc, argv, "--out")) a.out = *v;
-  if (auto v = flagValue(argc, argv, "--now")) a.now = *v;
-  if (auto v = flagValue(argc, argv, "--scale")) a.scale = std::atof(v->c_str());
-  if (!a.script.empty() && !a.headless) {
-    std::fprintf(stderr, "main: --script needs --headless\n");
-    return 2;
+  auto checked = checkedArgs(*options);
+  if (!checked) return 2;
+  const Args& a = *checked;
+  // A data folder that cannot hold the game's files stops the game before it starts: nothing
+  // the player did would be kept.
+  const std::string dataRoot = platform::files::chooseDataRoot(argc, argv);
+  if (auto why = platform::files::checkDataRoot(dataRoot)) {
+    std::fprintf(stderr, "main: the data folder %s cannot be used (%s); choose another with --data-dir\n",
+                 dataRoot.c_str(), why->c_str());
+    return 1;
   }
 
   // Data folder, device profile, launch notification and app link; the content area.
@@ -79,26 +186,21 @@ int main(int argc, char** argv) {
   opts.clock = a.headless ? platform::Clock::Mode::Virtual : platform::Clock::Mode::Real;
   auto rt = platform::Runtime::create(opts);
   rt->stage().content().pixelsPerUnit = profile.pixelWidth > 0 ? profile.pixelWidth / opts.contentWidth : 1;
-  if (!a.now.empty()) {
-    auto ms = parseNow(a.now);
-    if (!ms) {
-      std::fprintf(stderr, "main: --now wants YYYY-MM-DDTHH:MM:SS, not \"%s\"\n", a.now.c_str());
-      return 2;
-    }
-    rt->clock().setWallUnixMs(*ms);
-  }
+  if (a.nowMs) rt->clock().setWallUnixMs(*a.nowMs);
 
   std::shared_ptr<platform::render::Renderer> renderer;
   std::unique_ptr<platform::window::DesktopWindow> window;
   if (a.headless) {
-    renderer = platform::render::install(*rt, {a.scale > 0 ? a.scale : 1});
+    renderer = platform::render::install(*rt, {a.scale});
   } else {
     platform::window::WindowOptions wo;
     wo.title = "بيلور فانسك";
-    wo.pixelScale = a.scale > 0 ? a.scale : 1;
-    window = platform::window::DesktopWindow::open(*rt, wo);
+    wo.pixelScale = a.scale;
+    std::string why;
+    window = platform::window::DesktopWindow::open(*rt, wo, &why);
     if (!window) {
-      std::fprintf(stderr, "main: no window could be opened; try --headless\n");
+      std::fprintf(stderr, "main: no window can be opened (%s); run with --headless to play without one\n",
+                   why.c_str());
       return 1;
     }
   }

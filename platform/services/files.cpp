@@ -11,6 +11,7 @@
 #include <cstring>
 #include <mutex>
 #include <set>
+#include <utility>
 
 #include "platform/core/console.hpp"
 
@@ -90,14 +91,14 @@ const char* dirName(Dir dir) {
   return "?";
 }
 
+// The writable folders under the data root.
+constexpr std::pair<Dir, const char*> kDataFolders[] = {
+    {Dir::Documents, "documents"}, {Dir::Caches, "caches"}, {Dir::Temporary, "tmp"}};
+
 std::string dirPathLocked(Dir dir) {
-  switch (dir) {
-    case Dir::Resource: return resourceRootLocked();
-    case Dir::Documents: return dataRootLocked() + "/documents";
-    case Dir::Caches: return dataRootLocked() + "/caches";
-    case Dir::Temporary: return dataRootLocked() + "/tmp";
-  }
-  return {};
+  for (const auto& [d, folder] : kDataFolders)
+    if (d == dir) return dataRootLocked() + "/" + folder;
+  return resourceRootLocked();
 }
 
 constexpr std::string_view kPartMark = ".part-";
@@ -281,6 +282,23 @@ std::string initDataRoot(int argc, const char* const* argv) {
   dirPath(Dir::Caches);
   dirPath(Dir::Temporary);
   return root;
+}
+
+std::optional<std::string> checkDataRoot(const std::string& root) {
+  for (const auto& [dir, folder] : kDataFolders) {
+    const std::string path = root + "/" + folder;
+    if (!isDir(path) && !makeDirs(path)) return "cannot create " + path + ": " + errnoText();
+    std::string probe = path + "/.write-check-XXXXXX";
+    int fd = ::mkostemp(probe.data(), O_CLOEXEC);
+    const bool wrote = fd >= 0 && writeAll(fd, "ok", 2) && ::fsync(fd) == 0;
+    const std::string why = errnoText();
+    if (fd >= 0) {
+      ::close(fd);
+      ::unlink(probe.c_str());
+    }
+    if (!wrote) return "cannot write in " + path + ": " + why;
+  }
+  return std::nullopt;
 }
 
 bool exists(std::string_view name, Dir dir) {

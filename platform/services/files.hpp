@@ -38,6 +38,9 @@ std::string dirPath(Dir dir);
 // Setting the data root counts as a new start for the sweep of leftovers below.
 std::string chooseDataRoot(int argc, const char* const* argv);
 std::string initDataRoot(int argc, const char* const* argv);
+// Makes the folders under `root` and writes a trial file in each. The reason, in a few words
+// with the system's error, when one cannot be made or written; nullopt when all is well.
+std::optional<std::string> checkDataRoot(const std::string& root);
 
 // True when the file opens for reading (folders do not count).
 bool exists(std::string_view name, Dir dir = Dir::Resource);

@@ -15,21 +15,32 @@
 
 namespace platform::window {
 
-std::unique_ptr<DesktopWindow> DesktopWindow::open(Runtime& rt, WindowOptions o) {
+std::unique_ptr<DesktopWindow> DesktopWindow::open(Runtime& rt, WindowOptions o, std::string* whyNot) {
+  auto refuse = [whyNot](const std::string& why) {
+    if (whyNot)
+      *whyNot = why;
+    else
+      console::print("window: " + why);
+    return nullptr;
+  };
   // One finger: mouse events carry touches too; SDL must not invent touches from the mouse.
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    console::print(std::string("window: no display (") + SDL_GetError() + ")");
-    return nullptr;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return refuse(std::string("no display: ") + SDL_GetError());
+  // Without a display SDL falls back to drivers that draw nowhere.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (driver == "offscreen" || driver == "dummy") {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return refuse("no display: only SDL's \"" + driver + "\" video driver, which shows nothing");
   }
-  auto w = std::unique_ptr<DesktopWindow>(new DesktopWindow(rt, o));
-  if (!w->win_ || !w->sdl_ || !w->tex_) return nullptr;
+  std::string failure;
+  auto w = std::unique_ptr<DesktopWindow>(new DesktopWindow(rt, o, failure));
+  if (!failure.empty()) return refuse(failure);
   return w;
 }
 
-DesktopWindow::DesktopWindow(Runtime& rt, WindowOptions o) : rt_(rt), options_(o) {
+DesktopWindow::DesktopWindow(Runtime& rt, WindowOptions o, std::string& failure) : rt_(rt), options_(o) {
   renderer_ = render::install(rt, {o.pixelScale, {0, 0, 0, 1}}, [this](render::Renderer& r) { upload(r); });
   const int pw = renderer_->pixelWidth(), ph = renderer_->pixelHeight();
   int wh = o.height;
@@ -42,18 +53,18 @@ DesktopWindow::DesktopWindow(Runtime& rt, WindowOptions o) : rt_(rt), options_(o
   win_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww, wh,
                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!win_) {
-    console::print(std::string("window: cannot open a window (") + SDL_GetError() + ")");
+    failure = std::string("cannot open a window: ") + SDL_GetError();
     return;
   }
   if (!o.software) sdl_ = SDL_CreateRenderer(win_, -1, SDL_RENDERER_PRESENTVSYNC);
   if (!sdl_) sdl_ = SDL_CreateRenderer(win_, -1, SDL_RENDERER_SOFTWARE);
   if (!sdl_) {
-    console::print(std::string("window: no renderer (") + SDL_GetError() + ")");
+    failure = std::string("no renderer: ") + SDL_GetError();
     return;
   }
   SDL_RenderSetLogicalSize(sdl_, pw, ph);
   tex_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, pw, ph);
-  if (!tex_) console::print(std::string("window: no texture (") + SDL_GetError() + ")");
+  if (!tex_) failure = std::string("no texture: ") + SDL_GetError();
 }
 
 DesktopWindow::~DesktopWindow() {

@@ -36,8 +36,11 @@ struct WindowOptions {
 
 class DesktopWindow {
  public:
-  // nullptr (and one "window: ..." line) when no display can be opened.
-  static std::unique_ptr<DesktopWindow> open(Runtime& rt, WindowOptions options = {});
+  // nullptr when no window can be shown: no display, or only SDL's off-screen or dummy video
+  // driver, which open windows nobody sees. The reason goes to `whyNot` when given, else to
+  // one "window: ..." line.
+  static std::unique_ptr<DesktopWindow> open(Runtime& rt, WindowOptions options = {},
+                                             std::string* whyNot = nullptr);
   ~DesktopWindow();
   DesktopWindow(const DesktopWindow&) = delete;
   DesktopWindow& operator=(const DesktopWindow&) = delete;
@@ -63,7 +66,7 @@ class DesktopWindow {
   bool isSuspended() const { return suspended_; }
 
  private:
-  DesktopWindow(Runtime& rt, WindowOptions o);
+  DesktopWindow(Runtime& rt, WindowOptions o, std::string& failure);
   void handle(const SDL_Event& e);
   void upload(render::Renderer& r);
   void present();

@@ -1,11 +1,8 @@
 // The desktop window on a virtual X display: it opens, a click arrives at the right content
 // coordinates through the letterbox, hiding suspends, and closing ends the loop cleanly.
-// Xvfb is started here on a free display; without it the test is skipped.
+// Xvfb is started on a free display; without it the test is skipped.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,83 +16,11 @@
 #include "platform/core/runtime.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/window/desktop_window.hpp"
+#include "support/virtual_display.hpp"
 
 namespace {
 
 using namespace platform;
-
-std::string findInPath(const std::string& name) {
-  const char* path = std::getenv("PATH");
-  std::string p = path ? path : "/usr/bin:/bin";
-  size_t start = 0;
-  while (start <= p.size()) {
-    size_t end = p.find(':', start);
-    std::string dir = p.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    std::filesystem::path f = std::filesystem::path(dir.empty() ? "." : dir) / name;
-    if (::access(f.c_str(), X_OK) == 0) return f.string();
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
-  return {};
-}
-
-// An Xvfb server of our own; it picks a free display number and tells us which.
-class VirtualDisplay {
- public:
-  bool start() {
-    std::string bin = findInPath("Xvfb");
-    if (bin.empty()) {
-      why_ = "Xvfb is not installed (apt-get install xvfb)";
-      return false;
-    }
-    int fds[2];
-    if (::pipe(fds) != 0) return false;
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::close(fds[0]);
-      std::string fd = std::to_string(fds[1]);
-      int devnull = ::open("/dev/null", O_WRONLY);
-      ::dup2(devnull, 2);
-      ::execl(bin.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-              static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    ::close(fds[1]);
-    std::string number;
-    pollfd p{fds[0], POLLIN, 0};
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-    while (std::chrono::steady_clock::now() < until && ::poll(&p, 1, 200) >= 0) {
-      char c;
-      if (p.revents & POLLIN) {
-        ssize_t n = ::read(fds[0], &c, 1);
-        if (n <= 0) break;
-        if (c == '\n') break;
-        number += c;
-      } else if (p.revents & (POLLHUP | POLLERR)) {
-        break;
-      }
-    }
-    ::close(fds[0]);
-    if (number.empty()) {
-      why_ = "Xvfb did not start";
-      return false;
-    }
-    display_ = ":" + number;
-    return true;
-  }
-  ~VirtualDisplay() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGTERM);
-      ::waitpid(pid_, nullptr, 0);
-    }
-  }
-  const std::string& name() const { return display_; }
-  const std::string& why() const { return why_; }
-
- private:
-  pid_t pid_ = -1;
-  std::string display_, why_;
-};
 
 template <class F>
 bool pumpUntil(window::DesktopWindow& w, F done, int ms = 5000) {
@@ -157,7 +82,7 @@ std::string windowScenario() {
 }
 
 TEST(DesktopWindow, ClickLandsOnContentCoordinatesAndCloseExits) {
-  VirtualDisplay x;
+  testing_support::VirtualDisplay x;
   if (!x.start()) GTEST_SKIP() << "no virtual display: " << x.why();
   int fds[2];
   ASSERT_EQ(::pipe(fds), 0);

@@ -1,8 +1,6 @@
 // Scripted headless play: a test scene whose button leads to a second scene, two shots.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -20,6 +18,7 @@
 #include "platform/render/renderer.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/window/script.hpp"
+#include "support/game_process.hpp"
 
 namespace {
 
@@ -321,29 +320,9 @@ TEST_F(Script, TheGameExitingOnTheLastLineSucceeds) {
   EXPECT_TRUE(console::contains("script: the game exited at line 2"));
 }
 
-// The game's own executable, beside the test's build tree (skipped when it is not built).
-fs::path gameBinary() { return fs::path(PV_ASSETS_DIR).parent_path() / "app" / "pelorvansk"; }
-
-int runGame(const std::vector<std::string>& args) {
-  pid_t pid = fork();
-  if (pid == 0) {
-    std::vector<char*> argv;
-    std::string bin = gameBinary().string();
-    argv.push_back(bin.data());
-    for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    int devnull = ::open("/dev/null", O_WRONLY);
-    dup2(devnull, 1);
-    dup2(devnull, 2);
-    execv(bin.c_str(), argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 TEST_F(Script, TheGameRunsAScriptHeadless) {
+  using testing_support::gameBinary;
+  auto runGame = [](const std::vector<std::string>& args) { return testing_support::runGame(args).exitCode; };
   if (!fs::exists(gameBinary())) GTEST_SKIP() << "the game is not built: " << gameBinary();
   fs::create_directories(out);
   std::ofstream(out / "ok.txt") << "wait 200\nshot home\nexpect-scene scene_main_menu\n";

@@ -1,0 +1,134 @@
+// The game's executable as a player starts it: its command line, the data folder, a machine
+// without a display, the game ending inside a script, and a real (virtual X) display.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support/game_process.hpp"
+#include "support/virtual_display.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::runGame;
+
+class Game : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!fs::exists(testing_support::gameBinary()))
+      GTEST_SKIP() << "the game is not built: " << testing_support::gameBinary();
+    dir = fs::path(::testing::TempDir()) / ("game_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    data = (dir / "data").string();
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  std::string file(const std::string& name, const std::string& text) {
+    std::ofstream(dir / name) << text;
+    return (dir / name).string();
+  }
+  // Nothing outside the test's folder is touched, even when a check lets the game start.
+  std::vector<std::string> env(std::vector<std::string> more = {}) {
+    more.push_back("PELORVANSK_DATA_DIR=" + data);
+    return more;
+  }
+  fs::path dir;
+  std::string data;
+};
+
+TEST_F(Game, HelpListsTheOptionsAndTheDeviceProfiles) {
+  auto r = runGame({"--help"}, env());
+  EXPECT_EQ(r.exitCode, 0);
+  for (const char* s : {"--headless", "--script FILE", "--device NAME", "--data-dir DIR", "--scale S", "--now",
+                        "desktop, iphone-x", "android-tablet"})
+    EXPECT_NE(r.output.find(s), std::string::npos) << s << "\n" << r.output;
+}
+
+TEST_F(Game, MalformedCommandLinesAreRefusedWithOneLineAndExitTwo) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* says;
+  };
+  const Case cases[] = {
+      {{"--scale", "abc"}, "--scale wants a number from 0.1 to 4, not \"abc\""},
+      {{"--scale=9"}, "--scale wants a number"},
+      {{"--speed", "2"}, "unknown option \"--speed\""},
+      {{"--headless", "extra"}, "unexpected argument \"extra\""},
+      {{"--headless=yes"}, "--headless takes no value"},
+      {{"--now", "--headless"}, "--now needs a value"},
+      {{"--headless", "--now", "yesterday"}, "--now wants YYYY-MM-DDTHH:MM:SS"},
+      {{"--device", "nokia"}, "unknown device \"nokia\"; the devices are desktop, iphone-x,"},
+      {{"--notification", "{oops"}, "--notification wants a JSON value"},
+      {{"--script", "play.txt"}, "--script needs --headless"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.front());
+    auto r = runGame(c.args, env());
+    EXPECT_EQ(r.exitCode, 2);
+    ASSERT_EQ(r.lines.size(), 1u) << r.output;
+    EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+  }
+  EXPECT_FALSE(fs::exists(data));
+}
+
+TEST_F(Game, AnUnusableDataFolderStopsTheStartWithOneLine) {
+  const std::string plain = file("plain", "not a folder");
+  for (const std::string& root : {plain, plain + "/data"}) {
+    SCOPED_TRACE(root);
+    auto r = runGame({"--headless", "--data-dir", root});
+    EXPECT_EQ(r.exitCode, 1);
+    ASSERT_EQ(r.lines.size(), 1u) << r.output;
+    EXPECT_NE(r.output.find("the data folder " + root + " cannot be used"), std::string::npos) << r.output;
+  }
+}
+
+TEST_F(Game, WithoutADisplayTheGameSaysSoAndSuggestsHeadless) {
+  // No X or Wayland display; SDL left to choose, or told to use a driver that shows nothing.
+  for (const std::string& driver : {"", "offscreen", "dummy"}) {
+    SCOPED_TRACE(driver);
+    auto r = runGame({}, env({"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR=" + dir.string(),
+                              driver.empty() ? "SDL_VIDEODRIVER" : "SDL_VIDEODRIVER=" + driver}));
+    EXPECT_EQ(r.exitCode, 1);
+    ASSERT_EQ(r.lines.size(), 1u) << r.output;
+    EXPECT_NE(r.output.find("no window can be opened"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("run with --headless"), std::string::npos) << r.output;
+  }
+}
+
+TEST_F(Game, TheBackKeyEndingTheGameInAScriptCountsTheCommandsNotRun) {
+  const std::string out = (dir / "shots").string();
+  auto early = runGame({"--headless", "--out", out, "--script",
+                        file("early.txt", "wait 300\nexpect-scene scene_main_menu\nkey back\nwait 100\n"
+                                          "shot never\n# a comment is no command\nexpect-text x\n")},
+                       env());
+  EXPECT_EQ(early.exitCode, 1);
+  EXPECT_NE(early.output.find("script: the game exited at line 3; 3 commands not run"), std::string::npos)
+      << early.output;
+  EXPECT_FALSE(fs::exists(fs::path(out) / "never.png"));
+  auto last = runGame({"--headless", "--script", file("last.txt", "wait 300\nkey back  # leaves the game\n")}, env());
+  EXPECT_EQ(last.exitCode, 0) << last.output;
+  EXPECT_NE(last.output.find("script: the game exited at line 2\n"), std::string::npos) << last.output;
+}
+
+TEST_F(Game, OnARealDisplayTheWindowOpensAndATerminationEndsTheGameCleanly) {
+  testing_support::VirtualDisplay x;
+  if (!x.start()) GTEST_SKIP() << "no virtual display: " << x.why();
+  testing_support::GameProcess game;
+  // The X and GL libraries keep memory until the process ends, which a sanitized build's leak
+  // check would report as the game's.
+  ASSERT_TRUE(game.start({}, env({"DISPLAY=" + x.name(), "SDL_VIDEODRIVER=x11", "WAYLAND_DISPLAY",
+                                  "ASAN_OPTIONS=detect_leaks=0"})));
+  // The start-up prints once the window is open; a refused window would end the game.
+  ASSERT_TRUE(game.waitForLine(30000)) << game.output();
+  EXPECT_EQ(game.exitWithin(500), std::nullopt) << game.output();
+  game.signal(SIGTERM);
+  EXPECT_EQ(game.exitWithin(20000), 0) << game.output();
+}
+
+}  // namespace
