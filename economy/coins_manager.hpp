@@ -1,7 +1,20 @@
 #pragma once
 // The player's coins, wheel spins and daily spins, kept on the device. Every earning and
 // spending goes through update, which announces the change on the runtime bus as
-// "OnCoinsChanged" {change, coins, spins, src}.
+// "OnCoinsChanged" {change, coins, spins, src}; listeners run inside update, so they already
+// read the new values.
+//
+// Each counter is written three times: in plain in the store "plainS", and twice in the store
+// "coins", once under each of two fixed 32-bit masks (the counter exclusive-or the mask, kept
+// as a signed 32-bit number; a missing copy decodes to 0). While the configuration member
+// pcdCoins is on, the coin counter is also mirrored in the player's cloud copy and taken from
+// there when the device has none. While coinUsePlain is on, a counter is read from "plainS"
+// first.
+//
+// A new player starts with 50 coins (unless a level was already opened on the board, or the
+// cloud copy holds a count) and one free spin until the first spin; the first reading writes
+// those values to both stores.
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -10,22 +23,50 @@
 namespace coinsManager {
 
 inline constexpr const char* kChangedEvent = "OnCoinsChanged";
-// The document store of the plain counters and its keys.
 inline constexpr const char* kPlainStore = "plainS";
-inline constexpr const char* kCoinsKey = "D2Ol1";
-inline constexpr const char* kSpinsKey = "D2EOl1";
-inline constexpr const char* kDailySpinsKey = "D0XOl1";
+inline constexpr const char* kMaskedStore = "coins";
 
+// The keys of each counter: its plain copy and its mask-A copy share a key; the mask-B copy
+// has its own.
+struct Counter {
+  const char* key;
+  const char* keyB;
+};
+inline constexpr Counter kCoins{"D2Ol1", "D201I"};
+inline constexpr Counter kSpins{"D2EOl1", "D2301I"};
+inline constexpr Counter kDailySpins{"D0XOl1", "D0X01I"};
+
+// The masks of the two copies in "coins". Every release uses these two, so files keep
+// reading from one release to the next: never change them.
+inline constexpr std::uint32_t kMaskA = 0x6B3D95C1u;
+inline constexpr std::uint32_t kMaskB = 0x9E72A84Du;
+// A counter as stored under a mask, and back.
+std::int32_t mask(std::int32_t value, std::uint32_t m);
+std::int32_t unmask(std::int32_t stored, std::uint32_t m);
+
+// The current counters (spins includes the daily spins). A read may write: the starting
+// values, the cloud copy, or a repair of masked copies that disagree.
 int coins();
-// Spins available, daily spins included.
 int spins();
-// Daily wheel spins left.
 int dailySpins();
 
-// Adds the deltas of the change record {coins, spins, dailySpins} (each optional, signed);
-// a daily spin counts in both the daily and the total spins. Other fields of the record go
-// along to the listeners untouched. Unless quiet: dispatches OnCoinsChanged and plays the
-// coin sound for a positive coin change whose source is not "coinTile".
-void update(const platform::Json& change, std::optional<std::string> src = std::nullopt, bool quiet = false);
+// Applies the change record {coins, spins, dailySpins} (each an optional signed delta; a
+// field present with 0 rewrites the counter unchanged). A daily spin counts in both the
+// daily and the total spins. Other fields travel untouched to the listeners (a pack record,
+// a wheel prize). Unless silent: dispatches OnCoinsChanged with the fresh counters, then
+// plays the coin sound for a positive coin change whose source is not "coinTile". A spend
+// that leaves fewer than 10 coins reports "No-coins" once per installation, silent or not.
+//
+// A spend larger than the counter (any negative delta that would take a counter below 0) is
+// refused whole: nothing changes, nothing is announced, and the answer is false.
+bool update(const platform::Json& change, std::optional<std::string> src = std::nullopt, bool silent = false);
+
+// Sets the counters named in {coins, spins, dailySpins} to those values (each optional),
+// with no event, sound or report: the account layer puts a server record in place.
+void setValues(const platform::Json& values);
+
+// The sign-out reset: empties "coins" and "plainS" and deletes the cloud coin copy, so the
+// next player on the device starts from the starting values and never inherits this one's.
+void clear();
 
 }  // namespace coinsManager

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "foundation/stores/comm_event_recorder.hpp"
 #include "platform/core/test_resets.hpp"
 #include "platform/native/analytics.hpp"
 
@@ -28,14 +29,22 @@ PV_TEST_RESET(resetForTests)
 
 namespace comm_analytics {
 
-void report(std::string_view category, std::string_view action, std::string_view label,
+bool report(std::string_view category, std::string_view action, std::string_view label,
             std::optional<double> num) {
-  if (!comm::firebase_analytics::isStarted()) return;
+  if (!comm::firebase_analytics::isStarted()) return false;
   platform::Json params{{"category", std::string(category)},
                         {"action", std::string(action)},
                         {"label", std::string(label)}};
   if (num) params["num"] = *num;
   platform::native::get<platform::native::Analytics>().logEvent("custom_event", std::move(params));
+  return true;
+}
+
+void reportOnce(std::string_view action, std::string_view label) {
+  std::string name = "report_once_" + std::string(action);
+  if (!label.empty()) name += "_" + std::string(label);
+  if (comm_eventRecorder::hasOccured(name)) return;
+  if (report("report_once", action, label)) comm_eventRecorder::record(name);
 }
 
 }  // namespace comm_analytics

@@ -18,7 +18,13 @@ void resetForTests();
 namespace comm_analytics {
 
 // Sends "custom_event" {category, action, label, num}; nothing while analytics is not started.
-void report(std::string_view category, std::string_view action, std::string_view label,
+// True when it was sent.
+bool report(std::string_view category, std::string_view action, std::string_view label,
             std::optional<double> num = std::nullopt);
+
+// report("report_once", action, label) once per installation: the event recorder remembers
+// "report_once_<action>" (with "_<label>" when a label is given) once it was sent. Unsent
+// (analytics not started), it is not remembered and goes out on a later call.
+void reportOnce(std::string_view action, std::string_view label = {});
 
 }  // namespace comm_analytics

@@ -53,18 +53,19 @@ class EconomyTest : public testing_support::RuntimeTest {
 TEST_F(EconomyTest, UpdateChangesCountersAndAnnounces) {
   std::vector<Json> events;
   rt->bus().addListener("OnCoinsChanged", [&](const Json& e) { events.push_back(e); });
+  // A new player: 50 coins and the free spin.
   coinsManager::update(Json{{"coins", 12}, {"prize", "big"}}, "video");
   coinsManager::update(Json{{"dailySpins", 1}}, "daily");
   coinsManager::update(Json{{"dailySpins", -1}, {"coins", -2}}, std::nullopt, true);
-  EXPECT_EQ(coinsManager::coins(), 10);
-  EXPECT_EQ(coinsManager::spins(), 0);
+  EXPECT_EQ(coinsManager::coins(), 60);
+  EXPECT_EQ(coinsManager::spins(), 1);
   EXPECT_EQ(coinsManager::dailySpins(), 0);
   ASSERT_EQ(events.size(), 2u);  // the quiet change announces nothing
-  EXPECT_EQ(events[0], (Json{{"name", "OnCoinsChanged"}, {"change", {{"coins", 12}, {"prize", "big"}}}, {"coins", 12}, {"spins", 0}, {"src", "video"}}));
-  EXPECT_EQ(events[1]["spins"], 1);
+  EXPECT_EQ(events[0], (Json{{"name", "OnCoinsChanged"}, {"change", {{"coins", 12}, {"prize", "big"}}}, {"coins", 62}, {"spins", 1}, {"src", "video"}}));
+  EXPECT_EQ(events[1]["spins"], 2);
   EXPECT_FALSE(events[1].contains("change") && events[1]["change"].contains("coins"));
   comm_datasaver::forgetAll();  // the next run reads the file
-  EXPECT_EQ(coinsManager::coins(), 10);
+  EXPECT_EQ(coinsManager::coins(), 60);
 }
 
 TEST_F(EconomyTest, AchievementsQueueWhileNotConnectedAndGoOnSubmit) {
