@@ -999,6 +999,153 @@ Painted paintTitle(const json& e) {
   return {img, {}};
 }
 
+// ---------------------------------------------------------------------------------------------
+// The fortune wheel: its face of five slices (the built-in prize count; slice i centred at
+// 90 + (i - 1) * 72 degrees, clockwise from the right, so slice 1 is at the bottom), the
+// frame around it, the pointer on its lower rim, and the prize pictures.
+
+constexpr double kWheelRadius = 345;  // the face's disc; the frame's ring covers its edge
+
+Painted paintWheelFace(const json& e) {
+  Image img = blank(e);
+  const double cx = img.width() / 2.0, cy = img.height() / 2.0, R = kWheelRadius;
+  const Rgb slices[] = {pal::red, pal::yellow, hex("#8e5bd6"), pal::green, hex("#2f9fe0")};
+  Pen p(img);
+  cairo_t* cr = *p;
+  for (int i = 0; i < 5; ++i) {
+    const double mid = (90 + i * 72) * M_PI / 180, half = 36 * M_PI / 180;
+    cairo_move_to(cr, cx, cy);
+    cairo_arc(cr, cx, cy, R, mid - half, mid + half);
+    cairo_close_path(cr);
+    cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, R * 0.15, cx, cy, R);
+    const Rgb inner = lighter(slices[i], 0.35), outer = darker(slices[i], 0.12);
+    cairo_pattern_add_color_stop_rgb(g, 0, inner.r, inner.g, inner.b);
+    cairo_pattern_add_color_stop_rgb(g, 1, outer.r, outer.g, outer.b);
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+  }
+  cairo_set_line_width(cr, 6);
+  for (int i = 0; i < 5; ++i) {  // white borders between the slices
+    const double a = (90 + 36 + i * 72) * M_PI / 180;
+    cairo_move_to(cr, cx, cy);
+    cairo_line_to(cr, cx + R * std::cos(a), cy + R * std::sin(a));
+  }
+  p.color(pal::white, 0.9);
+  cairo_stroke(cr);
+  // The hub.
+  cairo_arc(cr, cx, cy, 46, 0, 2 * M_PI);
+  p.color(darker(pal::gold, 0.3));
+  cairo_fill(cr);
+  cairo_arc(cr, cx, cy, 38, 0, 2 * M_PI);
+  fillVertical(cr, cy - 38, cy + 38, lighter(pal::gold, 0.4), pal::gold);
+  return {img, {}};
+}
+
+Painted paintWheelFrame(const json& e) {
+  Image img = blank(e);
+  const double cx = img.width() / 2.0, cy = img.height() / 2.0;
+  const double outer = std::min(cx, cy) - 2, inner = kWheelRadius - 14;
+  auto ring = [&](cairo_t* cr) {
+    cairo_arc(cr, cx, cy, outer, 0, 2 * M_PI);
+    cairo_new_sub_path(cr);
+    cairo_arc_negative(cr, cx, cy, inner, 2 * M_PI, 0);
+  };
+  img.blit(shadowOf(img.width(), img.height(), ring, 0, 4, 6, {0, 0.1, 0.15}, 0.45), 0, 0);
+  Pen p(img);
+  cairo_t* cr = *p;
+  ring(cr);
+  fillVertical(cr, cy - outer, cy + outer, lighter(pal::gold, 0.35), darker(pal::gold, 0.25));
+  cairo_set_line_width(cr, 4);
+  cairo_arc(cr, cx, cy, inner + 1, 0, 2 * M_PI);
+  p.color(pal::ultraDarkYellow, 0.7);
+  cairo_stroke(cr);
+  const double bulbs = (outer + inner) / 2;
+  for (int i = 0; i < 20; ++i) {  // light bulbs around the rim
+    const double a = (i * 18 + 9) * M_PI / 180, x = cx + bulbs * std::cos(a), y = cy + bulbs * std::sin(a);
+    cairo_arc(cr, x, y, 6.5, 0, 2 * M_PI);
+    p.color(i % 2 ? pal::white : hex("#fff3b0"));
+    cairo_fill(cr);
+  }
+  return {img, {}};
+}
+
+Painted paintWheelPointer(const json& e) {
+  Image img = blank(e);
+  const double W = img.width(), H = img.height();
+  auto shape = [&](cairo_t* cr) {  // a drop pointing up, its round end below
+    cairo_move_to(cr, W / 2, 4);
+    cairo_arc(cr, W / 2, H - 42, 34, -25 * M_PI / 180, 205 * M_PI / 180);
+    cairo_close_path(cr);
+  };
+  img.blit(shadowOf(img.width(), img.height(), shape, 0, 3, 4, {0, 0.1, 0.15}, 0.5), 0, 0);
+  Pen p(img);
+  cairo_t* cr = *p;
+  shape(cr);
+  fillVertical(cr, 4, H - 4, lighter(pal::red, 0.2), darker(pal::red, 0.2));
+  shape(cr);
+  cairo_set_line_width(cr, 5);
+  p.color(pal::white);
+  cairo_stroke(cr);
+  cairo_arc(cr, W / 2, H - 42, 11, 0, 2 * M_PI);
+  p.color(pal::white, 0.9);
+  cairo_fill(cr);
+  return {img, {}};
+}
+
+// A pile of gold coins: params.coins (how many) lie on two or three rows.
+Painted paintPrizeCoins(const json& e) {
+  Image img = blank(e);
+  const int count = std::stoi(param(e, "coins", "3"));
+  const double W = img.width(), H = img.height();
+  const double r = std::min(W, H) * (count > 4 ? 0.2 : count > 2 ? 0.24 : 0.3);
+  std::vector<std::pair<double, double>> at;  // back rows first
+  const int back = count > 4 ? 3 : count > 2 ? 2 : count > 1 ? 1 : 0, front = count - back;
+  for (int i = 0; i < back; ++i) at.emplace_back(W / 2 + (i - (back - 1) / 2.0) * r * 1.5, H / 2 - r * 0.55);
+  for (int i = 0; i < front; ++i) at.emplace_back(W / 2 + (i - (front - 1) / 2.0) * r * 1.5, H / 2 + r * 0.5);
+  auto coins = [&](cairo_t* cr) {
+    for (auto [x, y] : at) cairo_arc(cr, x, y, r, 0, 2 * M_PI);
+  };
+  img.blit(shadowOf(img.width(), img.height(), coins, 0, 4, 5, {0.3, 0.15, 0}, 0.45), 0, 0);
+  Pen p(img);
+  for (auto [x, y] : at) drawCoin(*p, x, y, r, r, 1);
+  return {img, {}};
+}
+
+// Two small wheels, one before the other: the spin prize.
+Painted paintPrizeSpins(const json& e) {
+  Image img = blank(e);
+  const double W = img.width(), H = img.height(), r = std::min(W, H) * 0.3;
+  const Rgb slices[] = {pal::red, pal::yellow, hex("#8e5bd6"), pal::green, hex("#2f9fe0"), pal::yellow};
+  auto wheel = [&](cairo_t* cr, double cx, double cy) {
+    for (int i = 0; i < 6; ++i) {
+      cairo_move_to(cr, cx, cy);
+      cairo_arc(cr, cx, cy, r, i * M_PI / 3, (i + 1) * M_PI / 3);
+      cairo_close_path(cr);
+      cairo_set_source_rgb(cr, slices[i].r, slices[i].g, slices[i].b);
+      cairo_fill(cr);
+    }
+    cairo_set_line_width(cr, r * 0.16);
+    cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+    cairo_set_source_rgb(cr, pal::gold.r, pal::gold.g, pal::gold.b);
+    cairo_stroke(cr);
+    cairo_arc(cr, cx, cy, r * 0.16, 0, 2 * M_PI);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_fill(cr);
+  };
+  const double x1 = W * 0.36, y1 = H * 0.38, x2 = W * 0.62, y2 = H * 0.6;
+  auto discs = [&](cairo_t* cr) {
+    cairo_arc(cr, x1, y1, r * 1.08, 0, 2 * M_PI);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x2, y2, r * 1.08, 0, 2 * M_PI);
+  };
+  img.blit(shadowOf(img.width(), img.height(), discs, 0, 4, 5, {0, 0.1, 0.15}, 0.45), 0, 0);
+  Pen p(img);
+  wheel(*p, x1, y1);
+  wheel(*p, x2, y2);
+  return {img, {}};
+}
+
 }  // namespace
 
 const std::map<std::string, Painter>& painters() {
@@ -1006,6 +1153,9 @@ const std::map<std::string, Painter>& painters() {
       {"buttonSheet", paintButtonSheet}, {"actionButton", paintActionButton},
       {"dialogFrame", paintDialogFrame}, {"dialogHeader", paintDialogHeader},
       {"closeIcon", paintCloseIcon},     {"simplePopup", paintSimplePopup},
+      {"wheelFace", paintWheelFace},     {"wheelFrame", paintWheelFrame},
+      {"wheelPointer", paintWheelPointer}, {"prizeCoins", paintPrizeCoins},
+      {"prizeSpins", paintPrizeSpins},
       {"tab", paintTab},                 {"tabMask", paintTabMask},
       {"darkFrame", paintDarkFrame},     {"tiles", paintTiles},
       {"crossTiles", paintCrossTiles},   {"levels", paintLevels},

@@ -3,22 +3,11 @@
 // framework's temporary folder, for a look.
 #include <gtest/gtest.h>
 
-#include "support/runtime_fixture.hpp"
-#include <stdlib.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <iostream>
-
 #include "foundation/config/colors.hpp"
-#include "foundation/stores/comm_datasaver.hpp"
-#include "platform/core/console.hpp"
-#include "platform/core/runtime.hpp"
 #include "platform/render/image_provider.hpp"
-#include "platform/render/renderer.hpp"
 #include "platform/scene/scene.hpp"
-#include "platform/services/files.hpp"
 #include "platform/window/script.hpp"
+#include "support/shot_fixture.hpp"
 #include "ui/dialogs/popup.hpp"
 #include "ui/dialogs/popup2.hpp"
 #include "ui/dialogs/popup_scene.hpp"
@@ -35,41 +24,17 @@ struct Sea : platform::Scene {
   }
 };
 
-class DialogShots : public ::testing::Test {
+class DialogShots : public ShotTest {
  protected:
+  DialogShots() : ShotTest("dialog_shots") {}
   void SetUp() override {
-    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
-    platform::console::clear();
-    platform::console::setEcho(false);
-    root_ = testing_support::useFreshDataRoot("pv-dialog-shot");
-    platform::files::setResourceRoot(PV_ASSETS_DIR);
-    comm_datasaver::forgetAll();
+    ShotTest::SetUp();
     Toast::resetForTests();
-    rt_ = platform::Runtime::create({.contentWidth = 800, .contentHeight = 1422});
-    renderer_ = platform::render::install(*rt_, {1, {0, 0, 0, 1}});
+    startRuntime(800, 1422);
     rt_->scenes().registerScene("sea", [] { return std::make_unique<Sea>(); });
     popup_scene::registerScene(rt_->scenes());
     rt_->scenes().go("sea");
     rt_->advance(20);
-  }
-  void TearDown() override {
-    renderer_.reset();
-    rt_.reset();
-    comm_datasaver::forgetAll();
-    testing_support::removeDataRoot(root_);
-    platform::console::setEcho(true);
-  }
-
-  void shoot(const std::string& name) {
-    renderer_->render();
-    const char* dir = std::getenv("PV_SHOT_DIR");
-    auto folder = std::filesystem::path(dir ? dir : (std::filesystem::path(::testing::TempDir()) / "dialog_shots").string());
-    std::filesystem::create_directories(folder);
-    auto out = (folder / name).string();
-    EXPECT_TRUE(renderer_->writePng(out)) << out;
-    std::cout << "[ shot ] " << out << std::endl;
-    // Everything drew from real pictures.
-    EXPECT_FALSE(platform::console::contains("render: picture")) << name;
   }
 
   // The colour at a content point.
@@ -77,10 +42,6 @@ class DialogShots : public ::testing::Test {
     auto shot = renderer_->snapshot();
     return shot->pixel(int(x), int(y));
   }
-
-  std::string root_;
-  std::unique_ptr<platform::Runtime> rt_;
-  std::shared_ptr<platform::render::Renderer> renderer_;
 };
 
 TEST_F(DialogShots, InSceneDialog) {
