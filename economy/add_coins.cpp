@@ -1,0 +1,44 @@
+#include "economy/add_coins.hpp"
+
+#include <string>
+
+#include "foundation/config/app_configuration.hpp"
+#include "foundation/stores/app_settings.hpp"
+#include "foundation/time/network_clock.hpp"
+#include "platform/core/console.hpp"
+
+namespace AddCoins {
+
+using platform::Json;
+
+namespace {
+constexpr const char* kFormat = "%F-%T";
+constexpr double kDefaultSpanHours = 2;
+}  // namespace
+
+void recordWheelVideo() { app_settings::set(app_settings::wheelLastVid, NetworkClock::localTime().fmt(kFormat)); }
+
+std::optional<date> timeToWheelVideo() {
+  if (!NetworkClock::isSynced()) return std::nullopt;
+  const date now = NetworkClock::localTime();
+  const date none = date::diff(now, now);
+  const Json last = app_settings::get(app_settings::wheelLastVid);
+  if (!last.is_string()) return none;  // 0: never recorded
+  const auto when = date::parse(last.get<std::string>());
+  if (!when) {
+    platform::console::print("AddCoins: wheelLastVid \"" + last.get<std::string>() + "\" does not read; no wait");
+    return none;
+  }
+  const Json member = app_configuration::get(app_configuration::wheelVideoSpan);
+  const double spanHours = member.is_number() ? member.get<double>() : kDefaultSpanHours;
+  date elapsed = date::diff(now, *when);
+  if (elapsed.spanseconds() < 0) {
+    platform::console::print("AddCoins: the last wheel video lies after now (the clock moved back); counted from now");
+    app_settings::set(app_settings::wheelLastVid, now.fmt(kFormat));
+    elapsed = none;
+  }
+  if (elapsed.spanhours() >= spanHours) return none;
+  return elapsed.addhours(-spanHours);
+}
+
+}  // namespace AddCoins
