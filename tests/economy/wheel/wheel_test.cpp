@@ -13,6 +13,7 @@
 #include "platform/core/console.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/input/input.hpp"
+#include "platform/services/files.hpp"
 #include "platform/services/random.hpp"
 
 namespace {
@@ -372,6 +373,13 @@ TEST_F(WheelTest, KillDuringTheTurnLosesNothing) {
   app_settings::set(app_settings::wheelSpinned, true);
   ASSERT_TRUE(prize->credit());
   ASSERT_TRUE(coinsManager::update(Json{{"spins", -1}}));
+  // Both files hold the new balance at once, before any frame ends.
+  auto onDisk = [](const char* store) {
+    auto text = platform::files::readText(store, platform::files::Dir::Documents);
+    return text ? Json::parse(*text) : Json();
+  };
+  EXPECT_EQ(onDisk("coins"), maskedFile({70, 0, 0}));
+  EXPECT_EQ(onDisk("plainS"), (Json{{"D2Ol1", 70}, {"D2EOl1", 0}, {"D0XOl1", 0}}));
   rt->advance(3000);
 
   // The kill: a new process reads the stores from their files.
