@@ -241,7 +241,7 @@ void back() {
     return;
   }
   platform::SceneOptions options;
-  options.effect = "slideRight";
+  options.effect = platform::SceneEffect::SlideRight;
   options.time = kBackSlideMs;
   options.params = scenes.returnParams.is_object() ? scenes.returnParams : Json::object();
   scenes.returnParams = nullptr;
@@ -251,7 +251,7 @@ void back() {
 
 bool onKey(const platform::KeyEvent& key) {
   if (key.keyName != "back" && key.keyName != "escape") return false;
-  if (key.phase != "down") return false;
+  if (key.phase != platform::KeyPhase::Down) return false;
   back();
   return true;
 }

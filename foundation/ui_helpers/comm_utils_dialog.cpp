@@ -219,11 +219,11 @@ void addTouchEffects(const Ref<DisplayObject>& obj, bool relativeScale) {
       p.time = time;
       rt.tweens().to(o, std::move(p));
     };
-    if (e.phase == "began") {
+    if (e.phase == platform::TouchPhase::Began) {
       if (!noSoundOf(*o)) Sounds::play(Sounds::tap);
       rt.input().setFocus(o, e.id);
       scaleTo(0.95, 50);
-    } else if (e.phase == "ended" || e.phase == "cancelled") {
+    } else if (e.phase == platform::TouchPhase::Ended || e.phase == platform::TouchPhase::Cancelled) {
       scaleTo(1, 65);
       if (rt.input().focus(e.id) == o) rt.input().clearFocus(e.id);
     }
@@ -256,10 +256,10 @@ Ref<platform::Shape> addTouchArea(const TouchAreaOptions& options) {
   auto state = std::make_shared<State>();
   const bool noSound = options.noSound;
   area->addTouchListener([state, noSound](const platform::TouchEvent& e) {
-    if (e.phase == "began") {
+    if (e.phase == platform::TouchPhase::Began) {
       state->touched = true;
       if (!noSound) Sounds::play(Sounds::tap);
-    } else if (e.phase == "cancelled") {
+    } else if (e.phase == platform::TouchPhase::Cancelled) {
       state->touched = false;
     }
     return false;

@@ -258,7 +258,7 @@ void dismissPopup(platform::SceneManager& scenes, const Ref<platform::Group>& gr
   auto hide = [&scenes, scene, view] {
     // Only the overlay that was showing at the call is hidden.
     if (!scene || scenes.overlay() != scene || scene->view() != view.lock()) return;
-    scenes.hideOverlay("fade", 200);
+    scenes.hideOverlay(platform::SceneEffect::Fade, 200);
   };
   TweenParams p;
   p.set("rotation", 20).set("xScale", 0.2).set("yScale", 0.2).set("alpha", 0.05);

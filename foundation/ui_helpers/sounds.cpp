@@ -107,6 +107,12 @@ void playDelayed(std::string_view id, platform::Ms delay) {
   platform::Runtime::current().after(delay, [key] { play(key); });
 }
 
+void playDelayed(const platform::Owner& owner, std::string_view id, platform::Ms delay) {
+  if (!files(id) || !isOn()) return;
+  std::string key(id);
+  platform::Runtime::current().after(owner, delay, [key] { play(key); });
+}
+
 void playTick() {
   if (!isOn()) return;
   platform::audio::play(kTicks[nextTick]);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/clock.hpp"
+#include "platform/core/lifetime.hpp"
 
 namespace Sounds {
 
@@ -76,6 +77,8 @@ void play(std::string_view id, int index);
 // After `delay` ms plays the effect; nothing at all when the id is unknown or sound is off
 // at the call, and sound is checked again when it is due.
 void playDelayed(std::string_view id, platform::Ms delay);
+// The same, silent when `owner` (the screen or object that asked) ends before it is due.
+void playDelayed(const platform::Owner& owner, std::string_view id, platform::Ms delay);
 // The next wheel tick ("tick_wheel_a1", "tick_wheel_a1", "tick_wheel_a2", round and round).
 // While sound is off nothing plays and the turn does not move.
 void playTick();

@@ -12,9 +12,28 @@ EventBus::ListenerId EventBus::addListener(const std::string& name, Listener fn)
   return id;
 }
 
+EventBus::ListenerId EventBus::listen(const Owner& owner, const std::string& name, Listener fn) {
+  if (!owner.alive()) return 0;
+  ListenerId id = addListener(name, std::move(fn));
+  auto token = std::make_shared<ListenerId>(id);
+  std::weak_ptr<ListenerId> weak = token;
+  Bound b;
+  b.token = token;
+  b.link = owner.onEnd([this, weak] {
+    if (auto t = weak.lock()) removeListener(*t);
+  });
+  bound_.emplace(id, std::move(b));
+  return id;
+}
+
 bool EventBus::removeListener(ListenerId id) {
   auto n = names_.find(id);
   if (n == names_.end()) return false;
+  if (auto b = bound_.find(id); b != bound_.end()) {
+    auto entry = std::move(b->second);
+    bound_.erase(b);
+    entry.link.release();
+  }
   auto& list = listeners_[n->second];
   std::erase_if(list, [id](const Entry& e) { return e.id == id; });
   names_.erase(n);
@@ -24,8 +43,16 @@ bool EventBus::removeListener(ListenerId id) {
 void EventBus::removeAll(const std::string& name) {
   auto it = listeners_.find(name);
   if (it == listeners_.end()) return;
-  for (auto& e : it->second) names_.erase(e.id);
+  auto entries = std::move(it->second);
   listeners_.erase(it);
+  for (auto& e : entries) {
+    names_.erase(e.id);
+    if (auto b = bound_.find(e.id); b != bound_.end()) {
+      auto entry = std::move(b->second);
+      bound_.erase(b);
+      entry.link.release();
+    }
+  }
 }
 
 int EventBus::dispatchEvent(const Json& event) {

@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/lifetime.hpp"
+
 namespace platform {
 
 using Json = nlohmann::json;
@@ -21,6 +23,8 @@ class EventBus {
   using Listener = std::function<void(const Json& event)>;
 
   ListenerId addListener(const std::string& name, Listener fn);
+  // A listener that is removed when `owner` ends (0 and nothing added when it has ended).
+  ListenerId listen(const Owner& owner, const std::string& name, Listener fn);
   bool removeListener(ListenerId id);
   void removeAll(const std::string& name);
 
@@ -35,6 +39,13 @@ class EventBus {
     ListenerId id;
     std::shared_ptr<Listener> fn;
   };
+  // Listeners bound to an owner: their registration on it, and a token the owner's ender
+  // holds weakly (so an owner that outlives the bus calls nothing).
+  struct Bound {
+    OwnerLink link;
+    std::shared_ptr<ListenerId> token;
+  };
+  std::unordered_map<ListenerId, Bound> bound_;
   std::unordered_map<std::string, std::vector<Entry>> listeners_;
   std::unordered_map<ListenerId, std::string> names_;
   ListenerId next_ = 1;

@@ -69,9 +69,23 @@ class Runtime {
     return timers_.after(delay, std::move(fn), iterations);
   }
 
+  // Bound to an owner: ends (never runs again) when the owner is removed or destroyed.
+  TimerHandle after(const Owner& owner, Ms delay, std::function<void()> fn, int iterations = 1) {
+    return timers_.after(owner, delay, std::move(fn), iterations);
+  }
+  TimerHandle after(const Owner& owner, Ms delay, std::function<void(const TimerEvent&)> fn,
+                    int iterations = 1) {
+    return timers_.after(owner, delay, std::move(fn), iterations);
+  }
+  EventBus::ListenerId listen(const Owner& owner, const std::string& name, EventBus::Listener fn) {
+    return bus_.listen(owner, name, std::move(fn));
+  }
+
   // Queues an answer (a finished network request, a native service's reply) for the loop
   // thread. Safe to call from any thread; never runs fn inside the call.
   void post(std::function<void()> fn);
+  // The same, dropped when the owner has ended by the time it would run.
+  void post(const Owner& owner, std::function<void()> fn) { post(owner.bind(std::move(fn))); }
 
   // Something polled at the start of every frame on the loop thread (the HTTP client's
   // multi handle, a stand-in's queue). Returns an id for removePoller.
@@ -81,8 +95,12 @@ class Runtime {
 
   // "enterFrame" listeners get {name, time (ms), delta (ms), frame}.
   EventBus::ListenerId onEnterFrame(std::function<void(const Json&)> fn) {
-    return bus_.addListener("enterFrame", std::move(fn));
+    return bus_.addListener(kEnterFrame, std::move(fn));
   }
+  EventBus::ListenerId onEnterFrame(const Owner& owner, std::function<void(const Json&)> fn) {
+    return bus_.listen(owner, kEnterFrame, std::move(fn));
+  }
+  static constexpr const char* kEnterFrame = "enterFrame";
 
   // Called last in every frame with the frame time; the renderer installs itself here.
   void setFrameHook(std::function<void(Ms)> hook) { frameHook_ = std::move(hook); }
@@ -163,5 +181,10 @@ class Runtime {
   bool busy_ = false;
   bool lastFrameBusy_ = true;
 };
+
+// A timer of the current runtime bound to an owner: after(*this, 300, [this] { ... }).
+inline TimerHandle after(const Owner& owner, Ms delay, std::function<void()> fn, int iterations = 1) {
+  return Runtime::current().after(owner, delay, std::move(fn), iterations);
+}
 
 }  // namespace platform

@@ -16,19 +16,41 @@ struct TimerState {
   bool paused = false;
   bool done = false;
   Ms leftWhenPaused = 0;
+  bool firing = false;  // inside fn: a cancel from there releases fn once it returns
   std::function<void(const TimerEvent&)> fn;
+  OwnerLink link;
 };
 
 Timers::~Timers() {
   for (auto& [p, s] : live_) s->done = true;
 }
 
+namespace {
+std::function<void(const TimerEvent&)> ignoringEvent(std::function<void()> fn) {
+  return [f = std::move(fn)](const TimerEvent&) { f(); };
+}
+}  // namespace
+
 TimerHandle Timers::after(Ms delay, std::function<void()> fn, int iterations) {
-  return after(delay, std::function<void(const TimerEvent&)>([f = std::move(fn)](const TimerEvent&) { f(); }),
-               iterations);
+  return start(nullptr, delay, ignoringEvent(std::move(fn)), iterations);
 }
 
 TimerHandle Timers::after(Ms delay, std::function<void(const TimerEvent&)> fn, int iterations) {
+  return start(nullptr, delay, std::move(fn), iterations);
+}
+
+TimerHandle Timers::after(const Owner& owner, Ms delay, std::function<void()> fn, int iterations) {
+  return start(&owner, delay, ignoringEvent(std::move(fn)), iterations);
+}
+
+TimerHandle Timers::after(const Owner& owner, Ms delay, std::function<void(const TimerEvent&)> fn,
+                          int iterations) {
+  return start(&owner, delay, std::move(fn), iterations);
+}
+
+TimerHandle Timers::start(const Owner* owner, Ms delay, std::function<void(const TimerEvent&)> fn,
+                          int iterations) {
+  if (owner && !owner->alive()) return {};
   auto s = std::make_shared<TimerState>();
   s->owner = this;
   s->delay = delay < 0 ? 0 : delay;
@@ -36,6 +58,13 @@ TimerHandle Timers::after(Ms delay, std::function<void(const TimerEvent&)> fn, i
   s->fn = std::move(fn);
   s->periodStart = clock_.now();
   live_[s.get()] = s;
+  if (owner) {
+    std::weak_ptr<TimerState> w = s;
+    s->link = owner->onEnd([w] {
+      auto st = w.lock();
+      if (st && !st->done) st->owner->finish(st);
+    });
+  }
   arm(s, s->periodStart + s->delay);
   return TimerHandle(s);
 }
@@ -56,15 +85,19 @@ void Timers::fire(std::shared_ptr<TimerState> s) {
   const bool last = s->iterations > 0 && s->count >= s->iterations;
   if (!last) arm(s, s->periodStart + Ms(s->ticksInPeriod + 1) * s->delay);
   TimerEvent ev{s->count, TimerHandle(s)};
+  s->firing = true;
   guarded("timer", [&] { s->fn(ev); });
-  if (last && !s->done) finish(s);
+  s->firing = false;
+  if (s->done) s->fn = nullptr;  // cancelled from inside
+  else if (last) finish(s);
 }
 
 void Timers::finish(const std::shared_ptr<TimerState>& s) {
   s->done = true;
   if (s->item) scheduler_.cancel(s->item);
   s->item = 0;
-  s->fn = nullptr;  // release what the callback captured
+  if (!s->firing) s->fn = nullptr;  // release what the callback captured
+  s->link.release();
   live_.erase(s.get());
 }
 

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "platform/core/clock.hpp"
+#include "platform/core/lifetime.hpp"
 #include "platform/core/scheduler.hpp"
 
 namespace platform {
@@ -49,6 +50,10 @@ class Timers {
   // Runs fn after `delay` ms, `iterations` times (0 or a negative number: forever).
   TimerHandle after(Ms delay, std::function<void(const TimerEvent&)> fn, int iterations = 1);
   TimerHandle after(Ms delay, std::function<void()> fn, int iterations = 1);
+  // The same, ending with `owner` (silently, the callback released) when it ends first. An
+  // owner that has already ended gets an inert handle and nothing runs.
+  TimerHandle after(const Owner& owner, Ms delay, std::function<void(const TimerEvent&)> fn, int iterations = 1);
+  TimerHandle after(const Owner& owner, Ms delay, std::function<void()> fn, int iterations = 1);
 
   void cancelAll();
   std::size_t activeCount() const { return live_.size(); }
@@ -59,6 +64,7 @@ class Timers {
   void arm(const std::shared_ptr<TimerState>& s, Ms due);
   void fire(std::shared_ptr<TimerState> s);
   void finish(const std::shared_ptr<TimerState>& s);
+  TimerHandle start(const Owner* owner, Ms delay, std::function<void(const TimerEvent&)> fn, int iterations);
 
   Scheduler& scheduler_;
   Clock& clock_;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/guard.hpp"
+#include "platform/core/runtime.hpp"
 
 namespace platform {
 
@@ -13,6 +14,14 @@ std::shared_ptr<TweenValues> TweenValues::create(std::map<std::string, double> v
                                                  std::function<void(TweenValues&)> onUpdate) {
   auto v = std::make_shared<TweenValues>();
   for (auto& [k, x] : values) v->values_[k] = x;
+  v->onUpdate = std::move(onUpdate);
+  return v;
+}
+
+std::shared_ptr<TweenValues> TweenValues::of(std::initializer_list<TweenValue> values,
+                                             std::function<void(TweenValues&)> onUpdate) {
+  auto v = std::make_shared<TweenValues>();
+  for (auto& [p, x] : values) v->set(p, x);
   v->onUpdate = std::move(onUpdate);
   return v;
 }
@@ -40,7 +49,9 @@ void TweenValues::tweenUpdated() {
 struct TweenState {
   Tweens* owner = nullptr;
   std::weak_ptr<Tweenable> target;
+  std::shared_ptr<Tweenable> kept;  // a value object, held until the tween ends
   const Tweenable* key = nullptr;
+  OwnerLink link;
   struct Prop {
     std::string name;
     double given;  // what the caller passed
@@ -80,9 +91,11 @@ TweenHandle Tweens::from(const std::shared_ptr<Tweenable>& target, TweenParams p
 
 TweenHandle Tweens::issue(const std::shared_ptr<Tweenable>& target, TweenParams p, bool isFrom) {
   if (!target || !target->tweenAlive()) return {};
+  if (p.owner && !p.owner->alive()) return {};
   auto s = std::make_shared<TweenState>();
   s->owner = this;
   s->target = target;
+  if (target->tweenKeptAlive()) s->kept = target;
   s->key = target.get();
   s->isFrom = isFrom;
   s->delta = p.delta;
@@ -112,6 +125,11 @@ TweenHandle Tweens::issue(const std::shared_ptr<Tweenable>& target, TweenParams 
   }
   all_.push_back(s);
   std::weak_ptr<TweenState> w = s;
+  if (p.owner) {
+    s->link = p.owner->onEnd([this, w] {
+      if (auto st = w.lock()) end(st, false, true);
+    });
+  }
   s->startItem = scheduler_.at(clock_.now() + std::max<Ms>(0, p.delay), [this, w] {
     if (auto st = w.lock()) start(st);
   });
@@ -183,8 +201,10 @@ void Tweens::end(const std::shared_ptr<TweenState>& s, bool cancelled, bool sile
   s->startItem = s->endItem = 0;
   std::erase(all_, s);
   std::erase(running_, s);
+  s->link.release();
   auto onComplete = std::move(s->onComplete);
   auto onCancel = std::move(s->onCancel);
+  auto kept = std::move(s->kept);  // released once the callbacks have run
   s->onStart = nullptr;
   if (silent) return;
   if (cancelled) {
@@ -265,5 +285,32 @@ void Tweens::sample(Ms t) {
 }
 
 std::size_t Tweens::activeCount() const { return all_.size(); }
+
+// --- The short form ---------------------------------------------------------------------
+
+TweenCall::TweenCall(std::shared_ptr<Tweenable> target, std::initializer_list<TweenValue> values, Ms time,
+                     bool isFrom)
+    : target_(std::move(target)), isFrom_(isFrom) {
+  for (auto& [prop, v] : values) p_.set(prop, v);
+  p_.time = time;
+}
+
+TweenCall::TweenCall(TweenCall&& o) noexcept
+    : target_(std::move(o.target_)), p_(std::move(o.p_)), isFrom_(o.isFrom_), issued_(o.issued_) {
+  o.issued_ = true;
+}
+
+TweenCall::~TweenCall() {
+  if (!issued_) issue();
+}
+
+TweenCall::operator TweenHandle() && { return issue(); }
+
+TweenHandle TweenCall::issue() {
+  issued_ = true;
+  auto* rt = Runtime::currentOrNull();
+  if (!rt) return {};
+  return isFrom_ ? rt->tweens().from(target_, std::move(p_)) : rt->tweens().to(target_, std::move(p_));
+}
 
 }  // namespace platform

@@ -32,6 +32,24 @@ Affine Affine::of(double x, double y, double rotationDeg, double sx, double sy) 
   return {cs * sx, sn * sx, -sn * sy, cs * sy, x, y};
 }
 
+// --- Touch phases ------------------------------------------------------------------------
+
+const char* nameOf(TouchPhase phase) {
+  switch (phase) {
+    case TouchPhase::Began: return "began";
+    case TouchPhase::Moved: return "moved";
+    case TouchPhase::Ended: return "ended";
+    case TouchPhase::Cancelled: return "cancelled";
+  }
+  return "?";
+}
+
+std::optional<TouchPhase> touchPhaseNamed(std::string_view name) {
+  for (auto p : {TouchPhase::Began, TouchPhase::Moved, TouchPhase::Ended, TouchPhase::Cancelled})
+    if (name == nameOf(p)) return p;
+  return std::nullopt;
+}
+
 // --- DisplayObject -----------------------------------------------------------------------
 
 DisplayObject::~DisplayObject() = default;

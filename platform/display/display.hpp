@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/clock.hpp"
+#include "platform/core/lifetime.hpp"
 #include "platform/core/tween.hpp"
 
 namespace platform::files {
@@ -63,8 +64,13 @@ struct Affine {
 
 // --- Input events ------------------------------------------------------------------------
 
+enum class TouchPhase { Began, Moved, Ended, Cancelled };
+// "began", "moved", "ended", "cancelled" (scripts and logs).
+const char* nameOf(TouchPhase phase);
+std::optional<TouchPhase> touchPhaseNamed(std::string_view name);
+
 struct TouchEvent {
-  std::string phase;  // "began", "moved", "ended", "cancelled"
+  TouchPhase phase = TouchPhase::Began;
   double x = 0, y = 0, xStart = 0, yStart = 0;
   Ms time = 0;
   int id = 0;                       // touch id
@@ -241,6 +247,11 @@ class DisplayObject : public Tweenable, public std::enable_shared_from_this<Disp
   bool tweenGet(std::string_view prop, double& out) const override;
   void tweenSet(std::string_view prop, double value) override;
   bool tweenAlive() const override { return !removed_; }
+  bool tweenKeptAlive() const override { return false; }
+
+  // Ends at removal (or when the object is freed without having been removed): whatever was
+  // started with this object as its Owner ends with it.
+  const Lifetime& lifetime() const { return lifetime_; }
 
   // Listener dispatch, used by the input layer.
   bool deliverTouch(const TouchEvent& e);
@@ -264,6 +275,7 @@ class DisplayObject : public Tweenable, public std::enable_shared_from_this<Disp
   std::vector<std::pair<int, std::shared_ptr<TouchListener>>> touch_;
   std::vector<std::pair<int, std::shared_ptr<TapListener>>> tap_;
   std::vector<std::function<void()>> finalize_;
+  Lifetime lifetime_;
 };
 
 class Group : public DisplayObject {

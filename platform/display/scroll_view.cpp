@@ -178,7 +178,7 @@ void ScrollView::dropFrameListener() {
   frameListener_ = 0;
 }
 
-void ScrollView::notify(const std::string& phase, const TouchEvent& e, bool limit) {
+void ScrollView::notify(TouchPhase phase, const TouchEvent& e, bool limit) {
   if (!opts_.listener) return;
   ScrollEvent ev{phase, e.x, e.y, touchStartX_, touchStartY_, limit, weak_from_this()};
   auto fn = opts_.listener;
@@ -189,7 +189,7 @@ bool ScrollView::onTouch(const TouchEvent& e) {
   auto* rt = Runtime::currentOrNull();
   if (!rt || isRemoved()) return false;
   const bool canX = !opts_.horizontalScrollDisabled, canY = !opts_.verticalScrollDisabled;
-  if (e.phase == "began") {
+  if (e.phase == TouchPhase::Began) {
     stopMotion();
     dragging_ = true;
     touchStartX_ = e.x;
@@ -198,7 +198,7 @@ bool ScrollView::onTouch(const TouchEvent& e) {
     startPosY_ = content_->y;
     samples_.assign(1, {e.time, e.x, e.y});
     rt->input().setFocus(shared_from_this(), e.id);
-    notify("began", e, false);
+    notify(TouchPhase::Began, e, false);
     return true;
   }
   if (!dragging_) return false;
@@ -218,9 +218,9 @@ bool ScrollView::onTouch(const TouchEvent& e) {
   samples_.push_back({e.time, e.x, e.y});
   std::erase_if(samples_, [&](const Sample& s) { return s.t < e.time - kVelocityWindow; });
   rt->markBusy();
-  if (e.phase == "moved") {
+  if (e.phase == TouchPhase::Moved) {
     updateScrollBars();
-    notify("moved", e, limit);
+    notify(TouchPhase::Moved, e, limit);
     return true;
   }
   // ended or cancelled: the flick speed over the last moments, then momentum or a return.
@@ -247,7 +247,7 @@ bool ScrollView::onTouch(const TouchEvent& e) {
     returnTo_ = {std::clamp(content_->x, lim.xMin, lim.xMax), std::clamp(content_->y, lim.yMin, lim.yMax)};
   }
   if (isMoving()) ensureFrameListener();
-  notify("ended", e, limit);
+  notify(TouchPhase::Ended, e, limit);
   updateScrollBars();
   return true;
 }

@@ -24,7 +24,7 @@
 namespace platform {
 
 struct ScrollEvent {
-  std::string phase;  // "began", "moved", "ended"
+  TouchPhase phase = TouchPhase::Began;  // began, moved, ended
   double x = 0, y = 0, xStart = 0, yStart = 0;
   bool limitReached = false;  // the drag pushes the content past a limit
   WeakRef<DisplayObject> target;  // the scroll view
@@ -103,7 +103,7 @@ class ScrollView : public Container {
   void ensureFrameListener();
   void dropFrameListener();
   void updateScrollBars();
-  void notify(const std::string& phase, const TouchEvent& e, bool limit);
+  void notify(TouchPhase phase, const TouchEvent& e, bool limit);
 
   ScrollViewOptions opts_;
   Ref<Group> content_;

@@ -86,6 +86,7 @@ void Stage::markRemoved(DisplayObject* obj) {
   auto fins = std::move(obj->finalize_);
   obj->finalize_.clear();
   for (auto& f : fins) guarded("finalize", f);
+  obj->lifetime_.end();
 }
 
 void Stage::removeSubtree(const Ref<DisplayObject>& obj) {

@@ -11,9 +11,9 @@ namespace platform {
 
 Input::Input(Runtime& rt) : rt_(rt) {}
 
-void Input::touch(const std::string& phase, double x, double y, int id) {
+void Input::touch(TouchPhase phase, double x, double y, int id) {
   rt_.markBusy();
-  if (phase == "began") touches_[id] = TouchRecord{x, y, rt_.now(), {}, false, {}};
+  if (phase == TouchPhase::Began) touches_[id] = TouchRecord{x, y, rt_.now(), {}, false, {}};
   auto it = touches_.find(id);
   if (it == touches_.end()) return;  // a phase of a touch that never began
   TouchRecord& rec = it->second;
@@ -42,12 +42,12 @@ void Input::touch(const std::string& phase, double x, double y, int id) {
     consumed = true;
   } else {
     auto hits = rt_.stage().hitTest(x, y, false);
-    if (phase == "began")
+    if (phase == TouchPhase::Began)
       for (auto& h : hits) rec.beganOn.push_back(h);
     for (auto& h : hits) {
       if (h->isRemoved() || !h->isHittableChain()) continue;
       ev.target = h;
-      ev.beganOnTarget = phase == "began" || beganOn(h);
+      ev.beganOnTarget = phase == TouchPhase::Began || beganOn(h);
       if (h->deliverTouch(ev)) {
         consumed = true;
         break;
@@ -71,12 +71,12 @@ void Input::touch(const std::string& phase, double x, double y, int id) {
     }
   }
 
-  if (phase == "ended" || phase == "cancelled") {
+  if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) {
     auto r = touches_.find(id);
     double xs = r != touches_.end() ? r->second.xStart : x;
     double ys = r != touches_.end() ? r->second.yStart : y;
     if (r != touches_.end()) touches_.erase(r);
-    if (phase == "ended" && std::hypot(x - xs, y - ys) <= tapSlop) deliverTap(x, y);
+    if (phase == TouchPhase::Ended && std::hypot(x - xs, y - ys) <= tapSlop) deliverTap(x, y);
   }
 }
 
@@ -99,21 +99,21 @@ void Input::deliverTap(double x, double y) {
 }
 
 void Input::tapAt(double x, double y, int id) {
-  touch("began", x, y, id);
-  touch("ended", x, y, id);
+  touch(TouchPhase::Began, x, y, id);
+  touch(TouchPhase::Ended, x, y, id);
 }
 
 void Input::drag(double x1, double y1, double x2, double y2, int steps, int id) {
-  touch("began", x1, y1, id);
+  touch(TouchPhase::Began, x1, y1, id);
   steps = std::max(1, steps);
   for (int i = 1; i <= steps; ++i) {
     double t = double(i) / steps;
-    touch("moved", x1 + (x2 - x1) * t, y1 + (y2 - y1) * t, id);
+    touch(TouchPhase::Moved, x1 + (x2 - x1) * t, y1 + (y2 - y1) * t, id);
   }
-  touch("ended", x2, y2, id);
+  touch(TouchPhase::Ended, x2, y2, id);
 }
 
-bool Input::key(const std::string& keyName, const std::string& phase) {
+bool Input::key(const std::string& keyName, KeyPhase phase) {
   rt_.markBusy();
   KeyEvent ev{keyName, phase};
   bool consumed = false;
@@ -127,13 +127,13 @@ bool Input::key(const std::string& keyName, const std::string& phase) {
     }
   }
   // The platform's own back action leaves the app.
-  if (!consumed && phase == "down" && (keyName == "back" || keyName == "escape")) rt_.requestExit();
+  if (!consumed && phase == KeyPhase::Down && (keyName == "back" || keyName == "escape")) rt_.requestExit();
   return consumed;
 }
 
 bool Input::pressBack() {
-  bool consumed = key("back", "down");
-  key("back", "up");
+  bool consumed = key("back", KeyPhase::Down);
+  key("back", KeyPhase::Up);
   return consumed;
 }
 

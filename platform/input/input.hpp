@@ -18,9 +18,12 @@ namespace platform {
 
 class Runtime;
 
+enum class KeyPhase { Down, Up };
+inline const char* nameOf(KeyPhase p) { return p == KeyPhase::Down ? "down" : "up"; }
+
 struct KeyEvent {
   std::string keyName;  // "back", "escape", ...
-  std::string phase;    // "down", "up"
+  KeyPhase phase = KeyPhase::Down;
 };
 using KeyListener = std::function<bool(const KeyEvent&)>;  // true: consumed
 
@@ -29,14 +32,14 @@ class Input {
   explicit Input(Runtime& rt);
 
   // --- Delivery (the window and tests) ----------------------------------------------------
-  void touch(const std::string& phase, double x, double y, int id = 0);
+  void touch(TouchPhase phase, double x, double y, int id = 0);
   // A whole tap: began and ended at one point (and so a tap).
   void tapAt(double x, double y, int id = 0);
   // A drag in `steps` moved phases.
   void drag(double x1, double y1, double x2, double y2, int steps = 8, int id = 0);
   // Returns whether a listener consumed it. An unconsumed "back"/"escape" going down does the
   // platform's own back action: the app exits.
-  bool key(const std::string& keyName, const std::string& phase = "down");
+  bool key(const std::string& keyName, KeyPhase phase = KeyPhase::Down);
   // Back key: down, then up. Returns whether the down phase was consumed.
   bool pressBack();
 

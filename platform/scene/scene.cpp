@@ -10,6 +10,42 @@
 
 namespace platform {
 
+namespace {
+constexpr std::pair<SceneEffect, const char*> kEffectNames[] = {
+    {SceneEffect::None, "none"},           {SceneEffect::Fade, "fade"},
+    {SceneEffect::CrossFade, "crossFade"}, {SceneEffect::SlideLeft, "slideLeft"},
+    {SceneEffect::SlideRight, "slideRight"}, {SceneEffect::SlideUp, "slideUp"},
+    {SceneEffect::SlideDown, "slideDown"}, {SceneEffect::FromBottom, "fromBottom"},
+    {SceneEffect::FromTop, "fromTop"},     {SceneEffect::FromLeft, "fromLeft"},
+    {SceneEffect::FromRight, "fromRight"}, {SceneEffect::ZoomIn, "zoomIn"},
+    {SceneEffect::ZoomOut, "zoomOut"},
+};
+}  // namespace
+
+const char* nameOf(SceneEffect effect) {
+  for (auto& [e, n] : kEffectNames)
+    if (e == effect) return n;
+  return "none";
+}
+
+std::optional<SceneEffect> sceneEffectNamed(std::string_view name) {
+  for (auto& [e, n] : kEffectNames)
+    if (name == n) return e;
+  return std::nullopt;
+}
+
+TimerHandle Scene::after(Ms delay, std::function<void()> fn, int iterations) {
+  return Runtime::current().after(*this, delay, std::move(fn), iterations);
+}
+
+EventBus::ListenerId Scene::listen(const std::string& name, EventBus::Listener fn) {
+  return Runtime::current().listen(*this, name, std::move(fn));
+}
+
+EventBus::ListenerId Scene::onEnterFrame(std::function<void(const Json&)> fn) {
+  return Runtime::current().onEnterFrame(*this, std::move(fn));
+}
+
 Scene::HideHandler Scene::hideHandler() const {
   if (hideHandler_) return hideHandler_;
   Scene* self = const_cast<Scene*>(this);
@@ -58,7 +94,11 @@ Scene* SceneManager::ensureCreated(const std::string& name, const Json& params, 
 }
 
 namespace {
-bool hasEffect(const std::string& e) { return !e.empty() && e != "none"; }
+bool hasEffect(SceneEffect e) { return e != SceneEffect::None; }
+bool movesNewOnly(SceneEffect e) {
+  return e == SceneEffect::FromBottom || e == SceneEffect::FromTop || e == SceneEffect::FromLeft ||
+         e == SceneEffect::FromRight || e == SceneEffect::ZoomIn;
+}
 }  // namespace
 
 bool SceneManager::go(const std::string& name, SceneOptions o) {
@@ -90,12 +130,8 @@ bool SceneManager::go(const std::string& name, SceneOptions o) {
   change_.start = rt_.now();
   change_.time = time;
   if (time > 0) {
-    const double W = rt_.stage().content().width;
-    (void)W;
     change_.motions.push_back({to->view_, o.effect, true});
-    if (from && o.effect != "fromBottom" && o.effect != "fromTop" && o.effect != "fromLeft" &&
-        o.effect != "fromRight" && o.effect != "zoomIn")
-      change_.motions.push_back({from->view_, o.effect, false});
+    if (from && !movesNewOnly(o.effect)) change_.motions.push_back({from->view_, o.effect, false});
     for (auto& m : change_.motions) applyMotion(m, 0);
   }
 
@@ -127,6 +163,7 @@ void SceneManager::destroyScene(std::unique_ptr<Scene> s) {
   if (!s) return;
   Scene* raw = s.get();
   guarded("scene destroy", [&] { raw->destroy(); });
+  raw->lifetime_.end();
   if (raw->view_) raw->view_->removeSelf();
   doomed_.push_back(std::move(s));
 }
@@ -212,7 +249,7 @@ void SceneManager::finishOverlayShow() {
   guarded("scene show", [&] { raw->show(ScenePhase::Did, params); });
 }
 
-void SceneManager::hideOverlay(const std::string& effect, Ms time) {
+void SceneManager::hideOverlay(SceneEffect effect, Ms time) {
   if (!overlay_ || overlayHide_.active) return;
   if (overlayShow_.active) finishOverlayShow();
   if (!overlay_) return;
@@ -264,6 +301,7 @@ void SceneManager::finishOverlayHide() {
   overlay_.reset();
   overlayRoot_.reset();
   guarded("scene destroy", [&] { s->destroy(); });
+  s->lifetime_.end();
   if (root) root->removeSelf();
   doomed_.push_back(std::move(s));
 }
@@ -277,36 +315,30 @@ void SceneManager::applyMotion(const Motion& m, double t) {
   const double W = ca.width, H = ca.height;
   t = std::clamp(t, 0.0, 1.0);
   const double e = easing::outQuad(t, 1, 0, 1);
-  const std::string& k = m.effect;
-  if (k == "fade") {
-    // The old scene fades out in the first half, the new one in during the second.
-    if (m.entering) o->alpha = t < 0.5 ? 0 : (t - 0.5) * 2;
-    else o->alpha = t < 0.5 ? 1 - t * 2 : 0;
-  } else if (k == "crossFade") {
-    o->alpha = m.entering ? t : 1 - t;
-  } else if (k == "slideLeft") {
-    o->x = m.entering ? W * (1 - e) : -W * e;
-  } else if (k == "slideRight") {
-    o->x = m.entering ? -W * (1 - e) : W * e;
-  } else if (k == "slideUp") {
-    o->y = m.entering ? H * (1 - e) : -H * e;
-  } else if (k == "slideDown") {
-    o->y = m.entering ? -H * (1 - e) : H * e;
-  } else if (k == "fromBottom") {
-    o->y = m.entering ? H * (1 - e) : H * e;
-  } else if (k == "fromTop") {
-    o->y = m.entering ? -H * (1 - e) : -H * e;
-  } else if (k == "fromLeft") {
-    o->x = m.entering ? -W * (1 - e) : -W * e;
-  } else if (k == "fromRight") {
-    o->x = m.entering ? W * (1 - e) : W * e;
-  } else if (k == "zoomIn" || k == "zoomOut") {
-    double s = m.entering ? e : 1 - e;
-    o->xScale = o->yScale = std::max(0.001, s);
-    o->x = ca.centerX() * (1 - s);
-    o->y = ca.centerY() * (1 - s);
-  } else {
-    o->alpha = m.entering ? t : 1 - t;  // unknown effects fade
+  switch (m.effect) {
+    case SceneEffect::None: break;
+    case SceneEffect::Fade:
+      // The old scene fades out in the first half, the new one in during the second.
+      if (m.entering) o->alpha = t < 0.5 ? 0 : (t - 0.5) * 2;
+      else o->alpha = t < 0.5 ? 1 - t * 2 : 0;
+      break;
+    case SceneEffect::CrossFade: o->alpha = m.entering ? t : 1 - t; break;
+    case SceneEffect::SlideLeft: o->x = m.entering ? W * (1 - e) : -W * e; break;
+    case SceneEffect::SlideRight: o->x = m.entering ? -W * (1 - e) : W * e; break;
+    case SceneEffect::SlideUp: o->y = m.entering ? H * (1 - e) : -H * e; break;
+    case SceneEffect::SlideDown: o->y = m.entering ? -H * (1 - e) : H * e; break;
+    case SceneEffect::FromBottom: o->y = m.entering ? H * (1 - e) : H * e; break;
+    case SceneEffect::FromTop: o->y = m.entering ? -H * (1 - e) : -H * e; break;
+    case SceneEffect::FromLeft: o->x = m.entering ? -W * (1 - e) : -W * e; break;
+    case SceneEffect::FromRight: o->x = m.entering ? W * (1 - e) : W * e; break;
+    case SceneEffect::ZoomIn:
+    case SceneEffect::ZoomOut: {
+      double s = m.entering ? e : 1 - e;
+      o->xScale = o->yScale = std::max(0.001, s);
+      o->x = ca.centerX() * (1 - s);
+      o->y = ca.centerY() * (1 - s);
+      break;
+    }
   }
 }
 

@@ -13,11 +13,16 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <string>
 #include <vector>
 
 #include "platform/core/clock.hpp"
+#include "platform/core/event_bus.hpp"
+#include "platform/core/lifetime.hpp"
 #include "platform/core/scheduler.hpp"
+#include "platform/core/timers.hpp"
 #include "platform/display/display.hpp"
 
 namespace platform {
@@ -26,6 +31,38 @@ class Runtime;
 class SceneManager;
 
 enum class ScenePhase { Will, Did };
+
+// How a change of scene or an overlay moves. The slides move the old scene out as the new
+// one comes in; the "from" effects and zoomIn move the new one only.
+enum class SceneEffect {
+  None, Fade, CrossFade, SlideLeft, SlideRight, SlideUp, SlideDown,
+  FromBottom, FromTop, FromLeft, FromRight, ZoomIn, ZoomOut
+};
+// The effect's name in scripts and logs ("fade", "slideLeft", ...), and back.
+const char* nameOf(SceneEffect effect);
+std::optional<SceneEffect> sceneEffectNamed(std::string_view name);
+
+class Scene;
+
+// A weak handle to a scene: get() is the scene while it exists, nullptr once it was
+// destroyed. Keep this, never a Scene*, past the call that gave you the scene.
+template <class T = Scene>
+class SceneRef {
+ public:
+  SceneRef() = default;
+  SceneRef(T* scene);  // NOLINT: made from `this` freely
+  T* get() const {
+    auto s = state_.lock();
+    return s && !s->ended ? scene_ : nullptr;
+  }
+  T* operator->() const { return get(); }
+  explicit operator bool() const { return get() != nullptr; }
+  bool operator==(const T* other) const { return get() == other; }
+
+ private:
+  T* scene_ = nullptr;
+  std::weak_ptr<detail::LifetimeState> state_;
+};
 
 class Scene {
  public:
@@ -37,8 +74,17 @@ class Scene {
 
   const Ref<Group>& view() const { return view_; }
   const std::string& name() const { return name_; }
-  // For an overlay: the scene that was current when it showed (nullptr otherwise).
-  Scene* parentScene() const { return parent_; }
+  // For an overlay: the scene that was current when it showed (nullptr otherwise, or once
+  // that scene was destroyed).
+  Scene* parentScene() const { return parent_.get(); }
+
+  // Ends when the scene is destroyed: timers, listeners and tweens started with the scene as
+  // their Owner end with it, so their callbacks may capture `this`.
+  const Lifetime& lifetime() const { return lifetime_; }
+  // A timer, a bus listener and a frame listener of the current runtime bound to this scene.
+  TimerHandle after(Ms delay, std::function<void()> fn, int iterations = 1);
+  EventBus::ListenerId listen(const std::string& name, EventBus::Listener fn);
+  EventBus::ListenerId onEnterFrame(std::function<void(const Json&)> fn);
 
   // The hide handler the manager calls. By default it is hide(); the popup presenter wraps it
   // while a popup sits in an overlay's view, and puts the replaced one back later.
@@ -50,16 +96,20 @@ class Scene {
   friend class SceneManager;
   Ref<Group> view_;
   std::string name_;
-  Scene* parent_ = nullptr;
+  SceneRef<Scene> parent_;
   HideHandler hideHandler_;
+  Lifetime lifetime_;
 };
+
+template <class T>
+SceneRef<T>::SceneRef(T* scene) : scene_(scene) {
+  if (scene) state_ = static_cast<const Scene*>(scene)->lifetime().state();
+}
 
 using SceneFactory = std::function<std::unique_ptr<Scene>()>;
 
 struct SceneOptions {
-  // "" or "none", "fade", "crossFade", "slideLeft", "slideRight", "slideUp", "slideDown",
-  // "fromBottom", "fromTop", "fromLeft", "fromRight", "zoomIn", "zoomOut".
-  std::string effect;
+  SceneEffect effect = SceneEffect::None;
   Ms time = -1;  // -1: 500 ms for an effect (0 without one)
   Json params = Json::object();
   bool isModal = false;  // overlays only
@@ -78,7 +128,7 @@ class SceneManager {
   bool go(const std::string& name, SceneOptions options = {});
   bool showOverlay(const std::string& name, SceneOptions options = {});
   // With no effect (or time 0) the overlay goes at once, inside the call.
-  void hideOverlay(const std::string& effect = "", Ms time = 0);
+  void hideOverlay(SceneEffect effect = SceneEffect::None, Ms time = 0);
 
   std::string currentSceneName() const;
   std::string overlayName() const;
@@ -107,7 +157,7 @@ class SceneManager {
  private:
   struct Motion {
     Ref<DisplayObject> obj;
-    std::string effect;
+    SceneEffect effect;
     bool entering;
   };
   struct Change {

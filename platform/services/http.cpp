@@ -483,6 +483,19 @@ RequestId request(const std::string& url, const std::string& method, Listener li
   return Client::get().start(url, method, std::move(listener), std::move(options));
 }
 
+RequestId request(const Owner& owner, const std::string& url, const std::string& method, Listener listener,
+                  Options options) {
+  if (!owner.alive()) return 0;
+  auto link = std::make_shared<OwnerLink>();
+  auto bound = [link, listener = std::move(listener)](const Event& e) {
+    if (e.phase == "ended") link->release();
+    if (listener) listener(e);
+  };
+  RequestId id = request(url, method, std::move(bound), std::move(options));
+  *link = owner.onEnd([id] { cancel(id); });
+  return id;
+}
+
 bool cancel(RequestId id) { return Client::get().cancel(id); }
 std::size_t activeCount() { return Client::get().activeCount(); }
 

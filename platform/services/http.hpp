@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/lifetime.hpp"
 #include "platform/services/files.hpp"
 
 namespace platform::http {
@@ -83,6 +84,10 @@ using Listener = std::function<void(const Event&)>;
 
 // GET, POST, PUT, PATCH, DELETE, HEAD. Returns the request's id (never 0).
 RequestId request(const std::string& url, const std::string& method, Listener listener,
+                  Options options = {});
+// The same, bound to an owner (a screen, a display object): when the owner ends first the
+// request is cancelled and its listener never runs. 0 when the owner has already ended.
+RequestId request(const Owner& owner, const std::string& url, const std::string& method, Listener listener,
                   Options options = {});
 // Drops a request; its listener is not called afterwards. False when it already ended.
 bool cancel(RequestId id);

@@ -151,14 +151,14 @@ void DesktopWindow::handle(const SDL_Event& e) {
       mouseDown_ = true;
       {
         double x = e.button.x / s, y = e.button.y / s;
-        rt_.queueEvent([&input, x, y] { input.touch("began", x, y, 0); });
+        rt_.queueEvent([&input, x, y] { input.touch(TouchPhase::Began, x, y, 0); });
       }
       break;
     case SDL_MOUSEMOTION:
       if (!mouseDown_) break;
       {
         double x = e.motion.x / s, y = e.motion.y / s;
-        rt_.queueEvent([&input, x, y] { input.touch("moved", x, y, 0); });
+        rt_.queueEvent([&input, x, y] { input.touch(TouchPhase::Moved, x, y, 0); });
       }
       break;
     case SDL_MOUSEBUTTONUP:
@@ -166,7 +166,7 @@ void DesktopWindow::handle(const SDL_Event& e) {
       mouseDown_ = false;
       {
         double x = e.button.x / s, y = e.button.y / s;
-        rt_.queueEvent([&input, x, y] { input.touch("ended", x, y, 0); });
+        rt_.queueEvent([&input, x, y] { input.touch(TouchPhase::Ended, x, y, 0); });
       }
       break;
     case SDL_FINGERDOWN:
@@ -177,7 +177,7 @@ void DesktopWindow::handle(const SDL_Event& e) {
       auto k = e.key.keysym.sym;
       if (k != SDLK_ESCAPE && k != SDLK_BACKSPACE && k != SDLK_AC_BACK) break;
       if (e.type == SDL_KEYDOWN && e.key.repeat) break;
-      std::string phase = e.type == SDL_KEYDOWN ? "down" : "up";
+      KeyPhase phase = e.type == SDL_KEYDOWN ? KeyPhase::Down : KeyPhase::Up;
       rt_.queueEvent([&input, phase] { input.key("back", phase); });
       break;
     }

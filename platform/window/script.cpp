@@ -129,7 +129,7 @@ void fingerThrough(Runtime& rt, const std::vector<Point>& pts, Ms total) {
   const Ms frame = std::max<Ms>(1, 1000 / std::max(1, rt.options().fps));
   double length = 0;
   for (std::size_t i = 1; i < pts.size(); ++i) length += std::hypot(pts[i].x - pts[i - 1].x, pts[i].y - pts[i - 1].y);
-  input.touch("began", pts[0].x, pts[0].y);
+  input.touch(TouchPhase::Began, pts[0].x, pts[0].y);
   Ms done = 0;
   double startMs = 0;
   for (std::size_t i = 1; i < pts.size(); ++i) {
@@ -141,12 +141,12 @@ void fingerThrough(Runtime& rt, const std::vector<Point>& pts, Ms total) {
       const Ms next = std::llround(startMs + segMs * t);
       rt.advance(next - done);
       done = next;
-      input.touch("moved", pts[i - 1].x + (pts[i].x - pts[i - 1].x) * t, pts[i - 1].y + (pts[i].y - pts[i - 1].y) * t);
+      input.touch(TouchPhase::Moved, pts[i - 1].x + (pts[i].x - pts[i - 1].x) * t, pts[i - 1].y + (pts[i].y - pts[i - 1].y) * t);
     }
     startMs += segMs;
   }
   if (done < total) rt.advance(total - done);  // one point: a press held for the time
-  input.touch("ended", pts.back().x, pts.back().y);
+  input.touch(TouchPhase::Ended, pts.back().x, pts.back().y);
 }
 
 }  // namespace

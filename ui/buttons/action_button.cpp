@@ -80,7 +80,7 @@ bool ActionButton::touch(const platform::TouchEvent& e) {
     p.time = time;
     rt.tweens().to(self, std::move(p));
   };
-  if (e.phase == "began") {
+  if (e.phase == platform::TouchPhase::Began) {
     if (!options_.noSound) Sounds::play(Sounds::tap);
     inFocus = true;
     rt.input().setFocus(self, e.id);
@@ -88,7 +88,7 @@ bool ActionButton::touch(const platform::TouchEvent& e) {
     btn_pressed->isVisible = true;
     if (iconGroup) iconGroup->y = 5;
     scaleTo(0.99, 50);
-  } else if ((e.phase == "ended" || e.phase == "cancelled") && inFocus) {
+  } else if ((e.phase == platform::TouchPhase::Ended || e.phase == platform::TouchPhase::Cancelled) && inFocus) {
     // A cancelled touch ends the press like a lifted finger.
     scaleTo(1, 65);
     btn->isVisible = true;

@@ -87,7 +87,7 @@ bool PopupButton::touch(const platform::TouchEvent& e) {
   if (!enabled) return false;
   auto& rt = platform::Runtime::current();
   auto self = std::static_pointer_cast<PopupButton>(shared_from_this());
-  if (e.phase == "began") {
+  if (e.phase == platform::TouchPhase::Began) {
     inFocus = true;
     if (options_.soundOnTouch && !options_.noSound) Sounds::play(Sounds::tap);
     rt.input().setFocus(self, e.id);
@@ -98,7 +98,7 @@ bool PopupButton::touch(const platform::TouchEvent& e) {
     p.set("xScale", options_.touchScaleTo * actScaleBy).set("yScale", options_.touchScaleTo * actScaleBy);
     p.time = 50;
     rt.tweens().to(self, std::move(p));
-  } else if ((e.phase == "ended" || e.phase == "cancelled") && inFocus) {
+  } else if ((e.phase == platform::TouchPhase::Ended || e.phase == platform::TouchPhase::Cancelled) && inFocus) {
     // A cancelled touch ends the press like a lifted finger, so the button never stays down.
     release(e.id);
   }

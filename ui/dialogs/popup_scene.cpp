@@ -57,7 +57,7 @@ bool popup_scene::open(const PopupOptions& options) {
   const long long id = ++nextId;
   pending()[id] = options;
   platform::SceneOptions so;
-  so.effect = "fade";
+  so.effect = platform::SceneEffect::Fade;
   so.time = kFadeIn;
   so.isModal = true;
   so.params = platform::Json{{"optionsId", id}};
@@ -253,7 +253,7 @@ bool popup_scene::onBackKey() {
   closing_ = true;
   platform::console::print("close overlay");
   auto onCancel = options_.onCancel;  // the scene may be gone once the overlay hides
-  runtime().scenes().hideOverlay("fade", kFadeOut);
+  runtime().scenes().hideOverlay(platform::SceneEffect::Fade, kFadeOut);
   if (onCancel) onCancel();
   return true;
 }
@@ -264,7 +264,7 @@ void hideIfShowing(const std::weak_ptr<popup_scene*>& token) {
   auto s = token.lock();
   if (!s) return;
   auto& scenes = runtime().scenes();
-  if (scenes.overlay() == *s) scenes.hideOverlay("fade", kFadeOut);
+  if (scenes.overlay() == *s) scenes.hideOverlay(platform::SceneEffect::Fade, kFadeOut);
 }
 }  // namespace
 

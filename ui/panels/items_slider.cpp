@@ -168,12 +168,12 @@ void ItemsSlider::update() {
 
 bool ItemsSlider::onScroll(const platform::ScrollEvent& e) {
   if (destroyed_) return false;
-  if (e.phase == "began") {
+  if (e.phase == platform::TouchPhase::Began) {
     touchStart_ = rt().now();
     newMove_ = true;
     return true;
   }
-  if (e.phase == "moved") {
+  if (e.phase == platform::TouchPhase::Moved) {
     if (options_.onStartMove && newMove_) {
       const double off = contentOffset();
       if (!rememberedOffset_ || std::abs(off - *rememberedOffset_) < 1) {
@@ -186,7 +186,7 @@ bool ItemsSlider::onScroll(const platform::ScrollEvent& e) {
     }
     return true;
   }
-  if (e.phase != "ended" || !touchStart_) return false;
+  if (e.phase != platform::TouchPhase::Ended || !touchStart_) return false;
   const Ms lasted = rt().now() - *touchStart_;
   touchStart_.reset();
   const int n = itemsCount();

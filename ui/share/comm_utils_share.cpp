@@ -113,12 +113,12 @@ Ref<platform::Group> getShareIcons(const Ref<platform::Group>& parent, double y,
       auto o = weakIcon.lock();
       if (!o) return true;
       auto& input = runtime().input();
-      if (e.phase == "began") {
+      if (e.phase == platform::TouchPhase::Began) {
         Sounds::play(Sounds::tap);
         input.setFocus(o, e.id);
         scaleTo(o, 0.95 * r, 50);
         if (auto p = weakPressed.lock()) p->isVisible = true;
-      } else if (e.phase == "ended" || e.phase == "cancelled") {
+      } else if (e.phase == platform::TouchPhase::Ended || e.phase == platform::TouchPhase::Cancelled) {
         scaleTo(o, r, 65);
         if (input.focus(e.id) == o) input.clearFocus(e.id);
         if (auto p = weakPressed.lock()) p->isVisible = false;

@@ -85,7 +85,7 @@ Ref<TabsToggleSwitch> TabsToggleSwitch::create(const TabsToggleSwitchOptions& o)
 
   std::weak_ptr<TabsToggleSwitch> weak = s;
   s->addTouchListener([weak](const platform::TouchEvent& e) {
-    if (e.phase == "ended")
+    if (e.phase == platform::TouchPhase::Ended)
       if (auto self = weak.lock()) self->toggle();
     return true;
   });

@@ -136,7 +136,7 @@ TEST_F(EventsTest, BackChainOrder) {
   sm.popupBack.clear();
   sm.overlayOnBack = nullptr;
   sm.onBack = handler("scene", false);
-  EXPECT_TRUE(rt->input().key("escape", "down"));
+  EXPECT_TRUE(rt->input().key("escape", platform::KeyPhase::Down));
   EXPECT_EQ(tried, (std::vector<std::string>{"scene"}));
   EXPECT_FALSE(sm.onBack);
   EXPECT_TRUE(rt->exitRequested());
@@ -174,8 +174,8 @@ TEST_F(EventsTest, BackGoesToReturnToWithItsParams) {
 
 TEST_F(EventsTest, OnlyBackGoingDownIsTaken) {
   launch();
-  EXPECT_FALSE(rt->input().key("back", "up"));
-  EXPECT_FALSE(rt->input().key("a", "down"));
+  EXPECT_FALSE(rt->input().key("back", platform::KeyPhase::Up));
+  EXPECT_FALSE(rt->input().key("a", platform::KeyPhase::Down));
   EXPECT_FALSE(rt->exitRequested());
 }
 

@@ -167,21 +167,21 @@ TEST_F(DialogTest, PressEffect) {
   auto o = platform::display::newRect(layer(), 200, 200, 100, 100);
   addTouchEffects(o);
   auto& in = rt->input();
-  in.touch("began", 200, 200);
+  in.touch(platform::TouchPhase::Began, 200, 200);
   EXPECT_EQ(in.focus(), o);
   EXPECT_EQ(played(), std::vector<std::string>{"tap6.mp3"});
   rt->advance(50);
   EXPECT_DOUBLE_EQ(o->xScale, 0.95);
-  in.touch("moved", 600, 600);  // off the object: still its touch
-  in.touch("ended", 600, 600);
+  in.touch(platform::TouchPhase::Moved, 600, 600);  // off the object: still its touch
+  in.touch(platform::TouchPhase::Ended, 600, 600);
   EXPECT_FALSE(in.focus());
   rt->advance(65);
   EXPECT_DOUBLE_EQ(o->xScale, 1);
 
   // Cancelled by the platform: back and released, as on a normal end.
-  in.touch("began", 200, 200);
+  in.touch(platform::TouchPhase::Began, 200, 200);
   rt->advance(50);
-  in.touch("cancelled", 200, 200);
+  in.touch(platform::TouchPhase::Cancelled, 200, 200);
   EXPECT_FALSE(in.focus());
   rt->advance(65);
   EXPECT_DOUBLE_EQ(o->xScale, 1);
@@ -192,10 +192,10 @@ TEST_F(DialogTest, PressEffect) {
   big->userData["noSound"] = true;
   addTouchEffects(big, true);
   clearPlayed();
-  in.touch("began", 600, 600);
+  in.touch(platform::TouchPhase::Began, 600, 600);
   rt->advance(50);
   EXPECT_DOUBLE_EQ(big->xScale, 1.9);
-  in.touch("ended", 600, 600);
+  in.touch(platform::TouchPhase::Ended, 600, 600);
   rt->advance(65);
   EXPECT_DOUBLE_EQ(big->xScale, 2);
   EXPECT_TRUE(played().empty());
@@ -205,7 +205,7 @@ TEST_F(DialogTest, TouchAreaRequiresANewTouch) {
   auto o = platform::display::newRect(layer(), 200, 200, 40, 40);
   int taps = 0;
   auto& in = rt->input();
-  in.touch("began", 220, 200);  // begins before the area exists
+  in.touch(platform::TouchPhase::Began, 220, 200);  // begins before the area exists
   auto area = addTouchArea({.object = o, .widthMult = 3, .heightMult = 2, .onTap = [&](const platform::TapEvent&) {
                               ++taps;
                               return true;
@@ -215,7 +215,7 @@ TEST_F(DialogTest, TouchAreaRequiresANewTouch) {
   EXPECT_DOUBLE_EQ(area->width(), 120);
   EXPECT_DOUBLE_EQ(area->height(), 80);
   EXPECT_EQ(area->parent(), o->parent());
-  in.touch("ended", 220, 200);
+  in.touch(platform::TouchPhase::Ended, 220, 200);
   EXPECT_EQ(taps, 0);
   in.tapAt(250, 200);  // a full touch on the area, outside the object itself
   EXPECT_EQ(taps, 1);
@@ -229,11 +229,11 @@ TEST_F(DialogTest, TouchAreaWithPressEffectSoundsTwiceOnTheObject) {
   auto o = platform::display::newRect(layer(), 200, 200, 40, 40);
   addTouchArea({.object = o, .widthMult = 3, .heightMult = 3, .touchEffect = true});
   auto& in = rt->input();
-  in.touch("began", 200, 200);
+  in.touch(platform::TouchPhase::Began, 200, 200);
   EXPECT_EQ(played().size(), 2u);  // the area's sound, then the press effect's
   rt->advance(50);
   EXPECT_DOUBLE_EQ(o->xScale, 0.95);
-  in.touch("ended", 200, 200);
+  in.touch(platform::TouchPhase::Ended, 200, 200);
   EXPECT_EQ(belowTouches, 0);  // the object consumed it
 
   clearPlayed();

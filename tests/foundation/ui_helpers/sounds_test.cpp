@@ -69,6 +69,17 @@ TEST_F(SoundsTest, PlaysWhileSoundIsOnOnly) {
   EXPECT_TRUE(played().empty());  // nothing was left waiting
 }
 
+// A delayed sound asked for by a screen's object stays silent once that object is gone.
+TEST_F(SoundsTest, ADelayedSoundEndsWithItsOwner) {
+  auto kept = platform::display::newGroup();
+  auto gone = platform::display::newGroup();
+  Sounds::playDelayed(kept, Sounds::star, 100);
+  Sounds::playDelayed(gone, Sounds::hint, 100);
+  gone->removeSelf();
+  rt->advance(200);
+  EXPECT_EQ(played(), (std::vector<std::string>{"star3.mp3"}));
+}
+
 TEST_F(SoundsTest, UnknownIdsAndIndicesAreSilent) {
   for (auto id : {"popupOpen", "popupClose", "minimize1", "keyTap", "car", "truck", ""}) {
     EXPECT_FALSE(Sounds::files(id));

@@ -17,7 +17,7 @@ class InputTest : public RuntimeTest {
   Ref<Shape> logger(double x, double y, std::vector<std::string>& log, bool consume, const std::string& tag) {
     auto r = display::newRect(nullptr, x, y, 100, 100);
     r->addTouchListener([&log, consume, tag](const TouchEvent& e) {
-      log.push_back(tag + ":" + e.phase);
+      log.push_back(tag + ":" + nameOf(e.phase));
       return consume;
     });
     return r;
@@ -30,14 +30,14 @@ TEST_F(InputTest, TopMostTakesTheTouchAndUnconsumedTouchesFallThrough) {
   auto above = logger(100, 100, log, false, "above");
   std::vector<std::string> global;
   rt->input().addTouchListener([&](const TouchEvent& e) {
-    global.push_back(e.phase);
+    global.push_back(nameOf(e.phase));
     return false;
   });
-  rt->input().touch("began", 100, 100);
+  rt->input().touch(platform::TouchPhase::Began, 100, 100);
   EXPECT_EQ(log, (std::vector<std::string>{"above:began", "below:began"}));
   EXPECT_TRUE(global.empty());
   // Nothing under the point: the global listeners get it.
-  rt->input().touch("moved", 400, 400);
+  rt->input().touch(platform::TouchPhase::Moved, 400, 400);
   EXPECT_EQ(global, (std::vector<std::string>{"moved"}));
 }
 
@@ -45,15 +45,15 @@ TEST_F(InputTest, FocusFollowsTheFingerOutsideTheObject) {
   std::vector<std::string> log;
   auto r = display::newRect(nullptr, 100, 100, 100, 100);
   r->addTouchListener([&](const TouchEvent& e) {
-    log.push_back(e.phase + (e.beganOnTarget ? "*" : ""));
-    if (e.phase == "began") rt->input().setFocus(r, e.id);
-    if (e.phase == "ended") rt->input().clearFocus(e.id);
+    log.push_back(std::string(nameOf(e.phase)) + (e.beganOnTarget ? "*" : ""));
+    if (e.phase == platform::TouchPhase::Began) rt->input().setFocus(r, e.id);
+    if (e.phase == platform::TouchPhase::Ended) rt->input().clearFocus(e.id);
     return true;
   });
   auto other = logger(500, 500, log, true, "other");
-  rt->input().touch("began", 100, 100);
-  rt->input().touch("moved", 500, 500);  // over the other box: still ours
-  rt->input().touch("ended", 900, 900);
+  rt->input().touch(platform::TouchPhase::Began, 100, 100);
+  rt->input().touch(platform::TouchPhase::Moved, 500, 500);  // over the other box: still ours
+  rt->input().touch(platform::TouchPhase::Ended, 900, 900);
   EXPECT_EQ(log, (std::vector<std::string>{"began*", "moved*", "ended*"}));
 }
 
@@ -67,17 +67,17 @@ TEST_F(InputTest, InvisibleAndTransparentObjectsTakeNoTouchesUnlessHitTestable) 
   rt->input().tapAt(100, 100);
   EXPECT_TRUE(log.empty());
   r->isHitTestable = true;
-  rt->input().touch("began", 100, 100);
+  rt->input().touch(platform::TouchPhase::Began, 100, 100);
   r->isHitTestable = false;
   r->alpha = 0.01;  // barely visible still takes touches
-  rt->input().touch("began", 100, 100);
+  rt->input().touch(platform::TouchPhase::Began, 100, 100);
   EXPECT_EQ(log, (std::vector<std::string>{"r:began", "r:began"}));
   // An invisible parent hides its children from input.
   auto g = display::newGroup();
   auto child = logger(300, 300, log, true, "child");
   g->insert(child);
   g->isVisible = false;
-  rt->input().touch("began", 300, 300);
+  rt->input().touch(platform::TouchPhase::Began, 300, 300);
   EXPECT_EQ(log.size(), 2u);
 }
 
@@ -110,8 +110,8 @@ TEST_F(InputTest, RemovedObjectReceivesNoTouchOrTapAndItsFocusDies) {
   std::vector<std::string> log;
   auto r = display::newRect(nullptr, 100, 100, 100, 100);
   r->addTouchListener([&](const TouchEvent& e) {
-    log.push_back(e.phase);
-    if (e.phase == "began") rt->input().setFocus(r, e.id);
+    log.push_back(nameOf(e.phase));
+    if (e.phase == platform::TouchPhase::Began) rt->input().setFocus(r, e.id);
     return true;
   });
   r->addTapListener([&](const TapEvent&) {
@@ -120,13 +120,13 @@ TEST_F(InputTest, RemovedObjectReceivesNoTouchOrTapAndItsFocusDies) {
   });
   std::vector<std::string> global;
   rt->input().addTouchListener([&](const TouchEvent& e) {
-    global.push_back(e.phase);
+    global.push_back(nameOf(e.phase));
     return false;
   });
-  rt->input().touch("began", 100, 100);
+  rt->input().touch(platform::TouchPhase::Began, 100, 100);
   r->removeSelf();
-  rt->input().touch("moved", 100, 100);
-  rt->input().touch("ended", 100, 100);
+  rt->input().touch(platform::TouchPhase::Moved, 100, 100);
+  rt->input().touch(platform::TouchPhase::Ended, 100, 100);
   EXPECT_EQ(log, (std::vector<std::string>{"began"}));
   EXPECT_TRUE(global.empty());  // the rest of a focused touch reaches nobody
   rt->input().tapAt(100, 100);
@@ -156,19 +156,19 @@ TEST_F(InputTest, ClippingContainerHidesChildrenOutsideItsBox) {
   auto inside = logger(0, 0, log, true, "in");
   inside->setWidth(300);  // sticks out of the container
   c->insert(inside);
-  rt->input().touch("began", 200, 200);
-  rt->input().touch("began", 330, 200);  // on the child, outside the clip
+  rt->input().touch(platform::TouchPhase::Began, 200, 200);
+  rt->input().touch(platform::TouchPhase::Began, 330, 200);  // on the child, outside the clip
   EXPECT_EQ(log, (std::vector<std::string>{"in:began"}));
 }
 
 TEST_F(InputTest, KeysGoToListenersInOrderAndAnUnconsumedBackExits) {
   std::vector<std::string> log;
   rt->input().addKeyListener([&](const KeyEvent& e) {
-    log.push_back("a:" + e.keyName + ":" + e.phase);
+    log.push_back("a:" + e.keyName + ":" + nameOf(e.phase));
     return false;
   });
   int b = rt->input().addKeyListener([&](const KeyEvent& e) {
-    log.push_back("b:" + e.phase);
+    log.push_back(std::string("b:") + nameOf(e.phase));
     return e.keyName == "back";
   });
   EXPECT_TRUE(rt->input().pressBack());

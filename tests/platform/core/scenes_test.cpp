@@ -44,13 +44,13 @@ class ScenesTest : public RuntimeTest {
 
 TEST_F(ScenesTest, PhaseOrderAndNoDidInsideTheCall) {
   auto& sm = rt->scenes();
-  ASSERT_TRUE(sm.go("a", {.effect = "", .params = {{"k", 1}}}));
+  ASSERT_TRUE(sm.go("a", {.effect = SceneEffect::None, .params = {{"k", 1}}}));
   EXPECT_EQ(log, (std::vector<std::string>{"a.create(k)", "a.show.will"}));
   EXPECT_EQ(sm.currentSceneName(), "a");
   rt->advance(0);
   EXPECT_EQ(log.back(), "a.show.did");
   log.clear();
-  sm.go("b", {.effect = "slideLeft", .time = 300});
+  sm.go("b", {.effect = SceneEffect::SlideLeft, .time = 300});
   EXPECT_EQ(log, (std::vector<std::string>{"b.create", "a.hide.will", "b.show.will"}));
   rt->advance(299);
   EXPECT_EQ(log.size(), 3u);
@@ -72,7 +72,7 @@ TEST_F(ScenesTest, CancellingEveryTweenDoesNotFreezeASceneChange) {
   auto& sm = rt->scenes();
   sm.go("a");
   rt->advance(0);
-  sm.go("b", {.effect = "slideRight", .time = 300});
+  sm.go("b", {.effect = SceneEffect::SlideRight, .time = 300});
   rt->tweens().cancelAll();
   rt->advance(300);
   EXPECT_EQ(log.back(), "b.show.did");
@@ -82,7 +82,7 @@ TEST_F(ScenesTest, AChangeDuringAnEffectFinishesTheRunningOneFirst) {
   auto& sm = rt->scenes();
   sm.go("a");
   rt->advance(0);
-  sm.go("b", {.effect = "fade", .time = 500});
+  sm.go("b", {.effect = SceneEffect::Fade, .time = 500});
   log.clear();
   sm.go("a");
   EXPECT_EQ(log, (std::vector<std::string>{"a.hide.did", "b.show.did", "b.hide.will", "a.show.will"}));
@@ -109,7 +109,7 @@ TEST_F(ScenesTest, OneOverlayAtATimeAndHidingDestroysIt) {
   sm.go("a");
   rt->advance(0);
   log.clear();
-  sm.showOverlay("ov1", {.effect = "fade", .time = 150, .isModal = true});
+  sm.showOverlay("ov1", {.effect = SceneEffect::Fade, .time = 150, .isModal = true});
   EXPECT_EQ(sm.overlayName(), "ov1");
   EXPECT_EQ(sm.overlay()->parentScene(), sm.getScene("a"));
   rt->advance(150);
@@ -121,7 +121,7 @@ TEST_F(ScenesTest, OneOverlayAtATimeAndHidingDestroysIt) {
                                            "ov2.show.will"}));
   rt->advance(0);
   log.clear();
-  sm.hideOverlay("fade", 200);
+  sm.hideOverlay(SceneEffect::Fade, 200);
   EXPECT_EQ(log, (std::vector<std::string>{"ov2.hide.will"}));
   rt->advance(200);
   EXPECT_EQ(log, (std::vector<std::string>{"ov2.hide.will", "ov2.hide.did", "ov2.destroy"}));
@@ -147,7 +147,7 @@ TEST_F(ScenesTest, AModalOverlayBlocksInputBeneathIt) {
   auto r = display::newRect(sm.getScene("a")->view(), 400, 400, 200, 200);
   r->addTapListener([&](const TapEvent&) { return ++taps, true; });
   r->addTouchListener([&](const TouchEvent&) { return ++touches, true; });
-  sm.showOverlay("ov1", {.effect = "", .isModal = true});
+  sm.showOverlay("ov1", {.effect = SceneEffect::None, .isModal = true});
   rt->input().tapAt(400, 400);
   EXPECT_EQ(taps + touches, 0);
   sm.hideOverlay();

@@ -31,14 +31,14 @@ class ScrollViewTest : public testing_support::RuntimeTest {
   // A slow drag (no flick): the finger rests before it lifts.
   void slowDrag(double x1, double y1, double x2, double y2) {
     auto& in = rt->input();
-    in.touch("began", x1, y1);
+    in.touch(platform::TouchPhase::Began, x1, y1);
     for (int i = 1; i <= 10; ++i) {
       rt->advance(16);
-      in.touch("moved", x1 + (x2 - x1) * i / 10, y1 + (y2 - y1) * i / 10);
+      in.touch(platform::TouchPhase::Moved, x1 + (x2 - x1) * i / 10, y1 + (y2 - y1) * i / 10);
     }
     rt->advance(300);
-    in.touch("moved", x2, y2);
-    in.touch("ended", x2, y2);
+    in.touch(platform::TouchPhase::Moved, x2, y2);
+    in.touch(platform::TouchPhase::Ended, x2, y2);
   }
   std::vector<ScrollEvent> events;
 };
@@ -51,9 +51,9 @@ TEST_F(ScrollViewTest, DragFollowsTheFingerOnItsAxisAndReportsPhases) {
   EXPECT_DOUBLE_EQ(v->getContentPosition().x, -150);
   EXPECT_DOUBLE_EQ(v->getContentPosition().y, 0);
   ASSERT_GE(events.size(), 3u);
-  EXPECT_EQ(events.front().phase, "began");
-  EXPECT_EQ(events[1].phase, "moved");
-  EXPECT_EQ(events.back().phase, "ended");
+  EXPECT_EQ(events.front().phase, platform::TouchPhase::Began);
+  EXPECT_EQ(events[1].phase, platform::TouchPhase::Moved);
+  EXPECT_EQ(events.back().phase, platform::TouchPhase::Ended);
   EXPECT_DOUBLE_EQ(events.back().xStart, 400);
   EXPECT_DOUBLE_EQ(events.back().x, 250);
   EXPECT_EQ(events.back().target.lock(), v);
@@ -77,14 +77,14 @@ TEST_F(ScrollViewTest, LimitsClampOrBounceBack) {
     o.isBounceEnabled = c.bounce;
     auto v = make(o);
     auto& in = rt->input();
-    in.touch("began", 300, 200);
+    in.touch(platform::TouchPhase::Began, 300, 200);
     rt->advance(16);
-    in.touch("moved", 300 + c.dragTo, 200);
+    in.touch(platform::TouchPhase::Moved, 300 + c.dragTo, 200);
     EXPECT_DOUBLE_EQ(v->getContentPosition().x, c.whileHeld);
     EXPECT_EQ(events.back().limitReached, true);
     rt->advance(300);
-    in.touch("moved", 300 + c.dragTo, 200);
-    in.touch("ended", 300 + c.dragTo, 200);
+    in.touch(platform::TouchPhase::Moved, 300 + c.dragTo, 200);
+    in.touch(platform::TouchPhase::Ended, 300 + c.dragTo, 200);
     rt->advance(1000);
     EXPECT_NEAR(v->getContentPosition().x, c.atRest, 1e-9);
     EXPECT_FALSE(v->isMoving());
@@ -104,12 +104,12 @@ TEST_F(ScrollViewTest, PaddingsWidenTheLimits) {
 TEST_F(ScrollViewTest, FlickKeepsGoingThenStopsInsideTheLimits) {
   auto v = make();
   auto& in = rt->input();
-  in.touch("began", 450, 200);
+  in.touch(platform::TouchPhase::Began, 450, 200);
   for (int i = 1; i <= 5; ++i) {
     rt->advance(16);
-    in.touch("moved", 450 - 20 * i, 200);
+    in.touch(platform::TouchPhase::Moved, 450 - 20 * i, 200);
   }
-  in.touch("ended", 350, 200);
+  in.touch(platform::TouchPhase::Ended, 350, 200);
   double released = v->getContentPosition().x;
   rt->advance(200);
   EXPECT_LT(v->getContentPosition().x, released - 20);  // still moving left
@@ -160,9 +160,9 @@ TEST_F(ScrollViewTest, HandleCancelsAndANewScrollOrTouchReplacesTheRunningOne) {
   auto third = v->scrollToPosition(o);  // replaces the second
   EXPECT_FALSE(second.isActive());
   rt->advance(100);
-  rt->input().touch("began", 300, 200);  // a finger stops the third
+  rt->input().touch(platform::TouchPhase::Began, 300, 200);  // a finger stops the third
   EXPECT_FALSE(third.isActive());
-  rt->input().touch("ended", 300, 200);
+  rt->input().touch(platform::TouchPhase::Ended, 300, 200);
   rt->advance(1000);
   EXPECT_EQ(completions, 0);
 }

@@ -10,6 +10,7 @@
 #include "loopback.hpp"
 #include "platform/core/console.hpp"
 #include "platform/core/runtime.hpp"
+#include "platform/display/display.hpp"
 
 namespace fs = std::filesystem;
 namespace http = platform::http;
@@ -308,6 +309,30 @@ TEST_F(HttpTest, CancelledRequestsNeverCallBack) {
   EXPECT_TRUE(r.events.empty());
   EXPECT_TRUE(answered.ended());
   EXPECT_EQ(http::activeCount(), 0u);
+}
+
+// A request bound to a screen's object that goes away mid-request: cancelled with it, its
+// listener (and what it captured) released, never called.
+TEST_F(HttpTest, RequestsBoundToARemovedOwnerNeverCallBack) {
+  Recorder r, answered;
+  auto screen = platform::display::newGroup();
+  auto other = platform::display::newGroup();
+  auto sentinel = std::make_shared<int>(0);
+  std::weak_ptr<int> watched = sentinel;
+  http::Listener listener = [&r, sentinel](const http::Event& e) { r.events.push_back(e); };
+  sentinel.reset();
+  EXPECT_NE(http::request(screen, peer_.url("/slow"), "GET", listener), 0u);
+  http::request(other, peer_.url("/hello"), "GET", answered.listener());
+  listener = nullptr;
+  rt_->advance(20);
+  screen->removeSelf();
+  EXPECT_TRUE(watched.expired());
+  settle();
+  EXPECT_TRUE(r.events.empty());
+  EXPECT_TRUE(answered.ended());
+  EXPECT_EQ(http::activeCount(), 0u);
+  EXPECT_TRUE(other->lifetime().state()->enders.empty());  // the answered one let go of its owner
+  EXPECT_EQ(http::request(screen, peer_.url("/hello"), "GET", r.listener()), 0u);
 }
 
 TEST_F(HttpTest, TokensInTheQueryAreNeverLogged) {

@@ -249,7 +249,7 @@ TEST_F(ScriptFinds, DragNamesTracesOneFingerThroughTheCentres) {
   };
   std::vector<Phase> seen;
   rt->input().addTouchListener([&](const TouchEvent& e) {
-    seen.push_back({e.phase, e.x, e.y, rt->now()});
+    seen.push_back({platform::nameOf(e.phase), e.x, e.y, rt->now()});
     return true;
   });
   ASSERT_TRUE(play("drag-names key:ب key:ت key:ث 300\n")) << error;

@@ -133,7 +133,7 @@ TEST_F(ButtonsTest, PressedLookAndTap) {
   b->y = 400;
   const double s = b->actScaleBy;
   auto& in = rt->input();
-  in.touch("began", 400, 400);
+  in.touch(platform::TouchPhase::Began, 400, 400);
   EXPECT_TRUE(b->inFocus);
   EXPECT_EQ(in.focus(), b);
   EXPECT_FALSE(b->btn->isVisible);
@@ -142,7 +142,7 @@ TEST_F(ButtonsTest, PressedLookAndTap) {
   EXPECT_TRUE(played().empty());  // the sound comes with the tap
   rt->advance(50);
   EXPECT_NEAR(b->xScale, 0.97 * s, 1e-12);
-  in.touch("ended", 400, 400);
+  in.touch(platform::TouchPhase::Ended, 400, 400);
   EXPECT_EQ(taps, 1);
   EXPECT_EQ(played(), std::vector<std::string>{"tap6.mp3"});
   EXPECT_TRUE(b->btn->isVisible);
@@ -153,8 +153,8 @@ TEST_F(ButtonsTest, PressedLookAndTap) {
   EXPECT_NEAR(b->xScale, s, 1e-12);
 
   // A cancelled touch lets the button up as well.
-  in.touch("began", 400, 400);
-  in.touch("cancelled", 400, 400);
+  in.touch(platform::TouchPhase::Began, 400, 400);
+  in.touch(platform::TouchPhase::Cancelled, 400, 400);
   EXPECT_TRUE(b->btn->isVisible);
   EXPECT_DOUBLE_EQ(content->y, 0);
   EXPECT_FALSE(b->inFocus);
@@ -184,9 +184,9 @@ TEST_F(ButtonsTest, SoundOptions) {
   auto silent = PopupButton::create({.parent = layer(), .iconGroup = label(), .noSound = true, .soundOnTouch = true});
   silent->x = silent->y = 600;
   auto& in = rt->input();
-  in.touch("began", 200, 200);
+  in.touch(platform::TouchPhase::Began, 200, 200);
   EXPECT_EQ(played().size(), 1u);  // on the finger going down
-  in.touch("ended", 200, 200);
+  in.touch(platform::TouchPhase::Ended, 200, 200);
   EXPECT_EQ(played().size(), 1u);  // and the tap is silent
   in.tapAt(600, 600);
   EXPECT_EQ(played().size(), 1u);
@@ -202,14 +202,14 @@ TEST_F(ButtonsTest, ActionButtonPressAndTap) {
                                  .onTap = [&](const platform::TapEvent&) { return ++taps, true; }});
   b->x = b->y = 400;
   auto& in = rt->input();
-  in.touch("began", 400, 400);
+  in.touch(platform::TouchPhase::Began, 400, 400);
   EXPECT_EQ(played(), std::vector<std::string>{"tap6.mp3"});
   EXPECT_EQ(in.focus(), b);
   EXPECT_TRUE(b->btn_pressed->isVisible);
   EXPECT_DOUBLE_EQ(content->y, 5);
   rt->advance(50);
   EXPECT_NEAR(b->xScale, 0.99, 1e-12);
-  in.touch("ended", 400, 400);
+  in.touch(platform::TouchPhase::Ended, 400, 400);
   EXPECT_EQ(taps, 1);
   EXPECT_EQ(played().size(), 1u);
   EXPECT_DOUBLE_EQ(content->y, 0);

@@ -27,12 +27,12 @@ class ItemsSliderTest : public testing_support::RuntimeTest {
   // A finger across the row at mid height, over `ms` milliseconds.
   void swipe(double x1, double x2, Ms ms, int steps = 6) {
     auto& in = rt->input();
-    in.touch("began", x1, 200);
+    in.touch(platform::TouchPhase::Began, x1, 200);
     for (int i = 1; i <= steps; ++i) {
       rt->advance(ms / steps);
-      in.touch("moved", x1 + (x2 - x1) * i / steps, 200);
+      in.touch(platform::TouchPhase::Moved, x1 + (x2 - x1) * i / steps, 200);
     }
-    in.touch("ended", x2, 200);
+    in.touch(platform::TouchPhase::Ended, x2, 200);
   }
   // Where an item's centre is on the screen.
   double screenX(const Ref<ItemsSlider>& s, int i) { return s->getItems()[i - 1]->localToContent(0, 0).x; }

@@ -189,11 +189,11 @@ TEST_F(ShareTest, OneChoiceEveryThreeSecondsPerParent) {
   // The press look while the finger is down.
   auto icon = std::static_pointer_cast<platform::Group>(row->child(1));
   auto c = icon->localToContent(0, 0);
-  rt->input().touch("began", c.x, c.y);
+  rt->input().touch(platform::TouchPhase::Began, c.x, c.y);
   EXPECT_TRUE(icon->child(2)->isVisible);
   rt->advance(50);
   EXPECT_DOUBLE_EQ(icon->xScale, 0.95);
-  rt->input().touch("ended", c.x, c.y);
+  rt->input().touch(platform::TouchPhase::Ended, c.x, c.y);
   EXPECT_FALSE(icon->child(2)->isVisible);
   EXPECT_EQ(chosen, (std::vector<std::string>{"whatsapp"}));
   tapOn(2);

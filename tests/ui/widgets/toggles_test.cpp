@@ -67,16 +67,16 @@ TEST_F(Toggles, EveryEndedTouchTogglesAndSlides) {
   auto s = TabsToggleSwitch::create(o);
   s->x = 400;
   s->y = 300;
-  auto touch = [&](const char* phase) {
+  auto touch = [&](platform::TouchPhase phase) {
     platform::TouchEvent e;
     e.phase = phase;
     e.x = e.xStart = 480;  // the right half, twice
     e.y = e.yStart = 300;
     return s->deliverTouch(e);
   };
-  EXPECT_TRUE(touch("began"));
+  EXPECT_TRUE(touch(platform::TouchPhase::Began));
   EXPECT_TRUE(calls.empty());
-  EXPECT_TRUE(touch("ended"));
+  EXPECT_TRUE(touch(platform::TouchPhase::Ended));
   ASSERT_EQ(calls, std::vector<bool>{false});
   rt->advance(100);
   EXPECT_GT(s->front->x, -80);
@@ -85,8 +85,8 @@ TEST_F(Toggles, EveryEndedTouchTogglesAndSlides) {
   EXPECT_DOUBLE_EQ(s->front->x, -80);
   EXPECT_DOUBLE_EQ(s->fg->mask->x, -80);
 
-  touch("began");
-  touch("ended");
+  touch(platform::TouchPhase::Began);
+  touch(platform::TouchPhase::Ended);
   EXPECT_EQ(calls, (std::vector<bool>{false, true}));
   // A toggle in the middle of a slide turns it around.
   rt->advance(100);
