@@ -8,6 +8,7 @@
 
 #include "platform/core/console.hpp"
 #include "platform/services/files.hpp"
+#include "platform/services/json.hpp"
 
 namespace platform::render {
 namespace {
@@ -52,6 +53,19 @@ std::string aliasesXml(const std::vector<std::string>& prefer) {
     xml += std::string("<alias binding=\"same\"><family>") + generic + "</family><prefer>" + list + "</prefer></alias>";
   xml += "</fontconfig>";
   return xml;
+}
+
+std::string xmlText(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      default: out += c;
+    }
+  }
+  return out;
 }
 
 bool isRtlCodePoint(gunichar c) {
@@ -121,7 +135,13 @@ void Fonts::loadGameSet() {
   auto conf = files::pathFor("fonts/fonts.conf", files::Dir::Resource);
   if (!conf || !files::exists("fonts/fonts.conf", files::Dir::Resource)) return;
   FcConfig* cfg = FcConfigCreate();
-  if (!FcConfigParseAndLoad(cfg, reinterpret_cast<const FcChar8*>(conf->c_str()), FcTrue) ||
+  // The data folder's caches come first: fontconfig writes a cache it had to build into the
+  // first writable cache folder, and reads a valid one from any (the build's prebuilt one).
+  const std::string cacheXml = "<?xml version=\"1.0\"?><!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">"
+                               "<fontconfig><cachedir>" +
+                               xmlText(files::dirPath(files::Dir::Caches) + "/fontconfig") + "</cachedir></fontconfig>";
+  if (!FcConfigParseAndLoadFromMemory(cfg, reinterpret_cast<const FcChar8*>(cacheXml.c_str()), FcTrue) ||
+      !FcConfigParseAndLoad(cfg, reinterpret_cast<const FcChar8*>(conf->c_str()), FcTrue) ||
       !FcConfigParseAndLoadFromMemory(cfg, reinterpret_cast<const FcChar8*>(kScaleBitmapFonts), FcTrue) ||
       !FcConfigBuildFonts(cfg)) {
     console::print("render: the game's font set does not load (" + *conf + ")");
@@ -138,7 +158,7 @@ void Fonts::loadGameSet() {
   config_ = cfg;
   gameFonts_ = true;
   if (auto table = files::readText("fonts/families.json", files::Dir::Resource)) {
-    Json j = Json::parse(*table, nullptr, false);
+    Json j = json::parse(*table).value_or(Json());
     if (j.is_object()) {
       for (auto& [k, v] : j.items())
         if (v.is_string()) registry_[k] = v.get<std::string>();

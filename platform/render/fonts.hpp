@@ -5,7 +5,10 @@
 // The font set is the game's own fontconfig file "fonts/fonts.conf" in the resource tree,
 // with "fonts/families.json" mapping the game's font names to Pango font descriptions. Until
 // those files exist the set is built from the installed Debian fonts (Noto Arabic, Amiri,
-// Noto Sans, Noto Color Emoji), and one console line says so.
+// Noto Sans, Noto Color Emoji), and one console line says so. The set's fontconfig cache is
+// read from the build's prebuilt one or the data folder's "caches/fontconfig", and written
+// (when fontconfig had to build it) to the latter; never into the font folder, which
+// fontconfig scans for fonts.
 //
 // Font names go through a registry: registerFont(name, description). An empty or unknown
 // name gives the default font; systemFont() names the platform's own UI font.

@@ -1,16 +1,21 @@
 # Copies the game's fonts from their installed Debian packages into the asset folder and writes
 # the game's own fontconfig file and the table of font kinds.
 #
-#   cmake -DMANIFEST=<fonts.json> -DOUT=<assets>/fonts -P setup-fonts.cmake
+#   cmake -DMANIFEST=<fonts.json> -DOUT=<assets>/fonts -DCACHE=<build>/cache/fontconfig -P setup-fonts.cmake
+#
+# The fontconfig cache goes to CACHE, outside the font folder: fontconfig scans every folder
+# below the font folder for fonts, so a cache kept there would be scanned and rewritten at
+# every start.
 #
 # Fonts are never kept in the repository: a missing package fails the build with a clear line.
 
 cmake_policy(VERSION 3.25)
-if(NOT MANIFEST OR NOT OUT)
-  message(FATAL_ERROR "setup-fonts: MANIFEST and OUT must be given")
+if(NOT MANIFEST OR NOT OUT OR NOT CACHE)
+  message(FATAL_ERROR "setup-fonts: MANIFEST, OUT and CACHE must be given")
 endif()
 file(READ ${MANIFEST} manifest)
-file(MAKE_DIRECTORY ${OUT} ${OUT}/licenses)
+file(MAKE_DIRECTORY ${OUT} ${OUT}/licenses ${CACHE})
+file(REMOVE_RECURSE ${OUT}/cache)  # where earlier builds kept it
 
 # Files of an installed package, one path per element.
 function(package_files pkg out)
@@ -72,8 +77,9 @@ file(WRITE ${OUT}/fonts.conf.tmp
 <fontconfig>
   <dir prefix=\"relative\">.</dir>
   <!-- fontconfig reads a relative cache folder against the working directory, so the cache
-       folder is written out in full; a moved asset folder only loses the prebuilt cache. -->
-  <cachedir>${OUT}/cache</cachedir>
+       folder is written out in full; a moved asset folder only loses the prebuilt cache. The
+       game puts the data folder's cache first. -->
+  <cachedir>${CACHE}</cachedir>
   <alias binding=\"same\">
     <family>sans-serif</family>
     <prefer>
@@ -106,7 +112,7 @@ file(WRITE ${OUT}/families.json.tmp "${families}\n")
 file(COPY_FILE ${OUT}/families.json.tmp ${OUT}/families.json ONLY_IF_DIFFERENT)
 file(REMOVE ${OUT}/families.json.tmp)
 
-# Prebuilt fontconfig cache beside the fonts, so the first start does not scan them.
+# Prebuilt fontconfig cache, so the first start does not scan the fonts.
 find_program(FC_CACHE fc-cache)
 if(FC_CACHE)
   execute_process(COMMAND ${CMAKE_COMMAND} -E env FONTCONFIG_FILE=${OUT}/fonts.conf ${FC_CACHE}

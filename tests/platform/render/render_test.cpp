@@ -82,6 +82,26 @@ TEST_F(Renderer, PangoMetricsMeasureWrappedArabicAndFallBackForUnknownFonts) {
   EXPECT_GT(text->width(), w * 1.5);
 }
 
+// fontconfig scans every folder below the font folder for fonts: a cache kept there was
+// scanned as fonts and rewritten at every start.
+TEST_F(Renderer, TheFontCacheStaysOutOfTheFontFolder) {
+  rt->stage().textMetrics().measure("مرحبا", "", 20, 0);
+  ASSERT_TRUE(render::Fonts::get().usesGameFonts());
+  const std::filesystem::path fonts = files::resourceRoot() + "/fonts";
+  for (const auto& e : std::filesystem::recursive_directory_iterator(fonts)) {
+    const std::string name = e.path().filename().string();
+    EXPECT_EQ(name.find(".cache-"), std::string::npos) << e.path();
+    EXPECT_NE(name, "CACHEDIR.TAG") << e.path();
+  }
+  const std::string conf = files::readText("fonts/fonts.conf").value_or("");
+  const auto open = conf.find("<cachedir>");
+  ASSERT_NE(open, std::string::npos);
+  const std::string dir = conf.substr(open + 10, conf.find("</cachedir>") - open - 10);
+  EXPECT_NE(std::filesystem::weakly_canonical(dir).string().rfind(std::filesystem::weakly_canonical(fonts).string(), 0),
+            0u)
+      << dir;
+}
+
 TEST_F(Renderer, LayoutsAreCachedAndIdleFramesAreNotRedrawn) {
   display::TextOptions t;
   t.text = "نص";
