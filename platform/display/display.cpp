@@ -185,9 +185,9 @@ bool DisplayObject::deliverTouch(const TouchEvent& e) {
   auto snapshot = touch_;
   for (auto& [id, fn] : snapshot) {
     if (removed_) return true;  // removed by an earlier listener: the touch ends here
-    bool stillThere = std::any_of(touch_.begin(), touch_.end(), [&](auto& x) { return x.first == id; });
+    bool stillThere = std::any_of(touch_.begin(), touch_.end(), [id = id](auto& x) { return x.first == id; });
     if (!stillThere) continue;
-    if (guardedBool("touch listener", [&] { return (*fn)(e); })) return true;
+    if (guardedBool("touch listener", [&e, fn = fn] { return (*fn)(e); })) return true;
   }
   return false;
 }
@@ -197,9 +197,9 @@ bool DisplayObject::deliverTap(const TapEvent& e) {
   auto snapshot = tap_;
   for (auto& [id, fn] : snapshot) {
     if (removed_) return true;
-    bool stillThere = std::any_of(tap_.begin(), tap_.end(), [&](auto& x) { return x.first == id; });
+    bool stillThere = std::any_of(tap_.begin(), tap_.end(), [id = id](auto& x) { return x.first == id; });
     if (!stillThere) continue;
-    if (guardedBool("tap listener", [&] { return (*fn)(e); })) return true;
+    if (guardedBool("tap listener", [&e, fn = fn] { return (*fn)(e); })) return true;
   }
   return false;
 }

@@ -65,9 +65,9 @@ void Input::touch(TouchPhase phase, double x, double y, int id) {
     ev.beganOnTarget = false;
     auto snapshot = touchListeners_;
     for (auto& [lid, fn] : snapshot) {
-      bool still = std::any_of(touchListeners_.begin(), touchListeners_.end(), [&](auto& e) { return e.first == lid; });
+      bool still = std::any_of(touchListeners_.begin(), touchListeners_.end(), [lid = lid](auto& e) { return e.first == lid; });
       if (!still) continue;
-      if (guardedBool("touch listener", [&] { return (*fn)(ev); })) break;
+      if (guardedBool("touch listener", [&ev, fn = fn] { return (*fn)(ev); })) break;
     }
   }
 
@@ -119,9 +119,9 @@ bool Input::key(const std::string& keyName, KeyPhase phase) {
   bool consumed = false;
   auto snapshot = keyListeners_;
   for (auto& [lid, fn] : snapshot) {
-    bool still = std::any_of(keyListeners_.begin(), keyListeners_.end(), [&](auto& e) { return e.first == lid; });
+    bool still = std::any_of(keyListeners_.begin(), keyListeners_.end(), [lid = lid](auto& e) { return e.first == lid; });
     if (!still) continue;
-    if (guardedBool("key listener", [&] { return (*fn)(ev); })) {
+    if (guardedBool("key listener", [&ev, fn = fn] { return (*fn)(ev); })) {
       consumed = true;
       break;
     }
