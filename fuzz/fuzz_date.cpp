@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "foundation/date.hpp"
+#include "foundation/time/date.hpp"
 #include "platform/core/console.hpp"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "platform/core/runtime.hpp"
 #include "platform/services/files.hpp"
 #include "platform/services/json.hpp"
-#include "puzzle/puzzle.hpp"
+#include "puzzle/model/puzzle.hpp"
 
 namespace {
 

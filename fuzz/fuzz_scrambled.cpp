@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/base64_crypt.hpp"
+#include "foundation/helpers/base64_crypt.hpp"
 #include "platform/core/console.hpp"
 #include "platform/services/codecs.hpp"
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "foundation/string_utils.hpp"
+#include "foundation/helpers/string_utils.hpp"
 #include "platform/services/codecs.hpp"
 
 namespace utf8 = platform::utf8;

@@ -28,9 +28,10 @@ Json readFile() {
   text << in.rdbuf();
   platform::json::Decoded d = platform::json::decode(text.str());
   if (!d.ok() || !d.value->is_object()) {
-    // Only the position: the file holds credentials and is never echoed.
-    platform::console::print("config_deployment: the deployment file is not a JSON object (stopped at byte " +
-                             std::to_string(d.errorPos) + "); no deployment values");
+    // The file holds credentials: the line names where and why, never what it holds.
+    platform::console::print("config_deployment: \"" + path + "\" " +
+                             (d.ok() ? std::string("does not hold a JSON object") : "does not decode (" + d.where() + ")") +
+                             "; no deployment values");
     return Json::object();
   }
   return *d.value;

@@ -1,7 +1,8 @@
 #pragma once
 // The settings store: small, long-lived player state (progress counters, one-time flags of
 // tutorials and announcements, sign-in and friends bookkeeping, reward marks, the sound
-// switch), kept in the document store "settings1" and rewritten whole on every change.
+// switch), kept in the document store "settings1" and rewritten whole after changes: once at
+// the end of the frame for all the changes of that frame (see comm_datasaver).
 //
 // Every key is a constant below whose value is the key stored in the file. Each key may have
 // a built-in default, handed out as a fresh copy on every read; a key without one reads as
@@ -145,11 +146,12 @@ Json get(std::string_view key);
 // The key's built-in default, nothing when it has none.
 Json defaultOf(std::string_view key);
 
-// Stores the value and rewrites the file at once; null removes the key, so it reads as its
-// default again. False when the file could not be written (the value is kept in memory).
+// Stores the value; the file is rewritten at the end of the frame. Null removes the key, so
+// it reads as its default again. False when the store cannot be written (see
+// comm_datasaver::set); the value is kept in memory.
 bool set(std::string_view key, Json value);
 
-// Stores the current value (nothing counts as 0) plus 1, rewrites the file and gives the new
+// Stores the current value (nothing counts as 0) plus 1, as set does, and gives the new
 // value. A stored value that is not a number is left alone: one console line, nothing back.
 std::optional<Json> inc(std::string_view key);
 

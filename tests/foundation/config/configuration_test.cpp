@@ -161,7 +161,16 @@ TEST_F(ConfigTest, DeploymentFileFromTheDocumentedSetting) {
   config_deployment::reload();
   platform::console::clear();
   EXPECT_TRUE(cfg::get(cfg::DlgApiKey).is_null());
-  EXPECT_TRUE(platform::console::contains("config_deployment: the deployment file is not a JSON object"));
+  EXPECT_TRUE(platform::console::contains("config_deployment: \"" + file.string() +
+                                          "\" does not decode (byte 30: syntax error while parsing object key"));
+  EXPECT_FALSE(platform::console::contains("SECRET"));
+
+  // A value past its end is refused with the rest, quoted nowhere.
+  std::ofstream(file) << std::string(R"({"DlgApiKey": "SECRETSECRET"})") + '\0' + "SECRET";
+  config_deployment::reload();
+  platform::console::clear();
+  EXPECT_TRUE(cfg::get(cfg::DlgApiKey).is_null());
+  EXPECT_TRUE(platform::console::contains("(byte 29: a NUL byte after the value); no deployment values"));
   EXPECT_FALSE(platform::console::contains("SECRET"));
 
   ::unsetenv("PELORVANSK_DEPLOYMENT");
