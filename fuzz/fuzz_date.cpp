@@ -5,27 +5,19 @@
 #include <cstdlib>
 
 #include "foundation/time/date.hpp"
-#include "platform/core/console.hpp"
-
-namespace {
-void check(bool ok) {
-  if (!ok) std::abort();
-}
-}  // namespace
+#include "fuzz_support.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool quiet = (platform::console::setEcho(false), true);
-  (void)quiet;
-  platform::console::clear();
+  fuzz::quietConsole();
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const auto d = date::parse(text);
   if (!d) return 0;
-  check(d->daynum() >= date::kMinDaynum && d->daynum() <= date::kMaxDaynum);
-  check(d->dayfrc() >= 0 && d->dayfrc() < date::kTicksPerDay);
+  fuzz::check(d->daynum() >= date::kMinDaynum && d->daynum() <= date::kMaxDaynum);
+  fuzz::check(d->dayfrc() >= 0 && d->dayfrc() < date::kTicksPerDay);
   if (d->getyear() >= 1 && d->getyear() <= 9999) {
     const auto back = date::parse(d->fmt("%F-%T"));
-    check(back && back->daynum() == d->daynum() &&
-          back->dayfrc() / date::kTicksPerSecond == d->dayfrc() / date::kTicksPerSecond);
+    fuzz::check(back && back->daynum() == d->daynum() &&
+                back->dayfrc() / date::kTicksPerSecond == d->dayfrc() / date::kTicksPerSecond);
   }
   return 0;
 }

@@ -9,13 +9,11 @@
 #include <string>
 
 #include "platform/services/codecs.hpp"
+#include "fuzz_support.hpp"
 
 namespace digest = platform::digest;
 
 namespace {
-void check(bool ok) {
-  if (!ok) std::abort();
-}
 bool lowerHex(const std::string& s, std::size_t size) {
   if (s.size() != size) return false;
   for (char c : s) {
@@ -31,15 +29,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string text = in.ConsumeRemainingBytesAsString();
 
   const auto sha = digest::sha256(text);
-  check(sha.size() == 32);
-  check(lowerHex(digest::sha256Hex(text), 64) && digest::sha256Hex(text) == digest::toHex(sha));
+  fuzz::check(sha.size() == 32);
+  fuzz::check(lowerHex(digest::sha256Hex(text), 64) && digest::sha256Hex(text) == digest::toHex(sha));
   const auto mac = digest::hmacSha256(key, text);
-  check(mac.size() == 32 && mac == digest::hmacSha256(key, text));
-  check(lowerHex(digest::hmacSha256Hex(key, text), 64) && digest::hmacSha256Hex(key, text) == digest::toHex(mac));
-  check(lowerHex(digest::md5Hex(text), 32));
+  fuzz::check(mac.size() == 32 && mac == digest::hmacSha256(key, text));
+  fuzz::check(lowerHex(digest::hmacSha256Hex(key, text), 64) && digest::hmacSha256Hex(key, text) == digest::toHex(mac));
+  fuzz::check(lowerHex(digest::md5Hex(text), 32));
   if (key.size() > 64) {
     const auto hashed = digest::sha256(key);
-    check(mac == digest::hmacSha256(std::string(hashed.begin(), hashed.end()), text));
+    fuzz::check(mac == digest::hmacSha256(std::string(hashed.begin(), hashed.end()), text));
   }
   return 0;
 }

@@ -9,19 +9,11 @@
 #include <vector>
 
 #include "foundation/helpers/base64_crypt.hpp"
-#include "platform/core/console.hpp"
 #include "platform/services/codecs.hpp"
-
-namespace {
-void check(bool ok) {
-  if (!ok) std::abort();
-}
-}  // namespace
+#include "fuzz_support.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool quiet = (platform::console::setEcho(false), true);
-  (void)quiet;
-  platform::console::clear();
+  fuzz::quietConsole();
   FuzzedDataProvider in(data, size);
   std::vector<int> positions;
   int at = 0;
@@ -46,6 +38,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   const auto back = base64::decodeEncrypt(scrambled, positions);
-  check(back && *back == bytes);
+  fuzz::check(back && *back == bytes);
   return 0;
 }

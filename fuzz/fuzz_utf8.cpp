@@ -7,14 +7,9 @@
 
 #include "foundation/helpers/string_utils.hpp"
 #include "platform/services/codecs.hpp"
+#include "fuzz_support.hpp"
 
 namespace utf8 = platform::utf8;
-
-namespace {
-void check(bool ok) {
-  if (!ok) std::abort();
-}
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
@@ -22,36 +17,36 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto chars = utf8::chars(text);
   std::string joined;
   for (const auto& c : chars) joined += c;
-  check(joined == text);
+  fuzz::check(joined == text);
   const std::size_t n = utf8::length(text);
-  check(n == chars.size() && utf8::codePoints(text).size() == n);
+  fuzz::check(n == chars.size() && utf8::codePoints(text).size() == n);
   std::size_t steps = 0;
   for (std::size_t pos = 0; pos < size; ++steps) {
     const auto step = utf8::next(text, pos);
-    check(step.size >= 1 && pos + step.size <= size);
+    fuzz::check(step.size >= 1 && pos + step.size <= size);
     pos += step.size;
   }
-  check(steps == n);
-  check(utf8::substr(text, 0, n / 2) + utf8::substr(text, n / 2) == text);
-  if (n > 0) check(utf8::sub(text, 1, -1) == text && utf8::sub(text, -1) == chars.back());
+  fuzz::check(steps == n);
+  fuzz::check(utf8::substr(text, 0, n / 2) + utf8::substr(text, n / 2) == text);
+  if (n > 0) fuzz::check(utf8::sub(text, 1, -1) == text && utf8::sub(text, -1) == chars.back());
   if (utf8::isValid(text)) {
     std::string again;
     for (char32_t cp : utf8::codePoints(text)) again += utf8::encode(cp);
-    check(again == text);
+    fuzz::check(again == text);
   }
 
   const auto units = stringUtils::strToArr(text);
   std::string unitsJoined;
   for (const auto& u : units) {
-    check(!u.empty());
+    fuzz::check(!u.empty());
     unitsJoined += u;
   }
-  check(unitsJoined == text);
-  check(stringUtils::strLen(text) == units.size() && units.size() <= n);
-  check(!stringUtils::charAt(text, 0) && !stringUtils::charAt(text, static_cast<long>(units.size()) + 1));
+  fuzz::check(unitsJoined == text);
+  fuzz::check(stringUtils::strLen(text) == units.size() && units.size() <= n);
+  fuzz::check(!stringUtils::charAt(text, 0) && !stringUtils::charAt(text, static_cast<long>(units.size()) + 1));
   if (!units.empty()) {
-    check(stringUtils::charAt(text, 1) == units.front());
-    check(stringUtils::charAt(text, static_cast<long>(units.size())) == units.back());
+    fuzz::check(stringUtils::charAt(text, 1) == units.front());
+    fuzz::check(stringUtils::charAt(text, static_cast<long>(units.size())) == units.back());
   }
   return 0;
 }
