@@ -1,39 +1,263 @@
 #include "economy/iap.hpp"
 
+#include <algorithm>
+#include <map>
+
+#include "economy/coins_manager.hpp"
+#include "foundation/config/config_deployment.hpp"
 #include "foundation/device/comm_device.hpp"
+#include "foundation/stores/app_settings.hpp"
+#include "foundation/stores/comm_datasaver.hpp"
+#include "platform/core/console.hpp"
+#include "platform/core/runtime.hpp"
 #include "platform/core/test_resets.hpp"
+#include "platform/display/stage.hpp"
 #include "platform/native/purchases.hpp"
+#include "platform/services/json.hpp"
+#include "platform/services/signatures.hpp"
 
 namespace iap {
 
 using platform::Json;
+using platform::native::Purchases;
+using platform::native::StoreEvent;
+using platform::native::StoreTransaction;
 
 namespace {
+
 struct State {
   bool started = false;
-  bool active = false;
-  bool canPurchase = false;
+  std::optional<std::map<std::string, std::string>> localizedPrices;
+  bool pricesAsked = false;
+  // The purchase under way: its product and the buyer's callback.
+  std::optional<std::string> pendingProduct;
+  std::function<void(const std::string&)> pendingDone;
+  platform::Ref<platform::Image> waitImage;
 };
 State& state() {
   static State s;
   return s;
 }
-bool yes(const Json& r) { return r.is_object() && !r.value("isError", false) && r.value("result", false) == true; }
+
+void log(const std::string& line) { platform::console::print("iap: " + line); }
+Purchases& store() { return platform::native::get<Purchases>(); }
+bool onAndroid() { return !comm_device::isiOS(); }
+std::shared_ptr<comm_datasaver> credited() { return comm_datasaver::create(kCreditedStore); }
+
+void showWait() {
+  State& s = state();
+  if (s.waitImage) return;
+  auto* rt = platform::Runtime::currentOrNull();
+  if (!rt) return;
+  s.waitImage = platform::display::newImage(nullptr, kWaitImage, platform::files::Dir::Resource);
+  if (!s.waitImage) return;
+  s.waitImage->name = "wait";
+  s.waitImage->x = rt->stage().content().centerX();
+  s.waitImage->y = rt->stage().content().centerY();
+}
+
+void removeWait() {
+  State& s = state();
+  if (s.waitImage) s.waitImage->removeSelf();
+  s.waitImage = nullptr;
+}
+
+void endPurchase() {
+  state().pendingProduct.reset();
+  state().pendingDone = nullptr;
+}
+
+// What a purchased transaction really bought, after its checks; nothing when it must stay
+// with the store.
+struct Checked {
+  std::string productId, transactionId;
+};
+std::optional<Checked> check(const StoreTransaction& t) {
+  if (!onAndroid()) {
+    if (t.identifier.empty()) {
+      log("a purchase of " + t.productIdentifier + " has no transaction id; not credited");
+      return std::nullopt;
+    }
+    return Checked{t.productIdentifier, t.identifier};
+  }
+  const Json key = config_deployment::value("storePublicKey");
+  if (!key.is_string() || key.get<std::string>().empty()) {
+    log("no storePublicKey in the deployment file; the purchase of " + t.productIdentifier +
+        " stays with the store unverified");
+    return std::nullopt;
+  }
+  if (!platform::signatures::verifyRsaSha1(key.get<std::string>(), t.receipt, t.signature)) {
+    log("the purchase data of " + t.productIdentifier + " (" + t.identifier +
+        ") does not verify against the store key; not credited");
+    return std::nullopt;
+  }
+  // The signed data says what was bought; the transaction's own fields must agree with it.
+  const Json data = platform::json::parse(t.receipt).value_or(Json());
+  const std::string product = data.is_object() ? data.value("productId", "") : "";
+  const std::string order = data.is_object() ? data.value("orderId", "") : "";
+  if (product.empty() || order.empty() || product != t.productIdentifier || order != t.identifier) {
+    log("the signed purchase data does not match the transaction " + t.identifier + "; not credited");
+    return std::nullopt;
+  }
+  if (data.value("purchaseState", 0) != 0) {
+    log("the purchase " + order + " is not paid yet; left with the store");
+    return std::nullopt;
+  }
+  return Checked{product, order};
+}
+
+// A bought (or re-delivered) purchase: credit it once, store that, then finish and consume.
+void onPurchased(const StoreTransaction& t) {
+  State& s = state();
+  // A purchase that cannot be credited still ends the one under way, without a call.
+  auto refuse = [&] {
+    if (s.pendingProduct && *s.pendingProduct == t.productIdentifier) endPurchase();
+  };
+  const auto ok = check(t);
+  if (!ok) return refuse();
+  const Pack* pack = packOf(ok->productId);
+  if (!pack) {
+    log(ok->productId + " is no pack of this game; the transaction " + ok->transactionId + " stays with the store");
+    return refuse();
+  }
+  if (!wasCredited(ok->transactionId)) {
+    // The coin balance writes its files at once; the transaction id is stored right after,
+    // so a crash can cost a repeat credit but never the pack itself.
+    coinsManager::update(record(*pack));
+    auto c = credited();
+    c->set(ok->transactionId, Json{{"product", ok->productId}});
+    c->save();
+    const Json paid = app_settings::get(app_settings::purchased);
+    if (!paid.is_number() || paid.get<double>() < pack->price) app_settings::set(app_settings::purchased, pack->price);
+    log("credited " + std::string(pack->key) + " (" + ok->transactionId + ")");
+  } else {
+    log("the transaction " + ok->transactionId + " was credited before; finished without a credit");
+  }
+  store().finishTransaction(t);
+  if (s.pendingProduct && *s.pendingProduct == ok->productId) {
+    auto done = std::move(s.pendingDone);
+    endPurchase();
+    if (done) done(ok->productId);
+  }
+  if (onAndroid()) {
+    const std::string product = ok->productId;
+    if (auto* rt = platform::Runtime::currentOrNull())
+      rt->timers().after(kConsumeDelayMs, [product] { consumePurchase(product); });
+  }
+}
+
+void onTransaction(const StoreTransaction& t) {
+  const std::string& st = t.state;
+  if (st == "purchased" || st == "restored") return onPurchased(t);
+  if (st == "cancelled" || st == "failed") {
+    State& s = state();
+    if (s.pendingProduct && (t.productIdentifier.empty() || t.productIdentifier == *s.pendingProduct)) endPurchase();
+    if (st == "failed") log("the purchase of " + t.productIdentifier + " failed: " + t.errorString);
+    store().finishTransaction(t);
+    return;
+  }
+  // "purchasing", "pending", "consumed": nothing is final yet, or nothing is left to do.
+}
+
+void onStoreEvent(const StoreEvent& e) {
+  removeWait();
+  if (e.name == "productList") {
+    std::map<std::string, std::string> prices;
+    for (const auto& p : e.products) prices[p.productIdentifier] = p.localizedPrice;
+    state().localizedPrices = std::move(prices);
+    for (const auto& id : e.invalidProducts) log("the store does not sell " + id);
+  }
+  if (e.name == "init") refreshPrices();
+  if (e.transaction) onTransaction(*e.transaction);
+}
+
+// Android: packs bought earlier and never consumed (a crash, a kill mid-purchase).
+void creditOwned() {
+  store().queryOwned([](std::vector<StoreTransaction> owned) {
+    for (const auto& t : owned) onPurchased(t);
+  });
+}
+
 }  // namespace
+
+std::string productId(const Pack& pack) {
+  const Json ids = config_deployment::value("iapProducts");
+  if (ids.is_object()) {
+    auto it = ids.find(pack.key);
+    if (it != ids.end() && it->is_string() && !it->get<std::string>().empty()) return it->get<std::string>();
+  }
+  return pack.defaultId;
+}
+
+const Pack* packOf(const std::string& id) {
+  for (const Pack& p : kPacks) {
+    if (productId(p) == id) return &p;
+  }
+  return nullptr;
+}
+
+Json record(const Pack& pack) {
+  Json r{{"price", pack.price}};
+  if (pack.spins) r["spins"] = pack.spins;
+  if (pack.coins) r["coins"] = pack.coins;
+  if (*pack.size) r[pack.size] = true;
+  return r;
+}
 
 void init() {
   State& s = state();
   if (s.started) return;
   s.started = true;
-  auto& store = platform::native::get<platform::native::Purchases>();
-  store.call("init", Json{{"store", comm_device::isiOS() ? "apple" : "google"}}, nullptr);
-  store.call("isActive", Json::object(), [](const Json& r) { state().active = yes(r); });
-  store.call("canMakePurchases", Json::object(), [](const Json& r) { state().canPurchase = yes(r); });
+  store().init(comm_device::isiOS() ? "apple" : "google", onStoreEvent);
+  if (comm_device::isiOS()) {
+    refreshPrices();
+  } else if (auto* rt = platform::Runtime::currentOrNull()) {
+    rt->timers().after(kConsumeDelayMs, [] { creditOwned(); });
+  }
 }
 
-bool isAvailable() { return state().active && state().canPurchase; }
+bool isAvailable() { return store().isActive() && store().canMakePurchases(); }
 
-void resetForTests() { state() = State{}; }
+bool purchase(const std::string& productId, std::function<void(const std::string&)> done) {
+  State& s = state();
+  if (!isAvailable() || s.pendingProduct) return false;
+  showWait();
+  s.pendingProduct = productId;
+  s.pendingDone = std::move(done);
+  store().purchase(productId);
+  return true;
+}
+
+bool isPurchasing() { return state().pendingProduct.has_value(); }
+
+void consumePurchase(const std::string& productId) {
+  if (onAndroid()) store().consumePurchase(productId);
+}
+
+std::optional<std::string> getPrice(const std::string& productId) {
+  const auto& prices = state().localizedPrices;
+  if (!prices) return std::nullopt;
+  auto it = prices->find(productId);
+  if (it == prices->end()) return std::nullopt;
+  return it->second;
+}
+
+void refreshPrices() {
+  State& s = state();
+  if (s.localizedPrices || s.pricesAsked) return;
+  if (!store().isActive() || !store().canLoadProducts()) return;
+  s.pricesAsked = true;
+  std::vector<std::string> ids;
+  for (const Pack& p : kPacks) ids.push_back(productId(p));
+  store().loadProducts(ids);
+}
+
+bool wasCredited(const std::string& transactionId) { return credited()->has(transactionId); }
+
+void resetForTests() {
+  removeWait();
+  state() = State{};
+}
 PV_TEST_RESET(resetForTests)
 
 }  // namespace iap

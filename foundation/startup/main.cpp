@@ -360,11 +360,11 @@ void start() {
   coinsManager::dailySpins();
   Aches::installSettingsListener();
   NetworkClock::sync();
-  // 9. On iOS the store connects and is asked whether it can sell (the answer is not used).
-  if (comm_device::isiOS()) {
-    iap::init();
-    iap::isAvailable();
-  }
+  // 9. The store connects on every platform, so that a purchase the store delivers again
+  // (Apple) or an owned one left unconsumed (Android) is credited whatever screen opens; on
+  // iOS it is also asked whether it can sell (the answer is not used).
+  iap::init();
+  if (comm_device::isiOS()) iap::isAvailable();
   // 10. The sea behind everything.
   placeBackdrop(rt);
   // 11. Consent, full-screen ads, rewarded video.

@@ -1146,6 +1146,89 @@ Painted paintPrizeSpins(const json& e) {
   return {img, {}};
 }
 
+// The best-deal band of the purchase dialog: a gold ribbon across the row with darker folds
+// at both ends, transparent above and below so that the row's own height stays free.
+Painted paintRibbon(const json& e) {
+  Image img = blank(e);
+  const double W = img.width(), H = img.height(), top = H * 0.12, h = H * 0.76, fold = H * 0.22;
+  Pen p(img);
+  cairo_t* cr = *p;
+  for (int side : {0, 1}) {  // the folds behind the band
+    const double x0 = side ? W - fold * 1.6 : 0, x1 = side ? W : fold * 1.6;
+    cairo_rectangle(cr, x0, top + fold * 0.4, x1 - x0, h - fold * 0.2);
+    p.color(darker(pal::gold, 0.35));
+    cairo_fill(cr);
+  }
+  roundedRect(cr, fold, top, W - 2 * fold, h, 18);
+  fillVertical(cr, top, top + h, lighter(pal::yellow, 0.25), pal::gold);
+  roundedRect(cr, fold, top, W - 2 * fold, h, 18);
+  cairo_set_line_width(cr, 5);
+  p.color(pal::bronze);
+  cairo_stroke(cr);
+  roundedRect(cr, fold + 10, top + 8, W - 2 * fold - 20, h * 0.28, 12);  // shine
+  p.color(pal::white, 0.28);
+  cairo_fill(cr);
+  return {img, {}};
+}
+
+// The game's icon: a puzzle piece over the sea with the game's name, for the share dialog and
+// the picture shared to social apps.
+Painted paintGameIcon(const json& e) {
+  Image img = blank(e);
+  const double S = img.width();
+  {
+    Pen p(img);
+    cairo_t* cr = *p;
+    roundedRect(cr, 0, 0, S, S, S * 0.18);
+    cairo_clip(cr);
+    cairo_rectangle(cr, 0, 0, S, S);
+    fillVertical(cr, 0, S, hex("#6fd0e0"), pal::darkOcean);
+    for (int i = 0; i < 3; ++i) {  // waves
+      const double y = S * (0.72 + 0.09 * i);
+      cairo_move_to(cr, 0, y);
+      for (double x = 0; x <= S; x += S / 8)
+        cairo_curve_to(cr, x + S / 32, y - S / 40, x + S * 3 / 32, y - S / 40, x + S / 8, y);
+      cairo_line_to(cr, S, S);
+      cairo_line_to(cr, 0, S);
+      cairo_close_path(cr);
+      p.color(pal::white, 0.12);
+      cairo_fill(cr);
+    }
+  }
+  {
+    // A jigsaw piece with a knob on its top and its right side.
+    Pen p(img);
+    cairo_t* cr = *p;
+    const double x = S * 0.3, y = S * 0.2, a = S * 0.36, k = a * 0.17;
+    auto piece = [&](cairo_t* c) {
+      cairo_move_to(c, x, y);
+      cairo_line_to(c, x + a * 0.38, y);
+      cairo_arc(c, x + a / 2, y - k * 0.35, k, M_PI * 0.8, M_PI * 0.2);
+      cairo_line_to(c, x + a, y);
+      cairo_line_to(c, x + a, y + a * 0.38);
+      cairo_arc(c, x + a + k * 0.35, y + a / 2, k, -M_PI * 0.7, M_PI * 0.7);
+      cairo_line_to(c, x + a, y + a);
+      cairo_line_to(c, x, y + a);
+      cairo_close_path(c);
+    };
+    img.blit(shadowOf(img.width(), img.height(), piece, 0, S * 0.015, 4, {0, 0.1, 0.15}, 0.4), 0, 0);
+    piece(cr);
+    fillVertical(cr, y - k, y + a, lighter(pal::yellow, 0.2), pal::gold);
+    piece(cr);
+    cairo_set_line_width(cr, std::max(2.0, S * 0.012));
+    p.color(pal::bronze);
+    cairo_stroke(cr);
+  }
+  TextStyle st;
+  st.font = "Lemonada Bold";
+  st.size = S * 0.13;
+  st.fill = pal::white;
+  st.outline = std::max(2.0, S * 0.012);
+  st.outlineColor = pal::ultraDarkBlue;
+  drawText(img, param(e, "text", "بيلور فانسك"), st, S / 2, S * 0.77, S * 0.9, S * 0.2);
+  return {img, {}};
+}
+
 }  // namespace
 
 const std::map<std::string, Painter>& painters() {
@@ -1163,7 +1246,8 @@ const std::map<std::string, Painter>& painters() {
       {"handTap", paintHandTap},         {"loading", paintLoading},
       {"ballAnim", paintBallAnim},       {"shareIcon", paintShareIcon},
       {"numberTag", paintNumberTag},     {"backdrop", paintBackdrop},
-      {"title", paintTitle},
+      {"title", paintTitle},             {"ribbon", paintRibbon},
+      {"gameIcon", paintGameIcon},
   };
   return all;
 }

@@ -100,9 +100,17 @@ class OrderedAds : public native::ScriptedAds {
 class OrderedPurchases : public native::ScriptedPurchases {
  public:
   explicit OrderedPurchases(Order o) : order(std::move(o)) {}
-  void call(const std::string& op, Json args, native::Reply reply) override {
-    order->push_back("iap." + op);
-    native::ScriptedPurchases::call(op, std::move(args), std::move(reply));
+  void init(const std::string& name, native::StoreListener listener) override {
+    order->push_back("iap.init:" + name);
+    native::ScriptedPurchases::init(name, std::move(listener));
+  }
+  void loadProducts(const std::vector<std::string>& ids) override {
+    order->push_back("iap.loadProducts");
+    native::ScriptedPurchases::loadProducts(ids);
+  }
+  void queryOwned(std::function<void(std::vector<native::StoreTransaction>)> reply) override {
+    order->push_back("iap.queryOwned");
+    native::ScriptedPurchases::queryOwned(std::move(reply));
   }
   Order order;
 };

@@ -19,7 +19,7 @@ TEST_F(MainTest, StartsInItsFixedOrderAndOpensHome) {
 
   const std::vector<std::string> expected{
       "remote.init",         "remote.fetch",      "statusBar",       "crash.start",
-      "analytics.start",     "iap.init",          "iap.isActive",    "iap.canMakePurchases",
+      "analytics.start",     "iap.init:apple",    "iap.loadProducts",
       "ads.consentUpdate",   "ads.init:interstitial", "ads.init:rewardedVideo",
       "noti.launch@scene_main_menu", "noti.listener", "noti.registerForPush",
       "links.referrer",      "links.start"};

@@ -11,7 +11,7 @@
 #include "platform/native/app_links.hpp"
 #include "platform/native/crash_log.hpp"
 #include "platform/native/notifications.hpp"
-#include "platform/native/purchases.hpp"
+#include "platform/native/offer_wall.hpp"
 #include "platform/native/remote_config.hpp"
 #include "platform/native/review.hpp"
 #include "platform/native/share.hpp"
@@ -256,29 +256,29 @@ TEST_F(NativeTest, CrashLogAndAnalyticsGoToTheConsole) {
 }
 
 TEST_F(NativeTest, LaterServicesAnswerNotAvailableOrAsScripted) {
-  auto& store = native::get<native::Purchases>();
-  EXPECT_FALSE(store.isAvailable());
+  auto& walls = native::get<native::OfferWall>();
+  EXPECT_FALSE(walls.isAvailable());
   Json answer;
-  store.call("init", Json{{"store", "google"}}, [&](const Json& r) { answer = r; });
+  walls.call("init", Json{{"network", "any"}}, [&](const Json& r) { answer = r; });
   EXPECT_TRUE(answer.is_null());
   settle();
   EXPECT_EQ(answer["isError"], true);
   EXPECT_EQ(answer["errorMessage"], "not available");
-  EXPECT_TRUE(platform::console::contains("purchases: init is not available"));
+  EXPECT_TRUE(platform::console::contains("offer-wall: init is not available"));
 
-  auto& fake = native::install<native::Purchases>(std::make_unique<native::ScriptedPurchases>());
-  std::vector<std::string> order;
-  native::get<native::Purchases>().call("purchase", Json{{"id", "coins_100"}},
-                                        [&](const Json& r) { order.push_back(r["transaction"]["state"]); });
-  native::get<native::Purchases>().call("purchase", Json{{"id", "coins_500"}},
-                                        [&](const Json& r) { order.push_back(r["transaction"]["state"]); });
-  EXPECT_EQ(fake.log.count("purchase"), 2);
-  EXPECT_EQ(fake.log.last("purchase")->args["id"], "coins_500");
-  EXPECT_TRUE(fake.answer("purchase", Json{{"transaction", {{"state", "purchased"}}}}));
-  EXPECT_TRUE(fake.answer("purchase", Json{{"transaction", {{"state", "cancelled"}}}}));
-  EXPECT_FALSE(fake.answer("purchase", Json::object()));
+  auto& fake = native::install<native::OfferWall>(std::make_unique<native::ScriptedOfferWall>());
+  std::vector<int> order;
+  native::get<native::OfferWall>().call("getCoins", Json{{"network", "a"}},
+                                        [&](const Json& r) { order.push_back(r["coins"]); });
+  native::get<native::OfferWall>().call("getCoins", Json{{"network", "b"}},
+                                        [&](const Json& r) { order.push_back(r["coins"]); });
+  EXPECT_EQ(fake.log.count("getCoins"), 2);
+  EXPECT_EQ(fake.log.last("getCoins")->args["network"], "b");
+  EXPECT_TRUE(fake.answer("getCoins", Json{{"coins", 5}}));
+  EXPECT_TRUE(fake.answer("getCoins", Json{{"coins", 0}}));
+  EXPECT_FALSE(fake.answer("getCoins", Json::object()));
   settle();
-  EXPECT_EQ(order, (std::vector<std::string>{"purchased", "cancelled"}));
+  EXPECT_EQ(order, (std::vector<int>{5, 0}));
 }
 
 }  // namespace
