@@ -76,24 +76,19 @@ Ref<FortuneWheel> FortuneWheel::create(std::vector<std::shared_ptr<Prize>> prize
     if (auto c = colors::toRGB(colors::darkBlue)) w->closeIcon->setFillColor(c->r, c->g, c->b);
     w->closeIcon->x = frameW / 2 - 1.5 * w->closeIcon->width();
     w->closeIcon->y = -frameH / 2 + 1.5 * w->closeIcon->height();
-    std::weak_ptr<FortuneWheel> weak = w;
     comm::utils::TouchAreaOptions area;
     area.object = w->closeIcon;
     area.parent = w;
     area.widthMult = area.heightMult = 3;
-    area.onTap = [weak](const platform::TapEvent&) {
-      auto self = weak.lock();
-      if (self && !self->turning_ && !self->closing_ && self->onClosed_) self->onClosed_(self);
+    // The area is the wheel's own: its listener goes with the wheel.
+    area.onTap = [self = w.get()](const platform::TapEvent&) {
+      if (!self->turning_ && !self->closing_ && self->onClosed_)
+        self->onClosed_(std::static_pointer_cast<FortuneWheel>(self->shared_from_this()));
       return true;
     };
     comm::utils::addTouchArea(area);
   }
 
-  // A wheel taken off the screen mid-turn stops ticking (its turn tween ends with it).
-  std::weak_ptr<FortuneWheel> weak = w;
-  w->addFinalizeListener([weak] {
-    if (auto self = weak.lock()) self->tickTween_.cancel();
-  });
   return w;
 }
 
@@ -158,24 +153,23 @@ std::shared_ptr<Prize> FortuneWheel::spin() {
   ticked_ = false;
 
   auto& tweens = runtime().tweens();
-  std::weak_ptr<FortuneWheel> weak = std::static_pointer_cast<FortuneWheel>(shared_from_this());
-  // The ticks first: their last update comes before the end of the turn.
-  tickValue_ = platform::TweenValues::create({{"v", 0}}, [weak](platform::TweenValues& v) {
-    if (auto self = weak.lock()) self->tick(v.get("v"));
-  });
+  // The ticks first: their last update comes before the end of the turn. Both tweens end
+  // with the wheel (a wheel taken off the screen mid-turn stops ticking).
+  using platform::prop::value;
+  tickValue_ = platform::TweenValues::of({value(0)}, [this](platform::TweenValues& v) { tick(v.get(value)); });
   platform::TweenParams ticks;
-  ticks.set("v", turn);
+  ticks.owner = *this;
+  ticks.set(value, turn);
   ticks.time = kTurnMs;
   ticks.transition = platform::easing::inOutCirc;
   tickTween_ = tweens.to(tickValue_, std::move(ticks));
 
   platform::TweenParams rotate;
-  rotate.set("rotation", wheel->rotation + turn);
+  rotate.set(platform::prop::rotation, wheel->rotation + turn);
   rotate.time = kTurnMs;
   rotate.transition = platform::easing::inOutCirc;
-  rotate.onComplete = [weak, prize, turn] {
-    if (auto self = weak.lock()) self->endTurn(prize, turn);
-  };
+  rotate.owner = *this;
+  rotate.onComplete = [this, prize, turn] { endTurn(prize, turn); };
   turnTween_ = tweens.to(wheel, std::move(rotate));
   return prize;
 }
@@ -218,19 +212,18 @@ void FortuneWheel::destroy(std::function<void()> onComplete) {
   auto self = std::static_pointer_cast<FortuneWheel>(shared_from_this());
 
   platform::TweenParams move;
-  move.set("x", w / 2).set("y", iconCenter ? h / 4 : 0.85 * h);
+  move.set(platform::prop::x, w / 2).set(platform::prop::y, iconCenter ? h / 4 : 0.85 * h);
   move.delta = true;
   move.time = 300;
   move.transition = platform::easing::inOutSine;
   tweens.to(self, std::move(move));
 
   platform::TweenParams shrink;
-  shrink.set("xScale", 0.2).set("yScale", 0.2).set("alpha", 0.4);
+  shrink.set(platform::prop::xScale, 0.2).set(platform::prop::yScale, 0.2).set(platform::prop::alpha, 0.4);
   shrink.time = 300;
   shrink.transition = platform::easing::inOutSine;
-  std::weak_ptr<FortuneWheel> weak = self;
-  shrink.onComplete = [weak, onComplete = std::move(onComplete)] {
-    if (auto s = weak.lock()) s->removeSelf();
+  shrink.onComplete = [self, onComplete = std::move(onComplete)] {
+    self->removeSelf();
     if (onComplete) onComplete();
   };
   tweens.to(self, std::move(shrink));

@@ -49,10 +49,7 @@ void NotificationCenter::show() {
   auto n = platform::display::newText(name);
   if (auto c = colors::toRGB(colors::darkBlue)) n->setFillColor(c->r, c->g, c->b);
   shown_ = true;
-  std::weak_ptr<NotificationCenter> weak = weak_from_this();
-  closeTimer_ = rt.after(kAutoCloseMs, [weak] {
-    if (auto self = weak.lock()) self->close();
-  });
+  closeTimer_ = rt.after(*this, kAutoCloseMs, [this] { close(); });
 }
 
 void NotificationCenter::close() {
@@ -67,4 +64,3 @@ PV_TEST_RESET([] {
   if (auto banner = NotificationCenter::current()) banner->close();
 })
 
-NotificationCenter::~NotificationCenter() { closeTimer_.cancel(); }

@@ -7,7 +7,7 @@
 #include "platform/core/timers.hpp"
 #include "platform/display/display.hpp"
 
-class NotificationCenter : public std::enable_shared_from_this<NotificationCenter> {
+class NotificationCenter {
  public:
   static constexpr int FriendRequest = 1;
   static constexpr platform::Ms kAutoCloseMs = 10000;
@@ -28,8 +28,8 @@ class NotificationCenter : public std::enable_shared_from_this<NotificationCente
   bool isShown() const { return shown_; }
   const Options& options() const { return options_; }
   const platform::Ref<platform::Group>& view() const { return view_; }
-
-  ~NotificationCenter();
+  // Its auto-close timer ends with it.
+  const platform::Lifetime& lifetime() const { return lifetime_; }
 
  private:
   explicit NotificationCenter(Options options) : options_(std::move(options)) {}
@@ -39,4 +39,5 @@ class NotificationCenter : public std::enable_shared_from_this<NotificationCente
   platform::Ref<platform::Group> view_;
   platform::TimerHandle closeTimer_;
   bool shown_ = false;
+  platform::Lifetime lifetime_;
 };

@@ -15,24 +15,19 @@ std::optional<platform::TweenHandle> fromtocolor(const platform::Ref<platform::D
   if (!a || !b) return std::nullopt;
   const colors::RGBA start = *a;
   const double dr = b->r - a->r, dg = b->g - a->g, db = b->b - a->b;
-  platform::WeakRef<platform::DisplayObject> weak = object;
-  auto progress = platform::TweenValues::create({{"p", 0.0}}, [weak, start, dr, dg, db](platform::TweenValues& v) {
-    auto obj = weak.lock();
-    if (!obj || obj->isRemoved()) return;
-    const double p = v.get("p");
-    obj->setFillColor(start.r + p * dr, start.g + p * dg, start.b + p * db, obj->fill.a);
+  using platform::prop::progress;
+  auto value = platform::TweenValues::of({progress(0)}, [object, start, dr, dg, db](platform::TweenValues& v) {
+    const double p = v.get(progress);
+    object->setFillColor(start.r + p * dr, start.g + p * dg, start.b + p * db, object->fill.a);
   });
   platform::TweenParams params;
-  params.set("p", 1.0);
+  params.set(progress, 1.0);
   params.time = static_cast<platform::Ms>(timeMs);
   params.delay = static_cast<platform::Ms>(delayMs);
   params.transition = easing ? std::move(easing) : platform::Easing(platform::easing::linear);
-  // The progress object lives as long as its tween.
-  params.onComplete = [progress, onComplete = std::move(onComplete)] {
-    if (onComplete) onComplete();
-  };
-  params.onCancel = [progress] {};
-  return platform::Runtime::current().tweens().to(progress, std::move(params));
+  params.owner = object;  // ends with the object it colours
+  params.onComplete = std::move(onComplete);
+  return platform::Runtime::current().tweens().to(value, std::move(params));
 }
 
 }  // namespace transition_color

@@ -303,11 +303,10 @@ void onInvite(const Json& event) {
   });
   if (chosen == entries.end()) return;
   const std::string sender = (*chosen)["userId"].get<std::string>();
-  std::weak_ptr<TimedVariable<std::string>> weakGuard = guard;
-  social::Player::getPlayerWithData(sender, true, [weakGuard, sender](const std::shared_ptr<social::Player>& player,
-                                                                      const std::string&) {
+  social::Player::getPlayerWithData(sender, true, [guard, sender](const std::shared_ptr<social::Player>& player,
+                                                                  const std::string&) {
     if (!player) return;
-    if (auto g = weakGuard.lock()) g->set(sender);
+    if (guard) guard->set(sender);
     NotificationCenter::create({NotificationCenter::FriendRequest, player, false});
   });
 }

@@ -7,10 +7,9 @@
 
 namespace comm {
 
-class Cooldown : public std::enable_shared_from_this<Cooldown> {
+class Cooldown {
  public:
   static std::shared_ptr<Cooldown> create(platform::Ms resetTime = 3000);
-  ~Cooldown();
   Cooldown(const Cooldown&) = delete;
   Cooldown& operator=(const Cooldown&) = delete;
 
@@ -20,6 +19,8 @@ class Cooldown : public std::enable_shared_from_this<Cooldown> {
   void start();
   // Not busy; the pending timer is dropped.
   void finish();
+  // Its timer ends with it.
+  const platform::Lifetime& lifetime() const { return lifetime_; }
 
  private:
   explicit Cooldown(platform::Ms resetTime) : resetTime_(resetTime) {}
@@ -27,6 +28,7 @@ class Cooldown : public std::enable_shared_from_this<Cooldown> {
   bool handling_ = false;
   platform::Ms resetTime_;
   platform::TimerHandle resetTimer_;
+  platform::Lifetime lifetime_;
 };
 
 }  // namespace comm

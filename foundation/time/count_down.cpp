@@ -11,7 +11,6 @@ std::shared_ptr<countDown> countDown::create(Options options) {
   return cd;
 }
 
-countDown::~countDown() { timer_.cancel(); }
 
 void countDown::start() {
   const double total = options_.totalTime;
@@ -22,27 +21,23 @@ void countDown::start() {
   remaining_ = ticks > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
                                                        : static_cast<int>(ticks);
   auto* rt = platform::Runtime::currentOrNull();
-  std::weak_ptr<countDown> weak = weak_from_this();
   if (remaining_ <= 0) {
     remaining_ = 0;
     if (!rt) {
       done_ = true;
       return;
     }
-    timer_ = rt->after(0, [weak] {
-      auto self = weak.lock();
-      if (!self || self->done_) return;
-      self->done_ = true;
-      if (self->options_.elapsedListener) self->options_.elapsedListener();
+    timer_ = rt->after(*this, 0, [this] {
+      if (done_) return;
+      done_ = true;
+      if (options_.elapsedListener) options_.elapsedListener();
     });
     return;
   }
   if (options_.onTick) options_.onTick(remaining_);
   if (!rt) return;
   const auto delay = static_cast<platform::Ms>(std::llround(step));
-  timer_ = rt->after(delay < 1 ? 1 : delay, [weak] {
-    if (auto self = weak.lock()) self->tick();
-  }, remaining_);
+  timer_ = rt->after(*this, delay < 1 ? 1 : delay, [this] { tick(); }, remaining_);
 }
 
 void countDown::tick() {

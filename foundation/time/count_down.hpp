@@ -21,7 +21,6 @@ class countDown : public std::enable_shared_from_this<countDown> {
   };
 
   static std::shared_ptr<countDown> create(Options options);
-  ~countDown();
   countDown(const countDown&) = delete;
   countDown& operator=(const countDown&) = delete;
 
@@ -33,6 +32,8 @@ class countDown : public std::enable_shared_from_this<countDown> {
   void resume();
   // The count left; 0 after the end.
   int remainTicks() const { return remaining_; }
+  // Its timer ends with it.
+  const platform::Lifetime& lifetime() const { return lifetime_; }
 
  private:
   explicit countDown(Options options) : options_(std::move(options)) {}
@@ -43,4 +44,5 @@ class countDown : public std::enable_shared_from_this<countDown> {
   int remaining_ = 0;
   bool done_ = false;  // cancelled or ended
   platform::TimerHandle timer_;
+  platform::Lifetime lifetime_;
 };

@@ -10,14 +10,13 @@
 #include "platform/core/runtime.hpp"
 
 template <class T = platform::Json>
-class TimedVariable : public std::enable_shared_from_this<TimedVariable<T>> {
+class TimedVariable {
  public:
   // resetTime in ms; the value starts as (and falls back to) `initial`, nothing by default.
   static std::shared_ptr<TimedVariable> create(platform::Ms resetTime = 10000,
                                                std::optional<T> initial = std::nullopt) {
     return std::shared_ptr<TimedVariable>(new TimedVariable(resetTime, std::move(initial)));
   }
-  ~TimedVariable() { timer_.cancel(); }
   TimedVariable(const TimedVariable&) = delete;
   TimedVariable& operator=(const TimedVariable&) = delete;
 
@@ -29,13 +28,12 @@ class TimedVariable : public std::enable_shared_from_this<TimedVariable<T>> {
     timer_ = {};
     auto* rt = platform::Runtime::currentOrNull();
     if (!rt) return;
-    std::weak_ptr<TimedVariable> weak = this->weak_from_this();
-    timer_ = rt->after(resetTime_, [weak] {
-      if (auto self = weak.lock()) self->value_ = self->resetVal_;
-    });
+    timer_ = rt->after(*this, resetTime_, [this] { value_ = resetVal_; });
   }
   const std::optional<T>& get() const { return value_; }
   platform::Ms resetTime() const { return resetTime_; }
+  // Its timer ends with it.
+  const platform::Lifetime& lifetime() const { return lifetime_; }
 
  private:
   TimedVariable(platform::Ms resetTime, std::optional<T> initial)
@@ -45,4 +43,5 @@ class TimedVariable : public std::enable_shared_from_this<TimedVariable<T>> {
   std::optional<T> resetVal_;
   platform::Ms resetTime_;
   platform::TimerHandle timer_;
+  platform::Lifetime lifetime_;
 };

@@ -36,7 +36,7 @@ double cubicOvershoot(double p) {
 
 TweenParams scaleTo(double sx, double sy, Ms time, Ms delay, platform::Easing ease) {
   TweenParams p;
-  p.set("xScale", sx).set("yScale", sy);
+  p.set(platform::prop::xScale, sx).set(platform::prop::yScale, sy);
   p.time = time;
   p.delay = delay;
   p.transition = std::move(ease);
@@ -45,7 +45,7 @@ TweenParams scaleTo(double sx, double sy, Ms time, Ms delay, platform::Easing ea
 
 TweenParams rotationTo(double angle, Ms time, Ms delay, platform::Easing ease) {
   TweenParams p;
-  p.set("rotation", angle);
+  p.set(platform::prop::rotation, angle);
   p.time = time;
   p.delay = delay;
   p.transition = std::move(ease);
@@ -83,10 +83,10 @@ void addShowupTransition(const Ref<DisplayObject>& obj, ShowupOptions options) {
   p.transition = inOutCubicOvershoot2;
   p.onComplete = std::move(options.onComplete);
   if (options.fromDismissed) {
-    p.set("xScale", 1).set("yScale", 1).set("alpha", 1);
+    p.set(platform::prop::xScale, 1).set(platform::prop::yScale, 1).set(platform::prop::alpha, 1);
     tweens().to(obj, std::move(p));
   } else {
-    p.set("xScale", 0.2).set("yScale", 0.2).set("alpha", 0);
+    p.set(platform::prop::xScale, 0.2).set(platform::prop::yScale, 0.2).set(platform::prop::alpha, 0);
     tweens().from(obj, std::move(p));
   }
 }
@@ -94,17 +94,14 @@ void addShowupTransition(const Ref<DisplayObject>& obj, ShowupOptions options) {
 void addDismissTransition(const Ref<DisplayObject>& obj, DismissOptions options) {
   if (!obj) return;
   TweenParams p;
-  p.set("xScale", 0.2).set("yScale", 0.2).set("alpha", 0);
+  p.set(platform::prop::xScale, 0.2).set(platform::prop::yScale, 0.2).set(platform::prop::alpha, 0);
   p.time = options.time;
   p.delay = options.delay;
   p.transition = platform::easing::inBack;
   if (options.onComplete) {
     p.onComplete = std::move(options.onComplete);
   } else if (options.remove) {
-    std::weak_ptr<DisplayObject> weak = obj;
-    p.onComplete = [weak] {
-      if (auto o = weak.lock()) o->removeSelf();
-    };
+    p.onComplete = [obj] { obj->removeSelf(); };
   }
   tweens().to(obj, std::move(p));
 }
@@ -112,34 +109,28 @@ void addDismissTransition(const Ref<DisplayObject>& obj, DismissOptions options)
 void oneBeatTransition(const Ref<DisplayObject>& obj, Ms delay, Ms time, double scale) {
   if (!obj) return;
   double sx = obj->xScale, sy = obj->yScale;
-  std::weak_ptr<DisplayObject> weak = obj;
   auto grow = scaleTo(scale, scale, time, delay, {});
-  grow.onComplete = [weak, sx, sy, time] {
-    if (auto o = weak.lock()) tweens().to(o, scaleTo(sx, sy, time, 0, platform::easing::inCubic));
-  };
+  // A tween's callbacks never run after its object was removed, so they may hold it.
+  grow.onComplete = [obj, sx, sy, time] { tweens().to(obj, scaleTo(sx, sy, time, 0, platform::easing::inCubic)); };
   tweens().to(obj, std::move(grow));
 }
 
 namespace {
 
-void beatGrow(const std::weak_ptr<DisplayObject>& weak, Ms delay, double scale, Ms time, bool relative);
+void beatGrow(const Ref<DisplayObject>& o, Ms delay, double scale, Ms time, bool relative);
 
-void beatShrink(const std::weak_ptr<DisplayObject>& weak, double scale, Ms time, bool relative) {
-  auto o = weak.lock();
-  if (!o) return;
+void beatShrink(const Ref<DisplayObject>& o, double scale, Ms time, bool relative) {
   auto p = relative ? scaleTo(-scale, -scale, time, 10, platform::easing::inSine)
                     : scaleTo(1, 1, time, 10, platform::easing::inSine);
   p.delta = relative;
-  p.onComplete = [weak, scale, time, relative] { beatGrow(weak, 10, scale, time, relative); };
+  p.onComplete = [o, scale, time, relative] { beatGrow(o, 10, scale, time, relative); };
   tweens().to(o, std::move(p));
 }
 
-void beatGrow(const std::weak_ptr<DisplayObject>& weak, Ms delay, double scale, Ms time, bool relative) {
-  auto o = weak.lock();
-  if (!o) return;
+void beatGrow(const Ref<DisplayObject>& o, Ms delay, double scale, Ms time, bool relative) {
   auto p = scaleTo(scale, scale, time, delay, platform::easing::outSine);
   p.delta = relative;
-  p.onComplete = [weak, scale, time, relative] { beatShrink(weak, scale, time, relative); };
+  p.onComplete = [o, scale, time, relative] { beatShrink(o, scale, time, relative); };
   tweens().to(o, std::move(p));
 }
 
@@ -181,11 +172,9 @@ void shakeIt(const Ref<DisplayObject>& obj, double angle, int times, Ms period, 
 
 namespace {
 
-void jiggleSwing(const std::weak_ptr<DisplayObject>& weak, double angle, Ms delay) {
-  auto o = weak.lock();
-  if (!o) return;
+void jiggleSwing(const Ref<DisplayObject>& o, double angle, Ms delay) {
   auto p = rotationTo(angle, 180, delay, platform::easing::inSine);
-  p.onComplete = [weak, angle] { jiggleSwing(weak, -angle, 0); };
+  p.onComplete = [o, angle] { jiggleSwing(o, -angle, 0); };
   tweens().to(o, std::move(p));
 }
 
@@ -199,7 +188,7 @@ void jiggle(const Ref<DisplayObject>& obj, JiggleOptions options) {
 void oscillate(const Ref<DisplayObject>& obj, double frequency, double amplitude, Ms time, Ms delay) {
   if (!obj) return;
   TweenParams p;
-  p.set("x", 0);
+  p.set(platform::prop::x, 0);
   p.delta = true;
   p.time = time;
   p.delay = delay;
@@ -210,21 +199,18 @@ void oscillate(const Ref<DisplayObject>& obj, double frequency, double amplitude
 void showScore(const Ref<platform::Text>& text, double from, double to, platform::Easing easing, Ms time,
                Ms delay, std::function<void()> onComplete) {
   if (!text) return;
-  std::weak_ptr<platform::Text> weak = text;
-  auto value = platform::TweenValues::create({{"v", from}}, [weak](platform::TweenValues& v) {
-    if (auto t = weak.lock()) t->setText(std::to_string(static_cast<long long>(std::floor(v.get("v")))));
+  using platform::prop::value;
+  auto counter = platform::TweenValues::of({value(from)}, [text](platform::TweenValues& v) {
+    text->setText(std::to_string(static_cast<long long>(std::floor(v.get(value)))));
   });
   TweenParams p;
-  p.set("v", to);
+  p.set(value, to);
   p.time = time;
   p.delay = delay;
   p.transition = std::move(easing);
-  // The tween holds its target weakly: its callbacks keep the counter alive until it ends.
-  p.onComplete = [value, done = std::move(onComplete)] {
-    if (done) done();
-  };
-  p.onCancel = [value] {};
-  tweens().to(value, std::move(p));
+  p.owner = text;
+  p.onComplete = std::move(onComplete);
+  tweens().to(counter, std::move(p));
 }
 
 void screenshotEffect() {
@@ -234,12 +220,9 @@ void screenshotEffect() {
   auto sheet = platform::display::newRect(stage.topLayer(), ca.centerX(), ca.centerY(), ca.width, ca.height);
   sheet->setFillColor(1, 1, 1, 1);
   sheet->name = "screenshotFlash";
-  std::weak_ptr<DisplayObject> weak = sheet;
-  auto removeSheet = [weak] {
-    if (auto o = weak.lock()) o->removeSelf();
-  };
+  auto removeSheet = [sheet] { sheet->removeSelf(); };
   TweenParams p;
-  p.set("alpha", 0);
+  p.set(platform::prop::alpha, 0);
   p.onComplete = removeSheet;
   // A cancelled fade (a screen that cancels every tween as it hides) must not leave a white
   // sheet over everything.

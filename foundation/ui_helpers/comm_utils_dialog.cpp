@@ -135,15 +135,13 @@ Ref<DialogFrame> buildDialogBg(const Ref<platform::Group>& parent, DialogWidth w
         if (auto rgb = colors::toRGB(colors::darkBlue)) icon->setFillColor(rgb->r, rgb->g, rgb->b);
       }
       icon->x = std::min(icon->x, W / 2);
-      std::weak_ptr<DialogFrame> weak = frame;
       TouchAreaOptions area;
       area.object = icon;
       area.parent = frame;
       area.widthMult = area.heightMult = 2.2;
-      area.onTap = [weak, action = std::move(closeAction)](const platform::TapEvent&) {
-        auto f = weak.lock();
-        if (!f || !action) return false;
-        return action(f);
+      // The area is the frame's own: its listener goes with the frame and may hold it.
+      area.onTap = [f = frame, action = std::move(closeAction)](const platform::TapEvent&) {
+        return action && action(f);
       };
       frame->closeIconTouchArea = addTouchArea(area);
     }
@@ -177,8 +175,8 @@ void DialogFrame::updateHeight(double newHeight, UpdateHeightOptions options) {
     if (!o) return;
     if (options.anim) {
       TweenParams p;
-      p.set("y", y);
-      if (resize) p.set("height", middleHeight);
+      p.set(platform::prop::y, y);
+      if (resize) p.set(platform::prop::height, middleHeight);
       p.time = options.animTime;
       p.transition = options.ease;
       tw.to(o, std::move(p));
@@ -203,10 +201,8 @@ void addTouchEffects(const Ref<DisplayObject>& obj, bool relativeScale) {
     double sx = 1, sy = 1;
   };
   auto state = std::make_shared<State>();
-  std::weak_ptr<DisplayObject> weak = obj;
-  obj->addTouchListener([weak, state, relativeScale](const platform::TouchEvent& e) {
-    auto o = weak.lock();
-    if (!o) return true;
+  // A removed object drops its listeners, so this one may hold the object.
+  obj->addTouchListener([o = obj, state, relativeScale](const platform::TouchEvent& e) {
     if (relativeScale && !state->remembered) {
       state->remembered = true;
       state->sx = o->xScale;
@@ -215,7 +211,7 @@ void addTouchEffects(const Ref<DisplayObject>& obj, bool relativeScale) {
     auto& rt = runtime();
     auto scaleTo = [&](double f, platform::Ms time) {
       TweenParams p;
-      p.set("xScale", state->sx * f).set("yScale", state->sy * f);
+      p.set(platform::prop::xScale, state->sx * f).set(platform::prop::yScale, state->sy * f);
       p.time = time;
       rt.tweens().to(o, std::move(p));
     };

@@ -55,10 +55,9 @@ struct OverlayHideHook {
 Ref<Popup> Popup::self() { return std::static_pointer_cast<Popup>(shared_from_this()); }
 
 void Popup::leaveOverlay() {
-  if (!hookScene_) return;
-  auto view = hookView_.lock();
-  hookScene_ = nullptr;  // the overlay goes away: nothing to put back later
-  if (closing || finished_ || isRemoved() || !view || parent() != view.get()) return;
+  auto* scene = hookScene_.get();
+  hookScene_ = {};  // the overlay goes away: nothing to put back later
+  if (!scene || closing || finished_ || isRemoved() || !scene->view() || parent() != scene->view().get()) return;
   auto* current = runtime().scenes().currentScene();
   if (current && current->view())
     current->view()->insert(self());
@@ -67,13 +66,10 @@ void Popup::leaveOverlay() {
 }
 
 void Popup::restoreOverlayHideHandler() {
-  if (!hookScene_) return;
-  auto* scene = hookScene_;
-  auto view = hookView_.lock();
-  hookScene_ = nullptr;
-  auto& scenes = runtime().scenes();
+  auto* scene = hookScene_.get();
+  hookScene_ = {};
   // Only a scene that is still the showing overlay is touched.
-  if (scenes.overlay() != scene || !view || scene->view() != view) return;
+  if (!scene || runtime().scenes().overlay() != scene) return;
   auto current = scene->hideHandler();
   auto* hook = current.target<OverlayHideHook>();
   // When another popup wrapped the handler after this one, this hook stays in the chain and
@@ -97,14 +93,12 @@ bool Popup::close(std::function<void()> beforeDestroy) {
   }
 
   auto& tw = runtime().tweens();
-  std::weak_ptr<Popup> weak = self();
-  auto finishIt = [weak] {
-    if (auto p = weak.lock()) p->finish();
-  };
+  // The fade is the popup's own overlay's: it never ends after the popup was removed.
+  auto finishIt = [this] { finish(); };
   platform::TweenHandle fade;
   if (overlay) {
     TweenParams p;
-    p.set("alpha", 0);
+    p.set(platform::prop::alpha, 0);
     p.delay = overlayHideDelay_;
     p.time = overlayhideTime_;
     p.onComplete = finishIt;
@@ -118,14 +112,14 @@ bool Popup::close(std::function<void()> beforeDestroy) {
       addDismissTransition(contentGroup);
     } else {
       TweenParams first;
-      first.set("xScale", 0.055).set("yScale", -0.055).set("y", 16);
+      first.set(platform::prop::xScale, 0.055).set(platform::prop::yScale, -0.055).set(platform::prop::y, 16);
       first.delta = true;
       first.time = 200;
       first.transition = platform::easing::inOutQuad;
       tw.to(contentGroup, std::move(first));
       double m = std::max(runtime().stage().content().height / 2, height() / 2);
       TweenParams second;
-      second.set("xScale", 0.9).set("yScale", 1.1).set("y", -m);
+      second.set(platform::prop::xScale, 0.9).set(platform::prop::yScale, 1.1).set(platform::prop::y, -m);
       second.delay = 200;
       second.time = 270;
       second.transition = platform::easing::inOutQuad;
@@ -177,7 +171,6 @@ Ref<Popup> showPopup(const Ref<PopupContent>& content, ShowPopupOptions options)
   if (overlayScene && !options.ignoreOverlay && overlayScene->view()) {
     overlayScene->view()->insert(popup);
     popup->hookScene_ = overlayScene;
-    popup->hookView_ = overlayScene->view();
     popup->replacedHide_ = overlayScene->hideHandler();
     overlayScene->setHideHandler(OverlayHideHook{popup, popup->replacedHide_});
   } else if (auto* current = scenes.currentScene(); current && current->view()) {
@@ -206,13 +199,13 @@ Ref<Popup> showPopup(const Ref<PopupContent>& content, ShowPopupOptions options)
     auto& tw = rt.tweens();
     auto step = [&](Ms delay, Ms time, double sx, double sy, platform::Easing scaleEase, double y) {
       TweenParams s;
-      s.set("xScale", sx).set("yScale", sy);
+      s.set(platform::prop::xScale, sx).set(platform::prop::yScale, sy);
       s.delay = delay;
       s.time = time;
       s.transition = std::move(scaleEase);
       tw.to(group, std::move(s));
       TweenParams m;
-      m.set("y", y);
+      m.set(platform::prop::y, y);
       m.delay = delay;
       m.time = time;
       m.transition = platform::easing::inOutQuad;
@@ -243,7 +236,7 @@ Ref<platform::Shape> createBgOverlay(const Ref<platform::Group>& parent, double 
     return true;
   });
   TweenParams p;
-  p.set("alpha", 0);
+  p.set(platform::prop::alpha, 0);
   p.delay = delay;
   p.time = fadeInTime;
   rt.tweens().from(rect, std::move(p));
@@ -252,16 +245,13 @@ Ref<platform::Shape> createBgOverlay(const Ref<platform::Group>& parent, double 
 
 void dismissPopup(platform::SceneManager& scenes, const Ref<platform::Group>& group) {
   if (!group) return;
-  auto* scene = scenes.overlay();
-  std::weak_ptr<platform::Group> view;
-  if (scene) view = scene->view();
-  auto hide = [&scenes, scene, view] {
+  auto hide = [&scenes, scene = platform::SceneRef<>(scenes.overlay())] {
     // Only the overlay that was showing at the call is hidden.
-    if (!scene || scenes.overlay() != scene || scene->view() != view.lock()) return;
+    if (!scene || scenes.overlay() != scene.get()) return;
     scenes.hideOverlay(platform::SceneEffect::Fade, 200);
   };
   TweenParams p;
-  p.set("rotation", 20).set("xScale", 0.2).set("yScale", 0.2).set("alpha", 0.05);
+  p.set(platform::prop::rotation, 20).set(platform::prop::xScale, 0.2).set(platform::prop::yScale, 0.2).set(platform::prop::alpha, 0.05);
   p.time = 250;
   p.transition = platform::easing::inBack;
   p.onComplete = hide;

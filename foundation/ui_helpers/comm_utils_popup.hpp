@@ -99,9 +99,8 @@ class Popup : public platform::Group {
   platform::Ms overlayhideTime_ = 330;
   std::function<void()> beforeDestroy_;
   bool finished_ = false;
-  // The overlay scene whose hide handler this popup wrapped (nullptr once it no longer does).
-  platform::Scene* hookScene_ = nullptr;
-  std::weak_ptr<platform::Group> hookView_;
+  // The overlay scene whose hide handler this popup wrapped (empty once it no longer does).
+  platform::SceneRef<> hookScene_;
   platform::Scene::HideHandler replacedHide_;
 };
 

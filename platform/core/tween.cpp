@@ -10,14 +10,6 @@ namespace platform {
 
 // --- TweenValues ------------------------------------------------------------------------
 
-std::shared_ptr<TweenValues> TweenValues::create(std::map<std::string, double> values,
-                                                 std::function<void(TweenValues&)> onUpdate) {
-  auto v = std::make_shared<TweenValues>();
-  for (auto& [k, x] : values) v->values_[k] = x;
-  v->onUpdate = std::move(onUpdate);
-  return v;
-}
-
 std::shared_ptr<TweenValues> TweenValues::of(std::initializer_list<TweenValue> values,
                                              std::function<void(TweenValues&)> onUpdate) {
   auto v = std::make_shared<TweenValues>();
@@ -26,8 +18,8 @@ std::shared_ptr<TweenValues> TweenValues::of(std::initializer_list<TweenValue> v
   return v;
 }
 
-double TweenValues::get(const std::string& name) const {
-  auto it = values_.find(name);
+double TweenValues::get(TweenProp p) const {
+  auto it = values_.find(p.name());
   return it == values_.end() ? 0.0 : it->second;
 }
 
@@ -106,7 +98,7 @@ TweenHandle Tweens::issue(const std::shared_ptr<Tweenable>& target, TweenParams 
   s->onStart = std::move(p.onStart);
   s->onComplete = std::move(p.onComplete);
   s->onCancel = std::move(p.onCancel);
-  for (auto& [name, v] : p.values) s->props.push_back({name, v});
+  for (auto& [prop, v] : p.values) s->props.push_back({std::string(prop.name()), v});
 
   if (isFrom) {
     // The object goes to the from-values at once and runs back to what it has now.

@@ -42,6 +42,7 @@ namespace platform {
 // The name of a tweenable property. Made only explicitly, from a name the object knows.
 class TweenProp {
  public:
+  // From a name with static storage (a literal): the tween keeps the view.
   explicit constexpr TweenProp(std::string_view name) : name_(name) {}
   constexpr std::string_view name() const { return name_; }
   // The property with a value: prop::alpha(0).
@@ -68,6 +69,8 @@ inline constexpr TweenProp effectProgress{"effect.progress"}, effectIntensity{"e
     effectHorizontalBlurSize{"effect.horizontalBlurSize"}, effectVerticalBlurSize{"effect.verticalBlurSize"},
     effectCenterX{"effect.centerX"}, effectCenterY{"effect.centerY"}, effectSmoothness{"effect.smoothness"},
     effectDirectionX{"effect.directionX"}, effectDirectionY{"effect.directionY"};
+// The usual names of a value object's numbers (TweenValues): a count, a 0..1 progress.
+inline constexpr TweenProp value{"value"}, progress{"progress"};
 }  // namespace prop
 
 // Anything with numeric properties a tween can drive.
@@ -85,17 +88,13 @@ class Tweenable {
   virtual bool tweenKeptAlive() const { return true; }
 };
 
-// A plain value object: named numbers and an update hook (count-up labels, colour progress).
+// A plain value object: named numbers and an update hook (count-up labels, colour progress):
+// TweenValues::of({prop::value(0)}, [](TweenValues& v) { show(v.get(prop::value)); }).
 class TweenValues : public Tweenable {
  public:
-  static std::shared_ptr<TweenValues> create(std::map<std::string, double> values = {},
-                                              std::function<void(TweenValues&)> onUpdate = {});
-  // With the values named by their properties: TweenValues::of({{kCount, 0}}, update).
   static std::shared_ptr<TweenValues> of(std::initializer_list<TweenValue> values,
                                           std::function<void(TweenValues&)> onUpdate = {});
-  double get(const std::string& name) const;
-  double get(TweenProp p) const { return get(std::string(p.name())); }
-  void set(const std::string& name, double v) { values_[name] = v; }
+  double get(TweenProp p) const;  // 0 for a number it does not hold
   void set(TweenProp p, double v) { values_[std::string(p.name())] = v; }
   std::function<void(TweenValues&)> onUpdate;
 
@@ -108,7 +107,7 @@ class TweenValues : public Tweenable {
 };
 
 struct TweenParams {
-  std::vector<std::pair<std::string, double>> values;  // property -> target (from(): start)
+  std::vector<TweenValue> values;  // property -> target (from(): start)
   Ms time = -1;                                         // -1: the default duration
   Ms delay = 0;
   Easing transition;                                    // empty: the default easing
@@ -122,11 +121,7 @@ struct TweenParams {
   std::function<void()> onCancel;
 
   TweenParams& set(TweenProp prop, double v) {
-    values.emplace_back(std::string(prop.name()), v);
-    return *this;
-  }
-  TweenParams& set(std::string prop, double v) {
-    values.emplace_back(std::move(prop), v);
+    values.emplace_back(prop, v);
     return *this;
   }
 };

@@ -72,17 +72,9 @@ void ScrollView::wire() {
       Group::insert(b);
     }
   }
-  std::weak_ptr<DisplayObject> weak = weak_from_this();
-  addTouchListener([weak](const TouchEvent& e) {
-    auto self = std::static_pointer_cast<ScrollView>(weak.lock());
-    return self && self->onTouch(e);
-  });
-  addFinalizeListener([weak] {
-    if (auto self = std::static_pointer_cast<ScrollView>(weak.lock())) {
-      self->stopMotion();
-      self->dropFrameListener();
-    }
-  });
+  // Listeners run only while the view exists.
+  addTouchListener([this](const TouchEvent& e) { return onTouch(e); });
+  addFinalizeListener([this] { stopMotion(); });
 }
 
 bool ScrollView::insert(const Ref<DisplayObject>& child) { return content_ && content_->insert(child); }
@@ -164,12 +156,8 @@ void ScrollView::ensureFrameListener() {
   if (frameListener_) return;
   auto* rt = Runtime::currentOrNull();
   if (!rt) return;
-  std::weak_ptr<DisplayObject> weak = weak_from_this();
   lastFrame_ = rt->now();
-  frameListener_ = rt->onEnterFrame([weak](const Json& e) {
-    auto self = std::static_pointer_cast<ScrollView>(weak.lock());
-    if (self) self->frame(e.value("time", Ms(0)));
-  });
+  frameListener_ = rt->onEnterFrame(*this, [this](const Json& e) { frame(e.value("time", Ms(0))); });
 }
 
 void ScrollView::dropFrameListener() {

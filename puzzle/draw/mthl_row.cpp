@@ -198,13 +198,12 @@ void Row::revealSprite(const Ref<DisplayObject>& s, Ms base, int i) {
   s->userData["revealRun"] = run_;
   if (!script_) return defaultEntrance(s, base, i);
   const int n = count();
-  std::weak_ptr<Row> weak = weak_from_this();
   auto called = std::make_shared<bool>(false);
-  (*script_)(s, base, i, n, [weak, called, i, n] {
+  (*script_)(s, base, i, n, platform::Owner(*this).bind([this, called, i, n] {
     if (*called) return;
     *called = true;
-    if (auto row = weak.lock(); row && i == n) row->unlock();
-  });
+    if (i == n) unlock();
+  }));
 }
 
 // Sprite i pops at B - 450 + 450 i (550 + 450 i when the level opens); the last one falls in
@@ -215,20 +214,18 @@ void Row::defaultEntrance(const Ref<DisplayObject>& s, Ms base, int i) {
   TweenParams pop;
   pop.delay = delay;
   pop.transition = comm::utils::inOutCubicOvershoot2;
-  pop.set("xScale", 0.1).set("yScale", 0.1);
+  pop.set(platform::prop::xScale, 0.1).set(platform::prop::yScale, 0.1);
   tweens.from(s, std::move(pop));
   TweenParams fade;
   fade.delay = delay;
-  fade.set("alpha", 0);
+  fade.set(platform::prop::alpha, 0);
   if (i < count() || explained_) {
-    fade.set("y", -50);
+    fade.set(platform::prop::y, -50);
   } else {
-    fade.set("y", s->y - 180);
+    fade.set(platform::prop::y, s->y - 180);
     fade.transition = platform::easing::inOutSine;
-    std::weak_ptr<Row> weak = weak_from_this();
-    fade.onComplete = [weak] {
-      if (auto row = weak.lock()) row->unlock();
-    };
+    fade.owner = *this;
+    fade.onComplete = [this] { unlock(); };
   }
   tweens.from(s, std::move(fade));
 }
@@ -240,7 +237,6 @@ bool Row::tap() {
   locked_ = true;
   ++run_;
   auto& tweens = platform::Runtime::current().tweens();
-  std::weak_ptr<Row> weak = weak_from_this();
   for (int i = 1; i <= count(); ++i) {
     auto s = sprite(i);
     if (!s) continue;
@@ -248,15 +244,12 @@ bool Row::tap() {
     tweens.cancelTarget(s.get());
     TweenParams shrink;
     shrink.transition = comm::utils::inOutCubicOvershoot2;
-    shrink.set("xScale", 0.1).set("yScale", 0.8).set("alpha", 0);
-    std::weak_ptr<DisplayObject> ws = s;
-    shrink.onComplete = [weak, ws, i] {
-      auto row = weak.lock();
-      auto sp = ws.lock();
-      if (!row || !sp || sp->isRemoved()) return;
-      sp->xScale = sp->yScale = row->placedScale(i);
-      sp->alpha = 1;
-      row->revealSprite(sp, kReplayDelay, i);
+    shrink.set(platform::prop::xScale, 0.1).set(platform::prop::yScale, 0.8).set(platform::prop::alpha, 0);
+    shrink.owner = *this;
+    shrink.onComplete = [this, s, i] {
+      s->xScale = s->yScale = placedScale(i);
+      s->alpha = 1;
+      revealSprite(s, kReplayDelay, i);
     };
     tweens.to(s, std::move(shrink));
   }
@@ -278,7 +271,7 @@ void Row::shake(Ms delay, int times) {
         p.time = 320;
         p.transition = comm::utils::inOutCubicOvershoot2;
         p.delta = true;
-        p.set("y", -15 * sign).set("xScale", 0.15 * sign).set("yScale", 0.15 * sign);
+        p.set(platform::prop::y, -15 * sign).set(platform::prop::xScale, 0.15 * sign).set(platform::prop::yScale, 0.15 * sign);
         tweens.to(s, std::move(p));
       }
     }

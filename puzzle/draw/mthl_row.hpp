@@ -88,6 +88,9 @@ class Row : public std::enable_shared_from_this<Row> {
   static constexpr Ms kOpenDelay = 1000;
   static constexpr Ms kReplayDelay = 300;
 
+  // Its entrances' callbacks end with it.
+  const platform::Lifetime& lifetime() const { return lifetime_; }
+
  private:
   Row() = default;
   void build(const Options& o);
@@ -105,6 +108,7 @@ class Row : public std::enable_shared_from_this<Row> {
   bool locked_ = true;
   int run_ = 0;
   double rowScale_ = 1;
+  platform::Lifetime lifetime_;
 };
 
 // The board's showMthImages: the row of a proverb level. Built-in levels name the descriptor

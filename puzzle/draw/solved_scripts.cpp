@@ -20,17 +20,9 @@ using platform::TweenParams;
 
 platform::Tweens& tweens() { return platform::Runtime::current().tweens(); }
 
-bool gone(const std::weak_ptr<DisplayObject>& w) {
-  auto o = w.lock();
-  return !o || o->isRemoved();
-}
-
 // Plays a sound after ms while the object is still on screen.
 void soundLater(const Ref<DisplayObject>& anchor, std::string_view id, Ms ms) {
-  std::weak_ptr<DisplayObject> weak = anchor;
-  platform::Runtime::current().after(ms, [weak, id] {
-    if (!gone(weak)) Sounds::play(id);
-  });
+  platform::after(anchor, ms, [id] { Sounds::play(id); });
 }
 
 // An accessory picture of the join script; a plain shape when the picture is missing.
@@ -53,13 +45,13 @@ void comeIn(const Ref<DisplayObject>& o, Ms delay, double dy) {
   TweenParams fade;
   fade.delay = 500;
   fade.time = 100;
-  fade.set("alpha", 1);
+  fade.set(platform::prop::alpha, 1);
   tweens().to(o, std::move(fade));
   TweenParams move;
   move.delay = delay;
   move.time = 1200;
   move.delta = true;
-  move.set("y", dy);
+  move.set(platform::prop::y, dy);
   tweens().from(o, std::move(move));
 }
 
@@ -71,7 +63,7 @@ void joinEm2(const Ref<DisplayObject>& picture, const BoardView& board) {
   TweenParams grow;
   grow.delta = true;
   grow.transition = platform::easing::inOutSine;
-  grow.set("xScale", 0.6).set("yScale", 0.6).set("y", -20 + d);
+  grow.set(platform::prop::xScale, 0.6).set(platform::prop::yScale, 0.6).set(platform::prop::y, -20 + d);
   tweens().to(head, std::move(grow));
   auto group = head->parentRef();
   if (!group) return;
@@ -89,32 +81,32 @@ void cockroach(const Ref<DisplayObject>& picture, const BoardView&) {
   TweenParams shrink;
   shrink.delay = 100;
   shrink.time = 200;
-  shrink.set("xScale", 0.6).set("yScale", 0.6);
+  shrink.set(platform::prop::xScale, 0.6).set(platform::prop::yScale, 0.6);
   tweens().to(picture, std::move(shrink));
   TweenParams down;
   down.delay = 100;
   down.time = 2200;
   down.delta = true;
   down.transition = platform::easing::inOutCirc;
-  down.set("y", 600);
+  down.set(platform::prop::y, 600);
   tweens().to(picture, std::move(down));
   TweenParams sway;
   sway.delay = 100;
   sway.time = 2200;
   sway.transition = platform::easing::continuousLoop;
-  sway.set("x", -100);
+  sway.set(platform::prop::x, -100);
   tweens().to(picture, std::move(sway));
   TweenParams turn;
   turn.delay = 100;
   turn.time = 2000;
   turn.delta = true;
-  turn.set("rotation", -150);
+  turn.set(platform::prop::rotation, -150);
   tweens().to(picture, std::move(turn));
   TweenParams big;
   big.delay = 1900;
   big.time = 200;
   big.transition = platform::easing::outCubic;
-  big.set("xScale", 4).set("yScale", 4);
+  big.set(platform::prop::xScale, 4).set(platform::prop::yScale, 4);
   big.onStart = [] { Sounds::play(Sounds::panic); };
   tweens().to(picture, std::move(big));
 }
@@ -149,15 +141,11 @@ Ms playSolvedScript(std::string_view name, const Ref<DisplayObject>& picture, co
       if (picture && !picture->isRemoved()) script->run(picture, board);
     }
   }
-  if (onDone) {
-    std::weak_ptr<DisplayObject> weak = picture;
-    bool hadPicture = picture != nullptr;
-    platform::Runtime::current().after(wait, [weak, hadPicture, onDone = std::move(onDone)] {
-      // The level was left meanwhile: no completion for a board that is gone.
-      if (hadPicture && gone(weak)) return;
-      onDone();
-    });
-  }
+  // The level may be left meanwhile: no completion for a board that is gone.
+  if (onDone && picture)
+    platform::after(picture, wait, std::move(onDone));
+  else if (onDone)
+    platform::Runtime::current().after(wait, std::move(onDone));
   return wait;
 }
 

@@ -58,16 +58,10 @@ platform::Ref<ActionButton> ActionButton::create(ActionButtonOptions options) {
   if (b->options_.parent) b->options_.parent->insert(b);
   b->options_.parent.reset();
 
-  std::weak_ptr<ActionButton> weak = b;
-  b->addTouchListener([weak](const platform::TouchEvent& e) {
-    auto self = weak.lock();
-    return self && self->touch(e);
-  });
-  b->addTapListener([weak](const platform::TapEvent& e) {
-    auto self = weak.lock();
-    if (!self || !self->options_.onTap) return false;
-    return self->options_.onTap(e);
-  });
+  // A button's own listeners run only while it exists.
+  auto* self = b.get();
+  b->addTouchListener([self](const platform::TouchEvent& e) { return self->touch(e); });
+  b->addTapListener([self](const platform::TapEvent& e) { return self->options_.onTap && self->options_.onTap(e); });
   return b;
 }
 
@@ -76,7 +70,7 @@ bool ActionButton::touch(const platform::TouchEvent& e) {
   auto self = std::static_pointer_cast<ActionButton>(shared_from_this());
   auto scaleTo = [&](double f, platform::Ms time) {
     platform::TweenParams p;
-    p.set("xScale", f * actScaleBy).set("yScale", f * actScaleBy);
+    p.set(platform::prop::xScale, f * actScaleBy).set(platform::prop::yScale, f * actScaleBy);
     p.time = time;
     rt.tweens().to(self, std::move(p));
   };

@@ -71,15 +71,10 @@ platform::Ref<PopupButton> PopupButton::create(PopupButtonOptions options) {
   if (b->options_.parent) b->options_.parent->insert(b);
   b->options_.parent.reset();  // the tree holds the button; the button does not hold its parent
 
-  std::weak_ptr<PopupButton> weak = b;
-  b->addTouchListener([weak](const platform::TouchEvent& e) {
-    auto self = weak.lock();
-    return self && self->touch(e);
-  });
-  b->addTapListener([weak](const platform::TapEvent& e) {
-    auto self = weak.lock();
-    return self && self->tap(e);
-  });
+  // A button's own listeners run only while it exists.
+  auto* self = b.get();
+  b->addTouchListener([self](const platform::TouchEvent& e) { return self->touch(e); });
+  b->addTapListener([self](const platform::TapEvent& e) { return self->tap(e); });
   return b;
 }
 
@@ -95,7 +90,7 @@ bool PopupButton::touch(const platform::TouchEvent& e) {
     btn_pressed->isVisible = true;
     if (iconGroup) iconGroup->y += 3;
     platform::TweenParams p;
-    p.set("xScale", options_.touchScaleTo * actScaleBy).set("yScale", options_.touchScaleTo * actScaleBy);
+    p.set(platform::prop::xScale, options_.touchScaleTo * actScaleBy).set(platform::prop::yScale, options_.touchScaleTo * actScaleBy);
     p.time = 50;
     rt.tweens().to(self, std::move(p));
   } else if ((e.phase == platform::TouchPhase::Ended || e.phase == platform::TouchPhase::Cancelled) && inFocus) {
@@ -109,7 +104,7 @@ void PopupButton::release(int touchId) {
   auto& rt = platform::Runtime::current();
   auto self = std::static_pointer_cast<PopupButton>(shared_from_this());
   platform::TweenParams p;
-  p.set("xScale", actScaleBy).set("yScale", actScaleBy);
+  p.set(platform::prop::xScale, actScaleBy).set(platform::prop::yScale, actScaleBy);
   p.time = 65;
   rt.tweens().to(self, std::move(p));
   btn->isVisible = true;

@@ -222,7 +222,7 @@ void popup2::updateHeight(double height, DialogHeightOptions options) {
   if (!title || move == 0) return;
   if (options.anim) {
     platform::TweenParams p;
-    p.set("y", title->y + move);
+    p.set(platform::prop::y, title->y + move);
     p.time = 250;
     p.transition = platform::easing::inOutQuad;
     platform::Runtime::current().tweens().to(title, std::move(p));

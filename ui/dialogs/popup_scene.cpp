@@ -40,7 +40,7 @@ using popup::boldText;
 
 // The scene's back handler; recognised by its type, so the scene clears only its own.
 struct BackHandler {
-  std::weak_ptr<popup_scene*> scene;
+  platform::SceneRef<popup_scene> scene;
   bool operator()() const;
 };
 
@@ -68,9 +68,8 @@ bool popup_scene::open(const PopupOptions& options) {
 }
 
 bool BackHandler::operator()() const {
-  auto s = scene.lock();
-  if (!s) return false;
-  return (*s)->onBackKey();
+  auto* s = scene.get();
+  return s && s->onBackKey();
 }
 
 void popup_scene::create(const platform::Json& params) {
@@ -87,7 +86,6 @@ void popup_scene::create(const platform::Json& params) {
   const auto& area = runtime().stage().content();
   const double ratio = *o.scaleRatio;
   const bool inside = *o.buttonsInside;
-  auto token = std::weak_ptr<popup_scene*>(token_);
 
   comm::utils::createBgOverlay(view(), 0.6);
   popupView_ = std::make_shared<View>();
@@ -110,8 +108,9 @@ void popup_scene::create(const platform::Json& params) {
     height_ = textH + 2 * kTextPadding + (inside ? kButtonsInsideRoom : 0);
   }
 
-  auto cancelAction = [token] {
-    if (auto s = token.lock()) (*s)->cancel();
+  // Touches reach objects of the scene's view only while the scene exists.
+  auto cancelAction = [this] {
+    cancel();
     return true;
   };
   if (!o.skipBg) {
@@ -196,11 +195,7 @@ Ref<PopupButton> popup_scene::makeButton(const std::string& id, const std::strin
                                          const Ref<platform::Group>& group) {
   PopupButtonOptions bo =
       popup::buttonLook(popupView_, label, group, options_, id == "negative" ? "red" : "green", -2);
-  auto token = std::weak_ptr<popup_scene*>(token_);
-  bo.onTap = [token, id](const platform::TapEvent& e) {
-    auto s = token.lock();
-    return s ? (*s)->onButton(id, e) : true;
-  };
+  bo.onTap = [this, id](const platform::TapEvent& e) { return onButton(id, e); };
   auto b = PopupButton::create(std::move(bo));
   if (b) b->name = popup::buttonName(label, group, id);
   return b;
@@ -216,7 +211,7 @@ void popup_scene::show(platform::ScenePhase phase, const platform::Json&) {
     const std::string sound = popup::soundOf(options_);
     if (!sound.empty()) Sounds::play(sound);
   } else {
-    runtime().scenes().overlayOnBack = BackHandler{std::weak_ptr<popup_scene*>(token_)};
+    runtime().scenes().overlayOnBack = BackHandler{this};
   }
 }
 
@@ -224,8 +219,8 @@ void popup_scene::hide(platform::ScenePhase phase) {
   if (phase != platform::ScenePhase::Will) return;
   auto& handler = runtime().scenes().overlayOnBack;
   if (auto* h = handler.target<BackHandler>()) {
-    auto s = h->scene.lock();
-    if (!s || *s == this) handler = nullptr;
+    auto* s = h->scene.get();
+    if (!s || s == this) handler = nullptr;
   }
 }
 
@@ -260,11 +255,9 @@ bool popup_scene::onBackKey() {
 
 namespace {
 // Hides the overlay only while it is still this scene.
-void hideIfShowing(const std::weak_ptr<popup_scene*>& token) {
-  auto s = token.lock();
-  if (!s) return;
+void hideIfShowing(const platform::SceneRef<popup_scene>& scene) {
   auto& scenes = runtime().scenes();
-  if (scenes.overlay() == *s) scenes.hideOverlay(platform::SceneEffect::Fade, kFadeOut);
+  if (scene && scenes.overlay() == scene.get()) scenes.hideOverlay(platform::SceneEffect::Fade, kFadeOut);
 }
 }  // namespace
 
@@ -274,14 +267,14 @@ void popup_scene::dismissal(std::function<void()> next) {
   for (const auto& t : {popupView_->titleText, popupView_->textView}) {
     if (!t) continue;
     platform::TweenParams p;
-    p.set("rotation", 20);
+    p.set(platform::prop::rotation, 20);
     p.transition = comm::utils::inOutCubicOvershoot2;
     tw.to(t, std::move(p));
   }
-  auto token = std::weak_ptr<popup_scene*>(token_);
+  // The answer's follow-up runs even when the scene has gone by then.
   comm::utils::DismissOptions d;
-  d.onComplete = [token, next = std::move(next)] {
-    hideIfShowing(token);
+  d.onComplete = [self = platform::SceneRef<popup_scene>(this), next = std::move(next)] {
+    hideIfShowing(self);
     if (next) runtime().after(kFollowUpDelay, next);
   };
   comm::utils::addDismissTransition(popupView_, std::move(d));
@@ -294,13 +287,12 @@ void popup_scene::dismissPopup(std::function<void()> callback) {
     return;
   }
   closing_ = true;
-  auto token = std::weak_ptr<popup_scene*>(token_);
   platform::TweenParams p;
-  p.set("rotation", 0).set("xScale", 0.2).set("yScale", 0.2).set("alpha", 0);
+  p.set(platform::prop::rotation, 0).set(platform::prop::xScale, 0.2).set(platform::prop::yScale, 0.2).set(platform::prop::alpha, 0);
   p.time = 250;
   p.transition = platform::easing::inBack;
-  p.onComplete = [token, callback = std::move(callback)] {
-    hideIfShowing(token);
+  p.onComplete = [self = platform::SceneRef<popup_scene>(this), callback = std::move(callback)] {
+    hideIfShowing(self);
     if (callback) runtime().after(1, callback);
   };
   rt.tweens().to(popupView_, std::move(p));

@@ -71,6 +71,4 @@ class popup_scene : public platform::Scene {
   platform::Ref<View> popupView_;
   bool answered_ = false;
   bool closing_ = false;
-  // What callbacks hold instead of the scene: it goes with the scene.
-  std::shared_ptr<popup_scene*> token_ = std::make_shared<popup_scene*>(this);
 };

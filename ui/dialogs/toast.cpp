@@ -57,20 +57,15 @@ platform::Ref<platform::Group> show(const std::string& message, std::optional<To
   group->addFinalizeListener([slot] { stack = std::min(stack, slot); });
   group->alpha = o.alpha;
 
-  auto& tweens = rt.tweens();
-  platform::TweenParams in;
-  in.set("alpha", 0);
-  in.time = kFadeIn;
-  tweens.from(group, std::move(in));
-  std::weak_ptr<platform::Group> weak = group;
-  platform::TweenParams out;
-  out.set("alpha", 0);
-  out.delay = kFadeIn + static_cast<platform::Ms>(duration);
-  out.time = kFadeOut;
-  out.onComplete = [weak] {
-    if (auto g = weak.lock()) g->removeSelf();
-  };
-  tweens.to(group, std::move(out));
+  using platform::prop::alpha;
+  // The toast goes when its fade ends, and also when the fade is cancelled (a screen that
+  // cancels every tween as it hides): never a toast left standing with its slot taken.
+  auto remove = [group] { group->removeSelf(); };
+  platform::tweenFrom(group, {alpha(0)}, kFadeIn).onCancel(remove);
+  platform::tweenTo(group, {alpha(0)}, kFadeOut)
+      .delay(kFadeIn + static_cast<platform::Ms>(duration))
+      .onCancel(remove)
+      .then(remove);
   return group;
 }
 

@@ -55,33 +55,28 @@ platform::Ref<platform::Group> show(const TooltipOptions& options) {
   group->alpha = 0;
 
   auto& tw = platform::Runtime::current().tweens();
-  std::weak_ptr<platform::Group> weak = group;
   platform::TweenParams out;
-  out.set("y", options.dy).set("xScale", 1);
+  out.set(platform::prop::y, options.dy).set(platform::prop::xScale, 1);
   out.delay = options.delay;
   out.time = kMoveTime;
   out.transition = platform::easing::outBack;
   tw.to(group, std::move(out));
   // The opacity jumps to 0.6 as the pop-out starts and goes on to 1 with it.
   auto& rt = platform::Runtime::current();
-  rt.after(options.delay, [weak] {
-    auto g = weak.lock();
-    if (!g || g->isRemoved()) return;
+  rt.after(group, options.delay, [g = group] {
     g->alpha = 0.6;
     platform::TweenParams fade;
-    fade.set("alpha", 1);
+    fade.set(platform::prop::alpha, 1);
     fade.time = kMoveTime;
     fade.transition = platform::easing::outBack;
     platform::Runtime::current().tweens().to(g, std::move(fade));
   });
   platform::TweenParams back;
-  back.set("y", 0).set("xScale", 0.1).set("alpha", 0.5);
+  back.set(platform::prop::y, 0).set(platform::prop::xScale, 0.1).set(platform::prop::alpha, 0.5);
   back.delay = options.hideAfter;
   back.time = kMoveTime;
   back.transition = platform::easing::inBack;
-  back.onComplete = [weak] {
-    if (auto g = weak.lock()) g->removeSelf();
-  };
+  back.onComplete = [group] { group->removeSelf(); };
   tw.to(group, std::move(back));
   return group;
 }

@@ -50,8 +50,8 @@ void ItemsSlider::build() {
   items_ = std::move(o.items);
   o.items.clear();
 
-  std::weak_ptr<DisplayObject> weak = weak_from_this();
-  auto self = [weak] { return std::static_pointer_cast<ItemsSlider>(weak.lock()); };
+  // Listeners of the slider's own parts, and the frame listener bound to it, run only while
+  // the slider exists.
 
   platform::ScrollViewOptions so;
   so.left = left_;
@@ -64,10 +64,7 @@ void ItemsSlider::build() {
   so.isBounceEnabled = o.isBounceEnabled;
   so.leftPadding = o.leftPadding;
   so.rightPadding = o.rightPadding;
-  so.listener = [self](const platform::ScrollEvent& e) {
-    auto s = self();
-    return s && s->onScroll(e);
-  };
+  so.listener = [this](const platform::ScrollEvent& e) { return onScroll(e); };
   view_ = platform::display::newScrollView(std::static_pointer_cast<Group>(shared_from_this()), so);
 
   // Item 1 on the right, the last one at the centre of the content.
@@ -96,24 +93,20 @@ void ItemsSlider::build() {
   }
   nextZone_->name = "itemsSliderNext";
   prevZone_->name = "itemsSliderPrev";
-  nextZone_->addTapListener([self](const platform::TapEvent&) {
-    if (auto s = self()) s->tapNext();
+  nextZone_->addTapListener([this](const platform::TapEvent&) {
+    tapNext();
     return true;
   });
-  prevZone_->addTapListener([self](const platform::TapEvent&) {
-    if (auto s = self()) s->tapPrev();
+  prevZone_->addTapListener([this](const platform::TapEvent&) {
+    tapPrev();
     return true;
   });
 
   if (n > 0) view_->setContentPosition(positionOf(1), 0);
   currItemIndex_ = 1;
 
-  frameListener_ = rt().onEnterFrame([self](const platform::Json&) {
-    if (auto s = self()) s->update();
-  });
-  addFinalizeListener([self] {
-    if (auto s = self()) s->destroy();
-  });
+  frameListener_ = rt().onEnterFrame(*this, [this](const platform::Json&) { update(); });
+  addFinalizeListener([this] { destroy(); });
 }
 
 double ItemsSlider::positionOf(int index) const {
@@ -269,13 +262,12 @@ void ItemsSlider::moveToItemIndex(int index, double dx) {
 }
 
 void ItemsSlider::nudge(int index, double dx) {
-  std::weak_ptr<DisplayObject> weak = weak_from_this();
   ScrollOptions o;
   o.time = kNudgeTime;
   o.skipCallback = true;
-  o.onComplete = [weak, index] {
-    auto s = std::static_pointer_cast<ItemsSlider>(weak.lock());
-    if (s && s->valid(index)) s->scrollToItemIndex(index);
+  // The scroll view is the slider's own: its scrolls never complete once it was removed.
+  o.onComplete = [this, index] {
+    if (valid(index)) scrollToItemIndex(index);
   };
   startScroll(index, positionOf(index) + dx, std::move(o));
 }
@@ -313,13 +305,10 @@ void ItemsSlider::removeCurrent(RemoveOptions o) {
     o.removeAnim(item);
   } else {
     platform::TweenParams p;
-    p.set("xScale", 0.2).set("yScale", 0.2).set("alpha", 0);
+    p.set(platform::prop::xScale, 0.2).set(platform::prop::yScale, 0.2).set(platform::prop::alpha, 0);
     p.time = o.time;
     p.transition = platform::easing::inBack;
-    std::weak_ptr<DisplayObject> weak = item;
-    p.onComplete = [weak] {
-      if (auto i = weak.lock()) i->removeSelf();
-    };
+    p.onComplete = [item] { item->removeSelf(); };
     rt().tweens().to(item, std::move(p));
   }
 
@@ -330,22 +319,21 @@ void ItemsSlider::removeCurrent(RemoveOptions o) {
     // The later items each move one slot to the right.
     const int generation = ++moveGeneration_;
     forceUpdate_ = true;
-    std::weak_ptr<DisplayObject> weakSelf = weak_from_this();
     for (int k = index; k <= n; ++k) {
       auto& later = items_[k - 1];
       if (auto m = moves_.find(later.get()); m != moves_.end()) m->second.cancel();
       platform::TweenParams p;
-      p.set("x", firstX_ - (k - 1) * itemPad_);
+      p.set(platform::prop::x, firstX_ - (k - 1) * itemPad_);
       p.delay = o.itemsMoveDelay;
       p.time = kCloseGapTime;
       p.transition = platform::easing::inOutSine;
       if (k == index) {
-        p.onComplete = [weakSelf, generation] {
-          auto s = std::static_pointer_cast<ItemsSlider>(weakSelf.lock());
-          if (!s || s->destroyed_ || generation != s->moveGeneration_) return;
-          s->update();  // the last rescale at the final places
-          s->forceUpdate_ = false;
-          s->setCurrent(s->currItemIndex_, false);
+        p.owner = *this;
+        p.onComplete = [this, generation] {
+          if (destroyed_ || generation != moveGeneration_) return;
+          update();  // the last rescale at the final places
+          forceUpdate_ = false;
+          setCurrent(currItemIndex_, false);
         };
       }
       moves_[later.get()] = rt().tweens().to(later, std::move(p));

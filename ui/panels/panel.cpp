@@ -63,17 +63,14 @@ void Panel::slide(Point to, Ms time, const platform::Easing& easing, const char*
   slide_.cancel();
   if (options_.onComplete) completeState = state;
   platform::TweenParams p;
-  p.set("x", to.x).set("y", to.y);
+  p.set(platform::prop::x, to.x).set(platform::prop::y, to.y);
   p.time = time;
   p.transition = easing ? easing : platform::Easing(platform::easing::linear);
   if (options_.onComplete) {
-    std::weak_ptr<DisplayObject> weak = weak_from_this();
-    p.onComplete = [weak] {
-      auto self = std::static_pointer_cast<Panel>(weak.lock());
-      if (self && !self->isRemoved() && self->options_.onComplete) {
-        auto fn = self->options_.onComplete;
-        fn(*self);
-      }
+    // The panel's own tween: it never completes once the panel was removed.
+    p.onComplete = [this] {
+      auto fn = options_.onComplete;
+      if (fn) fn(*this);
     };
   }
   slide_ = tweens.to(shared_from_this(), std::move(p));

@@ -93,7 +93,7 @@ void VerticalButtonManager::popIn(Entry& e, double y, Ms delay) {
   o.xScale = o.yScale = kPopScale * e.targetScale;
   o.alpha = 0;
   TweenParams p;
-  p.set("y", y).set("xScale", e.targetScale).set("yScale", e.targetScale).set("alpha", 1);
+  p.set(platform::prop::y, y).set(platform::prop::xScale, e.targetScale).set(platform::prop::yScale, e.targetScale).set(platform::prop::alpha, 1);
   p.time = kMoveTime;
   p.delay = delay;
   p.transition = comm::utils::inOutCubicOvershoot;
@@ -125,7 +125,7 @@ void VerticalButtonManager::layout(bool animate) {
         // A button still popping in finishes growing on its way.
         e.obj->isVisible = true;
         TweenParams p;
-        p.set("y", y).set("xScale", e.targetScale).set("yScale", e.targetScale).set("alpha", 1);
+        p.set(platform::prop::y, y).set(platform::prop::xScale, e.targetScale).set(platform::prop::yScale, e.targetScale).set(platform::prop::alpha, 1);
         p.time = kMoveTime;
         p.delay = kMoveDelay;
         p.transition = comm::utils::inOutCubicOvershoot;
@@ -143,13 +143,10 @@ void VerticalButtonManager::layout(bool animate) {
       stopTweens(e);
       if (animate && e.isShown) {
         TweenParams p;
-        p.set("xScale", kPopScale).set("yScale", kPopScale).set("alpha", 0);
+        p.set(platform::prop::xScale, kPopScale).set(platform::prop::yScale, kPopScale).set(platform::prop::alpha, 0);
         p.time = kShrinkTime;
         p.transition = platform::easing::inBack;
-        std::weak_ptr<platform::DisplayObject> weak = e.obj;
-        p.onComplete = [weak] {
-          if (auto o = weak.lock()) o->isVisible = false;
-        };
+        p.onComplete = [o = e.obj] { o->isVisible = false; };
         e.tweens.push_back(tweens().to(e.obj, std::move(p)));
       } else {
         e.obj->isVisible = false;

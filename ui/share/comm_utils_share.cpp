@@ -46,7 +46,7 @@ void setHandlingClick(platform::Group& g, bool on) {
 
 void scaleTo(const Ref<platform::DisplayObject>& o, double s, platform::Ms time) {
   platform::TweenParams p;
-  p.set("xScale", s).set("yScale", s);
+  p.set(platform::prop::xScale, s).set(platform::prop::yScale, s);
   p.time = time;
   runtime().tweens().to(o, std::move(p));
 }
@@ -85,7 +85,6 @@ Ref<platform::Group> getShareIcons(const Ref<platform::Group>& parent, double y,
   const double slot = kSlot * r;
   const double gap = shown.size() > 1 ? kGap : 0;
   const double total = double(shown.size()) * slot + double(shown.size() > 0 ? shown.size() - 1 : 0) * gap;
-  std::weak_ptr<platform::Group> weakParent = parent;
   auto select = std::make_shared<ShareSelected>(std::move(onSelect));
 
   int place = 0;
@@ -101,38 +100,32 @@ Ref<platform::Group> getShareIcons(const Ref<platform::Group>& parent, double y,
     if (pressed) pressed->isVisible = false;
 
     platform::TweenParams in;
-    in.set("xScale", 0.01).set("alpha", 0);
+    in.set(platform::prop::xScale, 0.01).set(platform::prop::alpha, 0);
     in.delay = delay + kPopInStep * place;
     in.time = kPopIn;
     in.transition = platform::easing::inOutSine;
     runtime().tweens().from(icon, std::move(in));
 
-    std::weak_ptr<platform::Group> weakIcon = icon;
-    std::weak_ptr<platform::Image> weakPressed = pressed;
-    icon->addTouchListener([weakIcon, weakPressed, r](const platform::TouchEvent& e) {
-      auto o = weakIcon.lock();
-      if (!o) return true;
+    // A removed object drops its listeners, so they may hold it and its relatives.
+    icon->addTouchListener([o = icon, pressed, r](const platform::TouchEvent& e) {
       auto& input = runtime().input();
       if (e.phase == platform::TouchPhase::Began) {
         Sounds::play(Sounds::tap);
         input.setFocus(o, e.id);
         scaleTo(o, 0.95 * r, 50);
-        if (auto p = weakPressed.lock()) p->isVisible = true;
+        if (pressed) pressed->isVisible = true;
       } else if (e.phase == platform::TouchPhase::Ended || e.phase == platform::TouchPhase::Cancelled) {
         scaleTo(o, r, 65);
         if (input.focus(e.id) == o) input.clearFocus(e.id);
-        if (auto p = weakPressed.lock()) p->isVisible = false;
+        if (pressed) pressed->isVisible = false;
       }
       return true;
     });
     const std::string name = network->name;
-    icon->addTapListener([weakParent, select, name](const platform::TapEvent&) {
-      auto p = weakParent.lock();
+    icon->addTapListener([p = parent, row, select, name](const platform::TapEvent&) {
       if (!p || handlingClick(*p)) return true;
       setHandlingClick(*p, true);
-      runtime().after(kClickGuard, [weakParent] {
-        if (auto q = weakParent.lock()) setHandlingClick(*q, false);
-      });
+      runtime().after(row, kClickGuard, [p] { setHandlingClick(*p, false); });
       if (*select) (*select)(p, name);
       return true;
     });

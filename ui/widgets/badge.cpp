@@ -48,7 +48,7 @@ void badge::setNumber(int n) {
     popIn_.cancel();
     xScale = yScale = 0.1;
     platform::TweenParams p;
-    p.set("xScale", ownXScale_).set("yScale", ownYScale_).set("alpha", 1);
+    p.set(platform::prop::xScale, ownXScale_).set(platform::prop::yScale, ownYScale_).set(platform::prop::alpha, 1);
     p.delay = delay;
     p.transition = comm::utils::inOutCubicOvershoot;
     popIn_ = platform::Runtime::current().tweens().to(shared_from_this(), std::move(p));

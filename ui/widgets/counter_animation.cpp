@@ -49,24 +49,20 @@ std::string formatNumber(double value, int decimals, const std::string& separato
 
 platform::TweenHandle showNumber(const ShowNumberArgs& args) {
   const int decimals = args.decimals ? *args.decimals : decimalsOf(args.endValue);
-  std::weak_ptr<platform::Text> weak = args.target;
-  auto counter = platform::TweenValues::create(
-      {{"v", args.startValue}},
-      [weak, decimals, sep = args.separator, prefix = args.prefix, suffix = args.suffix](platform::TweenValues& v) {
-        auto t = weak.lock();
-        if (!t || t->isRemoved()) return;
-        t->setText(prefix + formatNumber(v.get("v"), decimals, sep) + suffix);
+  using platform::prop::value;
+  // The count runs to its end (and onComplete runs) even when the label goes meanwhile.
+  auto counter = platform::TweenValues::of(
+      {value(args.startValue)},
+      [t = args.target, decimals, sep = args.separator, prefix = args.prefix, suffix = args.suffix](
+          platform::TweenValues& v) {
+        if (t && !t->isRemoved()) t->setText(prefix + formatNumber(v.get(value), decimals, sep) + suffix);
       });
   platform::TweenParams p;
-  p.set("v", args.endValue);
+  p.set(value, args.endValue);
   p.time = args.duration;
   p.delay = args.delay;
   p.transition = args.easing;
-  // The tween holds its target weakly: its callbacks keep the counter alive until it ends.
-  p.onComplete = [counter, done = args.onComplete] {
-    if (done) done();
-  };
-  p.onCancel = [counter] {};
+  p.onComplete = args.onComplete;
   return platform::Runtime::current().tweens().to(counter, std::move(p));
 }
 

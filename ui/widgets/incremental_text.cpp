@@ -51,24 +51,20 @@ void byChar(const Ref<IncrementalText>& g, const IncrementalTextOptions& o) {
   applyColor(g->text, o);
   if (chars->empty()) return;
 
-  std::weak_ptr<Text> weak = g->text;
-  // Step k (from 1) shows the first k characters at delay + 68 x (k - 1).
-  auto show = [weak, chars](std::size_t k) {
-    auto text = weak.lock();
-    if (!text || text->isRemoved()) return false;
+  // Step k (from 1) shows the first k characters at delay + 68 x (k - 1). The timers end
+  // with the text.
+  auto text = g->text;
+  auto show = [text, chars](std::size_t k) {
     std::string s;
     for (std::size_t i = 0; i < k && i < chars->size(); ++i) s += (*chars)[i];
     text->setText(std::move(s));
-    return true;
   };
   const int rest = int(chars->size()) - 1;
-  platform::Runtime::current().after(o.delay, [show, rest] {
-    if (!show(1) || rest <= 0) return;
+  platform::after(text, o.delay, [text, show, rest] {
+    show(1);
+    if (rest <= 0) return;
     platform::Runtime::current().timers().after(
-        IncrementalText::charStep,
-        [show](const platform::TimerEvent& e) {
-          if (!show(std::size_t(e.count) + 1)) e.source.cancel();
-        },
+        text, IncrementalText::charStep, [show](const platform::TimerEvent& e) { show(std::size_t(e.count) + 1); },
         rest);
   });
 }
@@ -102,7 +98,7 @@ void byLine(const Ref<IncrementalText>& g, const IncrementalTextOptions& o) {
     g->lineTexts.push_back(line);
 
     platform::TweenParams p;
-    p.set("xScale", 0.85).set("yScale", 0.85).set("alpha", 0);
+    p.set(platform::prop::xScale, 0.85).set(platform::prop::yScale, 0.85).set(platform::prop::alpha, 0);
     p.time = o.lineTransitionTime;
     p.delay = o.delay + o.lineDelay * platform::Ms(i);
     p.transition = o.lineTransition;

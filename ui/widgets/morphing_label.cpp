@@ -65,16 +65,16 @@ void MorphingLabel::morphText(const std::string& newText, platform::Ms time) {
     copy->setFillColor(textColor[0], textColor[1], textColor[2], textColor.size() > 3 ? textColor[3] : 1);
   _copyLabel = copy;
 
-  std::weak_ptr<Text> weakCopy = copy;
-  std::weak_ptr<MorphingLabel> weakSelf = std::static_pointer_cast<MorphingLabel>(shared_from_this());
   platform::TweenParams fade;
-  fade.set("alpha", 0).set("xScale", r);
+  fade.set(platform::prop::alpha, 0).set(platform::prop::xScale, r);
   fade.time = time;
-  fade.onComplete = [weakCopy, weakSelf] {
-    auto c = weakCopy.lock();
-    if (!c) return;
-    if (auto self = weakSelf.lock(); self && self->_copyLabel == c) self->_copyLabel.reset();
-    c->removeSelf();
+  // The copy goes at the end of its fade, also when the label has gone meanwhile.
+  auto forget = platform::Owner(*this).bind([this, copy] {
+    if (_copyLabel == copy) _copyLabel.reset();
+  });
+  fade.onComplete = [copy, forget] {
+    forget();
+    copy->removeSelf();
   };
   tweens.to(copy, std::move(fade));
 
@@ -83,7 +83,7 @@ void MorphingLabel::morphText(const std::string& newText, platform::Ms time) {
   alpha = 0;
   xScale = s / r;
   platform::TweenParams in;
-  in.set("alpha", 1).set("xScale", s);
+  in.set(platform::prop::alpha, 1).set(platform::prop::xScale, s);
   in.time = time;
   labelTween_ = tweens.to(std::static_pointer_cast<MorphingLabel>(shared_from_this()), std::move(in));
 }

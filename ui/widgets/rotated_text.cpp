@@ -39,7 +39,7 @@ Ref<RotatedText> RotatedText::create(const RotatedTextOptions& o) {
     right -= w + d;
     if (o.animate) {
       platform::TweenParams p;
-      p.set("alpha", 0).set("xScale", 0.2).set("yScale", 0.2);
+      p.set(platform::prop::alpha, 0).set(platform::prop::xScale, 0.2).set(platform::prop::yScale, 0.2);
       p.delay = 60 * platform::Ms(i + 1);
       p.transition = comm::utils::inOutCubicOvershoot2;
       tweens.from(t, std::move(p));

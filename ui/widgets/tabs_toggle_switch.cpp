@@ -83,10 +83,8 @@ Ref<TabsToggleSwitch> TabsToggleSwitch::create(const TabsToggleSwitchOptions& o)
     platform::console::print(std::string("TabsToggleSwitch: mask \"") + maskFile + "\" does not load");
   }
 
-  std::weak_ptr<TabsToggleSwitch> weak = s;
-  s->addTouchListener([weak](const platform::TouchEvent& e) {
-    if (e.phase == platform::TouchPhase::Ended)
-      if (auto self = weak.lock()) self->toggle();
+  s->addTouchListener([self = s.get()](const platform::TouchEvent& e) {
+    if (e.phase == platform::TouchPhase::Ended) self->toggle();
     return true;
   });
   return s;
@@ -99,14 +97,14 @@ void TabsToggleSwitch::toggle() {
   auto& tw = platform::Runtime::current().tweens();
   frontSlide_.cancel();
   maskSlide_.cancel();
-  auto slide = [&](const char* prop) {
+  auto slide = [&](platform::TweenProp prop) {
     platform::TweenParams p;
     p.set(prop, x);
     p.time = slideTime;
     p.transition = platform::easing::inOutQuad;
     return p;
   };
-  if (front) frontSlide_ = tw.to(front, slide("x"));
-  if (fg && fg->mask) maskSlide_ = tw.to(fg, slide("maskX"));
+  if (front) frontSlide_ = tw.to(front, slide(platform::prop::x));
+  if (fg && fg->mask) maskSlide_ = tw.to(fg, slide(platform::prop::maskX));
   if (onToggle) onToggle(firstSelected);
 }

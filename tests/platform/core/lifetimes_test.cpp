@@ -37,9 +37,9 @@ TEST_F(LifetimeTest, EverythingBoundToARemovedObjectEndsSilentlyAndReleasesItsCa
   auto ticker = rt->after(owner, 30, [&calls, s] { calls.push_back("tick"); }, 0);
   rt->onEnterFrame(owner, [&calls, s](const Json&) { calls.push_back("frame"); });
   auto busId = rt->listen(owner, "OnCoinsChanged", [&calls, s](const Json&) { calls.push_back("bus"); });
-  auto value = TweenValues::create({{"v", 0}}, [&calls, s](TweenValues&) { calls.push_back("update"); });
+  auto value = TweenValues::of({prop::value(0)}, [&calls, s](TweenValues&) { calls.push_back("update"); });
   TweenParams p;
-  p.set("v", 1).time = 200;
+  p.set(prop::value, 1).time = 200;
   p.owner = owner;
   p.onComplete = [&calls, s] { calls.push_back("complete"); };
   p.onCancel = [&calls, s] { calls.push_back("cancel"); };
@@ -72,7 +72,7 @@ TEST_F(LifetimeTest, AnOwnerThatHasEndedStartsNothing) {
     EXPECT_FALSE(o.alive());
     EXPECT_FALSE(rt->after(o, 10, [&] { ++calls; }).isActive());
     EXPECT_EQ(rt->listen(o, "x", [&](const Json&) { ++calls; }), 0u);
-    TweenHandle tween = tweenTo(TweenValues::create({{"v", 0}}), {TweenProp("v")(1)}, 10).owner(o).then([&] { ++calls; });
+    TweenHandle tween = tweenTo(TweenValues::of({prop::value(0)}), {prop::value(1)}, 10).owner(o).then([&] { ++calls; });
     EXPECT_FALSE(tween.isActive());
     rt->post(o, [&] { ++calls; });
   }
@@ -179,7 +179,7 @@ class Probe : public Scene {
     after(100, [this] { log_.push_back(name() + ":timer"); });
     listen("ping", [this](const Json&) { log_.push_back(name() + ":ping"); });
     onEnterFrame([this](const Json&) { ++frames; });
-    tweenTo(TweenValues::create({{"v", 0}}), {TweenProp("v")(1)}, 300).owner(*this).then([this] {
+    tweenTo(TweenValues::of({prop::value(0)}), {prop::value(1)}, 300).owner(*this).then([this] {
       log_.push_back(name() + ":tween");
     });
   }

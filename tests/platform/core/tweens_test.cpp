@@ -11,9 +11,9 @@ using testing_support::RuntimeTest;
 class TweensTest : public RuntimeTest {
  protected:
   Ref<Shape> box() { return display::newRect(nullptr, 0, 0, 10, 10); }
-  TweenParams p(std::string prop, double v, Ms time, Easing e = easing::linear) {
+  TweenParams p(TweenProp prop, double v, Ms time, Easing e = easing::linear) {
     TweenParams t;
-    t.set(std::move(prop), v);
+    t.set(prop, v);
     t.time = time;
     t.transition = std::move(e);
     return t;
@@ -23,11 +23,11 @@ class TweensTest : public RuntimeTest {
 TEST_F(TweensTest, CompletionChainsComputeFromExactInstants) {
   auto o = box();
   Ms firstEnd = -1, secondEnd = -1;
-  auto first = p("x", 100, 250);
+  auto first = p(prop::x, 100, 250);
   first.onComplete = [&] {
     firstEnd = rt->now();
     EXPECT_DOUBLE_EQ(o->x, 100);  // final values are written before onComplete
-    auto second = p("y", 50, 205);
+    auto second = p(prop::y, 50, 205);
     second.onComplete = [&] { secondEnd = rt->now(); };
     rt->tweens().to(o, second);
   };
@@ -40,7 +40,7 @@ TEST_F(TweensTest, CompletionChainsComputeFromExactInstants) {
 
 TEST_F(TweensTest, FramesSampleValuesBetweenStartAndEnd) {
   auto o = box();
-  rt->tweens().to(o, p("x", 100, 200));
+  rt->tweens().to(o, p(prop::x, 100, 200));
   rt->advance(100);
   EXPECT_DOUBLE_EQ(o->x, 50);
   rt->advance(50);
@@ -50,7 +50,7 @@ TEST_F(TweensTest, FramesSampleValuesBetweenStartAndEnd) {
 TEST_F(TweensTest, FromTweenWritesStartValuesAtOnceEvenDuringItsDelay) {
   auto o = box();
   o->alpha = 0.8;
-  auto t = p("alpha", 0, 100);
+  auto t = p(prop::alpha, 0, 100);
   t.delay = 300;
   rt->tweens().from(o, t);
   EXPECT_DOUBLE_EQ(o->alpha, 0);
@@ -62,7 +62,7 @@ TEST_F(TweensTest, FromTweenWritesStartValuesAtOnceEvenDuringItsDelay) {
 
 TEST_F(TweensTest, ToTweenReadsItsStartWhenTheDelayEnds) {
   auto o = box();
-  auto t = p("x", 100, 100);
+  auto t = p(prop::x, 100, 100);
   t.delay = 200;
   rt->tweens().to(o, t);
   rt->advance(100);
@@ -76,7 +76,7 @@ TEST_F(TweensTest, DeltaValuesAreOffsetsFromTheStart) {
   o->x = 10;
   o->rotation = 5;
   TweenParams t;
-  t.set("x", 30).set("rotation", -150);
+  t.set(platform::prop::x, 30).set(platform::prop::rotation, -150);
   t.delta = true;
   t.time = 100;
   rt->tweens().to(o, t);
@@ -88,7 +88,7 @@ TEST_F(TweensTest, DeltaValuesAreOffsetsFromTheStart) {
 TEST_F(TweensTest, IterationsRestartFromTheStartAndCompleteOnce) {
   auto o = box();
   int completes = 0;
-  auto t = p("x", 100, 100);
+  auto t = p(prop::x, 100, 100);
   t.iterations = 3;
   t.onComplete = [&] { ++completes; };
   rt->tweens().to(o, t);
@@ -102,7 +102,7 @@ TEST_F(TweensTest, IterationsRestartFromTheStartAndCompleteOnce) {
 TEST_F(TweensTest, ContinuousLoopFromTweenEndsAtItsFromValues) {
   auto o = box();
   o->x = 0;
-  rt->tweens().from(o, p("x", -100, 2200, easing::continuousLoop));
+  rt->tweens().from(o, p(prop::x, -100, 2200, easing::continuousLoop));
   EXPECT_DOUBLE_EQ(o->x, -100);
   rt->advance(1100);
   EXPECT_DOUBLE_EQ(o->x, 0);
@@ -114,14 +114,14 @@ TEST_F(TweensTest, CancelAllReachesTweensInTheirDelayAndKeepsLastValues) {
   auto a = box(), b = box();
   bool completed = false;
   int cancels = 0;
-  auto ta = p("x", 100, 200);
+  auto ta = p(prop::x, 100, 200);
   ta.onComplete = [&] { completed = true; };
   ta.onCancel = [&] { ++cancels; };
-  auto tb = p("alpha", 0, 100);
+  auto tb = p(prop::alpha, 0, 100);
   tb.delay = 1000;
   tb.onCancel = [&] {
     ++cancels;
-    rt->tweens().to(b, p("y", 5, 10));  // made after the call: survives
+    rt->tweens().to(b, p(prop::y, 5, 10));  // made after the call: survives
   };
   rt->tweens().to(a, ta);
   rt->tweens().from(b, tb);
@@ -138,11 +138,11 @@ TEST_F(TweensTest, CancelAllReachesTweensInTheirDelayAndKeepsLastValues) {
 
 TEST_F(TweensTest, CancelByHandleTargetAndTag) {
   auto a = box(), b = box();
-  auto h = rt->tweens().to(a, p("x", 100, 100));
-  auto tagged = p("y", 100, 100);
+  auto h = rt->tweens().to(a, p(prop::x, 100, 100));
+  auto tagged = p(prop::y, 100, 100);
   tagged.tag = "util_beating";
   rt->tweens().to(b, tagged);
-  rt->tweens().to(b, p("x", 100, 100));
+  rt->tweens().to(b, p(prop::x, 100, 100));
   EXPECT_TRUE(h.cancel());
   EXPECT_FALSE(h.isActive());
   EXPECT_FALSE(h.cancel());
@@ -154,7 +154,7 @@ TEST_F(TweensTest, CancelByHandleTargetAndTag) {
 TEST_F(TweensTest, ARemovedObjectGetsNoStepAndNoCallback) {
   auto o = box();
   bool called = false;
-  auto t = p("x", 100, 100);
+  auto t = p(prop::x, 100, 100);
   t.onComplete = [&] { called = true; };
   t.onCancel = [&] { called = true; };
   rt->tweens().to(o, t);
@@ -165,13 +165,13 @@ TEST_F(TweensTest, ARemovedObjectGetsNoStepAndNoCallback) {
   EXPECT_DOUBLE_EQ(o->x, frozen);
   EXPECT_FALSE(called);
   // Tweening an object that is already gone does nothing and raises nothing.
-  EXPECT_FALSE(rt->tweens().to(o, p("x", 0, 10)).isActive());
+  EXPECT_FALSE(rt->tweens().to(o, p(prop::x, 0, 10)).isActive());
 }
 
 TEST_F(TweensTest, LaterStartedTweenOnTheSamePropertyWritesLast) {
   auto o = box();
-  rt->tweens().to(o, p("x", 100, 200));
-  auto later = p("x", -100, 200);
+  rt->tweens().to(o, p(prop::x, 100, 200));
+  auto later = p(prop::x, -100, 200);
   later.delay = 50;
   double startX = 0;
   later.onStart = [&] { startX = o->x; };
@@ -185,7 +185,7 @@ TEST_F(TweensTest, LaterStartedTweenOnTheSamePropertyWritesLast) {
 TEST_F(TweensTest, DefaultDurationAndEasing) {
   auto o = box();
   TweenParams t;
-  t.set("x", 100);
+  t.set(platform::prop::x, 100);
   Ms end = -1;
   t.onComplete = [&] { end = rt->now(); };
   rt->tweens().to(o, t);
@@ -198,15 +198,16 @@ TEST_F(TweensTest, DefaultDurationAndEasing) {
 TEST_F(TweensTest, CustomEasingValuesAreWrittenAsReturned) {
   auto o = box();
   // An easing that ignores c and overshoots.
-  rt->tweens().to(o, p("x", 100, 100, [](double t, double d, double b, double) { return b + 500 * t / d; }));
+  rt->tweens().to(o, p(prop::x, 100, 100, [](double t, double d, double b, double) { return b + 500 * t / d; }));
   rt->advance(50);
   EXPECT_DOUBLE_EQ(o->x, 250);
 }
 
 TEST_F(TweensTest, ValueObjectsCallTheirUpdateHook) {
   std::vector<double> seen;
-  auto v = TweenValues::create({{"n", 0}}, [&](TweenValues& tv) { seen.push_back(tv.get("n")); });
-  rt->tweens().to(v, p("n", 10, 100));
+  constexpr TweenProp kN{"n"};
+  auto v = TweenValues::of({kN(0)}, [&](TweenValues& tv) { seen.push_back(tv.get(kN)); });
+  rt->tweens().to(v, p(kN, 10, 100));
   rt->advance(200);
   ASSERT_FALSE(seen.empty());
   EXPECT_DOUBLE_EQ(seen.back(), 10);
@@ -217,7 +218,7 @@ TEST_F(TweensTest, MaskAndEffectParametersAreTweenable) {
   o->mask = std::make_shared<Mask>();
   o->setEffect("filter.linearWipe");
   TweenParams t;
-  t.set("maskX", 40).set("effect.progress", 1);
+  t.set(platform::prop::maskX, 40).set(platform::prop::effectProgress, 1);
   t.time = 100;
   t.transition = easing::linear;
   rt->tweens().to(o, t);

@@ -67,6 +67,20 @@ TEST_F(ToastTest, ToastRemovedWithItsParentGivesItsSlotBack) {
   EXPECT_DOUBLE_EQ(b->y, firstSlot());
 }
 
+// A screen that cancels every tween as it hides takes its toasts with it, while fading in
+// and while shown; their slots come back.
+TEST_F(ToastTest, ACancelledFadeRemovesTheToastAndGivesItsSlotBack) {
+  for (platform::Ms cancelAt : {100, 800}) {
+    auto t = Toast::show("أ");
+    rt->advance(cancelAt);
+    rt->tweens().cancelAll();
+    EXPECT_TRUE(t->isRemoved()) << cancelAt;
+    EXPECT_EQ(Toast::stackCount(), 0) << cancelAt;
+    EXPECT_DOUBLE_EQ(Toast::show("ب")->y, firstSlot()) << cancelAt;
+    rt->advance(2000);
+  }
+}
+
 TEST_F(ToastTest, LongMessageWrapsAtTheSameSize) {
   std::string longText;
   for (int i = 0; i < 12; ++i) longText += "تأكد من إتصالك ";
