@@ -1,10 +1,13 @@
 #include "map/scene_main_menu.hpp"
 
 #include "foundation/config/colors.hpp"
+#include "map/game_map.hpp"
 #include "platform/core/runtime.hpp"
 #include "platform/display/stage.hpp"
 
 void scene_main_menu::create(const platform::Json&) {
+  // The world map model and its island cards are built once per process, on the first entry.
+  game_map::count();
   const auto& ca = platform::Runtime::current().stage().content();
   auto sea = platform::display::newRect(view(), ca.centerX(), ca.centerY(), ca.width, ca.height);
   sea->name = "sea";
