@@ -331,6 +331,18 @@ void tabSwitch(Image& canvas, Assets& a, double cx, double cy, double width, boo
 
 }  // namespace
 
+Image cropped(const Image& canvas, const std::string& crop, double scale) {
+  int x = 0, y = 0, w = 0, h = 0;
+  if (std::sscanf(crop.c_str(), "%d,%d,%d,%d", &x, &y, &w, &h) != 4) throw std::runtime_error("bad --crop " + crop);
+  Image out(static_cast<int>(w * scale), static_cast<int>(h * scale));
+  Pen p(out);
+  cairo_scale(*p, scale, scale);
+  cairo_set_source_surface(*p, canvas.surface(), -x, -y);
+  cairo_pattern_set_filter(cairo_get_source(*p), CAIRO_FILTER_NEAREST);
+  cairo_paint(*p);
+  return out;
+}
+
 int contactSheet(const std::string& assetsDir, const std::string& outPng, const std::string& crop, double scale) {
   Assets a(assetsDir);
   Image canvas(1700, 2450);
@@ -454,17 +466,7 @@ int contactSheet(const std::string& assetsDir, const std::string& outPng, const 
     drawText(canvas, "ب", st, 70, 2148);
     drawText(canvas, "كتاب", st, 620, 2256);
   }
-  if (!crop.empty()) {
-    int x = 0, y = 0, w = 0, h = 0;
-    if (std::sscanf(crop.c_str(), "%d,%d,%d,%d", &x, &y, &w, &h) != 4) throw std::runtime_error("bad --crop " + crop);
-    Image out(static_cast<int>(w * scale), static_cast<int>(h * scale));
-    Pen p(out);
-    cairo_scale(*p, scale, scale);
-    cairo_set_source_surface(*p, canvas.surface(), -x, -y);
-    cairo_pattern_set_filter(cairo_get_source(*p), CAIRO_FILTER_NEAREST);
-    cairo_paint(*p);
-    canvas = out;
-  }
+  if (!crop.empty()) canvas = cropped(canvas, crop, scale);
   if (!canvas.writePng(outPng)) throw std::runtime_error("cannot write " + outPng);
   return 0;
 }

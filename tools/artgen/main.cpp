@@ -2,7 +2,12 @@
 // the reviewed picture word pool, into the asset folder of the build tree.
 //
 //   artgen generate --manifest art.json --pictures pictures.json --assets <assets dir> [--sheets sheets.json]
+//                   [--map-data <dir>]
 //   artgen contact-sheet --assets <assets dir> --out sheet.png
+//                        [--map-out map.png --manifest art.json --map-data <dir>]
+//
+// A manifest may name further manifests beside it under "include"; their files are added.
+// The map data folder (assets/map) gives the island pictures their sizes and spots.
 //
 // The font set-up (fonts/fonts.conf under the asset folder) must have run first: titles and
 // digits are drawn with the game's own fonts.
@@ -23,6 +28,7 @@
 
 #include "contact_sheet.hpp"
 #include "gfx.hpp"
+#include "map_art.hpp"
 #include "painters.hpp"
 #include "painters_levels.hpp"
 
@@ -47,6 +53,16 @@ json readJson(const fs::path& path) {
   } catch (const json::exception& ex) {
     throw std::runtime_error(path.string() + ": " + ex.what());
   }
+}
+
+// The manifest with the files of the manifests it includes appended.
+json readManifest(const fs::path& path) {
+  json m = readJson(path);
+  for (const json& inc : m.value("include", json::array())) {
+    json part = readJson(path.parent_path() / inc.get<std::string>());
+    for (json& f : part.at("files")) m["files"].push_back(std::move(f));
+  }
+  return m;
 }
 
 void writeText(const fs::path& path, const std::string& text) {
@@ -129,7 +145,7 @@ int generateAll(const fs::path& manifestPath, const fs::path& picturesPath, cons
   }
   json manifest, pictures, sheets = {{"sheets", json::array()}};
   try {
-    manifest = readJson(manifestPath);
+    manifest = readManifest(manifestPath);
     pictures = readJson(picturesPath);
     if (!sheetsPath.empty()) sheets = readJson(sheetsPath);
   } catch (const std::exception& ex) {
@@ -137,6 +153,7 @@ int generateAll(const fs::path& manifestPath, const fs::path& picturesPath, cons
     return 1;
   }
 
+  useManifest(manifest);
   std::vector<std::function<void()>> jobs;
   for (const json& entry : manifest.at("files")) {
     jobs.push_back([&entry, &assets] {
@@ -204,7 +221,9 @@ int generateAll(const fs::path& manifestPath, const fs::path& picturesPath, cons
 
 int usage() {
   std::cerr << "usage: artgen generate --manifest art.json --pictures pictures.json --assets DIR [--sheets sheets.json]\n"
-               "       artgen contact-sheet --assets DIR --out sheet.png [--crop x,y,w,h --scale s]\n";
+               "                       [--map-data DIR]\n"
+               "       artgen contact-sheet --assets DIR --out sheet.png [--crop x,y,w,h --scale s]\n"
+               "                            [--map-out map.png --manifest art.json --map-data DIR]\n";
   return 2;
 }
 
@@ -217,6 +236,7 @@ int main(int argc, char** argv) {
   for (int i = 2; i + 1 < argc; i += 2) opt[argv[i]] = argv[i + 1];
   if (mode == "generate") {
     if (!opt.count("--manifest") || !opt.count("--pictures") || !opt.count("--assets")) return usage();
+    if (opt.count("--map-data")) useMapData(opt["--map-data"]);
     return generateAll(opt["--manifest"], opt["--pictures"], opt["--assets"], opt.count("--sheets") ? opt["--sheets"] : "");
   }
   if (mode == "contact-sheet") {
@@ -227,8 +247,17 @@ int main(int argc, char** argv) {
       return 1;
     }
     try {
-      return contactSheet(opt["--assets"], opt["--out"], opt.count("--crop") ? opt["--crop"] : "",
-                          opt.count("--scale") ? std::stod(opt["--scale"]) : 1.0);
+      if (opt.count("--map-data")) useMapData(opt["--map-data"]);
+      // With --map-out the crop applies to the map sheet.
+      const std::string crop = opt.count("--crop") ? opt["--crop"] : "";
+      const double scale = opt.count("--scale") ? std::stod(opt["--scale"]) : 1.0;
+      const bool map = opt.count("--map-out") > 0;
+      int rc = contactSheet(opt["--assets"], opt["--out"], map ? "" : crop, scale);
+      if (rc == 0 && map) {
+        if (!opt.count("--manifest")) return usage();
+        rc = mapContactSheet(opt["--assets"], opt["--map-out"], opt["--manifest"], crop, scale);
+      }
+      return rc;
     } catch (const std::exception& ex) {
       fail(ex.what());
       return 1;

@@ -9,22 +9,21 @@ namespace artgen {
 using nlohmann::json;
 namespace pal = palette;
 
-namespace {
-
-std::string param(const json& e, const char* key, const std::string& fallback = "") {
+std::string param(const json& e, const char* key, const std::string& fallback) {
   if (e.contains("params") && e["params"].contains(key)) return e["params"][key].get<std::string>();
   return fallback;
 }
 
 Image blank(const json& e) { return Image(e.at("width").get<int>(), e.at("height").get<int>()); }
 
-// Small deterministic noise for textures.
 double hash01(int x, int y, int seed) {
   uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u +
                static_cast<uint32_t>(seed) * 2147483647u;
   h = (h ^ (h >> 13)) * 1274126177u;
   return ((h ^ (h >> 16)) & 0xffffff) / double(0xffffff);
 }
+
+namespace {
 
 // Copies `piece` of a larger drawing into the destination rectangle of a sheet.
 void place(Image& sheet, const Image& drawing, int sx, int sy, const Frame& f) {
@@ -626,6 +625,8 @@ Painted paintLevels(const json& e) {
 // ---------------------------------------------------------------------------------------------
 // Sprites.
 
+}  // namespace
+
 void drawCoin(cairo_t* cr, double cx, double cy, double rx, double ry, double turn) {
   // turn: cosine of the rotation; the rim shows as the coin turns edge-on.
   double w = std::max(2.5, rx * std::abs(turn));
@@ -666,6 +667,8 @@ void drawCoin(cairo_t* cr, double cx, double cy, double rx, double ry, double tu
     cairo_fill(cr);
   }
 }
+
+namespace {
 
 Painted paintCoinsFlip(const json& e) {
   Sheet sheet = layoutSheet(e, {});
@@ -1232,7 +1235,7 @@ Painted paintGameIcon(const json& e) {
 }  // namespace
 
 const std::map<std::string, Painter>& painters() {
-  static const std::map<std::string, Painter> all = {
+  static const std::map<std::string, Painter> all = withMapPainters({
       {"buttonSheet", paintButtonSheet}, {"actionButton", paintActionButton},
       {"dialogFrame", paintDialogFrame}, {"dialogHeader", paintDialogHeader},
       {"closeIcon", paintCloseIcon},     {"simplePopup", paintSimplePopup},
@@ -1248,7 +1251,7 @@ const std::map<std::string, Painter>& painters() {
       {"numberTag", paintNumberTag},     {"backdrop", paintBackdrop},
       {"title", paintTitle},             {"ribbon", paintRibbon},
       {"gameIcon", paintGameIcon},
-  };
+  });
   return all;
 }
 

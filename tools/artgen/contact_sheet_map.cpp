@@ -1,0 +1,271 @@
+// Contact sheet of the map art: every file of the map manifests in a gallery (sheets cut into
+// their frames, trimmed frames in their source boxes), the pieces assembled the way the map
+// assembles them, and every island with level buttons and its flag on the spots of its part.
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+#include "contact_sheet.hpp"
+#include "map_art.hpp"
+
+namespace artgen {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+Image load(const fs::path& root, const std::string& rel) {
+  Image img = Image::readPng((root / rel).string());
+  if (!img.valid()) throw std::runtime_error("missing " + rel);
+  return img;
+}
+
+std::vector<Frame> framesOf(const fs::path& root, const std::string& rel) {
+  fs::path d = root / rel;
+  d.replace_extension(".json");
+  std::ifstream in(d);
+  if (!in) return {};
+  return sheetFromDescriptor(json::parse(in)).frames;
+}
+
+// A frame in its source box (trimmed frames land where the sheet's user puts them).
+Image frameOf(const Image& sheet, const Frame& f) {
+  Image cut = sheet.cut(f.x, f.y, f.width, f.height);
+  if (!f.trimmed) return cut;
+  Image box(f.sourceWidth, f.sourceHeight);
+  box.blit(cut, f.sourceX, f.sourceY);
+  return box;
+}
+
+void put(cairo_t* cr, const Image& img, double cx, double cy, double scale, double deg = 0, bool mirror = false,
+         double alpha = 1) {
+  cairo_save(cr);
+  cairo_translate(cr, cx, cy);
+  cairo_rotate(cr, deg * M_PI / 180);
+  cairo_scale(cr, (mirror ? -1 : 1) * scale, scale);
+  cairo_set_source_surface(cr, img.surface(), -img.width() / 2.0, -img.height() / 2.0);
+  cairo_paint_with_alpha(cr, alpha);
+  cairo_restore(cr);
+}
+
+// Cells laid out left to right, top to bottom.
+class Gallery {
+ public:
+  Gallery(Image& canvas, double x, double y, double w, double cell) : canvas_(canvas), x0_(x), x_(x), y_(y), w_(w), cell_(cell) {}
+  void add(const Image& img, const std::string& label, double maxScale = 1) {
+    if (x_ + cell_ > x0_ + w_) newRow();
+    Pen p(canvas_);
+    cairo_t* cr = *p;
+    roundedRect(cr, x_ + 3, y_ + 3, cell_ - 6, cell_ - 6, 8);
+    kit::fill(cr, {1, 1, 1}, 0.12);
+    const double s = std::min({maxScale, (cell_ - 14) / img.width(), (cell_ - 30) / img.height()});
+    put(cr, img, x_ + cell_ / 2, y_ + (cell_ - 16) / 2 + 2, s);
+    kit::text(cr, label, "Noto Sans", 11, x_ + cell_ / 2, y_ + cell_ - 11, {1, 1, 1}, cell_ - 8);
+    x_ += cell_;
+  }
+  void newRow() {
+    x_ = x0_;
+    y_ += cell_;
+  }
+  double bottom() const { return y_ + cell_; }
+
+ private:
+  Image& canvas_;
+  double x0_, x_, y_, w_, cell_;
+};
+
+void heading(Image& canvas, const std::string& text, double x, double y) {
+  Pen p(canvas);
+  kit::text(*p, text, "Noto Sans Bold", 26, x, y, {1, 1, 1}, 1e9, 2, palette::ultraDarkBlue);
+}
+
+std::string baseName(const std::string& rel) { return fs::path(rel).stem().string(); }
+
+json manifestFiles(const fs::path& manifestDir, const std::string& file) {
+  std::ifstream in(manifestDir / file);
+  if (!in) throw std::runtime_error("missing manifest " + file);
+  return json::parse(in).at("files");
+}
+
+// A sheet's frames drawn at one point, each in its source box: a word of the logo.
+void word(cairo_t* cr, const fs::path& root, const std::string& rel, double cx, double cy, double s) {
+  Image sheet = load(root, rel);
+  for (const Frame& f : framesOf(root, rel)) put(cr, frameOf(sheet, f), cx, cy, s);
+}
+
+// The pieces as the screens put them together.
+double assembled(Image& canvas, const fs::path& root, double y) {
+  heading(canvas, "assembled", 1000, y);
+  Pen p(canvas);
+  cairo_t* cr = *p;
+  y += 30;
+  // Home: logo over its shadows, start button, wheel button, settings button.
+  put(cr, load(root, "res/ui2/home/logo_shadow_top.png"), 330, y + 110, 0.8);
+  word(cr, root, "res/ui2/home/logo_words.png", 330, y + 110, 0.8);
+  put(cr, load(root, "res/ui2/home/logo_shadow_down.png"), 330, y + 262, 0.8);
+  word(cr, root, "res/ui2/home/vansk.png", 330, y + 262, 0.8);
+  put(cr, load(root, "res/ui2/home/bttn_play.png"), 330, y + 450, 1);
+  kit::text(cr, "إبــدأ", "Noto Kufi Arabic Bold", 64, 330, y + 440, {1, 1, 1}, 300, 3, palette::ultraDarkBlue);
+  put(cr, load(root, "res/ui2/home/home_wheel_fill.png"), 720, y + 120, 1);
+  put(cr, load(root, "res/ui2/home/home_wheel_frame.png"), 720, y + 120, 1);
+  put(cr, load(root, "res/ui2/map/home_wheel_counter_v2.png"), 720, y + 380, 1);
+  put(cr, load(root, "res/ui2/home/home_wheel_fill.png"), 720, y + 380 - 30, 0.85, 20);
+  put(cr, load(root, "res/ui2/home/home_wheel_frame.png"), 720, y + 380 - 30, 0.85);
+  kit::text(cr, "0:12:45", "Lemonada Bold", 30, 720, y + 380 + 119, {1, 1, 1});
+  const char* shapes[] = {"map", "fb", "ramadan", "worldcup", "green", "gray"};
+  const char* icons[] = {"res/ui2/home/icon_settings.png", "res/ui2/map/icon_friends.png",
+                         "res/ui2/map/icon_addfriend.png"};
+  for (int i = 0; i < 6; ++i) {
+    const double x = 900 + i * 120;
+    put(cr, load(root, std::string("res/ui2/bttn_") + shapes[i] + ".png"), x, y + 60, 1);
+    put(cr, load(root, icons[i % 3]), x, y + 56, 1);
+    put(cr, load(root, std::string("res/ui2/bttn_") + shapes[i] + "_press.png"), x, y + 180, 1);
+    put(cr, load(root, icons[i % 3]), x, y + 181, 1);
+  }
+  put(cr, load(root, "res/ui2/map/gift_glow.png"), 1012, y + 38, 0.6);
+  put(cr, load(root, "res/ui2/map/gift.png"), 1012, y + 38, 0.8);
+  // Fortune wheel: face, prizes on it, frame, pointer.
+  const double wx = 1250, wy = y + 560, k = 0.5, R = 381 * k - 4;
+  put(cr, load(root, "res/wheel/wheel_fill.png"), wx, wy, k, 36);
+  const char* prizes[] = {"coins1", "spins", "coins2", "coins3", "coins2"};
+  for (int i = 0; i < 5; ++i) {
+    const double a = (90 + i * 72 + 36) * M_PI / 180;
+    put(cr, load(root, std::string("res/wheel/prize_") + prizes[i] + ".png"), wx + 0.527 * R * std::cos(a),
+        wy + 0.527 * R * std::sin(a), k, i * 72 + 36);
+  }
+  put(cr, load(root, "res/wheel/wheel_frame_circle.png"), wx, wy, k);
+  Image ptr = load(root, "res/wheel/wheel_pointer.png");
+  put(cr, ptr, wx, wy + R - ptr.height() * k / 2 + 8 * k, k);
+  put(cr, load(root, "res/wheel/fortune_wheel_arabic.png"), wx, wy - 230, 0.8, -5);
+  // Head pins: the player's (gold) and a friend's, with depth copies.
+  for (int who = 0; who < 2; ++who) {
+    Image pin = load(root, "res/ui2/map/pointer_simple_m.png");
+    const double tx = 1700 + who * 150, ty = y + 420;
+    auto tinted = [&](Rgb c, double alpha) {
+      Image t(pin.width(), pin.height());
+      Pen q(t);
+      cairo_set_source_rgba(*q, c.r, c.g, c.b, alpha);
+      cairo_mask_surface(*q, pin.surface(), 0, 0);
+      return t;
+    };
+    const Rgb side = hex(who ? "#a6c8d0" : "#d29d1f");
+    for (int c = 9; c >= 1; --c) {
+      Image t = c <= 5 ? tinted(side, 1) : tinted({0, 0, 0}, 0.3 - 0.03 * (c - 5));
+      put(cr, t, tx - (0.8828 - 0.5) * 64, ty - (0.9143 - 0.5) * 70 + (c - 1), 0.5);
+    }
+    put(cr, who ? pin : tinted(hex("#ffe240"), 1), tx - (0.8828 - 0.5) * 64, ty - (0.9143 - 0.5) * 70, 0.5);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, tx - 27, ty - 33 + 3, 25, 0, 2 * M_PI);
+    kit::fill(cr, hex(who ? "#8fd1f2" : "#f5b82e"));
+  }
+  // Cloud curtain over a strip of map.
+  const double cy0 = y + 700, cw = 800, ch = 560, cx0 = 40;
+  cairo_save(cr);
+  cairo_rectangle(cr, cx0, cy0, cw, ch);
+  cairo_clip(cr);
+  cairo_rectangle(cr, cx0, cy0, cw, ch);
+  kit::fill(cr, palette::darkOcean);
+  Image left = load(root, "res/ui2/map/cloud_left.png"), right = load(root, "res/ui2/map/cloud_right.png");
+  Image top = load(root, "res/ui2/map/cloud_top.png"), bottom = load(root, "res/ui2/map/cloud_bottom.png");
+  put(cr, bottom, cx0 + cw / 2, cy0 + left.height() - bottom.height() / 2.0, 1);
+  put(cr, left, cx0 + left.width() / 2.0, cy0 + left.height() / 2.0, 1);
+  put(cr, right, cx0 + cw - right.width() / 2.0, cy0 + right.height() / 2.0, 1);
+  put(cr, top, cx0 + cw / 2 + 10, cy0 + top.height() / 2.0, 1);
+  cairo_restore(cr);
+  // A sea part: the repeated wave picture over the ocean, a ship on its waves, fish, clouds with
+  // their shadows, birds and a balloon.
+  const double sx = 900, sy = cy0, sw = 800, sh = 600;
+  cairo_save(cr);
+  cairo_rectangle(cr, sx, sy, sw, sh);
+  cairo_clip(cr);
+  cairo_rectangle(cr, sx, sy, sw, sh);
+  kit::fill(cr, palette::ocean);
+  {
+    Image tile = load(root, "res/map2/waves_pure.png");
+    cairo_save(cr);
+    cairo_translate(cr, sx, sy);
+    cairo_scale(cr, 0.85, 0.85);
+    cairo_pattern_t* pat = cairo_pattern_create_for_surface(tile.surface());
+    cairo_pattern_set_extend(pat, CAIRO_EXTEND_REPEAT);
+    cairo_set_source(cr, pat);
+    cairo_rectangle(cr, 0, 0, sw / 0.85, sh / 0.85);
+    cairo_clip(cr);
+    cairo_paint_with_alpha(cr, 0.75 * 0.5);
+    cairo_pattern_destroy(pat);
+    cairo_restore(cr);
+  }
+  auto ship = [&](const std::string& kind, double x, double y, bool right) {
+    Image pic = load(root, "res/ui2/map/ship" + kind + ".png");
+    Image waves = load(root, "res/ui2/map/waves3.png");
+    Image tinted(waves.width(), waves.height());
+    {
+      Pen t(tinted);
+      cairo_set_source_rgb(*t, palette::ocean.r, palette::ocean.g, palette::ocean.b);
+      cairo_mask_surface(*t, waves.surface(), 0, 0);
+    }
+    put(cr, pic, x, y - pic.height() / 2.0, 1, 0, right);
+    put(cr, tinted, x - 64 + 0.15 * pic.width(), y + 0.3 * waves.height(), 1);
+  };
+  ship("1", sx + 200, sy + 160, false);
+  ship("pirate", sx + 560, sy + 330, true);
+  ship("war", sx + 250, sy + 520, false);
+  for (int i = 0; i < 4; ++i) {
+    Image fish = load(root, "res/ui2/map/fish" + std::to_string(3 + i * 5) + ".png");
+    put(cr, fish, sx + 480 + i * 70, sy + 470 - i * 12, 1.5, -40 + i * 25);
+  }
+  Image ring = load(root, "res/ui2/map/water_circle.png");
+  put(cr, ring, sx + 470, sy + 500, 1, 0, false, 0.8);
+  Image cloud = load(root, "res/ui2/map/cloud_small1.png"), shade = load(root, "res/ui2/map/cloud_small1_shadow.png");
+  put(cr, shade, sx + 612, sy + 120 + cloud.height() - 20, 1);
+  put(cr, cloud, sx + 600, sy + 120, 1);
+  Image birds = load(root, "bird.png");
+  std::vector<Frame> bf = framesOf(root, "bird.png");
+  for (int i = 0; i < 6; ++i) put(cr, frameOf(birds, bf[(i * 3) % 12]), sx + 120 + i * 60, sy + 300 + (i % 3) * 30, 0.9);
+  put(cr, load(root, "res/ui2/map/balloon2.png"), sx + 720, sy + 250, 1);
+  cairo_restore(cr);
+  return cy0 + ch + 60;
+}
+
+}  // namespace
+
+int mapContactSheet(const std::string& assetsDir, const std::string& outPng, const std::string& manifest,
+                    const std::string& crop, double scale) {
+  const fs::path root = assetsDir;
+  const fs::path manifests = fs::path(manifest).parent_path();
+  Image canvas(2000, 4600);
+  {
+    Pen p(canvas);
+    p.color(palette::ocean);
+    cairo_paint(*p);
+  }
+  double y = 30;
+  std::ifstream min(manifest);
+  if (!min) throw std::runtime_error("missing manifest " + manifest);
+  for (const json& inc : json::parse(min).value("include", json::array())) {
+    const std::string file = inc;
+    heading(canvas, file, 1000, y);
+    Gallery g(canvas, 20, y + 24, 1960, 120);
+    for (const json& e : manifestFiles(manifests, file)) {
+      const std::string rel = e.at("path");
+      Image img = load(root, rel);
+      if (e.contains("sheet")) {
+        std::vector<Frame> frames = framesOf(root, rel);
+        for (size_t i = 0; i < frames.size(); ++i)
+          g.add(frameOf(img, frames[i]), baseName(rel) + " " + std::to_string(i + 1));
+      } else {
+        g.add(img, baseName(rel));
+      }
+    }
+    y = g.bottom() + 40;
+  }
+  y = assembled(canvas, root, y);
+  if (!crop.empty()) canvas = cropped(canvas, crop, scale);
+  if (!canvas.writePng(outPng)) throw std::runtime_error("cannot write " + outPng);
+  return 0;
+}
+
+}  // namespace artgen
