@@ -1,6 +1,7 @@
 #include "asset_files.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 
 namespace assets_test {
@@ -30,6 +31,11 @@ std::pair<int, int> pngSize(const fs::path& p) {
 
 Rect rectOf(const json& f) { return {f.at("x"), f.at("y"), f.at("width"), f.at("height")}; }
 
+const json& islandTable() {
+  static const json t = readJson(kSource / "assets/map/islands.json");
+  return t;
+}
+
 const json& manifest() {
   static const json m = [] {
     json all = readJson(kSource / "assets/manifest/art.json");
@@ -37,7 +43,24 @@ const json& manifest() {
     for (const json& inc : all.value("include", json::array())) {
       json part = readJson(kSource / "assets/manifest" / inc.get<std::string>());
       if (!part.is_object()) return json();
-      for (const json& f : part.at("files")) all["files"].push_back(f);
+      for (const json& f : part.at("files")) {
+        if (!f.contains("each") && !f.contains("island")) {
+          all["files"].push_back(f);
+          continue;
+        }
+        // Drawn per island at the island's size: one entry per island it names.
+        if (!islandTable().is_array()) return json();
+        for (const json& isl : islandTable()) {
+          if (f.contains("island") && f["island"] != isl.at("key")) continue;
+          json one = f;
+          std::string path = one.at("path");
+          if (auto at = path.find("{key}"); at != std::string::npos) path.replace(at, 5, isl.at("key").get<std::string>());
+          one["path"] = path;
+          one["width"] = std::lround(isl.at("width").get<double>());
+          one["height"] = std::lround(isl.at("height").get<double>());
+          all["files"].push_back(one);
+        }
+      }
     }
     return all;
   }();

@@ -35,7 +35,10 @@ struct Rect {
 };
 Rect rectOf(const json& f);
 
-// The art manifest with the files of the manifests it includes.
+// The map's island table (assets/map/islands.json).
+const json& islandTable();
+// The art manifest with the files of the manifests it includes, those drawn per island
+// expanded to one entry per island at its size.
 const json& manifest();
 json descriptorOf(const std::string& rel);
 json namesOf(const std::string& rel);

@@ -200,3 +200,83 @@ TEST(MapArt, MasksAreWhiteWhereTheyShow) {
   }
   EXPECT_EQ(pngSize(kAssets / "res/map2/mask3.png"), std::make_pair(4, 368));
 }
+
+namespace {
+
+// The level buttons of an island's band and its flag, in picture pixels (the picture is centred
+// on the 800-unit width), with whether each button stands on land or in the water at the shore.
+struct Spot {
+  double x, y;
+  bool onLand;
+};
+
+std::vector<Spot> bandSpots(const json& island, int band) {
+  std::vector<Spot> out;
+  const double dx = (island.at("width").get<double>() - 800) / 2;
+  const json spots = readJson(kSource / "assets/map/spots.json");
+  for (const json& b : spots)
+    if (b.at("part") == band)
+      for (const json& l : b.at("levels"))
+        out.push_back({l.at(0).get<double>() + dx, l.at(1).get<double>(), !(l.size() > 2 && l[2] == true)});
+  return out;
+}
+
+}  // namespace
+
+// Every island picture fits its band: each level button standing on land covers land from its
+// middle to the edges of its badge, the flag's pole stands on land, and the coast keeps off the
+// picture's edges, so no island ends in a straight cut.
+TEST(MapArt, IslandPicturesHoldTheirButtonsAndFlagsOnLand) {
+  ASSERT_TRUE(islandTable().is_array());
+  ASSERT_EQ(islandTable().size(), 52u);
+  for (size_t i = 0; i < islandTable().size(); ++i) {
+    const json& isl = islandTable()[i];
+    const std::string key = isl.at("key");
+    SCOPED_TRACE(key);
+    auto img = readPicture(kAssets / ("res/map2/" + key + ".png"));
+    ASSERT_TRUE(img);
+    ASSERT_EQ(std::make_pair(img->pixelWidth, img->pixelHeight),
+              std::make_pair(int(std::lround(isl.at("width").get<double>())),
+                             int(std::lround(isl.at("height").get<double>()))));
+    auto opaque = [&](double x, double y) {
+      if (x < 0 || y < 0 || x >= img->pixelWidth || y >= img->pixelHeight) return true;  // beyond the band
+      return img->pixel(int(x), int(y)).a == 255;
+    };
+    int onLand = 0;
+    for (const Spot& s : bandSpots(isl, int(2 * (i + 1)))) {
+      if (!s.onLand) continue;
+      ++onLand;
+      for (auto [ox, oy] : {std::pair{0, 0}, {-30, -24}, {30, -24}, {-30, 24}, {30, 24}})
+        EXPECT_TRUE(opaque(s.x + ox, s.y + oy)) << "button at " << s.x << "," << s.y << " offset " << ox << "," << oy;
+    }
+    EXPECT_GT(onLand, 0);
+    const json& flag = isl.at("flag");
+    const double fx = flag.at(0).get<double>() + (isl.at("width").get<double>() - 800) / 2, fy = flag.at(1);
+    EXPECT_TRUE(opaque(fx, fy - 2)) << "flag at " << fx << "," << fy;
+    for (int x = 0; x < img->pixelWidth; x += 7) {
+      EXPECT_LT(img->pixel(x, 0).a, 255) << "top edge at " << x;
+      EXPECT_LT(img->pixel(x, img->pixelHeight - 1).a, 255) << "bottom edge at " << x;
+    }
+    for (int y = 0; y < img->pixelHeight; y += 7) {
+      EXPECT_LT(img->pixel(0, y).a, 255) << "left edge at " << y;
+      EXPECT_LT(img->pixel(img->pixelWidth - 1, y).a, 255) << "right edge at " << y;
+    }
+  }
+}
+
+// The online bands' small islands hold their whole level path on land.
+TEST(MapArt, SmallIslandsHoldTheirLevelPaths) {
+  const json online = readJson(kSource / "assets/map/online_islands.json");
+  ASSERT_TRUE(online.is_object());
+  ASSERT_EQ(online.at("pictures").size(), 6u);
+  for (const json& pic : online.at("pictures")) {
+    const int n = pic.at("picture");
+    SCOPED_TRACE(n);
+    auto img = readPicture(kAssets / ("res/map2/small_islands/i" + std::to_string(n) + ".png"));
+    ASSERT_TRUE(img);
+    const double dx = (img->pixelWidth - 800) / 2.0;
+    for (const json& l : pic.at("levels"))
+      EXPECT_EQ(img->pixel(int(l.at(0).get<double>() + dx), int(l.at(1).get<double>())).a, 255)
+          << l.at(0) << "," << l.at(1);
+  }
+}

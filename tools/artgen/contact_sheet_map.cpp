@@ -230,6 +230,144 @@ double assembled(Image& canvas, const fs::path& root, double y) {
   return cy0 + ch + 60;
 }
 
+// One island band as the map draws it (at scale s, top-left at x0, y0): sea, the picture, the
+// scenery pieces that stand on fixed places, the flag and every level button on its spot.
+void islandBand(cairo_t* cr, const fs::path& root, const json& isl, const json& band, const json& nature, int number,
+                double x0, double y0, double s) {
+  const std::string key = isl.at("key");
+  const double h = isl.at("height");
+  cairo_save(cr);
+  cairo_translate(cr, x0, y0);
+  cairo_scale(cr, s, s);
+  cairo_rectangle(cr, 0, 0, 800, h);
+  cairo_clip(cr);
+  cairo_rectangle(cr, 0, 0, 800, h);
+  kit::fill(cr, palette::ocean);
+  Image pic = load(root, "res/map2/" + key + ".png");
+  put(cr, pic, 400, h / 2, 1);
+  auto img = [&](const std::string& rel, double x, double y, double sc = 1) { put(cr, load(root, rel), x, y, sc); };
+  for (const json& e : nature) {
+    const std::string kind = e.at(0);
+    auto X = [&](int i) { return e.at(i).is_number() ? e.at(i).get<double>() : 0.0; };
+    if (kind == "windmill") {
+      img("res/map2/windmil.png", X(1), X(2));
+      Image t = load(root, "res/map2/windmil.png");
+      img("res/map2/windmil3.png", X(1) + 0.25 * t.width() / 2, X(2) - t.height() * 11 / 152.0);
+    } else if (kind == "lighthouse") img("res/map2/lighthouse.png", X(1), X(2));
+    else if (kind == "pisa") put(cr, load(root, "res/map2/italy_pisa.png"), X(1), X(2), 1, -3);
+    else if (kind == "coloumn") put(cr, load(root, "res/map2/high_thing.png"), X(1), X(2), 1.2);
+    else if (kind == "wheel") {
+      const bool london = e.size() > 3 && e.at(3) == true;
+      Image wheel = load(root, london ? "res/map2/wheel_rotate2.png" : "res/map2/wheel_rotate.png");
+      Image base = load(root, london ? "res/map2/wheel_base2.png" : "res/map2/wheel_base.png");
+      put(cr, base, X(1) + (london ? -3 : -1) * 1.2, X(2) + (london ? 0.32 : 0.29) * wheel.height() * 1.2, 1.2);
+      put(cr, wheel, X(1), X(2), 1.2);
+    } else if (kind == "image") img("res/map2/" + e.at(1).get<std::string>(), X(2), X(3));
+    else if (kind == "fence") img("res/map2/wire_fence.png", X(1), X(2));
+    else if (kind == "trees")
+      for (const json& t : e.at(1))
+        img("res/map2/small_islands/t" + std::to_string(t.at(0).get<int>()) + ".png", t.at(1), t.at(2));
+    else if (kind == "waterfall") {
+      Image sheet = load(root, "res/map2/small_waterfall.png");
+      put(cr, frameOf(sheet, framesOf(root, "res/map2/small_waterfall.png").at(0)), X(1), X(2), 1);
+    }
+  }
+  if (key == "waterfall") {
+    Image sheet = load(root, "res/map2/waterfall_frames.png");
+    put(cr, frameOf(sheet, framesOf(root, "res/map2/waterfall_frames.png").at(0)), 400 - 22, h / 2 - 96, 1);
+    Image rocks = load(root, "res/map2/waterfall_rocks.png");
+    put(cr, rocks, 400, h / 2 - 80, 1);
+  }
+  const json& flag = isl.at("flag");
+  Image pole = load(root, flag.size() > 2 ? "res/ui2/flags/castle_pole.png" : "res/ui2/flags/flag_pole.png");
+  Image cloth = load(root, "res/ui2/flags/" + key + ".png");
+  const double fx = flag.at(0), fy = flag.at(1);
+  if (!(flag.size() > 2 && flag.at(2) == "none")) put(cr, pole, fx, fy - pole.height() / 2.0, 1);
+  put(cr, cloth, fx + 1 + cloth.width() / 2.0, fy - pole.height() + cloth.height() / 2.0 + 5 +
+                     (flag.size() > 2 ? cloth.height() / 2.0 : 0), 1);
+  Image sheet = load(root, "res/ui2/levels/levels.png");
+  std::vector<Frame> frames = framesOf(root, "res/ui2/levels/levels.png");
+  int n = 0;
+  for (const json& l : band.at("levels")) {
+    const double lx = l.at(0), ly = l.at(1);
+    put(cr, frameOf(sheet, frames.at(20)), lx, ly + 8, 0.96 * 0.88);
+    put(cr, frameOf(sheet, frames.at(10 + 2 * (n % 5))), lx, ly, 0.88);
+    ++n;
+  }
+  cairo_restore(cr);
+  kit::text(cr, std::to_string(number) + " " + key, "Noto Sans Bold", 16, x0 + 400 * s, y0 + 12, {1, 1, 1}, 1e9, 2,
+            palette::ultraDarkBlue);
+}
+
+void islandsPage(const fs::path& root, const std::string& outPng, const std::string& crop, double scale) {
+  const json& islands = mapData("islands.json");
+  const json& spots = mapData("spots.json");
+  const json& nature = mapData("nature.json");
+  if (!islands.is_array() || !spots.is_array()) throw std::runtime_error("the islands page needs the map data");
+  const double s = 0.3, cellW = 800 * s + 10, cellH = 1320 * s + 10;
+  const int cols = 8;
+  Image canvas(static_cast<int>(cols * cellW + 20),
+               static_cast<int>((islands.size() + cols - 1) / cols * cellH + 940 * s + 1100 * s + 60));
+  Pen p(canvas);
+  p.color(palette::darkOcean);
+  cairo_paint(*p);
+  for (size_t i = 0; i < islands.size(); ++i) {
+    const int part = static_cast<int>(2 * (i + 1));
+    json band;
+    for (const json& b : spots)
+      if (b.at("part") == part) band = b;
+    const std::string k = std::to_string(part);
+    islandBand(*p, root, islands[i], band, nature.contains(k) ? nature.at(k) : json::array(), static_cast<int>(i + 1),
+               10 + (i % cols) * cellW, 10 + (i / cols) * cellH, s);
+  }
+  // The small islands of the online bands with their paths, trees and rocks; the special
+  // islands' layers (fog, green, war) each shown whole over the sea.
+  double y = 10 + (islands.size() + cols - 1) / cols * cellH;
+  const json& online = mapData("online_islands.json");
+  if (online.is_object()) {
+    Image sheet = load(root, "res/ui2/levels/levels.png");
+    std::vector<Frame> frames = framesOf(root, "res/ui2/levels/levels.png");
+    for (const json& pic : online.at("pictures")) {
+      const int n = pic.at("picture");
+      const double x0 = 10 + (n - 1) * cellW;
+      cairo_save(*p);
+      cairo_translate(*p, x0, y);
+      cairo_scale(*p, s, s);
+      cairo_rectangle(*p, 0, 0, 800, 920);
+      kit::fill(*p, palette::ocean);
+      put(*p, load(root, "res/map2/small_islands/i" + std::to_string(n) + ".png"), 400, 460, 1);
+      for (const json& r : pic.at("rocks")) put(*p, load(root, "res/map2/small_islands/l4.png"), r.at(0), r.at(1), 1);
+      for (size_t t = 0; t < pic.at("trees").size(); t += 2)
+        put(*p, load(root, "res/map2/small_islands/t1.png"), pic["trees"][t].at(0), pic["trees"][t].at(1), 1);
+      for (const json& l : pic.at("levels")) put(*p, frameOf(sheet, frames.at(10)), l.at(0), l.at(1), 0.88);
+      cairo_restore(*p);
+      kit::text(*p, "i" + std::to_string(n), "Noto Sans Bold", 16, x0 + 120, y + 12, {1, 1, 1});
+    }
+    y += 940 * s + 20;
+  }
+  const std::pair<const char*, const char*> layers[] = {{"mystery", "res/map2/fog/mystery.png"},
+                                                        {"mystery", "res/map2/fog/island_green.png"},
+                                                        {"war", "res/map2/war_dark.png"}};
+  double x = 10;
+  for (auto& [key, rel] : layers) {
+    json isl;
+    for (const json& i : islands)
+      if (i.at("key") == key) isl = i;
+    const double h = isl.at("height");
+    cairo_save(*p);
+    cairo_translate(*p, x, y);
+    cairo_scale(*p, s, s);
+    cairo_rectangle(*p, 0, 0, 800, h);
+    kit::fill(*p, palette::darkOcean);
+    put(*p, load(root, rel), 400, h / 2, 1);
+    cairo_restore(*p);
+    kit::text(*p, fs::path(rel).filename().string(), "Noto Sans Bold", 16, x + 120, y + 12, {1, 1, 1});
+    x += cellW;
+  }
+  Image out = crop.empty() ? canvas : cropped(canvas, crop, scale);
+  if (!out.writePng(outPng)) throw std::runtime_error("cannot write " + outPng);
+}
+
 }  // namespace
 
 int mapContactSheet(const std::string& assetsDir, const std::string& outPng, const std::string& manifest,
@@ -250,6 +388,7 @@ int mapContactSheet(const std::string& assetsDir, const std::string& outPng, con
     heading(canvas, file, 1000, y);
     Gallery g(canvas, 20, y + 24, 1960, 120);
     for (const json& e : manifestFiles(manifests, file)) {
+      if (e.contains("each") || e.contains("island")) continue;  // on the islands page
       const std::string rel = e.at("path");
       Image img = load(root, rel);
       if (e.contains("sheet")) {
@@ -263,6 +402,10 @@ int mapContactSheet(const std::string& assetsDir, const std::string& outPng, con
     y = g.bottom() + 40;
   }
   y = assembled(canvas, root, y);
+  // The islands on a page of their own beside the sheet; a crop given applies to it too.
+  fs::path islandsOut = outPng;
+  islandsOut.replace_filename(islandsOut.stem().string() + "-islands.png");
+  if (mapData("islands.json").is_array()) islandsPage(root, islandsOut.string(), crop, scale);
   if (!crop.empty()) canvas = cropped(canvas, crop, scale);
   if (!canvas.writePng(outPng)) throw std::runtime_error("cannot write " + outPng);
   return 0;

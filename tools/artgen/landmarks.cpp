@@ -138,9 +138,9 @@ void minaret(const Sk& k, double u, double w, double h, Rgb c) {
 
 using Drawer = std::function<void(const Sk&)>;
 
-const std::map<std::string, std::pair<double, Drawer>>& table() {
-  static const std::map<std::string, std::pair<double, Drawer>> t = {
-      {"morocco", {0.6, [](const Sk& k) {
+const std::map<std::string, Drawer>& table() {
+  static const std::map<std::string, Drawer> t = {
+      {"morocco", [](const Sk& k) {
          const Rgb wall = H("#d9a066");
          k.rect(-0.12, 0, 0.12, 0.78, wall);
          k.flat(-0.12, 0.62, 0.12, 0.66, H("#2f9e6a"));
@@ -150,8 +150,8 @@ const std::map<std::string, std::pair<double, Drawer>>& table() {
          k.line(0, 0.99, 0, 1.04, 0.012, H("#c9a227"));
          palmAt(k, -0.3, 0.55);
          palmAt(k, 0.3, 0.45);
-       }}},
-      {"algeria", {0.6, [](const Sk& k) {
+       }},
+      {"algeria", [](const Sk& k) {
          const Rgb c = H("#f1ede4");
          for (int side = -1; side <= 1; ++side) {
            const double u = side * 0.12;
@@ -163,8 +163,8 @@ const std::map<std::string, std::pair<double, Drawer>>& table() {
          }
          k.rect(-0.3, 0, 0.3, 0.06, H("#c9c0ad"));
          k.disc(0, 0.22, 0.05, H("#e14b59"));
-       }}},
-      {"tunisia", {0.7, [](const Sk& k) {
+       }},
+      {"tunisia", [](const Sk& k) {
          k.rect(-0.34, 0, 0.3, 0.42, kWhite);
          k.rect(0.04, 0.42, 0.3, 0.6, kWhite);
          k.dome(-0.15, 0.42, 0.15, H("#1f7fd1"));
@@ -174,8 +174,8 @@ const std::map<std::string, std::pair<double, Drawer>>& table() {
          cairo_new_sub_path(k.cr);
          cairo_arc(k.cr, k.X(-0.34), k.Y(0.45), 0.12 * k.s, -M_PI / 2, M_PI / 2);
          kit::fill(k.cr, H("#e94fa0"));
-       }}},
-      {"libya", {0.7, [](const Sk& k) {
+       }},
+      {"libya", [](const Sk& k) {
          const Rgb stone = H("#d9b98a");
          k.rect(-0.34, 0, 0.34, 0.62, stone);
          k.arch(0, 0, 0.3, 0.48, H("#7fc8e8"));
@@ -183,19 +183,19 @@ const std::map<std::string, std::pair<double, Drawer>>& table() {
          k.windows(-0.3, 0.1, -0.2, 0.5, 1, 2, darker(stone, 0.25), true);
          k.windows(0.2, 0.1, 0.3, 0.5, 1, 2, darker(stone, 0.25), true);
          palmAt(k, 0.5, 0.5);
-       }}},
-      {"egypt", {0.9, [](const Sk& k) {
+       }},
+      {"egypt", [](const Sk& k) {
          const Rgb sand = H("#e8b85a");
          pyramid(k, 0.25, 0.5, 0.5, sand);
          pyramid(k, -0.12, 0.8, 0.8, sand);
          pyramid(k, 0.45, 0.3, 0.3, sand);
          k.disc(0.38, 0.9, 0.07, H("#ffcc33"));
-       }}},
-      {"sudan", {0.8, [](const Sk& k) {
+       }},
+      {"sudan", [](const Sk& k) {
          const Rgb sand = H("#c8743a");
          for (int i = 0; i < 4; ++i) pyramid(k, -0.3 + i * 0.2, 0.18, 0.5 + 0.25 * ((i + 1) % 2), sand);
-       }}},
-      {"yemen", {0.7, [](const Sk& k) {
+       }},
+      {"yemen", [](const Sk& k) {
          const Rgb mud = H("#b9814f");
          const double towers[][3] = {{-0.24, 0.16, 0.7}, {0, 0.2, 0.95}, {0.24, 0.16, 0.8}};
          for (auto& t : towers) {
@@ -203,8 +203,8 @@ const std::map<std::string, std::pair<double, Drawer>>& table() {
            k.flat(t[0] - t[1] / 2, t[2] - 0.08, t[0] + t[1] / 2, t[2], kWhite);
            k.windows(t[0] - t[1] / 2, 0.1, t[0] + t[1] / 2, t[2] - 0.1, 2, 4, kWhite);
          }
-       }}},
-      {"oman", {0.8, [](const Sk& k) {
+       }},
+      {"oman", [](const Sk& k) {
          const Rgb wall = H("#c99a6a");
          k.rect(-0.3, 0, 0.3, 0.42, wall);
          for (double u : {-0.34, 0.34}) {
@@ -215,8 +215,8 @@ const std::map<std::string, std::pair<double, Drawer>>& table() {
          k.arch(0, 0, 0.12, 0.22, H("#5a3a22"));
          k.line(0.34, 0.66, 0.34, 0.86, 0.01, H("#555555"));
          k.flatPoly({{0.34, 0.86}, {0.48, 0.81}, {0.34, 0.76}}, H("#db161b"));
-       }}},
-      {"sa", {0.5, [](const Sk& k) {
+       }},
+      {"sa", [](const Sk& k) {
          const Rgb glass = H("#8fb6c9");
          k.poly({{-0.14, 0}, {-0.1, 0.78}, {0, 0.98}, {0.1, 0.78}, {0.14, 0}}, glass);
          // The opening at the top.
@@ -228,8 +228,8 @@ const std::map<std::string, std::pair<double, Drawer>>& table() {
          for (int i = 1; i < 9; ++i) k.line(-0.13, i * 0.08, 0.13, i * 0.08, 0.004, darker(glass, 0.2));
          palmAt(k, -0.32, 0.35);
          palmAt(k, 0.32, 0.3);
-       }}},
-      {"uae", {0.4, [](const Sk& k) {
+       }},
+      {"uae", [](const Sk& k) {
          const Rgb steel = H("#b9cbd6");
          const double steps[][2] = {{0.13, 0.3}, {0.1, 0.52}, {0.075, 0.7}, {0.05, 0.84}, {0.03, 0.93}};
          double v0 = 0;
@@ -239,8 +239,8 @@ const std::map<std::string, std::pair<double, Drawer>>& table() {
          }
          k.line(0, 0.93, 0, 1.06, 0.012, steel);
          k.flat(-0.005, 0.05, 0.005, 0.9, kWhite, 0.7);
-       }}},
-      {"qatar", {0.6, [](const Sk& k) {
+       }},
+      {"qatar", [](const Sk& k) {
          // The oyster with its pearl on a pedestal, the city's towers behind.
          for (int i = 0; i < 3; ++i) k.rect(0.22 + i * 0.09, 0, 0.3 + i * 0.09, 0.4 + 0.2 * (i % 2), H("#9fb8c6"));
          k.rect(-0.12, 0, 0.12, 0.12, H("#d8d2c4"));
@@ -254,8 +254,8 @@ const std::map<std::string, std::pair<double, Drawer>>& table() {
          k.ink(H("#d8c8a8"));
          k.disc(0, 0.4, 0.1, H("#f4f4f8"));
          k.disc(-0.03, 0.43, 0.03, kWhite);
-       }}},
-      {"bahrain", {0.6, [](const Sk& k) {
+       }},
+      {"bahrain", [](const Sk& k) {
          const Rgb glass = H("#9fc2d6");
          for (int side = -1; side <= 1; side += 2) {
            cairo_move_to(k.cr, k.X(side * 0.05), k.Y(0));
@@ -269,8 +269,8 @@ const std::map<std::string, std::pair<double, Drawer>>& table() {
            k.disc(0, v, 0.06, kWhite);
            k.line(-0.05, v, 0.05, v, 0.012, H("#7a8a96"));
          }
-       }}},
-      {"kuwait", {0.6, [](const Sk& k) {
+       }},
+      {"kuwait", [](const Sk& k) {
          const Rgb tile = H("#3a7fb5");
          k.line(-0.18, 0, -0.18, 1.0, 0.03, H("#dfe6ea"));
          k.line(0.06, 0, 0.06, 0.72, 0.025, H("#dfe6ea"));
@@ -279,8 +279,8 @@ const std::map<std::string, std::pair<double, Drawer>>& table() {
          k.oval(-0.18, 0.8, 0.07, 0.07, tile);
          k.oval(0.06, 0.44, 0.09, 0.09, tile);
          for (double v : {0.58, 0.44}) k.line(v == 0.58 ? -0.28 : -0.02, v, v == 0.58 ? -0.08 : 0.14, v, 0.008, H("#6fc2f0"));
-       }}},
-      {"iraq", {0.5, [](const Sk& k) {
+       }},
+      {"iraq", [](const Sk& k) {
          const Rgb brick = H("#c89a5e");
          for (int i = 0; i < 5; ++i) {
            const double w = 0.32 - i * 0.055, v0 = i * 0.18;
@@ -288,15 +288,15 @@ const std::map<std::string, std::pair<double, Drawer>>& table() {
            k.line(-w / 2, v0 + 0.02, w / 2, v0 + 0.16, 0.02, darker(brick, 0.3));
          }
          k.rect(-0.035, 0.9, 0.035, 1.0, brick);
-       }}},
-      {"syria", {0.8, [](const Sk& k) {
+       }},
+      {"syria", [](const Sk& k) {
          const Rgb stone = H("#e6d6b8");
          k.rect(-0.38, 0, 0.3, 0.38, stone);
          k.windows(-0.36, 0.05, 0.28, 0.32, 6, 1, darker(stone, 0.3), true);
          k.dome(-0.05, 0.38, 0.16, H("#5e9a6e"));
          minaret(k, 0.38, 0.08, 0.78, stone);
-       }}},
-      {"lebanon", {0.8, [](const Sk& k) {
+       }},
+      {"lebanon", [](const Sk& k) {
          const Rgb leaf = H("#2f8f4a");
          k.rect(-0.04, 0, 0.04, 0.35, H("#8a5a2b"));
          for (int i = 0; i < 4; ++i) {
@@ -307,8 +307,8 @@ const std::map<std::string, std::pair<double, Drawer>>& table() {
            cairo_close_path(k.cr);
            k.ink(i % 2 ? leaf : lighter(leaf, 0.1));
          }
-       }}},
-      {"jordan", {0.7, [](const Sk& k) {
+       }},
+      {"jordan", [](const Sk& k) {
          const Rgb rose = H("#d98b6a");
          k.rect(-0.4, 0, 0.4, 1.0, darker(rose, 0.1));
          k.rect(-0.3, 0, 0.3, 0.5, rose);
@@ -318,16 +318,16 @@ const std::map<std::string, std::pair<double, Drawer>>& table() {
          k.rect(-0.07, 0.66, 0.07, 0.88, lighter(rose, 0.15));
          k.dome(0, 0.88, 0.05, lighter(rose, 0.15));
          k.arch(0, 0, 0.1, 0.26, H("#5a2e22"));
-       }}},
-      {"palestine", {0.8, [](const Sk& k) {
+       }},
+      {"palestine", [](const Sk& k) {
          k.poly({{-0.34, 0}, {-0.34, 0.36}, {0.34, 0.36}, {0.34, 0}}, H("#3a6fb5"));
          k.windows(-0.32, 0.05, 0.32, 0.32, 6, 1, H("#cfe6ff"), true);
          k.rect(-0.16, 0.36, 0.16, 0.46, H("#3a6fb5"));
          k.dome(0, 0.46, 0.18, H("#f5c03b"));
          k.line(0, 0.64, 0, 0.72, 0.012, H("#c9a227"));
          k.disc(0, 0.74, 0.02, H("#c9a227"));
-       }}},
-      {"castle", {0.8, [](const Sk& k) {
+       }},
+      {"castle", [](const Sk& k) {
          const Rgb stone = H("#b8c2c8");
          k.rect(-0.3, 0, 0.3, 0.5, stone);
          for (int i = 0; i < 5; ++i) k.flat(-0.3 + i * 0.13, 0.5, -0.24 + i * 0.13, 0.56, stone);
@@ -340,8 +340,8 @@ const std::map<std::string, std::pair<double, Drawer>>& table() {
          k.arch(0, 0, 0.14, 0.28, H("#5a3a22"));
          k.windows(-0.44, 0.3, -0.28, 0.6, 1, 1, H("#2a2a30"), true);
          k.windows(0.28, 0.3, 0.44, 0.6, 1, 1, H("#2a2a30"), true);
-       }}},
-      {"treasure", {0.8, [](const Sk& k) {
+       }},
+      {"treasure", [](const Sk& k) {
          palmAt(k, 0.3, 0.8);
          const Rgb wood = H("#a8683a");
          k.rect(-0.36, 0, 0.06, 0.26, wood);
@@ -353,14 +353,14 @@ const std::map<std::string, std::pair<double, Drawer>>& table() {
          k.rect(-0.18, 0.18, -0.12, 0.3, H("#f5b82e"));
          k.line(-0.1, 0.5, 0.04, 0.62, 0.03, H("#e14b59"));
          k.line(0.04, 0.5, -0.1, 0.62, 0.03, H("#e14b59"));
-       }}},
-      {"volcano", {1.0, [](const Sk& k) {
+       }},
+      {"volcano", [](const Sk& k) {
          k.poly({{-0.55, 0}, {-0.12, 0.8}, {0.12, 0.8}, {0.55, 0}}, H("#6b4a3a"));
          k.flatPoly({{-0.12, 0.8}, {-0.05, 0.6}, {0.02, 0.72}, {0.08, 0.55}, {0.12, 0.8}}, H("#ff6a1f"));
          k.oval(0, 0.8, 0.12, 0.03, H("#ff9f1c"));
          k.flatPoly({{0.12, 0.8}, {0.55, 0}, {0.25, 0}}, H("#3d2a20"), 0.35);
-       }}},
-      {"dino", {1.0, [](const Sk& k) {
+       }},
+      {"dino", [](const Sk& k) {
          const Rgb skin = H("#6cbf4a");
          k.oval(0.05, 0.3, 0.3, 0.16, skin);
          for (double u : {-0.12, 0.2})
@@ -377,8 +377,8 @@ const std::map<std::string, std::pair<double, Drawer>>& table() {
          cairo_curve_to(k.cr, k.X(0.45), k.Y(0.3), k.X(0.52), k.Y(0.2), k.X(0.58), k.Y(0.1));
          kit::stroke(k.cr, skin, 0.07 * k.s);
          for (int i = 0; i < 4; ++i) k.disc(-0.05 + i * 0.1, 0.43 - std::abs(i - 1.5) * 0.02, 0.03, H("#f5b82e"));
-       }}},
-      {"waterfall", {0.8, [](const Sk& k) {
+       }},
+      {"waterfall", [](const Sk& k) {
          k.poly({{-0.5, 0}, {-0.45, 0.7}, {-0.1, 0.8}, {0.1, 0.8}, {0.45, 0.66}, {0.5, 0}}, H("#8a8f94"));
          cairo_rectangle(k.cr, k.X(-0.1), k.Y(0.8), 0.2 * k.s, 0.8 * k.s);
          kit::vertical(k.cr, k.Y(0.8), k.Y(0), H("#dff6ff"), H("#5cc7ea"));
@@ -386,8 +386,8 @@ const std::map<std::string, std::pair<double, Drawer>>& table() {
          k.oval(0, 0.02, 0.22, 0.05, H("#bfefff"));
          k.flat(-0.45, 0.66, -0.1, 0.8, H("#43b320"));
          k.flat(0.1, 0.66, 0.45, 0.8, H("#43b320"));
-       }}},
-      {"pole", {0.8, [](const Sk& k) {
+       }},
+      {"pole", [](const Sk& k) {
          const Rgb ice = H("#e8f6ff");
          k.dome(-0.1, 0, 0.3, ice);
          for (int i = 1; i < 4; ++i) {
@@ -401,8 +401,8 @@ const std::map<std::string, std::pair<double, Drawer>>& table() {
          k.oval(0.35, 0.14, 0.055, 0.11, kWhite);
          k.disc(0.34, 0.34, 0.06, H("#1f2a33"));
          k.flatPoly({{0.3, 0.33}, {0.22, 0.31}, {0.3, 0.3}}, H("#ff9f1c"));
-       }}},
-      {"factory", {0.9, [](const Sk& k) {
+       }},
+      {"factory", [](const Sk& k) {
          const Rgb brick = H("#b5563a");
          k.rect(-0.45, 0, 0.45, 0.32, brick);
          for (int i = 0; i < 3; ++i)
@@ -412,16 +412,16 @@ const std::map<std::string, std::pair<double, Drawer>>& table() {
            k.flat(u - 0.05, 0.8, u + 0.05, 0.84, H("#e14b59"));
          }
          k.windows(-0.42, 0.05, 0.42, 0.25, 6, 1, H("#ffe27a"));
-       }}},
-      {"future", {0.7, [](const Sk& k) {
+       }},
+      {"future", [](const Sk& k) {
          k.line(0, 0, 0, 0.8, 0.05, H("#c9d6e0"));
          k.oval(0, 0.78, 0.22, 0.06, H("#5ef2ff"));
          k.oval(0, 0.82, 0.1, 0.05, H("#9c5bd1"));
          k.line(0, 0.85, 0, 1.0, 0.012, H("#c9d6e0"));
          k.dome(-0.32, 0, 0.16, H("#9fe8ff"));
          k.dome(0.32, 0, 0.13, H("#c7a6ff"));
-       }}},
-      {"africa", {1.0, [](const Sk& k) {
+       }},
+      {"africa", [](const Sk& k) {
          const Rgb bark = H("#9a6b48");
          k.poly({{-0.45, 0}, {-0.4, 0.45}, {-0.3, 0.45}, {-0.26, 0}}, bark);
          for (double u : {-0.5, -0.36, -0.2}) k.line(-0.35, 0.45, u, 0.6, 0.02, bark);
@@ -433,8 +433,8 @@ const std::map<std::string, std::pair<double, Drawer>>& table() {
          k.line(0.36, 0.4, 0.44, 0.85, 0.05, g);
          k.oval(0.47, 0.88, 0.07, 0.035, g);
          for (int i = 0; i < 5; ++i) k.disc(0.18 + i * 0.05, 0.36 + (i % 2) * 0.02, 0.018, H("#a0622a"));
-       }}},
-      {"china", {0.6, [](const Sk& k) {
+       }},
+      {"china", [](const Sk& k) {
          const Rgb wall = H("#c0392b");
          for (int i = 0; i < 4; ++i) {
            const double v = i * 0.22, w = 0.28 - i * 0.05;
@@ -447,8 +447,8 @@ const std::map<std::string, std::pair<double, Drawer>>& table() {
            k.ink(H("#2f6b4a"));
          }
          k.line(0, 0.88, 0, 1.02, 0.015, H("#f5b82e"));
-       }}},
-      {"amusement", {0.9, [](const Sk& k) {
+       }},
+      {"amusement", [](const Sk& k) {
          const double r = 0.36;
          k.line(0, r + 0.05, -0.22, 0, 0.03, H("#35a7d6"));
          k.line(0, r + 0.05, 0.22, 0, 0.03, H("#35a7d6"));
@@ -462,8 +462,8 @@ const std::map<std::string, std::pair<double, Drawer>>& table() {
          }
          k.poly({{0.3, 0}, {0.42, 0.3}, {0.54, 0}}, H("#e14b59"));
          k.flatPoly({{0.42, 0.3}, {0.46, 0}, {0.38, 0}}, kWhite);
-       }}},
-      {"england", {0.5, [](const Sk& k) {
+       }},
+      {"england", [](const Sk& k) {
          const Rgb stone = H("#d9c08a");
          k.rect(-0.11, 0, 0.11, 0.68, stone);
          k.windows(-0.1, 0.05, 0.1, 0.5, 2, 4, darker(stone, 0.25));
@@ -478,8 +478,8 @@ const std::map<std::string, std::pair<double, Drawer>>& table() {
          k.windows(0.2, 0.04, 0.5, 0.24, 4, 2, H("#cfefff"));
          k.disc(0.26, 0.02, 0.03, H("#2a2a30"));
          k.disc(0.44, 0.02, 0.03, H("#2a2a30"));
-       }}},
-      {"france", {0.6, [](const Sk& k) {
+       }},
+      {"france", [](const Sk& k) {
          const Rgb iron = H("#8a6a4a");
          cairo_move_to(k.cr, k.X(-0.32), k.Y(0));
          cairo_curve_to(k.cr, k.X(-0.16), k.Y(0.3), k.X(-0.06), k.Y(0.6), k.X(-0.02), k.Y(1.0));
@@ -492,8 +492,8 @@ const std::map<std::string, std::pair<double, Drawer>>& table() {
          k.rect(-0.2, 0.22, 0.2, 0.25, darker(iron, 0.15));
          k.rect(-0.11, 0.5, 0.11, 0.53, darker(iron, 0.15));
          for (int i = 0; i < 6; ++i) k.line(-0.12 + i * 0.005, 0.25 + i * 0.04, 0.12 - i * 0.005, 0.29 + i * 0.04, 0.004, darker(iron, 0.2));
-       }}},
-      {"italy", {0.9, [](const Sk& k) {
+       }},
+      {"italy", [](const Sk& k) {
          const Rgb stone = H("#e0c49a");
          cairo_move_to(k.cr, k.X(-0.45), k.Y(0));
          cairo_line_to(k.cr, k.X(-0.45), k.Y(0.5));
@@ -503,8 +503,8 @@ const std::map<std::string, std::pair<double, Drawer>>& table() {
          k.ink(stone);
          for (int row = 0; row < 3; ++row)
            for (int i = 0; i < 7; ++i) k.arch(-0.38 + i * 0.12, 0.04 + row * 0.16, 0.07, 0.12, darker(stone, 0.35));
-       }}},
-      {"usa", {0.5, [](const Sk& k) {
+       }},
+      {"usa", [](const Sk& k) {
          const Rgb copper = H("#7fc4a6");
          k.rect(-0.18, 0, 0.18, 0.3, H("#c9b99a"));
          k.poly({{-0.1, 0.3}, {-0.06, 0.78}, {0.06, 0.78}, {0.1, 0.3}}, copper);
@@ -512,8 +512,8 @@ const std::map<std::string, std::pair<double, Drawer>>& table() {
          for (int i = 0; i < 5; ++i) k.line(0, 0.86, -0.09 + i * 0.045, 0.95, 0.012, copper);
          k.line(0.05, 0.74, 0.14, 1.0, 0.03, copper);
          k.oval(0.15, 1.03, 0.03, 0.04, H("#ffcc33"));
-       }}},
-      {"russia", {0.8, [](const Sk& k) {
+       }},
+      {"russia", [](const Sk& k) {
          k.rect(-0.4, 0, 0.4, 0.3, H("#c0392b"));
          k.windows(-0.38, 0.05, 0.38, 0.25, 6, 1, kWhite, true);
          const double towers[][4] = {{-0.28, 0.1, 0.52, 0.09}, {0, 0.13, 0.7, 0.12}, {0.28, 0.1, 0.5, 0.09}};
@@ -524,8 +524,8 @@ const std::map<std::string, std::pair<double, Drawer>>& table() {
            onion(k, t[0], t[2], t[3], H(colors[i]));
            k.line(t[0], t[2] + t[3] * 2, t[0], t[2] + t[3] * 2 + 0.06, 0.01, H("#f5b82e"));
          }
-       }}},
-      {"turkey", {0.9, [](const Sk& k) {
+       }},
+      {"turkey", [](const Sk& k) {
          const Rgb stone = H("#e6dccb");
          k.rect(-0.3, 0, 0.3, 0.3, stone);
          k.dome(0, 0.3, 0.22, H("#9ab0c0"));
@@ -533,16 +533,16 @@ const std::map<std::string, std::pair<double, Drawer>>& table() {
          k.dome(0.2, 0.3, 0.1, H("#9ab0c0"));
          for (double u : {-0.44, 0.44}) minaret(k, u, 0.05, 0.72, stone);
          k.windows(-0.28, 0.05, 0.28, 0.25, 5, 1, darker(stone, 0.35), true);
-       }}},
-      {"germany", {0.8, [](const Sk& k) {
+       }},
+      {"germany", [](const Sk& k) {
          const Rgb stone = H("#d9ccaa");
          k.rect(-0.42, 0.5, 0.42, 0.64, stone);
          for (int i = 0; i < 6; ++i) k.rect(-0.4 + i * 0.155, 0, -0.34 + i * 0.155, 0.5, lighter(stone, 0.08));
          k.rect(-0.14, 0.64, 0.14, 0.72, stone);
          k.flatPoly({{-0.08, 0.72}, {-0.06, 0.86}, {0.06, 0.86}, {0.08, 0.72}}, H("#5e8a5e"));
          k.disc(0, 0.9, 0.04, H("#5e8a5e"));
-       }}},
-      {"netherlands", {0.9, [](const Sk& k) {
+       }},
+      {"netherlands", [](const Sk& k) {
          k.poly({{-0.12, 0}, {-0.08, 0.5}, {0.08, 0.5}, {0.12, 0}}, H("#8a5a3a"));
          k.dome(0, 0.5, 0.09, H("#5a3a2a"));
          for (int i = 0; i < 4; ++i) {
@@ -557,15 +557,15 @@ const std::map<std::string, std::pair<double, Drawer>>& table() {
            k.line(u, 0, u, 0.1, 0.01, H("#43b320"));
            k.oval(u, 0.12, 0.03, 0.04, H(tul[i % 4]));
          }
-       }}},
-      {"mystery", {0.8, [](const Sk& k) {
+       }},
+      {"mystery", [](const Sk& k) {
          k.rect(-0.3, 0, -0.16, 0.6, H("#6a6a7a"));
          k.rect(0.16, 0, 0.3, 0.6, H("#6a6a7a"));
          k.rect(-0.36, 0.6, 0.36, 0.72, H("#5a5a6a"));
          k.disc(0, 0.36, 0.12, H("#9c5bd1"), 0.35);
          kit::text(k.cr, "?", "Lemonada Bold", 0.34 * k.s, k.X(0), k.Y(0.36), H("#ffde46"));
-       }}},
-      {"canada", {0.7, [](const Sk& k) {
+       }},
+      {"canada", [](const Sk& k) {
          k.line(0, 0, 0, 1.0, 0.03, H("#c9d1d6"));
          k.poly({{-0.06, 0}, {-0.015, 0.6}, {0.015, 0.6}, {0.06, 0}}, H("#dfe6ea"));
          k.oval(0, 0.64, 0.08, 0.03, H("#b8c2c8"));
@@ -574,16 +574,16 @@ const std::map<std::string, std::pair<double, Drawer>>& table() {
            k.disc(u, 0.3, 0.14, H("#e0452c"));
            k.disc(u - 0.06, 0.36, 0.08, H("#f0902c"));
          }
-       }}},
-      {"brazil", {0.9, [](const Sk& k) {
+       }},
+      {"brazil", [](const Sk& k) {
          k.poly({{-0.5, 0}, {-0.2, 0.48}, {-0.05, 0.55}, {0.1, 0.5}, {0.5, 0}}, H("#4f9a4a"));
          const Rgb st = H("#f1ede4");
          k.rect(-0.03, 0.55, 0.03, 0.86, st);
          k.rect(-0.2, 0.78, 0.2, 0.82, st);
          k.disc(0, 0.9, 0.035, st);
          k.rect(-0.08, 0.5, 0.08, 0.56, H("#c9c0ad"));
-       }}},
-      {"japan", {1.0, [](const Sk& k) {
+       }},
+      {"japan", [](const Sk& k) {
          k.poly({{-0.5, 0}, {-0.12, 0.62}, {0.12, 0.62}, {0.5, 0}}, H("#6f8fb5"));
          k.flatPoly({{-0.12, 0.62}, {-0.2, 0.49}, {-0.08, 0.52}, {0, 0.46}, {0.08, 0.52}, {0.2, 0.49}, {0.12, 0.62}}, kWhite);
          const Rgb red = H("#e03c31");
@@ -591,8 +591,8 @@ const std::map<std::string, std::pair<double, Drawer>>& table() {
          k.rect(0.16, 0, 0.2, 0.34, red);
          k.rect(-0.26, 0.34, 0.26, 0.38, red);
          k.rect(-0.22, 0.28, 0.22, 0.3, red);
-       }}},
-      {"sweets", {0.8, [](const Sk& k) {
+       }},
+      {"sweets", [](const Sk& k) {
          k.rect(-0.3, 0, 0.1, 0.35, H("#c07a4a"));
          k.poly({{-0.36, 0.35}, {-0.1, 0.6}, {0.16, 0.35}}, H("#ff7eb6"));
          for (int i = 0; i < 4; ++i) k.disc(-0.28 + i * 0.12, 0.37, 0.03, kWhite);
@@ -602,8 +602,8 @@ const std::map<std::string, std::pair<double, Drawer>>& table() {
          cairo_new_sub_path(k.cr);
          cairo_arc(k.cr, k.X(0.34), k.Y(0.6), 0.07 * k.s, 0, 4.5);
          kit::stroke(k.cr, kWhite, 0.025 * k.s);
-       }}},
-      {"australia", {1.0, [](const Sk& k) {
+       }},
+      {"australia", [](const Sk& k) {
          k.rect(-0.48, 0, 0.46, 0.06, H("#d8cdb8"));
          const double shells[][3] = {{-0.32, 0.3, 0.16}, {-0.1, 0.44, 0.2}, {0.14, 0.36, 0.16}, {0.32, 0.24, 0.13}};
          for (auto& sh : shells) {
@@ -613,8 +613,8 @@ const std::map<std::string, std::pair<double, Drawer>>& table() {
            cairo_close_path(k.cr);
            k.ink(H("#fbfbf5"));
          }
-       }}},
-      {"india", {1.0, [](const Sk& k) {
+       }},
+      {"india", [](const Sk& k) {
          const Rgb marble = H("#f6f3ec");
          k.rect(-0.3, 0, 0.3, 0.36, marble);
          k.arch(0, 0.02, 0.16, 0.28, H("#d9d2c2"));
@@ -626,8 +626,8 @@ const std::map<std::string, std::pair<double, Drawer>>& table() {
            k.rect(u - 0.025, 0, u + 0.025, 0.62, marble);
            k.dome(u, 0.62, 0.04, marble, true);
          }
-       }}},
-      {"rainbow", {1.0, [](const Sk& k) {
+       }},
+      {"rainbow", [](const Sk& k) {
          const char* c[] = {"#e8372c", "#f7942e", "#ffd23f", "#5cc150", "#2a8fd8", "#7a4fc6"};
          for (int i = 0; i < 6; ++i) {
            cairo_new_sub_path(k.cr);
@@ -640,8 +640,8 @@ const std::map<std::string, std::pair<double, Drawer>>& table() {
            k.disc(u, 0.16, 0.05, H(i % 2 ? "#e8372c" : "#f06ba8"));
            k.disc(u, 0.16, 0.025, darker(H(i % 2 ? "#e8372c" : "#f06ba8"), 0.2));
          }
-       }}},
-      {"norway", {1.0, [](const Sk& k) {
+       }},
+      {"norway", [](const Sk& k) {
          k.poly({{-0.5, 0}, {-0.25, 0.7}, {-0.05, 0.35}, {0.15, 0.8}, {0.5, 0}}, H("#5a6d7c"));
          k.flatPoly({{-0.25, 0.7}, {-0.32, 0.5}, {-0.18, 0.52}}, kWhite);
          k.flatPoly({{0.15, 0.8}, {0.06, 0.58}, {0.25, 0.56}}, kWhite);
@@ -651,8 +651,8 @@ const std::map<std::string, std::pair<double, Drawer>>& table() {
          k.poly({{-0.16, 0.2}, {0, 0.32}, {0.16, 0.2}}, darker(wood, 0.2));
          k.rect(-0.05, 0.28, 0.05, 0.38, wood);
          k.poly({{-0.07, 0.38}, {0, 0.52}, {0.07, 0.38}}, darker(wood, 0.2));
-       }}},
-      {"spain", {0.7, [](const Sk& k) {
+       }},
+      {"spain", [](const Sk& k) {
          const Rgb stone = H("#d8b88a");
          const double spires[][3] = {{-0.27, 0.07, 0.72}, {-0.09, 0.08, 0.95}, {0.09, 0.08, 0.9}, {0.27, 0.07, 0.7}};
          for (auto& sp : spires) {
@@ -663,8 +663,8 @@ const std::map<std::string, std::pair<double, Drawer>>& table() {
          }
          k.rect(-0.34, 0, 0.34, 0.2, darker(stone, 0.05));
          k.arch(0, 0, 0.12, 0.18, darker(stone, 0.4));
-       }}},
-      {"life", {1.0, [](const Sk& k) {
+       }},
+      {"life", [](const Sk& k) {
          const Rgb bark = H("#8a5a2b");
          k.poly({{-0.08, 0}, {-0.05, 0.45}, {0.05, 0.45}, {0.08, 0}}, bark);
          k.line(-0.03, 0.42, -0.22, 0.58, 0.04, bark);
@@ -681,8 +681,8 @@ const std::map<std::string, std::pair<double, Drawer>>& table() {
          k.line(0.14, 0.54, 0.14, 0.18, 0.005, H("#5a3a22"));
          k.line(0.24, 0.6, 0.24, 0.18, 0.005, H("#5a3a22"));
          k.rect(0.12, 0.16, 0.26, 0.19, H("#a8683a"));
-       }}},
-      {"snowman", {0.7, [](const Sk& k) {
+       }},
+      {"snowman", [](const Sk& k) {
          k.disc(0, 0.2, 0.22, H("#dfe8ee"));
          k.disc(0, 0.2, 0.205, kWhite);
          k.disc(0, 0.56, 0.16, H("#dfe8ee"));
@@ -694,16 +694,16 @@ const std::map<std::string, std::pair<double, Drawer>>& table() {
          k.rect(-0.08, 0.74, 0.08, 0.9, H("#2a2a30"));
          k.rect(-0.16, 0.42, 0.16, 0.46, H("#e14b59"));
          for (double v : {0.14, 0.26}) k.disc(0, v, 0.02, H("#1a2a33"));
-       }}},
-      {"war", {0.8, [](const Sk& k) {
+       }},
+      {"war", [](const Sk& k) {
          // The island's dignity: a monument with a star, an olive branch at its foot.
          const Rgb stone = H("#c9c0ad");
          k.rect(-0.3, 0, 0.3, 0.12, darker(stone, 0.1));
          k.poly({{-0.1, 0.12}, {-0.06, 0.8}, {0, 0.88}, {0.06, 0.8}, {0.1, 0.12}}, stone);
          k.star(0, 0.55, 0.12, H("#f2d04b"));
          for (int i = 0; i < 5; ++i) k.oval(0.2 + i * 0.05, 0.16 + i * 0.03, 0.035, 0.015, H("#6b8e3a"));
-       }}},
-      {"jungle", {0.9, [](const Sk& k) {
+       }},
+      {"jungle", [](const Sk& k) {
          const Rgb stone = H("#9a9a7a");
          for (int i = 0; i < 4; ++i) k.rect(-0.4 + i * 0.08, i * 0.16, 0.4 - i * 0.08, (i + 1) * 0.16, i % 2 ? stone : darker(stone, 0.08));
          k.rect(-0.1, 0.64, 0.1, 0.78, darker(stone, 0.05));
@@ -713,14 +713,14 @@ const std::map<std::string, std::pair<double, Drawer>>& table() {
            cairo_curve_to(k.cr, k.X(u + 0.04), k.Y(0.4), k.X(u - 0.04), k.Y(0.25), k.X(u), k.Y(0.05));
            kit::stroke(k.cr, H("#3f9a3a"), 0.02 * k.s);
          }
-       }}},
-      {"mountain", {1.0, [](const Sk& k) {
+       }},
+      {"mountain", [](const Sk& k) {
          k.poly({{-0.55, 0}, {-0.1, 0.95}, {0.15, 0.6}, {0.3, 0.75}, {0.55, 0}}, H("#6f7f8c"));
          k.flatPoly({{-0.1, 0.95}, {-0.22, 0.72}, {-0.12, 0.76}, {-0.04, 0.7}, {0.02, 0.8}}, kWhite);
          k.flatPoly({{0.3, 0.75}, {0.24, 0.62}, {0.31, 0.65}, {0.37, 0.6}}, kWhite);
          k.line(-0.45, 0.15, 0.1, 0.85, 0.005, H("#343437"));
          k.rect(-0.2, 0.42, -0.14, 0.5, H("#e14b59"));
-       }}},
+       }},
   };
   return t;
 }
@@ -729,16 +729,24 @@ const std::map<std::string, std::pair<double, Drawer>>& table() {
 
 bool hasLandmark(const std::string& island) { return table().count(island) > 0; }
 
-double landmarkWidth(const std::string& island) {
-  auto it = table().find(island);
-  return it == table().end() ? 0.8 : it->second.first;
+Reach landmarkReach(const std::string& island) {
+  // Measured from a drawing: every landmark's own shape decides how much room it takes.
+  constexpr double S = 200, X = 400, B = 500;
+  Image probe(800, 600);
+  {
+    Pen p(probe);
+    drawLandmark(*p, island, X, B, S);
+  }
+  int x = 0, y = 0, w = 0, h = 0;
+  if (!kit::inkBox(probe, &x, &y, &w, &h)) return {0.3, 0.3, 1};
+  return {(X - x) / S, (x + w - X) / S, (B - y) / S};
 }
 
 void drawLandmark(cairo_t* cr, const std::string& island, double cx, double base, double size) {
   auto it = table().find(island);
   if (it == table().end()) throw std::runtime_error("no landmark for " + island);
   cairo_save(cr);
-  it->second.second(Sk{cr, cx, base, size});
+  it->second(Sk{cr, cx, base, size});
   cairo_restore(cr);
 }
 

@@ -11,8 +11,11 @@ namespace artgen {
 // Draws the island's landmark with its foot centred on (cx, base) and about `size` high.
 void drawLandmark(cairo_t* cr, const std::string& island, double cx, double base, double size);
 bool hasLandmark(const std::string& island);
-// Width of the landmark's footprint as a fraction of its size (how much free land it needs).
-double landmarkWidth(const std::string& island);
+// How far the drawing reaches from its foot, in units of its size: left, right, up.
+struct Reach {
+  double left, right, up;
+};
+Reach landmarkReach(const std::string& island);
 
 // Small props.
 enum class Prop { RoundTree, DarkTree, Pine, SnowPine, Palm, Cactus, Bush, Flowers, Rock, House, Tent, Candy, Tulips,

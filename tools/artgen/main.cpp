@@ -153,6 +153,12 @@ int generateAll(const fs::path& manifestPath, const fs::path& picturesPath, cons
     return 1;
   }
 
+  try {
+    expandIslandEntries(manifest);
+  } catch (const std::exception& ex) {
+    fail(ex.what());
+    return 1;
+  }
   useManifest(manifest);
   std::vector<std::function<void()>> jobs;
   for (const json& entry : manifest.at("files")) {

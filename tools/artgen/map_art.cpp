@@ -28,6 +28,33 @@ std::map<std::string, json> gMapFiles;
 
 void useMapData(const std::filesystem::path& dir) { gMapDir = dir; }
 
+void expandIslandEntries(json& manifest) {
+  json out = json::array();
+  for (json& e : manifest.at("files")) {
+    if (!e.contains("each") && !e.contains("island")) {
+      out.push_back(std::move(e));
+      continue;
+    }
+    const json& islands = mapData("islands.json");
+    if (!islands.is_array()) throw std::runtime_error(e.value("path", "") + ": needs the map data (islands.json)");
+    for (const json& isl : islands) {
+      const std::string key = isl.at("key");
+      if (e.contains("island") && e["island"] != key) continue;
+      json one = e;
+      one.erase("each");
+      one.erase("island");
+      std::string path = one.at("path");
+      if (auto at = path.find("{key}"); at != std::string::npos) path.replace(at, 5, key);
+      one["path"] = path;
+      one["width"] = std::lround(isl.at("width").get<double>());
+      one["height"] = std::lround(isl.at("height").get<double>());
+      one["params"]["key"] = key;
+      out.push_back(std::move(one));
+    }
+  }
+  manifest["files"] = std::move(out);
+}
+
 namespace {
 const json* gManifest = nullptr;
 }  // namespace

@@ -71,6 +71,11 @@ void text(cairo_t* cr, const std::string& t, const std::string& font, double siz
 void useMapData(const std::filesystem::path& dir);
 const nlohmann::json& mapData(const std::string& file);  // the parsed file, or null
 
+// Manifest entries drawn per island: {"each": "island", "path": ".../{key}.png"} stands for one
+// entry per island of the map data, and {"island": key, ...} takes that island's size; both get
+// the island's key as their "key" parameter. Throws when the map data is missing.
+void expandIslandEntries(nlohmann::json& manifest);
+
 // The manifest being drawn, for painters that follow another file's entry.
 void useManifest(const nlohmann::json& manifest);
 const nlohmann::json& manifestEntry(const std::string& path);  // throws when there is none
