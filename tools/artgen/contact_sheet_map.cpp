@@ -159,7 +159,7 @@ double assembled(Image& canvas, const fs::path& root, double y) {
     }
     put(cr, who ? pin : tinted(hex("#ffe240"), 1), tx - (0.8828 - 0.5) * 64, ty - (0.9143 - 0.5) * 70, 0.5);
     cairo_new_sub_path(cr);
-    cairo_arc(cr, tx - 27, ty - 33 + 3, 25, 0, 2 * M_PI);
+    cairo_arc(cr, tx - 27, ty - 33 + 3, 21, 0, 2 * M_PI);
     kit::fill(cr, hex(who ? "#8fd1f2" : "#f5b82e"));
   }
   // Cloud curtain over a strip of map.

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "landmarks.hpp"
 #include "map_art.hpp"
 
 namespace artgen {
@@ -301,7 +302,7 @@ Painted paintCloud(const json& e) {
   const double W = img.width(), H = img.height();
   if (shadowOnly) {
     Image s = shadowOf(img.width(), img.height(), [&](cairo_t* cr) { cloudShape(cr, W, H, variant); }, 0, 0, 8,
-                       hex("#0b3a4a"), 0.35);
+                       hex("#0b3a4a"), 0.22);
     img.blit(s, 0, 0);
     return single(img);
   }
@@ -1007,81 +1008,24 @@ Painted paintWireFence(const json& e) {
   return single(img);
 }
 
-// Trees, rocks and the like share one small vocabulary (also used by the island pictures).
-void roundTree(cairo_t* cr, double x, double base, double s, Rgb leaf) {
-  cairo_rectangle(cr, x - s * 0.08, base - s * 0.45, s * 0.16, s * 0.45);
-  ink(cr, kWood, 1.5);
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, x, base - s * 0.7, s * 0.36, 0, 2 * M_PI);
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, x - s * 0.22, base - s * 0.52, s * 0.24, 0, 2 * M_PI);
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, x + s * 0.22, base - s * 0.54, s * 0.25, 0, 2 * M_PI);
-  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-  ink(cr, leaf, 1.8);
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, x - s * 0.1, base - s * 0.8, s * 0.12, 0, 2 * M_PI);
-  fill(cr, kWhite, 0.25);
-}
-
-void pineTree(cairo_t* cr, double x, double base, double s, Rgb leaf, bool snow = false) {
-  cairo_rectangle(cr, x - s * 0.06, base - s * 0.2, s * 0.12, s * 0.2);
-  ink(cr, kWood, 1.5);
-  for (int i = 0; i < 3; ++i) {
-    const double ty = base - s * (1.0 - i * 0.25), hw = s * (0.2 + i * 0.09);
-    poly(cr, {{x, ty}, {x + hw, ty + s * 0.36}, {x - hw, ty + s * 0.36}});
-    ink(cr, leaf, 1.5);
-    if (snow) {
-      poly(cr, {{x, ty}, {x + hw * 0.45, ty + s * 0.16}, {x, ty + s * 0.12}, {x - hw * 0.45, ty + s * 0.16}});
-      fill(cr, kWhite);
-    }
-  }
-}
-
-void rock(cairo_t* cr, double x, double base, double w, double h, Rgb c) {
-  kit::smoothClosed(cr, {{x - w / 2, base}, {x - w * 0.4, base - h * 0.6}, {x - w * 0.05, base - h},
-                         {x + w * 0.35, base - h * 0.75}, {x + w / 2, base}});
-  ink(cr, c, 2, 0.4);
-  ellipse(cr, x - w * 0.12, base - h * 0.65, w * 0.16, h * 0.12);
-  fill(cr, kWhite, 0.3);
-}
-
+// Trees and rocks come from the props of the island pictures, so both look alike.
 Painted paintTree(const json& e) {
   Image img = blank(e);
-  const double W = img.width(), H = img.height();
-  const std::string kind = param(e, "kind");
+  static const std::map<std::string, Prop> kinds = {{"round", Prop::RoundTree}, {"darkRound", Prop::DarkTree},
+                                                    {"pine", Prop::Pine},       {"snowPine", Prop::SnowPine},
+                                                    {"palm", Prop::Palm},       {"autumn", Prop::Maple}};
+  auto it = kinds.find(param(e, "kind"));
+  if (it == kinds.end()) throw std::runtime_error("unknown tree kind " + param(e, "kind"));
   Pen p(img);
-  cairo_t* cr = *p;
-  if (kind == "round") roundTree(cr, W / 2, H - 3, H - 6, hex("#5cb83a"));
-  else if (kind == "darkRound") roundTree(cr, W / 2, H - 3, H - 6, hex("#3f9a3a"));
-  else if (kind == "pine") pineTree(cr, W / 2, H - 3, H - 6, hex("#2f8f4a"));
-  else if (kind == "snowPine") pineTree(cr, W / 2, H - 3, H - 6, hex("#2f8f4a"), true);
-  else if (kind == "palm") {
-    const double x = W / 2, base = H - 3, s = H - 6;
-    cairo_move_to(cr, x, base);
-    cairo_curve_to(cr, x + s * 0.06, base - s * 0.4, x - s * 0.02, base - s * 0.6, x + s * 0.06, base - s * 0.8);
-    stroke(cr, kWood, s * 0.08);
-    for (int k = 0; k < 5; ++k) {
-      const double a = M_PI + k * M_PI / 4;
-      cairo_save(cr);
-      cairo_translate(cr, x + s * 0.06, base - s * 0.8);
-      cairo_rotate(cr, a);
-      ellipse(cr, s * 0.22, 0, s * 0.24, s * 0.07);
-      ink(cr, hex("#43b320"), 1.5);
-      cairo_restore(cr);
-    }
-  } else if (kind == "autumn") roundTree(cr, W / 2, H - 3, H - 6, hex("#f0902c"));
-  else throw std::runtime_error("unknown tree kind " + kind);
+  drawProp(*p, it->second, img.width() / 2.0, img.height() - 3, img.height() - 6, 1);
   return single(img);
 }
 
 Painted paintRock(const json& e) {
   Image img = blank(e);
-  const double W = img.width(), H = img.height();
   Pen p(img);
-  cairo_t* cr = *p;
-  rock(cr, W * 0.42, H - 3, W * 0.7, H * 0.85, hex(param(e, "color", "#8a8f94")));
-  rock(cr, W * 0.74, H - 3, W * 0.4, H * 0.5, darker(hex(param(e, "color", "#8a8f94")), 0.08));
+  drawProp(*p, Prop::Rock, img.width() * 0.42, img.height() - 3, img.width() * 0.75, 0);
+  drawProp(*p, Prop::Rock, img.width() * 0.76, img.height() - 3, img.width() * 0.4, 1);
   return single(img);
 }
 
