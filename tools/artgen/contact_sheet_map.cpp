@@ -129,7 +129,7 @@ double assembled(Image& canvas, const fs::path& root, double y) {
   put(cr, load(root, "res/ui2/map/gift_glow.png"), 1012, y + 38, 0.6);
   put(cr, load(root, "res/ui2/map/gift.png"), 1012, y + 38, 0.8);
   // Fortune wheel: face, prizes on it, frame, pointer.
-  const double wx = 1250, wy = y + 560, k = 0.5, R = 381 * k - 4;
+  const double wx = 1250, wy = y + 470, k = 0.5, R = 381 * k - 4;
   put(cr, load(root, "res/wheel/wheel_fill.png"), wx, wy, k, 36);
   const char* prizes[] = {"coins1", "spins", "coins2", "coins3", "coins2"};
   for (int i = 0; i < 5; ++i) {
@@ -140,7 +140,7 @@ double assembled(Image& canvas, const fs::path& root, double y) {
   put(cr, load(root, "res/wheel/wheel_frame_circle.png"), wx, wy, k);
   Image ptr = load(root, "res/wheel/wheel_pointer.png");
   put(cr, ptr, wx, wy + R - ptr.height() * k / 2 + 8 * k, k);
-  put(cr, load(root, "res/wheel/fortune_wheel_arabic.png"), wx, wy - 230, 0.8, -5);
+  put(cr, load(root, "res/wheel/fortune_wheel_arabic.png"), wx, wy - 220, 0.7, -5);
   // Head pins: the player's (gold) and a friend's, with depth copies.
   for (int who = 0; who < 2; ++who) {
     Image pin = load(root, "res/ui2/map/pointer_simple_m.png");

@@ -390,6 +390,13 @@ Field landField(const Place& pl, const std::vector<Fixed>& fixed) {
                             fx.path[i].y + (fx.path[i + 1].y - fx.path[i].y) * t},
                            fx.width / 2 + 30});
     }
+  // A bobbing button keeps its water unless a button on land stands close by.
+  std::vector<Pt> shoreWater;
+  for (Pt q : pl.shore) {
+    bool near = false;
+    for (Pt l : pl.land) near = near || std::hypot(l.x - q.x, l.y - q.y) < 120;
+    if (!near) shoreWater.push_back(q);
+  }
   const int seed = pl.index * 131;
   f.fillWith([&](double x, double y) {
     // The base: an oval over most of the picture.
@@ -403,6 +410,10 @@ Field landField(const Place& pl, const std::vector<Fixed>& fixed) {
       v = std::max(v, std::exp(-d2 / (sig * sig)) + (d2 < r * r ? 0.02 : 0));
     }
     v += 0.22 * (valueNoise(x / 120, y / 120, seed) - 0.5) + 0.1 * (valueNoise(x / 45, y / 45, seed + 1) - 0.5);
+    for (Pt q : shoreWater) {  // buttons that bob stand in the water at the shore
+      const double d2 = (x - q.x) * (x - q.x) + (y - q.y) * (y - q.y);
+      if (d2 < 50 * 50) v = std::min(v, kLand - 0.2 + std::sqrt(d2) / 50 * 0.12);
+    }
     for (Pt q : pl.offshore) {  // rocks stand in the water off the coast
       const double d2 = (x - q.x) * (x - q.x) + (y - q.y) * (y - q.y);
       if (d2 < 45 * 45) v = std::min(v, kLand - 0.34 + std::sqrt(d2) / 45 * 0.1);
