@@ -403,12 +403,6 @@ Field landField(const Place& pl, const std::vector<Fixed>& fixed) {
     const double ex = pl.ovalRx > 0 ? (x - pl.ovalX) / pl.ovalRx : (x - W / 2.0) / (W * 0.46);
     const double ey = pl.ovalRy > 0 ? (y - pl.ovalY) / pl.ovalRy : (y - H / 2.0) / (H * 0.44);
     double v = 0.85 * (1 - ex * ex - ey * ey) + 0.35;
-    for (auto& [q, r] : bumps) {
-      const double sig = r / 0.83;  // exp(-0.69) = 0.5 at the radius
-      const double d2 = (x - q.x) * (x - q.x) + (y - q.y) * (y - q.y);
-      if (d2 > 9 * sig * sig) continue;
-      v = std::max(v, std::exp(-d2 / (sig * sig)) + (d2 < r * r ? 0.02 : 0));
-    }
     v += 0.22 * (valueNoise(x / 120, y / 120, seed) - 0.5) + 0.1 * (valueNoise(x / 45, y / 45, seed + 1) - 0.5);
     for (Pt q : shoreWater) {  // buttons that bob stand in the water at the shore
       const double d2 = (x - q.x) * (x - q.x) + (y - q.y) * (y - q.y);
@@ -418,9 +412,17 @@ Field landField(const Place& pl, const std::vector<Fixed>& fixed) {
       const double d2 = (x - q.x) * (x - q.x) + (y - q.y) * (y - q.y);
       if (d2 < 45 * 45) v = std::min(v, kLand - 0.34 + std::sqrt(d2) / 45 * 0.1);
     }
-    // The coast keeps off the picture's edges.
+    // The coast keeps off the picture's edges; what must be land may come closer to them.
     const double edge = std::min({x, y, W - x, H - y});
     v = std::min(v, kLand - 0.35 + edge / 60.0);
+    double must = 0;
+    for (auto& [q, r] : bumps) {
+      const double sig = r / 0.83;  // exp(-0.69) = 0.5 at the radius
+      const double d2 = (x - q.x) * (x - q.x) + (y - q.y) * (y - q.y);
+      if (d2 > 9 * sig * sig) continue;
+      must = std::max(must, std::exp(-d2 / (sig * sig)) + (d2 < r * r ? 0.02 : 0));
+    }
+    v = std::max(v, std::min(must, kLand - 0.35 + edge / 40.0));
     return v;
   });
   return f;
