@@ -162,6 +162,32 @@ double assembled(Image& canvas, const fs::path& root, double y) {
     cairo_arc(cr, tx - 27, ty - 33 + 3, 21, 0, 2 * M_PI);
     kit::fill(cr, hex(who ? "#8fd1f2" : "#f5b82e"));
   }
+  // Award buttons: the cup before the award level is solved, the token in its frame after.
+  for (int i = 0; i < 4; ++i) {
+    const double bx = 1620 + i * 95, by = y + 600;
+    if (i == 0) {
+      put(cr, load(root, "res/ui2/levels/spec_cup.png"), bx, by, 0.83, -10);
+      continue;
+    }
+    static const char* keys[] = {"", "egypt", "france", "mountain"};
+    Image token = load(root, std::string("res/items/") + keys[i] + ".png");
+    Image mask = load(root, "res/ui2/levels/token_mask2.png");
+    Image clipped(token.width() + 40, token.height() + 40);
+    {
+      Pen q(clipped);
+      put(*q, token, clipped.width() / 2.0, clipped.height() / 2.0 - 5, 112.2 / token.width(), 29);
+      Image alpha(clipped.width(), clipped.height());
+      {
+        Pen a(alpha);
+        put(*a, mask, clipped.width() / 2.0 + 3, clipped.height() / 2.0 + 3, 1.01);
+      }
+      cairo_set_operator(*q, CAIRO_OPERATOR_DEST_IN);
+      cairo_set_source_surface(*q, alpha.surface(), 0, 0);
+      cairo_paint(*q);
+    }
+    put(cr, clipped, bx, by, 0.83);
+    put(cr, load(root, "res/ui2/levels/spec_frame.png"), bx, by, 0.83);
+  }
   // Cloud curtain over a strip of map.
   const double cy0 = y + 700, cw = 800, ch = 560, cx0 = 40;
   cairo_save(cr);
