@@ -1066,28 +1066,46 @@ Painted paintCableCar(const json& e) {
   return single(img);
 }
 
-// The burning tree of the war island: four flame frames over a bare tree.
+// The burning tree of the war island: a charred tree with flames licking up from its crown,
+// four frames of the flames' flicker.
+void flame(cairo_t* cr, double x, double base, double w, double h, double lean, Rgb outer, Rgb inner) {
+  auto tongue = [&](double s, Rgb c) {
+    cairo_move_to(cr, x, base);
+    cairo_curve_to(cr, x - w * s, base, x - w * s * 0.9, base - h * s * 0.45, x + lean * s, base - h * s);
+    cairo_curve_to(cr, x + w * s * 0.9, base - h * s * 0.45, x + w * s, base, x, base);
+    cairo_close_path(cr);
+    fill(cr, c, 0.95);
+  };
+  tongue(1, outer);
+  tongue(0.55, inner);
+}
+
 Image drawBurningTree(int w, int h, int frame) {
   Image cell(w, h);
   Pen p(cell);
   cairo_t* cr = *p;
-  const double x = w * 0.5, base = h - 4;
-  cairo_move_to(cr, x, base);
-  cairo_line_to(cr, x, base - h * 0.5);
-  cairo_move_to(cr, x, base - h * 0.35);
-  cairo_line_to(cr, x - w * 0.12, base - h * 0.62);
-  cairo_move_to(cr, x, base - h * 0.42);
-  cairo_line_to(cr, x + w * 0.14, base - h * 0.66);
-  stroke(cr, hex("#2a1d14"), 7);
-  for (int i = 0; i < 9; ++i) {
-    const double fx = x + (i - 4) * w * 0.05, sway = std::sin(frame * M_PI / 2 + i * 1.3) * w * 0.015;
-    const double fh = h * (0.32 + 0.16 * std::sin(frame * M_PI / 2 + i * 0.9 + 1));
-    const double fy = base - h * 0.38 - std::abs(i - 4) * h * 0.02;
-    cairo_move_to(cr, fx - w * 0.05, fy + h * 0.08);
-    cairo_curve_to(cr, fx - w * 0.05, fy - fh * 0.4, fx + sway, fy - fh * 0.8, fx + sway, fy - fh);
-    cairo_curve_to(cr, fx + sway + w * 0.02, fy - fh * 0.6, fx + w * 0.06, fy - fh * 0.3, fx + w * 0.05, fy + h * 0.08);
-    cairo_close_path(cr);
-    kit::vertical(cr, fy - fh, fy + h * 0.08, hex("#ffe36a"), hex("#ff5a1f"), 0.9);
+  const double x = w * 0.5, base = h - 4, crownY = h * 0.5;
+  cairo_save(cr);
+  kit::ellipse(cr, x, crownY, w * 0.3, h * 0.45);
+  kit::radial(cr, x, crownY, w * 0.3, hex("#ff9a3c"), 0.35, hex("#ff5a1f"), 0);
+  cairo_restore(cr);
+  poly(cr, {{x - 9, base}, {x - 4, crownY}, {x + 4, crownY}, {x + 9, base}});
+  fill(cr, hex("#2a1d14"));
+  for (double side : {-1.0, 1.0}) {
+    cairo_move_to(cr, x, crownY + h * 0.12);
+    cairo_line_to(cr, x + side * w * 0.1, crownY - h * 0.08);
+    stroke(cr, hex("#2a1d14"), 5);
+  }
+  for (int i = 0; i < 6; ++i) {  // the charred crown
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x + (i - 2.5) * w * 0.035, crownY - h * 0.04 + (i % 2) * h * 0.05, h * 0.09, 0, 2 * M_PI);
+    fill(cr, hex("#3a2a20"));
+  }
+  for (int i = 0; i < 7; ++i) {
+    const double phase = frame * M_PI / 2 + i * 1.7;
+    const double fx = x + (i - 3) * w * 0.028, fh = h * (0.26 + 0.1 * std::sin(phase));
+    flame(cr, fx, crownY + h * 0.06 - std::abs(i - 3) * h * 0.012, w * 0.03 + 3, fh, std::sin(phase + 1) * w * 0.02,
+          hex("#ff6a1f"), hex("#ffd34a"));
   }
   return cell;
 }
