@@ -45,11 +45,14 @@ const json& manifest() {
       if (!part.is_object()) return json();
       for (const json& f : part.at("files")) {
         if (!f.contains("each") && !f.contains("island")) {
-          all["files"].push_back(f);
+          // Pictures drawn from a map data file exist once the file does.
+          if (!f.contains("needs") || fs::exists(kSource / "assets/map" / f["needs"].get<std::string>()))
+            all["files"].push_back(f);
           continue;
         }
-        // Drawn per island at the island's size: one entry per island it names.
-        if (!islandTable().is_array()) return json();
+        // Drawn per island at the island's size: one entry per island it names (none before the
+        // map data exists).
+        if (!islandTable().is_array()) continue;
         for (const json& isl : islandTable()) {
           if (f.contains("island") && f["island"] != isl.at("key")) continue;
           json one = f;

@@ -414,7 +414,7 @@ int mapContactSheet(const std::string& assetsDir, const std::string& outPng, con
     heading(canvas, file, 1000, y);
     Gallery g(canvas, 20, y + 24, 1960, 120);
     for (const json& e : manifestFiles(manifests, file)) {
-      if (e.contains("each") || e.contains("island")) continue;  // on the islands page
+      if (e.contains("each") || e.contains("island") || e.contains("needs")) continue;  // on the islands page
       const std::string rel = e.at("path");
       Image img = load(root, rel);
       if (e.contains("sheet")) {

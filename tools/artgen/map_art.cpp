@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <iostream>
+#include <set>
 #include <mutex>
 #include <stdexcept>
 
@@ -30,14 +32,19 @@ void useMapData(const std::filesystem::path& dir) { gMapDir = dir; }
 
 void expandIslandEntries(json& manifest) {
   json out = json::array();
+  std::set<std::string> missing;
   for (json& e : manifest.at("files")) {
-    if (!e.contains("each") && !e.contains("island")) {
+    const bool perIsland = e.contains("each") || e.contains("island");
+    const std::string needs = perIsland ? "islands.json" : e.value("needs", "");
+    if (!needs.empty() && mapData(needs).is_null()) {  // drawn once the map data is there
+      missing.insert(needs);
+      continue;
+    }
+    if (!perIsland) {
       out.push_back(std::move(e));
       continue;
     }
-    const json& islands = mapData("islands.json");
-    if (!islands.is_array()) throw std::runtime_error(e.value("path", "") + ": needs the map data (islands.json)");
-    for (const json& isl : islands) {
+    for (const json& isl : mapData("islands.json")) {
       const std::string key = isl.at("key");
       if (e.contains("island") && e["island"] != key) continue;
       json one = e;
@@ -52,6 +59,7 @@ void expandIslandEntries(json& manifest) {
       out.push_back(std::move(one));
     }
   }
+  for (const std::string& f : missing) std::cerr << "artgen: no map data " << f << ": the pictures drawn from it wait for it\n";
   manifest["files"] = std::move(out);
 }
 

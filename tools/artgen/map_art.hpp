@@ -73,7 +73,8 @@ const nlohmann::json& mapData(const std::string& file);  // the parsed file, or 
 
 // Manifest entries drawn per island: {"each": "island", "path": ".../{key}.png"} stands for one
 // entry per island of the map data, and {"island": key, ...} takes that island's size; both get
-// the island's key as their "key" parameter. Throws when the map data is missing.
+// the island's key as their "key" parameter. Entries with {"needs": file} are drawn from that
+// map data file. Without their map data such entries are left out, with one console line.
 void expandIslandEntries(nlohmann::json& manifest);
 
 // The manifest being drawn, for painters that follow another file's entry.
