@@ -31,6 +31,13 @@ const std::vector<std::string> kTeams = {
 
 }  // namespace
 
+// Two manifests naming one file would draw it twice, the later silently replacing the other.
+TEST(MapArt, NoFileIsDrawnTwice) {
+  ASSERT_TRUE(manifest().is_object());
+  std::set<std::string> seen;
+  for (const json& e : manifest().at("files")) EXPECT_TRUE(seen.insert(e.at("path").get<std::string>()).second) << e["path"];
+}
+
 // Sheets whose frame count, sizes or names the map's code relies on.
 TEST(MapArt, SheetsHaveTheirSizesFramesAndSourceBoxes) {
   struct Case {

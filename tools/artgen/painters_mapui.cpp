@@ -1,7 +1,6 @@
 // Pieces of the map and home screens: head pins, corner buttons and their icons, the gift, the
 // map's wheel button, the cloud curtain, the start button, the home wheel, the logo letters and
-// their shadows, the award level's cup and token frame, coin and chest pictures, and the fortune
-// wheel (face, frame, pointer, prizes).
+// their shadows, the award level's cup and token frame, coin and chest pictures.
 
 #include <algorithm>
 #include <array>
@@ -551,46 +550,7 @@ Painted paintCoinIcon(const json& e) {
   return single(img);
 }
 
-void coinPile(cairo_t* cr, double cx, double base, double r, int count) {
-  for (int i = 0; i < count; ++i) {
-    const int row = i < 3 ? 0 : i < 5 ? 1 : 2;
-    const int col = i < 3 ? i : i < 5 ? i - 3 : 0;
-    const double x = cx + (col - (row == 0 ? 1 : row == 1 ? 0.5 : 0)) * r * 1.5;
-    const double y = base - r * 0.8 - row * r * 1.1;
-    drawCoin(cr, x, y, r, r * 0.92, 1);
-  }
-}
 
-Painted paintPrize(const json& e) {
-  Image img = blank(e);
-  const double W = img.width(), H = img.height();
-  const std::string kind = param(e, "kind");
-  kit::shadow(img, [&](cairo_t* cr) { ellipse(cr, W / 2, H * 0.86, W * 0.36, H * 0.08); }, 0, 0, 5, 0.3);
-  Pen p(img);
-  cairo_t* cr = *p;
-  if (kind == "spins") {
-    // A small wheel with a looping arrow.
-    wheelDisc(cr, W / 2, H * 0.48, W * 0.32, 6, 2);
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, W / 2, H * 0.48, W * 0.32, 0, 2 * M_PI);
-    stroke(cr, hex("#f5b82e"), 5);
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, W / 2, H * 0.48, W * 0.06, 0, 2 * M_PI);
-    fill(cr, kWhite);
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, W / 2, H * 0.48, W * 0.42, -2.6, 0.4);
-    stroke(cr, kWhite, 6);
-    const double a = 0.4, ax = W / 2 + W * 0.42 * std::cos(a), ay = H * 0.48 + W * 0.42 * std::sin(a);
-    poly(cr, {{ax - 10, ay - 6}, {ax + 10, ay - 4}, {ax, ay + 12}});
-    fill(cr, kWhite);
-  } else {
-    const int count = kind == "coins1" ? 1 : kind == "coins2" ? 3 : 6;
-    const double r = kind == "coins1" ? W * 0.26 : kind == "coins2" ? W * 0.19 : W * 0.15;
-    if (count == 1) drawCoin(cr, W / 2, H * 0.5, r, r, 1);
-    else coinPile(cr, W / 2, H * 0.88, r, count);
-  }
-  return single(img);
-}
 
 void chest(cairo_t* cr, double x, double y, double w, double h, bool open) {
   const Rgb wood = hex("#a8683a"), band = hex("#f5b82e");
@@ -621,71 +581,6 @@ Painted paintChest(const json& e) {
   kit::shadow(img, [&](cairo_t* cr) { ellipse(cr, W / 2, H * 0.9, W * 0.44, H * 0.08); }, 0, 0, 6, 0.35);
   Pen p(img);
   chest(*p, W * 0.08, H * 0.08, W * 0.84, H * 0.8, param(e, "open") == "true");
-  return single(img);
-}
-
-// ---------------------------------------------------------------------------------------------
-// The fortune wheel: the face (five slices, the first straight below the centre), the frame
-// that does not turn, and the pointer at the bottom pointing up into the wheel.
-
-Painted paintWheelFace(const json& e) {
-  Image img = blank(e);
-  const double W = img.width(), H = img.height(), R = std::stod(param(e, "radius"));
-  const int n = std::stoi(param(e, "slices"));
-  Pen p(img);
-  cairo_t* cr = *p;
-  wheelDisc(cr, W / 2, H / 2, R, n, 8);
-  // Pegs between the slices and a hub.
-  for (int i = 0; i < n; ++i) {
-    const double a = M_PI / 2 + (i - 0.5) * 2 * M_PI / n;
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, W / 2 + (R - 18) * std::cos(a), H / 2 + (R - 18) * std::sin(a), 9, 0, 2 * M_PI);
-    ink(cr, kWhite, 2, 0.35);
-  }
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, W / 2, H / 2, R * 0.14, 0, 2 * M_PI);
-  kit::radial(cr, W / 2 - R * 0.03, H / 2 - R * 0.04, R * 0.16, hex("#fff2b0"), 1, hex("#d99a0e"), 1);
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, W / 2, H / 2, R * 0.14, 0, 2 * M_PI);
-  stroke(cr, hex("#935600"), 3);
-  return single(img);
-}
-
-Painted paintWheelFrame(const json& e) {
-  Image img = blank(e);
-  const double W = img.width(), H = img.height();
-  const double rOut = std::min(W, H) / 2 - 8, rIn = std::stod(param(e, "inner"));
-  kit::shadow(img, [&](cairo_t* cr) {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, W / 2, H / 2, rOut, 0, 2 * M_PI);
-    cairo_new_sub_path(cr);
-    cairo_arc_negative(cr, W / 2, H / 2, rIn, 2 * M_PI, 0);
-  }, 0, 6, 8, 0.45);
-  Pen p(img);
-  goldRing(*p, W / 2, H / 2, rOut, rIn, 20);
-  return single(img);
-}
-
-Painted paintWheelPointer(const json& e) {
-  Image img = blank(e);
-  const double W = img.width(), H = img.height();
-  auto shape = [&](cairo_t* cr) {
-    cairo_move_to(cr, W / 2, 4);
-    cairo_curve_to(cr, W * 0.62, H * 0.3, W * 0.86, H * 0.5, W * 0.86, H * 0.66);
-    cairo_curve_to(cr, W * 0.86, H - 6, W * 0.14, H - 6, W * 0.14, H * 0.66);
-    cairo_curve_to(cr, W * 0.14, H * 0.5, W * 0.38, H * 0.3, W / 2, 4);
-    cairo_close_path(cr);
-  };
-  kit::shadow(img, shape, 0, 4, 5, 0.4);
-  Pen p(img);
-  cairo_t* cr = *p;
-  shape(cr);
-  kit::vertical(cr, 4, H - 6, hex("#ff7a86"), hex("#c0303e"));
-  shape(cr);
-  stroke(cr, kWhite, 4);
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, W / 2, H * 0.66, H * 0.14, 0, 2 * M_PI);
-  kit::radial(cr, W / 2 - 3, H * 0.62, H * 0.16, hex("#fff2b0"), 1, hex("#d99a0e"), 1);
   return single(img);
 }
 
@@ -721,11 +616,7 @@ void addMapUiPainters(std::map<std::string, Painter>& into) {
   into["specCup"] = paintSpecCup;
   into["specFrame"] = paintSpecFrame;
   into["coinIcon"] = paintCoinIcon;
-  into["prize"] = paintPrize;
   into["chest"] = paintChest;
-  into["wheelFace"] = paintWheelFace;
-  into["wheelFrame"] = paintWheelFrame;
-  into["wheelPointer"] = paintWheelPointer;
   into["panelCorner"] = paintPanelCorner;
 }
 
