@@ -234,7 +234,7 @@ std::vector<Spot> bandSpots(const json& island, int band) {
 // middle to the edges of its badge, the flag's pole stands on land, and the coast keeps off the
 // picture's edges, so no island ends in a straight cut.
 TEST(MapArt, IslandPicturesHoldTheirButtonsAndFlagsOnLand) {
-  if (!islandTable().is_array()) GTEST_SKIP() << "no map data yet";
+  ASSERT_TRUE(islandTable().is_array());
   ASSERT_EQ(islandTable().size(), 52u);
   for (size_t i = 0; i < islandTable().size(); ++i) {
     const json& isl = islandTable()[i];
@@ -274,7 +274,6 @@ TEST(MapArt, IslandPicturesHoldTheirButtonsAndFlagsOnLand) {
 // The online bands' small islands hold their whole level path on land.
 TEST(MapArt, SmallIslandsHoldTheirLevelPaths) {
   const json online = readJson(kSource / "assets/map/online_islands.json");
-  if (online.is_null()) GTEST_SKIP() << "no map data yet";
   ASSERT_TRUE(online.is_object());
   ASSERT_EQ(online.at("pictures").size(), 6u);
   for (const json& pic : online.at("pictures")) {
