@@ -299,6 +299,12 @@ void DisplayObject::tweenSet(std::string_view p, double v) {
 bool Group::insert(const Ref<DisplayObject>& child) { return insert(numChildren() + 1, child); }
 
 bool Group::insert(int index, const Ref<DisplayObject>& child) {
+  Group* target = contentGroup();
+  if (target && target != this) return target->insert(index, child);
+  return insertHere(index, child);
+}
+
+bool Group::insertHere(int index, const Ref<DisplayObject>& child) {
   if (!child) return false;
   if (isRemoved()) {
     console::print("display: insert into a removed group refused");
@@ -355,9 +361,8 @@ Bounds Group::localBounds() const {
   Bounds r;
   for (auto& c : children_) {
     Bounds b = transformBounds(c->localTransform(), c->localBounds());
-    if (c->kind() != Kind::Container && (c->kind() == Kind::Group || c->kind() == Kind::ScrollView) &&
-        std::static_pointer_cast<Group>(c)->children_.empty())
-      continue;
+    // An empty group that does not clip has no extent of its own.
+    if (c->isGroup() && !c->clipsChildren() && std::static_pointer_cast<Group>(c)->children_.empty()) continue;
     if (!any) {
       r = b;
       any = true;

@@ -25,6 +25,10 @@ namespace platform::files {
 enum class Dir;  // Resource, Documents, Caches, Temporary (platform/services/files.hpp)
 }
 
+namespace platform::render {
+class DrawContext;  // platform/render/renderer.hpp
+}
+
 namespace platform {
 
 using Json = nlohmann::json;
@@ -177,6 +181,17 @@ class DisplayObject : public Tweenable, public std::enable_shared_from_this<Disp
 
   Kind kind() const { return kind_; }
 
+  // What a kind is and does. A kind of its own (Kind::Custom, made in any library) derives
+  // from DisplayObject or Group and overrides these; the stage, the input and the renderer
+  // ask them and know no list of kinds.
+  // Draws the object's own content in its local space (the renderer has applied the
+  // transform, alpha, masks and filters; ctx.opacity() is the alpha to draw with).
+  virtual void draw(render::DrawContext& ctx) const;
+  // A group holds children (the tree removes, hit-tests and draws them through it).
+  virtual bool isGroup() const { return false; }
+  // Its children show and take touches only inside its own box.
+  virtual bool clipsChildren() const { return false; }
+
   double x = 0, y = 0;
   double xScale = 1, yScale = 1;  // negative mirrors
   double rotation = 0;            // degrees, clockwise
@@ -194,7 +209,7 @@ class DisplayObject : public Tweenable, public std::enable_shared_from_this<Disp
   std::string name;         // for logs and tests
   Json userData;            // the game's own fields on this object
 
-  void setFillColor(double r, double g, double b, double a = 1) { fill = {r, g, b, a}; }
+  virtual void setFillColor(double r, double g, double b, double a = 1) { fill = {r, g, b, a}; }
   void setStrokeColor(double r, double g, double b, double a = 1) { stroke = {r, g, b, a}; }
   void translate(double dx, double dy) { x += dx; y += dy; }
   void scale(double sx, double sy) { xScale *= sx; yScale *= sy; }
@@ -285,9 +300,14 @@ class Group : public DisplayObject {
 
   // Inserts on top; an object that has a parent moves here. False (with a console line)
   // when this group or the child was removed, or the child is an ancestor of this group.
+  // A group whose children live in an inner group (a scroll view's scrolled content) puts
+  // them there, through whatever handle it is called.
   bool insert(const Ref<DisplayObject>& child);
   // 1-based position: 1 puts it behind the others; past the end puts it on top.
   bool insert(int index, const Ref<DisplayObject>& child);
+
+  bool isGroup() const override { return true; }
+  void draw(render::DrawContext& ctx) const override;
   bool remove(const Ref<DisplayObject>& child);  // removes it (and its subtree) for good
   bool remove(int index);
   int numChildren() const { return int(children_.size()); }
@@ -301,6 +321,12 @@ class Group : public DisplayObject {
   void setHeight(double) override {}
   Bounds localBounds() const override;
   bool hitsContentPoint(double cx, double cy) const override;
+
+ protected:
+  // Where insert() puts children: this group, or an inner one.
+  virtual Group* contentGroup() { return this; }
+  // Inserts into this group itself (a kind's own parts).
+  bool insertHere(int index, const Ref<DisplayObject>& child);
 
  private:
   friend class DisplayObject;
@@ -320,6 +346,8 @@ class Container : public Group {
   Bounds clipBounds() const;  // in local coordinates
   Bounds localBounds() const override { return clipBounds(); }
   bool hitsContentPoint(double cx, double cy) const override;
+  bool clipsChildren() const override { return true; }
+  void draw(render::DrawContext& ctx) const override;
 
  protected:
   explicit Container(Kind k, double w, double h) : Group(k) { cw_ = w; ch_ = h; }
@@ -338,6 +366,7 @@ class Image : public DisplayObject {
   double naturalWidth = 0, naturalHeight = 0;
   // Refills the image with another file, keeping its size; false when it does not load.
   bool setImage(const std::string& file, files::Dir dir);
+  void draw(render::DrawContext& ctx) const override;
 };
 
 struct SpriteSequence {
@@ -365,6 +394,7 @@ class Sprite : public DisplayObject {
   const std::string& sequence() const { return seqName_; }
   // Advanced by the stage once per frame.
   void update(Ms now);
+  void draw(render::DrawContext& ctx) const override;
 
  private:
   const SpriteSequence* current() const;
@@ -404,6 +434,7 @@ class Text : public DisplayObject {
   double measuredHeight() const;
   // Bumped on every change that needs a new layout (the renderer caches by it).
   std::uint64_t layoutVersion() const { return version_; }
+  void draw(render::DrawContext& ctx) const override;
 
  private:
   void remeasure() const;
@@ -423,6 +454,7 @@ class Shape : public DisplayObject {
   double cornerRadius = 0;      // rounded rect
   std::vector<Point> points;    // line / polyline, in local coordinates
   Bounds localBounds() const override;
+  void draw(render::DrawContext& ctx) const override;
 };
 
 // --- Factories ---------------------------------------------------------------------------

@@ -8,8 +8,6 @@
 namespace platform::onscreen {
 namespace {
 
-bool isGroup(Kind k) { return k == Kind::Group || k == Kind::Container || k == Kind::ScrollView; }
-bool clips(Kind k) { return k == Kind::Container || k == Kind::ScrollView; }
 
 const char* kindName(Kind k) {
   switch (k) {
@@ -80,9 +78,9 @@ struct Walker {
 
     bool shown = false;
     Json kids = Json::array();
-    if (isGroup(o->kind())) {
+    if (o->isGroup()) {
       Context inner = here;
-      if (clips(o->kind()))
+      if (o->clipsChildren())
         inner.clip = intersect(up.clip, transformed(here.m, static_cast<const Container&>(*o).clipBounds()));
       for (const auto& child : std::static_pointer_cast<Group>(o)->children()) {
         Bounds b;

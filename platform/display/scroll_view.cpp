@@ -58,18 +58,18 @@ void ScrollView::wire() {
   if (!opts_.hideBackground) {
     background_ = display::newRect(nullptr, w / 2, h / 2, w, h);
     background_->fill = opts_.backgroundColor;
-    Group::insert(background_);
+    insertHere(numChildren() + 1, background_);
   }
   content_ = std::make_shared<Group>();
   content_->name = "scrollContent";
-  Group::insert(content_);
+  insertHere(numChildren() + 1, content_);
   if (!opts_.hideScrollBar) {
     barX_ = display::newRoundedRect(nullptr, 0, h - 4, 0, 4, 2);
     barY_ = display::newRoundedRect(nullptr, w - 4, 0, 4, 0, 2);
     for (auto& b : {barX_, barY_}) {
       b->setFillColor(0, 0, 0, 0.45);
       b->isVisible = false;
-      Group::insert(b);
+      insertHere(numChildren() + 1, b);
     }
   }
   // Listeners run only while the view exists.
@@ -77,10 +77,6 @@ void ScrollView::wire() {
   addFinalizeListener([this] { stopMotion(); });
 }
 
-bool ScrollView::insert(const Ref<DisplayObject>& child) { return content_ && content_->insert(child); }
-bool ScrollView::insert(int index, const Ref<DisplayObject>& child) {
-  return content_ && content_->insert(index, child);
-}
 
 Bounds ScrollView::limits() const {
   Bounds b = content_ ? content_->localBounds() : Bounds{};

@@ -73,10 +73,6 @@ class ScrollView : public Container {
   ScrollView(const ScrollViewOptions& o);
   ~ScrollView() override;
 
-  // Puts content into the scrolled group (hides Group::insert on purpose: what goes into a
-  // scroll view scrolls).
-  bool insert(const Ref<DisplayObject>& child);
-  bool insert(int index, const Ref<DisplayObject>& child);
   const Ref<Group>& content() const { return content_; }
 
   Point getContentPosition() const { return {content_->x, content_->y}; }
@@ -91,6 +87,12 @@ class ScrollView : public Container {
   Bounds limits() const;
   const ScrollViewOptions& options() const { return opts_; }
   void setListener(ScrollListener l) { opts_.listener = std::move(l); }
+
+ protected:
+  // What goes into a scroll view scrolls, through whatever handle it is inserted.
+  Group* contentGroup() override { return content_ ? content_.get() : this; }
+
+ public:
 
   // Builds the view's own parts and its touch handling (the factory calls it once the view
   // is owned by a handle).

@@ -43,11 +43,9 @@ void Stage::hitCollect(const Ref<DisplayObject>& obj, double x, double y, bool t
                        std::vector<Ref<DisplayObject>>& out) const {
   if (obj->isRemoved()) return;
   if (!((obj->isVisible && obj->alpha > 0) || obj->isHitTestable)) return;
-  auto k = obj->kind();
-  bool isGroup = k == Kind::Group || k == Kind::Container || k == Kind::ScrollView;
-  if (isGroup) {
+  if (obj->isGroup()) {
     // A clipping container hides (and so does not hit) what lies outside its box.
-    if (k != Kind::Group && !obj->hitsContentPoint(x, y)) return;
+    if (obj->clipsChildren() && !obj->hitsContentPoint(x, y)) return;
     auto g = std::static_pointer_cast<Group>(obj);
     auto kids = g->children();  // snapshot
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) hitCollect(*it, x, y, taps, out);
@@ -68,7 +66,7 @@ std::vector<Ref<DisplayObject>> Stage::hitTest(double x, double y, bool taps) co
 void Stage::markRemoved(DisplayObject* obj) {
   if (obj->removed_) return;
   obj->removed_ = true;
-  if (obj->kind() == Kind::Group || obj->kind() == Kind::Container || obj->kind() == Kind::ScrollView) {
+  if (obj->isGroup()) {
     auto* g = static_cast<Group*>(obj);
     auto kids = std::move(g->children_);
     g->children_.clear();

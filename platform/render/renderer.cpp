@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "platform/core/console.hpp"
+#include "platform/core/guard.hpp"
 #include "platform/core/runtime.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/render/filters.hpp"
@@ -28,7 +29,6 @@ cairo_operator_t operatorOf(BlendMode m) {
   }
 }
 
-bool isGroupKind(Kind k) { return k == Kind::Group || k == Kind::Container || k == Kind::ScrollView; }
 
 cairo_matrix_t toCairo(const Affine& m) { return {m.a, m.b, m.c, m.d, m.e, m.f}; }
 Affine fromCairo(const cairo_matrix_t& m) { return {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0}; }
@@ -229,7 +229,7 @@ void Renderer::draw(cairo_t* cr, const DisplayObject& obj, double opacity, bool 
     drawMasked(cr, obj, op);
   } else if (filter) {
     drawFiltered(cr, obj, op);
-  } else if (isGroupKind(obj.kind()) && obj.blendMode != BlendMode::Normal) {
+  } else if (obj.isGroup() && obj.blendMode != BlendMode::Normal) {
     cairo_push_group(cr);
     drawContent(cr, obj, 1.0);
     cairo_pop_group_to_source(cr);
@@ -243,37 +243,49 @@ void Renderer::draw(cairo_t* cr, const DisplayObject& obj, double opacity, bool 
 }
 
 void Renderer::drawContent(cairo_t* cr, const DisplayObject& obj, double op) {
-  switch (obj.kind()) {
-    case Kind::Container:
-    case Kind::ScrollView: {
-      Bounds b = static_cast<const Container&>(obj).clipBounds();
-      cairo_rectangle(cr, b.xMin, b.yMin, b.width(), b.height());
-      cairo_clip(cr);
-      [[fallthrough]];
-    }
-    case Kind::Group: {
-      auto& g = static_cast<const Group&>(obj);
-      for (auto& c : g.children()) draw(cr, *c, op, true);
-      break;
-    }
-    case Kind::Image: {
-      auto& img = static_cast<const Image&>(obj);
-      drawImage(cr, obj, img.data.get(), img.sheet.get(), img.frame, op);
-      break;
-    }
-    case Kind::Sprite: {
-      auto& s = static_cast<const Sprite&>(obj);
-      drawImage(cr, obj, s.sheet ? s.sheet->data().get() : nullptr, s.sheet.get(), s.currentFrame(), op);
-      break;
-    }
-    case Kind::Text: drawText(cr, static_cast<const Text&>(obj), op); break;
-    case Kind::Rect:
-    case Kind::RoundedRect:
-    case Kind::Circle:
-    case Kind::Line: drawShape(cr, static_cast<const Shape&>(obj), op); break;
-    case Kind::Custom: break;
-  }
+  DrawContext ctx(*this, cr, op);
+  guarded("draw", [&] { obj.draw(ctx); });
 }
+
+// --- The kinds' drawing ------------------------------------------------------------------
+
+void DrawContext::drawChild(const DisplayObject& child) const { renderer_.draw(cr_, child, opacity_, true); }
+void DrawContext::drawImage(const DisplayObject& obj, const ImageData* data, const ImageSheet* sheet, int frame) const {
+  renderer_.drawImage(cr_, obj, data, sheet, frame, opacity_);
+}
+void DrawContext::drawText(const Text& text) const { renderer_.drawText(cr_, text, opacity_); }
+void DrawContext::drawShape(const Shape& shape) const { renderer_.drawShape(cr_, shape, opacity_); }
+
+}  // namespace platform::render
+
+namespace platform {
+
+void DisplayObject::draw(render::DrawContext&) const {}
+
+void Group::draw(render::DrawContext& ctx) const {
+  for (auto& c : children()) ctx.drawChild(*c);
+}
+
+void Container::draw(render::DrawContext& ctx) const {
+  Bounds b = clipBounds();
+  cairo_rectangle(ctx.cairo(), b.xMin, b.yMin, b.width(), b.height());
+  cairo_clip(ctx.cairo());
+  Group::draw(ctx);
+}
+
+void Image::draw(render::DrawContext& ctx) const { ctx.drawImage(*this, data.get(), sheet.get(), frame); }
+
+void Sprite::draw(render::DrawContext& ctx) const {
+  ctx.drawImage(*this, sheet ? sheet->data().get() : nullptr, sheet.get(), currentFrame());
+}
+
+void Text::draw(render::DrawContext& ctx) const { ctx.drawText(*this); }
+
+void Shape::draw(render::DrawContext& ctx) const { ctx.drawShape(*this); }
+
+}  // namespace platform
+
+namespace platform::render {
 
 void Renderer::drawPlaceholder(cairo_t* cr, const DisplayObject& obj, const std::string& name, double op) {
   reportMissingOnce(name.empty() ? "(unnamed)" : name, "has no pixels; drawn as a placeholder box");

@@ -25,6 +25,28 @@ class Stage;
 namespace platform::render {
 
 class CairoImage;
+class Renderer;
+
+// What a kind's draw() gets: the Cairo context in the object's local space (content units),
+// the alpha to draw with, and the renderer's own drawing of the standard parts.
+class DrawContext {
+ public:
+  cairo_t* cairo() const { return cr_; }
+  double opacity() const { return opacity_; }
+  // Draws a child with its own transform, alpha, mask and filter.
+  void drawChild(const DisplayObject& child) const;
+  // The standard kinds' drawing, for kinds that build on them.
+  void drawImage(const DisplayObject& obj, const ImageData* data, const ImageSheet* sheet, int frame) const;
+  void drawText(const Text& text) const;
+  void drawShape(const Shape& shape) const;
+
+ private:
+  friend class Renderer;
+  DrawContext(Renderer& r, cairo_t* cr, double opacity) : renderer_(r), cr_(cr), opacity_(opacity) {}
+  Renderer& renderer_;
+  cairo_t* cr_;
+  double opacity_;
+};
 
 struct RendererOptions {
   double pixelScale = 1;
@@ -64,6 +86,7 @@ class Renderer {
   std::uint64_t layoutBuilds() const { return layoutBuilds_; }
 
  private:
+  friend class DrawContext;
   struct LayoutEntry {
     std::weak_ptr<DisplayObject> owner;
     std::uint64_t version = 0;

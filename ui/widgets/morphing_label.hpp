@@ -27,8 +27,9 @@ class MorphingLabel : public platform::Text {
   void morphText(const std::string& newText, platform::Ms time = 300);
 
   // Applies the colour and remembers it in textColor (three or four components).
+  // The colour is kept as given (three or four channels) for the morph's copy.
   void setFillColor(double r, double g, double b);
-  void setFillColor(double r, double g, double b, double a);
+  void setFillColor(double r, double g, double b, double a) override;
 
   std::vector<double> textColor;
   bool initializedWithWidth = false;

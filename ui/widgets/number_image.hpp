@@ -24,7 +24,7 @@ class NumberImage : public platform::Group {
   static platform::Ref<NumberImage> create(const NumberImageOptions& options);
 
   // Passes the colour to every digit image.
-  void setFillColor(double r, double g, double b, double a = 1);
+  void setFillColor(double r, double g, double b, double a = 1) override;
 
   double rowWidth = 0;  // the digits' widths plus the gaps, before the group's scale
 };

@@ -1,7 +1,12 @@
 // Golden images of the renderer: each scene is small and shows one feature plainly.
-#include <cmath>
+#include <cairo.h>
 
+#include <cmath>
+#include <numbers>
+
+#include "platform/input/input.hpp"
 #include "platform/render/fonts.hpp"
+#include "platform/render/renderer.hpp"
 #include "render_fixture.hpp"
 
 namespace {
@@ -226,3 +231,50 @@ TEST_F(Golden, MixedDirectionsEmojiAndARegisteredFont) {
 }
 
 }  // namespace
+
+// A kind of its own, made outside the platform: a ring that draws itself, is hit only on its
+// band, and holds children drawn over it. The stage, the input and the renderer know nothing
+// of it.
+class Ring : public Group {
+ public:
+  Ring(double radius, double band) : radius_(radius), band_(band) {}
+  void draw(render::DrawContext& ctx) const override {
+    cairo_t* cr = ctx.cairo();
+    cairo_new_path(cr);
+    cairo_arc(cr, 0, 0, radius_, 0, 2 * std::numbers::pi);
+    cairo_arc_negative(cr, 0, 0, radius_ - band_, 2 * std::numbers::pi, 0);
+    cairo_set_source_rgba(cr, fill.r, fill.g, fill.b, fill.a * ctx.opacity());
+    cairo_fill(cr);
+    Group::draw(ctx);  // the children on top
+  }
+  Bounds localBounds() const override { return {-radius_, -radius_, radius_, radius_}; }
+  bool hitsContentPoint(double cx, double cy) const override {
+    Point p = contentToLocal(cx, cy);
+    double d = std::hypot(p.x, p.y);
+    return d <= radius_ && d >= radius_ - band_;
+  }
+
+ private:
+  double radius_, band_;
+};
+
+TEST_F(Golden, AKindOfItsOwnDrawsHitsAndHoldsChildren) {
+  auto ring = std::make_shared<Ring>(60, 20);
+  display::place(ring, layer());
+  ring->x = 100;
+  ring->y = 100;
+  ring->xScale = 1.5;  // drawn, bounded and hit through its transform
+  ring->setFillColor(0.8, 0.3, 0.1);
+  auto dot = display::newCircle(ring, 0, 0, 15);
+  dot->setFillColor(0.1, 0.3, 0.8);
+  expectGolden("custom_kind_ring");
+
+  EXPECT_DOUBLE_EQ(ring->contentBounds().width(), 180);
+  int taps = 0;
+  ring->addTapListener([&](const TapEvent&) { return ++taps > 0; });
+  rt->input().tapAt(100 + 1.5 * 50, 100);  // on the band
+  rt->input().tapAt(100 + 1.5 * 25, 100);  // in the hole, beside the dot
+  EXPECT_EQ(taps, 1);
+  ring->removeSelf();
+  EXPECT_TRUE(dot->isRemoved());
+}

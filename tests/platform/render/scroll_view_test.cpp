@@ -61,6 +61,19 @@ TEST_F(ScrollViewTest, DragFollowsTheFingerOnItsAxisAndReportsPhases) {
   EXPECT_DOUBLE_EQ(v->getContentPosition().x, -150);  // a slow drag leaves no momentum
 }
 
+// Whatever handle a child comes through (the view's own, a group handle, a factory's
+// parent), it lands in the scrolled content and scrolls.
+TEST_F(ScrollViewTest, ChildrenInsertedThroughAnyHandleScroll) {
+  auto v = make();
+  Ref<Group> asGroup = v;
+  auto viaGroup = display::newRect(nullptr, 20, 20, 10, 10);
+  asGroup->insert(viaGroup);
+  auto viaFactory = display::newCircle(asGroup, 30, 30, 5);
+  for (auto& c : {viaGroup, viaFactory}) EXPECT_EQ(c->parent(), v->content().get());
+  v->setContentPosition(-200, 0);
+  EXPECT_DOUBLE_EQ(viaGroup->localToContent(0, 0).x, 100 - 200 + 20);
+}
+
 TEST_F(ScrollViewTest, LimitsClampOrBounceBack) {
   struct Case {
     bool bounce;

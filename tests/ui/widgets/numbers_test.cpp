@@ -148,7 +148,9 @@ TEST_F(Numbers, NumberImageColourReachesEveryDigit) {
   o.digitImage = levelSheetDigit;
   o.number = 52;
   auto n = NumberImage::create(o);
-  n->setFillColor(0.5, 0.25, 1, 0.75);
+  // Through a plain handle too (a colour tween, a caller that only knows a display object).
+  platform::Ref<platform::DisplayObject> plain = n;
+  plain->setFillColor(0.5, 0.25, 1, 0.75);
   for (auto& d : n->children()) {
     EXPECT_DOUBLE_EQ(d->fill.r, 0.5);
     EXPECT_DOUBLE_EQ(d->fill.a, 0.75);
