@@ -25,10 +25,6 @@ State& state() {
   return s;
 }
 
-double member(std::string_view key, double dflt) {
-  const Json v = app_configuration::get(key);
-  return v.is_number() ? v.get<double>() : dflt;
-}
 
 void trySilent(unsigned generation) {
   State& s = state();
@@ -43,12 +39,12 @@ void trySilent(unsigned generation) {
           platform::console::print("social.SignIn: silent sign-in answered with an account");
           return;
         }
-        if (st.attempts >= static_cast<int>(member(app_configuration::maxSilentAttempts, 2))) {
+        if (st.attempts >= static_cast<int>(app_configuration::number(app_configuration::maxSilentAttempts))) {
           platform::console::print("social.SignIn: no silent sign-in");
           return;
         }
         if (auto* rt = platform::Runtime::currentOrNull()) {
-          rt->after(static_cast<platform::Ms>(member(app_configuration::googleSilentSignDelayMs, 1000)),
+          rt->after(static_cast<platform::Ms>(app_configuration::number(app_configuration::googleSilentSignDelayMs)),
                     [generation] { trySilent(generation); });
         }
       });

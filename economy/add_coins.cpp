@@ -13,7 +13,6 @@ using platform::Json;
 
 namespace {
 constexpr const char* kFormat = "%F-%T";
-constexpr double kDefaultSpanHours = 2;
 }  // namespace
 
 void recordWheelVideo() { app_settings::set(app_settings::wheelLastVid, NetworkClock::localTime().fmt(kFormat)); }
@@ -29,8 +28,7 @@ std::optional<date> timeToWheelVideo() {
     platform::console::print("AddCoins: wheelLastVid \"" + last.get<std::string>() + "\" does not read; no wait");
     return none;
   }
-  const Json member = app_configuration::get(app_configuration::wheelVideoSpan);
-  const double spanHours = member.is_number() ? member.get<double>() : kDefaultSpanHours;
+  const double spanHours = app_configuration::number(app_configuration::wheelVideoSpan);
   date elapsed = date::diff(now, *when);
   if (elapsed.spanseconds() < 0) {
     platform::console::print("AddCoins: the last wheel video lies after now (the clock moved back); counted from now");

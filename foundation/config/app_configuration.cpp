@@ -1,11 +1,13 @@
 #include "foundation/config/app_configuration.hpp"
 
+#include <cmath>
 #include <map>
 #include <string>
 
 #include "foundation/config/config_deployment.hpp"
 #include "foundation/config/firebase_config.hpp"
 #include "foundation/config/picker.hpp"
+#include "platform/core/console.hpp"
 #include "platform/core/test_resets.hpp"
 
 namespace app_configuration {
@@ -33,6 +35,16 @@ Json get(std::string_view member) {
     if (auto d = builtInDefault(*info)) dflt = std::move(*d);
   }
   return comm::firebase_config::getVal(member, dflt);
+}
+
+double number(std::string_view member) {
+  auto finite = [](const Json& v) { return v.is_number() && std::isfinite(v.get<double>()); };
+  const Json v = get(member);
+  if (finite(v)) return v.get<double>();
+  if (const MemberInfo* info = memberForKey(member))
+    if (auto d = builtInDefault(*info); d && finite(*d)) return d->get<double>();
+  platform::console::print("app_configuration: " + std::string(member) + " has no number; 0 is used");
+  return 0;
 }
 
 Json pick(std::string_view member) {

@@ -24,6 +24,11 @@ using platform::Json;
 // with neither.
 Json get(std::string_view member);
 
+// The member as a number: its value when that is a finite number, else its built-in default
+// (a remote value of the wrong type does not count), else 0 with a console line. Callers
+// never repeat the default: it is written in the member table only.
+double number(std::string_view member);
+
 // First call of the run: the value passed through the percentage pick (comm::picker::pick);
 // cached for the rest of the run, also across refresh.
 Json pick(std::string_view member);

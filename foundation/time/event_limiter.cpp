@@ -34,11 +34,7 @@ std::string durationWording(std::int64_t s) {
   return countWording(s, "ثانية", "ثانيتين", "ثواني");
 }
 
-std::int64_t configNumber(std::string_view member, std::int64_t fallback) {
-  const platform::Json v = app_configuration::get(member);
-  if (v.is_number() && std::isfinite(v.get<double>())) return std::llround(v.get<double>());
-  return fallback;
-}
+std::int64_t configNumber(std::string_view member) { return std::llround(app_configuration::number(member)); }
 
 }  // namespace
 
@@ -54,8 +50,8 @@ std::shared_ptr<EventLimiter> EventLimiter::create(std::string name, std::int64_
 }
 
 std::shared_ptr<EventLimiter> EventLimiter::createRenameLimiter() {
-  return create("rename", configNumber(app_configuration::renameLimitTime, 86400),
-                static_cast<int>(configNumber(app_configuration::renameLimitCount, 3)));
+  return create("rename", configNumber(app_configuration::renameLimitTime),
+                static_cast<int>(configNumber(app_configuration::renameLimitCount)));
 }
 
 // The events are read from the store each time, so that limiters of one name share them.

@@ -46,6 +46,18 @@ TEST_F(ConfigTest, RemoteValueRule) {
   EXPECT_TRUE(platform::console::contains("firebase_config: the remote value of videoAward breaks off"));
 }
 
+// A number read by its callers: a remote value that is no number falls back to the table's
+// default, never to one written at the call.
+TEST_F(ConfigTest, NumbersFallBackToTheTableDefault) {
+  setRemote({{"videoAward", "25"}, {"renameLimitCount", "\"many\""}, {"maxSilentAttempts", "[1]"}});
+  EXPECT_DOUBLE_EQ(cfg::number(cfg::videoAward), 25);
+  EXPECT_DOUBLE_EQ(cfg::number(cfg::renameLimitCount), 3);
+  EXPECT_DOUBLE_EQ(cfg::number(cfg::maxSilentAttempts), 2);
+  EXPECT_DOUBLE_EQ(cfg::number(cfg::wheelVideoSpan), 2);
+  EXPECT_DOUBLE_EQ(cfg::number(cfg::notiAskOpenLevels), 0);  // no default at all
+  EXPECT_TRUE(platform::console::contains("app_configuration: notiAskOpenLevels has no number"));
+}
+
 TEST_F(ConfigTest, BrokenRemoteValueIsReportedOncePerText) {
   setRemote({{"videoAward", "{\"a\":"}});
   for (int i = 0; i < 3; ++i) EXPECT_EQ(cfg::get(cfg::videoAward), Json(10));
