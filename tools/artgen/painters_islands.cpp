@@ -28,6 +28,7 @@ struct Theme {
   Rgb ground, sand, sky;
   std::vector<Prop> props;
   bool snow = false;
+  double density = 1;  // props per area, against the usual
 };
 
 Rgb H(const char* h) { return hex(h); }
@@ -71,10 +72,10 @@ const Theme& themeOf(const std::string& key) {
       {"usa", {H("#72c04a"), sand, sky, {P::RoundTree, P::House, P::Pine, P::Rock}}},
       {"russia", {H("#e6f2f6"), H("#d0e2ea"), H("#d6e4ea"), {P::SnowPine, P::SnowPine, P::House, P::SnowPine}, true}},
       {"turkey", {H("#a8cf5a"), sand, sky, {P::RoundTree, P::House, P::Flowers, P::Bush}}},
-      {"germany", {H("#6cc24a"), sand, sky, {P::Pine, P::House, P::DarkTree, P::Bush}}},
+      {"germany", {H("#6cc24a"), sand, sky, {P::Pine, P::House, P::DarkTree, P::Bush}, false, 1.5}},
       {"netherlands", {H("#7ccf4a"), sand, sky, {P::Tulips, P::Tulips, P::House, P::Tulips}}},
       {"mystery", {H("#5f9a5a"), H("#c9b98a"), H("#c9b8e8"), {P::DarkTree, P::Rock, P::DarkTree, P::Bush}}},
-      {"canada", {H("#6cbf4a"), sand, sky, {P::Maple, P::Pine, P::Maple, P::House}}},
+      {"canada", {H("#6cbf4a"), sand, sky, {P::Maple, P::Pine, P::Maple, P::House}, false, 1.4}},
       {"brazil", {H("#5cbf4a"), sand, sky, {P::Palm, P::RoundTree, P::House, P::Palm}}},
       {"japan", {H("#8fcf5a"), sand, sky, {P::Cherry, P::Cherry, P::House, P::Lantern}}},
       {"sweets", {H("#ffc2dc"), H("#fff0c9"), H("#ffe0f0"), {P::Candy, P::Candy, P::Candy, P::Bush}}},
@@ -86,7 +87,7 @@ const Theme& themeOf(const std::string& key) {
       {"life", {H("#7ccf4a"), sand, sky, {P::RoundTree, P::Flowers, P::House, P::Bush}}},
       {"snowman", {H("#f2f8fb"), H("#dbeef6"), H("#d6ecf6"), {P::SnowPine, P::SnowPine, P::Igloo, P::SnowPine}, true}},
       {"war", {H("#8fbf5a"), sand, sky, {P::House, P::RoundTree, P::Bush, P::House}}},
-      {"jungle", {H("#3f9a3a"), sand, sky, {P::DarkTree, P::Palm, P::DarkTree, P::Bush}}},
+      {"jungle", {H("#3f9a3a"), sand, sky, {P::DarkTree, P::Palm, P::DarkTree, P::Bush}, false, 2.2}},
       {"mountain", {H("#6cbf4a"), H("#d8d0b8"), sky, {P::Pine, P::Pine, P::Rock, P::RoundTree}}},
   };
   auto it = t.find(key);
@@ -201,6 +202,7 @@ Place placeOf(const std::string& key) {
 struct Fixed {
   std::vector<Pt> path;  // a track, a river or a road (band coordinates)
   double width = 0;
+  bool openEnds = false;  // the first and last points lead out to sea: they need no land
 };
 
 // A field sampled on a coarse grid and read back smoothly.
@@ -339,9 +341,9 @@ double distToPolyline(Pt q, const std::vector<Pt>& pts) {
 
 // Fixed scenes of the islands (band coordinates, as the map places them).
 std::vector<Fixed> fixedScenes(const Place& pl) {
-  auto band = [&](std::vector<Pt> pts, double width) {
+  auto band = [&](std::vector<Pt> pts, double width, bool openEnds = false) {
     for (Pt& q : pts) q = pl.at(q.x, q.y);
-    return Fixed{pts, width};
+    return Fixed{pts, width, openEnds};
   };
   if (pl.key == "mountain")  // the rider's track (10 units up) and the cable car's loop
     return {band({{164, 754}, {197, 738}, {248, 714}, {310, 696}, {373, 672}, {452, 653}, {491, 645}, {531, 634},
@@ -351,7 +353,9 @@ std::vector<Fixed> fixedScenes(const Place& pl) {
                  26),
             band({{387, 184}, {524, 398}, {738, 698}, {779, 676}, {698, 575}, {570, 395}, {484, 261}, {428, 164}}, 40)};
   if (pl.key == "jungle")  // the crocodile's river, the snake's patch
-    return {band({{720, 160}, {668, 235}, {690, 308}, {655, 369}, {572, 431}, {510, 525}, {470, 640}}, 70),
+    return {band({{760, -30}, {720, 160}, {668, 235}, {690, 308}, {655, 369}, {572, 431}, {510, 525}, {470, 640},
+                  {430, 830}},
+                 70, true),
             band({{500, 450}, {200, 300}}, 40)};
   if (pl.key == "war") return {band({{40, 357}, {700, 357}}, 50), band({{196, 278}}, 60)};
   if (pl.key == "waterfall") {  // the big fall, from the cliff's edge to its pool
@@ -382,9 +386,9 @@ Field landField(const Place& pl, const std::vector<Fixed>& fixed) {
   for (auto& [kind, q] : pl.anchors) bumps.push_back({q, kind == "fence" ? 50.0 : 80.0});
   for (Pt q : pl.trees) bumps.push_back({q, 40});
   for (const Fixed& fx : fixed)
-    for (size_t i = 0; i < fx.path.size(); ++i) {
+    for (size_t i = fx.openEnds ? 1 : 0; i + (fx.openEnds ? 1 : 0) < fx.path.size(); ++i) {
       bumps.push_back({fx.path[i], fx.width / 2 + 30});
-      if (i + 1 < fx.path.size())  // fill the stretch to the next point
+      if (i + 1 + (fx.openEnds ? 1 : 0) < fx.path.size())  // fill the stretch to the next point
         for (double t = 0.25; t < 1; t += 0.25)
           bumps.push_back({{fx.path[i].x + (fx.path[i + 1].x - fx.path[i].x) * t,
                             fx.path[i].y + (fx.path[i + 1].y - fx.path[i].y) * t},
@@ -639,12 +643,21 @@ void drawFeatures(Image& img, Scene& sc, const std::vector<Fixed>& fixed, const 
     }
     if (pl.key == "mountain" && fixed.size() >= 2) {
       // The massif behind the track, the track itself, and the cable car's two stations.
-      kit::smoothClosed(cr, {{W * 0.12, H * 0.8}, {W * 0.2, H * 0.45}, {W * 0.38, H * 0.16}, {W * 0.5, H * 0.12},
-                             {W * 0.66, H * 0.3}, {W * 0.86, H * 0.62}, {W * 0.9, H * 0.8}});
+      const std::vector<Pt> massif = {{W * 0.12, H * 0.8},  {W * 0.2, H * 0.45}, {W * 0.38, H * 0.16},
+                                      {W * 0.5, H * 0.12},  {W * 0.66, H * 0.3}, {W * 0.86, H * 0.62},
+                                      {W * 0.9, H * 0.8}};
+      kit::smoothClosed(cr, massif);
       kit::vertical(cr, H * 0.1, H * 0.8, sc.c(hex("#8a98a4")), sc.c(hex("#5f8a4a")));
-      kit::smoothClosed(cr, {{W * 0.38, H * 0.22}, {W * 0.44, H * 0.13}, {W * 0.52, H * 0.12}, {W * 0.6, H * 0.22},
-                             {W * 0.52, H * 0.2}, {W * 0.46, H * 0.24}});
+      // Snow on the summit, down to a jagged line.
+      cairo_save(cr);
+      kit::smoothClosed(cr, massif);
+      cairo_clip(cr);
+      cairo_move_to(cr, 0, 0);
+      cairo_line_to(cr, W, 0);
+      for (int i = 10; i >= 0; --i) cairo_line_to(cr, W * (0.3 + i * 0.04), H * (i % 2 ? 0.2 : 0.245));
+      cairo_close_path(cr);
       fill(cr, kWhite);
+      cairo_restore(cr);
       const auto& track = fixed[0].path;
       kit::smoothOpen(cr, track);
       stroke(cr, sc.c(hex("#8a6a4a")), 24);
@@ -727,7 +740,6 @@ Image drawLand(Image& img, const Scene& sc) {
       }
   }
   through(img, ground, land);
-  drawRoad(img, sc, land);
   return land;
 }
 
@@ -764,6 +776,7 @@ Painted paintIsland(const json& e) {
   const double W = img.width(), H = img.height();
   const Image land = drawLand(img, sc);
   drawFeatures(img, sc, fixed, land);
+  drawRoad(img, sc, land);  // over rivers and slopes: where it crosses water it is a bridge
 
   // The landmark (in the roomiest free place, and again smaller when there is room), then the
   // props, all in depth order. A landmark may pass behind the edge of a button but never under
@@ -802,7 +815,7 @@ Painted paintIsland(const json& e) {
       kit::ellipse(cr, m.x, m.base, m.size * 0.45, m.size * 0.06);
       fill(cr, hex("#000000"), 0.12);
     }
-    std::vector<Placed> props = scatterProps(sc, static_cast<int>(W * H / 12000), road);
+    std::vector<Placed> props = scatterProps(sc, static_cast<int>(th.density * W * H / 12000), road);
     size_t next = 0;
     std::sort(marks.begin(), marks.end(), [](const Mark& a, const Mark& b) { return a.base < b.base; });
     for (const Placed& pr : props) {
@@ -859,7 +872,8 @@ Painted paintSmallIsland(const json& e) {
   for (Pt q : pl.land) sc.keepOut.push_back({q, 46});
   for (Pt q : pl.heads) sc.keepOut.push_back({{q.x, q.y - 20}, 26});
   for (Pt q : pl.trees) sc.keepOut.push_back({{q.x, q.y - 20}, 30});
-  drawLand(img, sc);
+  const Image land = drawLand(img, sc);
+  drawRoad(img, sc, land);
   Image things(img.width(), img.height());
   {
     Pen p(things);
