@@ -4,8 +4,9 @@
 // version this build shows, and two parameters of the backend client.
 //
 // The font values are the game's font names; the font registry maps each to a font delivered
-// with the game (fonts/families.json). shadCount and handshake belong to the deployment: they
-// are set at start-up from its settings with setDeploymentValue and read as nothing until then.
+// with the game (fonts/families.json). shadCount and handshake belong to the deployment: start-up
+// reads them from the deployment file (loadDeploymentValues) and they read as nothing until then.
+// shadCount is a small whole number (0 to 255), handshake a six-digit whole number.
 #include <string_view>
 
 #include "platform/core/event_bus.hpp"  // platform::Json
@@ -31,7 +32,12 @@ inline constexpr const char* handshake = "handshake";
 // font uses the platform's default font.
 Json get(std::string_view key);
 
-// Sets a deployment value (shadCount or handshake); other keys are refused with a console line.
+// Sets a deployment value (shadCount or handshake). Other keys, and values not of the key's
+// form, are refused with a console line that never shows the value.
 bool setDeploymentValue(std::string_view key, Json value);
+
+// Reads shadCount and handshake from the deployment file (config_deployment); a missing value
+// leaves the key unset.
+void loadDeploymentValues();
 
 }  // namespace app_consts

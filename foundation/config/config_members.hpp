@@ -36,7 +36,7 @@
   PV_CONFIG_MEMBER(showOpenNotiLevel, "", Value, R"(3)", "") \
   PV_CONFIG_MEMBER(videoAward, "", Value, R"(10)", "") \
   PV_CONFIG_MEMBER(ParseTTL, "", Value, R"(4)", "") \
-  PV_CONFIG_MEMBER(timeSourceUrl, "", Value, R"("https://www.cloudflare.com/")", "") \
+  PV_CONFIG_MEMBER(timeSourceUrl, "", Value, R"("")", "") \
   /* level catalogue and online levels */ \
   PV_CONFIG_MEMBER(onlineFixPuzz, "", Value, R"("")", "") \
   PV_CONFIG_MEMBER(onlineIdOffset, "", Value, R"(0)", "") \

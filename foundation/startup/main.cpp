@@ -14,6 +14,7 @@
 #include "economy/game_center.hpp"
 #include "economy/iap.hpp"
 #include "foundation/config/app_configuration.hpp"
+#include "foundation/config/app_consts.hpp"
 #include "foundation/config/colors.hpp"
 #include "foundation/device/comm_device.hpp"
 #include "foundation/helpers/comm_utils.hpp"
@@ -341,9 +342,11 @@ void start() {
   auto& rt = platform::Runtime::current();
   namespace native = platform::native;
 
-  // 1-2. Device flags, then the settings store.
+  // 1-2. Device flags, then the settings store; the backend client's constants from the
+  // deployment file before the client starts.
   comm_device::isTall();
   app_settings::get(app_settings::maxSolvedLevelKey);
+  app_consts::loadDeploymentValues();
   // 3-4. Remote configuration (remote source, backend client, fetch), then the configuration.
   comm::remoteConfSetup::run();
   // 5. Status bar and safe area.

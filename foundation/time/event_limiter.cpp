@@ -4,6 +4,7 @@
 
 #include "foundation/config/app_configuration.hpp"
 #include "foundation/helpers/comm_underscore.hpp"
+#include "foundation/helpers/comm_utils.hpp"
 #include "foundation/time/network_clock.hpp"
 #include "platform/core/console.hpp"
 
@@ -12,14 +13,8 @@ namespace {
 
 constexpr const char* kEventsKey = "events";
 
-// 1: the singular alone; 2: the dual alone; 3 to 10: n and the plural; else n and the
-// singular.
-std::string countWording(std::int64_t n, const char* singular, const char* dual,
-                         const char* plural) {
-  if (n == 1) return singular;
-  if (n == 2) return dual;
-  if (n >= 3 && n <= 10) return std::to_string(n) + " " + plural;
-  return std::to_string(n) + " " + singular;
+std::string countWording(std::int64_t n, const char* singular, const char* dual, const char* plural) {
+  return utils::countToArabicString(static_cast<double>(n), singular, dual, plural);
 }
 
 std::string durationWording(std::int64_t s) {

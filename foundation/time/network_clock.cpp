@@ -35,13 +35,21 @@ double uptimeMs(platform::Runtime& rt) {
   return comm_device::isiOS() && !comm_device::isSimulator() ? reading * 1000.0 : reading;
 }
 
-std::optional<std::string> timeSourceUrl() {
-  const State& s = state();
-  if (!s.urlOverride.empty()) return s.urlOverride;
-  const platform::Json v = app_configuration::get(app_configuration::timeSourceUrl);
+// A configured address: a non-empty text other than "xxx".
+std::optional<std::string> configuredText(std::string_view member) {
+  const platform::Json v = app_configuration::get(member);
   if (v.is_string() && !v.get<std::string>().empty() && v.get<std::string>() != "xxx")
     return v.get<std::string>();
   return std::nullopt;
+}
+
+// The configured timeSourceUrl, else the game's own backend (graphicsPoint); none while
+// neither is configured.
+std::optional<std::string> timeSourceUrl() {
+  const State& s = state();
+  if (!s.urlOverride.empty()) return s.urlOverride;
+  if (auto url = configuredText(app_configuration::timeSourceUrl)) return url;
+  return configuredText(app_configuration::graphicsPoint);
 }
 
 void answered(std::uint64_t generation, const platform::http::Event& e) {
@@ -80,7 +88,7 @@ void sync() {
   if (!platform::Runtime::currentOrNull()) return;
   const std::optional<std::string> url = timeSourceUrl();
   if (!url) {
-    platform::console::print("NetworkClock: no time source configured");
+    platform::console::print("NetworkClock: no time source (neither timeSourceUrl nor a backend address is configured)");
     return;
   }
   s.syncing = true;

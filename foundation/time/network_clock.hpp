@@ -1,9 +1,13 @@
 #pragma once
 // The game's source of the current time. Dated content (daily puzzles, the calendar, event
 // islands, waiting times, the rename limiter) follows the server's date, not the phone's
-// setting: the clock asks a public web server once per run, reads its "Date" response header
-// (any status will do) and from then on advances that time with the device's up-time, which
-// the player cannot set. Until the first answer it falls back to the device clock.
+// setting: the clock asks a web server once per run, reads its "Date" response header (any
+// status will do) and from then on advances that time with the device's up-time, which the
+// player cannot set. Until the first answer it falls back to the device clock.
+//
+// The server is the configuration member timeSourceUrl when it is set, else the game's own
+// backend (graphicsPoint); with neither configured the clock asks nobody and stays on the
+// device clock.
 //
 // On the first answer of the run the runtime event "OnClockSynced" is dispatched with `time`,
 // the server's time as a local date value in its stored form ({daynum, dayfrc}; rebuild it
@@ -29,8 +33,8 @@ std::int64_t timestamp();
 // timestamp() in milliseconds (always a multiple of 1000).
 std::int64_t serverTimeStamp();
 
-// The address of the time request. It is the configuration member timeSourceUrl; a text set
-// here takes its place ("" goes back to the configuration).
+// The address of the time request (above); a text set here takes its place ("" goes back to
+// the configuration).
 void setTimeSourceUrl(std::string url);
 
 // Back to the state of a fresh run: not synced, no request under way (a request still

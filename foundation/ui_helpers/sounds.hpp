@@ -5,6 +5,18 @@
 //
 // Loading and channels are the platform player's: each file is read once on its first play
 // and kept; plays overlap and never wait for each other.
+//
+// Where this module does otherwise than the game's sound table describes, and why:
+// - The wheel ticks load on their first play like every file, not when the module loads: an
+//   early load would open the audio device at start-up for three clicks the player may never hear.
+// - Lists that the caller picks from by index (star appearances, keys, wheel notes) are played
+//   with play(id, index), so the file lists stay in this module instead of in every caller.
+// - A stored soundOn that is not a boolean counts as on: only a stored false silences, so a
+//   damaged settings file never mutes the game.
+// - A missing file or no audio device plays nothing and fails nothing (the player names a
+//   missing file once on the console), as the effects are never essential to play.
+// - The files are synthesised by tools/soundgen under the table's file names, in place of
+//   recorded effects.
 #include <string>
 #include <string_view>
 #include <vector>

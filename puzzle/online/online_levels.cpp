@@ -9,12 +9,12 @@
 #include "platform/core/console.hpp"
 #include "platform/core/runtime.hpp"
 #include "platform/display/stage.hpp"
-#include "platform/native/analytics.hpp"
 #include "platform/services/files.hpp"
 #include "platform/services/http.hpp"
 #include "platform/services/json.hpp"
 #include "puzzle/catalogue/puzzles.hpp"
 #include "puzzle/model/record_fields.hpp"
+#include "services/analytics.hpp"
 
 namespace onlineLevels {
 
@@ -60,10 +60,7 @@ using RequestPtr = std::shared_ptr<Request>;
 
 bool current(const RequestPtr& req) { return req->generation == state().generation; }
 
-void report(const std::string& action, const std::string& label) {
-  platform::native::get<platform::native::Analytics>().logEvent(
-      "custom_event", Json{{"category", "Online"}, {"action", action}, {"label", label}});
-}
+void report(const std::string& action, const std::string& label) { comm_analytics::report("Online", action, label); }
 
 std::string configText(std::string_view member) {
   const Json v = app_configuration::get(member);

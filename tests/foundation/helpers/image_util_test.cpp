@@ -118,6 +118,7 @@ TEST_F(ImageUtilTest, ResizeOnlyWhatIsWellOverTheBox) {
   const std::vector<Case> cases = {
       {"near.png", 300, 300, false, 300, 300},   // within 20 % both ways (44 / 256)
       {"edge.png", 307, 256, false, 307, 256},   // 51 / 256 is still within
+      {"tall.png", 300, 400, true, 256, 342},    // only the width within: both must be
       {"big.png", 1024, 768, true, 342, 256},    // 256 / 768: about 341.3 x 256
       {"photo.jpg", 1024, 768, true, 342, 256},  // stays a JPEG
       {"narrow.png", 200, 900, false, 200, 900}, // narrower than the box

@@ -1,8 +1,14 @@
 // Start-up: the fixed order, the home scene, the rewarded-video reward, the automatic
-// game-service sign-in and the entrance ad preload.
+// game-service sign-in, the entrance ad preload, the push-permission prompt and the backend
+// client's constants from the deployment file.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include "economy/coins_manager.hpp"
+#include "economy/game_center.hpp"
+#include "foundation/config/app_consts.hpp"
+#include "foundation/config/config_deployment.hpp"
+#include "platform/core/console.hpp"
 #include "foundation/stores/comm_event_recorder.hpp"
 #include "main_fixture.hpp"
 #include "platform/core/runtime.hpp"
@@ -105,14 +111,45 @@ TEST_F(MainTest, GameServiceSignsInWhenDue) {
   }
 }
 
+// On iOS the wrapper is told to refresh on resume before it is asked to log in; Android
+// logs in straight away.
+TEST_F(MainTest, AppleRefreshesOnResumeBeforeTheAutomaticSignIn) {
+  struct Login : native::ScriptedGameServices {
+    void call(const std::string& op, Json args, native::Reply reply) override {
+      if (op == "login") refreshingAtLogin.push_back(comm_GGGameCenter::getInstance().isRefreshingOnResume());
+      native::ScriptedGameServices::call(op, std::move(args), std::move(reply));
+    }
+    std::vector<bool> refreshingAtLogin;
+  };
+  struct Case {
+    const char* profile;  // nullptr: the desktop, which counts as Android
+    platform::Ms wait;
+    bool refreshing;
+  };
+  for (const Case& c : {Case{"iphone-x", 1000, true}, Case{nullptr, 2500, false}}) {
+    SCOPED_TRACE(c.profile ? c.profile : "desktop");
+    TearDown();
+    SetUp();
+    auto* login = &native::install<native::GameServices>(std::make_unique<Login>());
+    if (c.profile) useProfile(c.profile);
+    set(app_settings::maxSolvedLevelKey, 20);
+    launch();
+    rt->advance(c.wait);
+    EXPECT_EQ(login->refreshingAtLogin, std::vector<bool>{c.refreshing});
+  }
+}
+
 TEST_F(MainTest, SignInSendsTiersAndTheQueue) {
   set(app_settings::maxSolvedLevelKey, 20);
+  // 12 daily stars in the packed daily record (its header byte 0xF2).
+  set(app_settings::dailySolved_v2, Json::array({static_cast<std::int32_t>(0xF200000Cu)}));
   comm_datasaver::create("aches")->set("achIdToInc", Json{{"queued_one", true}, {"queued_two", 30}});
   launch();
   rt->advance(2500);
   ASSERT_TRUE(games->answer("login", Json{{"phase", "logged in"}}));
   rt->advance(1);
-  EXPECT_EQ(setting(app_settings::Ach_submitedIncremental)[0], 20);
+  EXPECT_EQ(setting(app_settings::Ach_submitedIncremental)[0], 20);  // the level tier
+  EXPECT_EQ(setting(app_settings::Ach_submitedIncremental)[1], 12);  // the daily-stars tier
   EXPECT_EQ(games->log.count("unlock"), 1);
   EXPECT_EQ(games->log.last("unlock")->args["id"], "queued_one");
   EXPECT_EQ(games->log.last("increment")->args, (Json{{"id", "queued_two"}, {"steps", 30.0}}));
@@ -152,6 +189,64 @@ TEST_F(MainTest, EntranceAdPreloadRules) {
     }
     EXPECT_EQ(loads, c.loads ? 1 : 0);
   }
+}
+
+// Asked once per configured level reached (shouldAct), remembering the level it was asked at;
+// the last configured level tells the prompt that no other follows.
+TEST_F(MainTest, PushPermissionPromptAtConfiguredLevels) {
+  struct Case {
+    const char* name;
+    const char* levels;  // remote notiAskOpenLevels; nullptr: not configured
+    int level;           // the current level
+    Json lastLevel;      // notiAskOpenLastLevel before the start
+    const char* asked;   // the prompt's console line, nullptr: not asked
+  };
+  const Case cases[] = {
+      {"nothing configured", nullptr, 5, nullptr, nullptr},
+      {"below the first level", "[3, 10]", 2, nullptr, nullptr},
+      {"first level reached", "[3, 10]", 3, nullptr, "asking for notifications (open)"},
+      {"asked at that level already", "[3, 10]", 5, 3, nullptr},
+      {"the last level passed", "[3, 10]", 12, 3, "asking for notifications (open, last)"},
+      {"same level as the last ask", "[3, 10]", 12, 12, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    if (c.levels) remoteValue("notiAskOpenLevels", c.levels);
+    set(app_settings::maxSolvedLevelKey, c.level - 1);
+    if (!c.lastLevel.is_null()) set(app_settings::notiAskOpenLastLevel, c.lastLevel);
+    platform::console::clear();
+    launch();
+    if (c.asked) {
+      EXPECT_TRUE(platform::console::contains(std::string("NotificationManager: ") + c.asked));
+      EXPECT_EQ(setting(app_settings::notiAskOpenLastLevel), c.level);
+    } else {
+      EXPECT_FALSE(platform::console::contains("NotificationManager: asking"));
+      EXPECT_EQ(setting(app_settings::notiAskOpenLastLevel), c.lastLevel);
+    }
+  }
+}
+
+// The backend client's constants come from the deployment file; the example file holds them
+// in their own forms, and values of another form stay unset.
+TEST_F(MainTest, BackendConstantsFromTheDeploymentFile) {
+  ::setenv("PELORVANSK_DEPLOYMENT", PV_SOURCE_DIR "/assets/deployment.example.json", 1);
+  config_deployment::reload();
+  app_main::start();
+  EXPECT_EQ(app_consts::get(app_consts::shadCount), 7);
+  EXPECT_EQ(app_consts::get(app_consts::handshake), 123456);
+  ::unsetenv("PELORVANSK_DEPLOYMENT");
+
+  TearDown();
+  SetUp();
+  config_deployment::setForTests(Json{{"shadCount", "7"}, {"handshake", 12345}});
+  platform::console::clear();
+  app_main::start();
+  EXPECT_TRUE(app_consts::get(app_consts::shadCount).is_null());
+  EXPECT_TRUE(app_consts::get(app_consts::handshake).is_null());
+  EXPECT_TRUE(platform::console::contains("the deployment value handshake is not a six-digit whole number"));
+  config_deployment::setForTests(Json::object());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "foundation/stores/app_settings.hpp"
 #include "foundation/stores/comm_event_recorder.hpp"
 #include "platform/core/console.hpp"
+#include "platform/core/test_resets.hpp"
 #include "store_fixture.hpp"
 
 using platform::Json;
@@ -224,8 +225,33 @@ TEST(AppConsts, Values) {
     EXPECT_EQ(app_consts::get(key), Json(key));  // the game's font names
   }
   EXPECT_TRUE(app_consts::get("nope").is_null());
-  EXPECT_TRUE(app_consts::setDeploymentValue(app_consts::handshake, 123456));
-  EXPECT_EQ(app_consts::get(app_consts::handshake), Json(123456));
   EXPECT_FALSE(app_consts::setDeploymentValue(app_consts::appName, "x"));
   EXPECT_EQ(app_consts::get(app_consts::appName), Json("بيلور فانسك"));
+}
+
+TEST(AppConsts, DeploymentValuesOfTheirForm) {
+  struct Case {
+    const char* key;
+    Json value;
+    bool taken;
+  };
+  const Case cases[] = {
+      {app_consts::handshake, 123456, true},    {app_consts::handshake, 999999, true},
+      {app_consts::handshake, 99999, false},    {app_consts::handshake, 1000000, false},
+      {app_consts::handshake, 123456.5, false}, {app_consts::handshake, "123456", false},
+      {app_consts::shadCount, 7, true},         {app_consts::shadCount, 0, true},
+      {app_consts::shadCount, -1, false},       {app_consts::shadCount, 256, false},
+      {app_consts::shadCount, "7", false},      {app_consts::shadCount, nullptr, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " = " + c.value.dump());
+    platform::test_resets::runAll();
+    platform::console::clear();
+    EXPECT_EQ(app_consts::setDeploymentValue(c.key, c.value), c.taken);
+    EXPECT_EQ(app_consts::get(c.key), c.taken ? c.value : Json());
+    // A refusal names the key, never the value.
+    if (!c.taken) EXPECT_TRUE(platform::console::contains(std::string("deployment value ") + c.key + " is not"));
+    if (!c.taken && c.value.is_number()) EXPECT_FALSE(platform::console::contains(c.value.dump()));
+  }
+  platform::test_resets::runAll();
 }

@@ -186,6 +186,9 @@ TEST_F(DateTest, ParsesEveryFormTheGameMeets) {
       {"  (the server's answer) 5/3/2026", {2026, 5, 3, 0, 0, 0}},  // month first
       {"march 5 99", {1999, 3, 5, 0, 0, 0}},
       {"Saturday, 29-Feb-2020 23:59:59 utc", {2020, 2, 29, 23, 59, 59}},
+      // Month and day without a year: a time of day makes it readable (in year 1).
+      {"16 April 10:30", {1, 4, 16, 10, 30, 0}},
+      {"April 16 10:30", {1, 4, 16, 10, 30, 0}},
   };
   for (const auto& c : cases) {
     auto v = date::parse(c.text);
@@ -223,7 +226,7 @@ TEST_F(DateTest, WrittenTextsParseBack) {
 TEST_F(DateTest, UnreadableTextsGiveNothing) {
   for (const char* text :
        {"", "   ", "xxx", "hello 2026", "2026-13-01", "31 Feb 2026", "2026-02-30", "29 Feb 2025",
-        "2026 2027", "12:00 13:00", "April", "16 2018", "25:00:00", "2026-03-05 20:61:00",
+        "2026 2027", "12:00 13:00", "April", "16 April", "April 16", "16 2018", "25:00:00", "2026-03-05 20:61:00",
         "5 March 2026 PM", "5 March 2026 +", "1234567890123", "99999999999999999999999",
         "2026-03-05T"}) {
     platform::console::clear();
@@ -278,6 +281,9 @@ TEST_F(DateTest, ZoneConversions) {
   // A local time that exists twice (the autumn change) still gives one of its two instants.
   const std::int64_t ambiguous = date(2026, 10, 25, 2, 30).getUnixTimestamp();
   EXPECT_TRUE(ambiguous == 1792888200 || ambiguous == 1792891800) << ambiguous;
+  // A local time that does not exist (the spring change skips 02:00 to 03:00) is read as
+  // daylight-saving time once the platform's own reading lands on other fields: 02:30 CEST.
+  EXPECT_EQ(date(2026, 3, 29, 2, 30).getUnixTimestamp(), 1774744200);  // 00:30 UTC
   // Fractions of a second are kept through tolocal.
   EXPECT_EQ(date(2026, 7, 15, 12, 0, 0, 250000).tolocal().getticks(), 250000);
 }

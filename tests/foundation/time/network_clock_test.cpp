@@ -4,8 +4,11 @@
 
 #include <vector>
 
+#include "foundation/config/app_configuration.hpp"
+#include "foundation/config/config_deployment.hpp"
 #include "foundation/device/comm_device.hpp"
 #include "platform/core/console.hpp"
+#include "platform/native/remote_config.hpp"
 #include "platform/services/device.hpp"
 #include "platform/services/zone.hpp"
 #include "support/runtime_fixture.hpp"
@@ -35,6 +38,8 @@ class NetworkClockTest : public testing_support::RuntimeTest {
   }
   void TearDown() override {
     NetworkClock::reset();
+    config_deployment::setForTests(Json::object());
+    platform::native::resetAll();
     platform::device::reset();
     comm_device::reload();
     zone::setZone("UTC");
@@ -149,6 +154,49 @@ TEST_F(NetworkClockTest, NetworkErrorIsReported) {
   EXPECT_FALSE(NetworkClock::isSynced());
   EXPECT_TRUE(platform::console::contains("NetworkClock: Sync Network error!"));
   EXPECT_TRUE(events.empty());
+}
+
+// Without an address of its own the clock reads the game's own backend, and nothing at all
+// while no backend address is configured either.
+TEST_F(NetworkClockTest, TheTimeSourceIsTheConfiguredOneElseTheBackend) {
+  struct Case {
+    const char* name;
+    const char* timeSource;  // remote timeSourceUrl; nullptr: not set
+    const char* backendPath;  // graphicsPoint on the peer; nullptr: no backend address
+    const char* askedPath;    // nullptr: no request
+  };
+  const Case cases[] = {
+      {"backend only", nullptr, "/parse", "/parse"},
+      {"own address", "/time", "/parse", "/time"},
+      {"\"xxx\" is no address", "xxx", "/parse", "/parse"},
+      {"nothing configured", nullptr, nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NetworkClock::reset();  // also forgets the address set by the fixture
+    platform::console::clear();
+    auto* remote = &platform::native::install<platform::native::RemoteConfig>(
+        std::make_unique<platform::native::ScriptedRemoteConfig>());
+    if (c.timeSource) {
+      const std::string url = c.timeSource[0] == '/' ? peer.url(c.timeSource) : c.timeSource;
+      remote->stage(std::string(app_configuration::timeSourceUrl), url);
+      remote->fetch(0, {});
+      remote->completeFetches(true);
+      rt->runUntilIdle();
+    }
+    config_deployment::setForTests(c.backendPath ? Json{{"graphicsPoint", peer.url(c.backendPath)}} : Json::object());
+    const int before = peer.hits();
+    syncAndWait();
+    if (c.askedPath) {
+      EXPECT_EQ(peer.hits(), before + 1);
+      EXPECT_EQ(peer.lastPath(), c.askedPath);
+      EXPECT_TRUE(NetworkClock::isSynced());
+    } else {
+      EXPECT_EQ(peer.hits(), before);
+      EXPECT_FALSE(NetworkClock::isSynced());
+      EXPECT_TRUE(platform::console::contains("NetworkClock: no time source"));
+    }
+  }
 }
 
 TEST_F(NetworkClockTest, AppleUptimeInSecondsIsScaled) {

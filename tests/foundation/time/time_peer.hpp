@@ -1,6 +1,7 @@
 #pragma once
 // A loopback HTTP peer for the clock tests: a cpp-httplib server on 127.0.0.1 with a free
-// port that answers every GET with a chosen status and "Date" header, and counts requests.
+// port that answers every GET with a chosen status and "Date" header, and counts requests
+// and keeps the path of the last one.
 #include <httplib.h>
 
 #include <atomic>
@@ -15,9 +16,10 @@ namespace timetest {
 class TimePeer {
  public:
   TimePeer() {
-    server_.Get(R"(/.*)", [this](const httplib::Request&, httplib::Response& res) {
+    server_.Get(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
       ++hits_;
       std::lock_guard lock(mu_);
+      lastPath_ = req.path;
       res.status = status_;
       if (date_) res.set_header("Date", *date_);
       res.set_content("time", "text/plain");
@@ -43,6 +45,10 @@ class TimePeer {
     date_ = std::move(dateHeader);
   }
   int hits() const { return hits_; }
+  std::string lastPath() {
+    std::lock_guard lock(mu_);
+    return lastPath_;
+  }
   std::string url(const std::string& path = "/") const {
     return "http://127.0.0.1:" + std::to_string(port_) + path;
   }
@@ -54,6 +60,7 @@ class TimePeer {
   std::atomic<int> hits_{0};
   std::mutex mu_;
   int status_ = 200;
+  std::string lastPath_;
   std::optional<std::string> date_ = std::string("Thu, 05 Mar 2026 20:27:25 GMT");
 };
 

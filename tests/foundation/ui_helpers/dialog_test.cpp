@@ -220,6 +220,14 @@ TEST_F(DialogTest, TouchAreaRequiresANewTouch) {
   in.tapAt(250, 200);  // a full touch on the area, outside the object itself
   EXPECT_EQ(taps, 1);
   EXPECT_EQ(played(), std::vector<std::string>{"tap6.mp3"});
+
+  // A cancelled touch takes its mark away: a tap whose touch began just outside the area
+  // (and so left no mark of its own) then counts for nothing.
+  in.touch("began", 250, 200);
+  in.touch("cancelled", 250, 200);
+  in.touch("began", 265, 200);
+  in.touch("ended", 257, 200);
+  EXPECT_EQ(taps, 1);
 }
 
 TEST_F(DialogTest, TouchAreaWithPressEffectSoundsTwiceOnTheObject) {

@@ -8,6 +8,7 @@
 #include "platform/core/console.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/native/analytics.hpp"
+#include "services/analytics.hpp"
 #include "platform/render/image_provider.hpp"
 #include "platform/services/codecs.hpp"
 #include "puzzle/catalogue/catalogue_fixture.hpp"
@@ -57,6 +58,8 @@ class OnlineTest : public catalogue_tests::LevelDataTest {
     LevelDataTest::SetUp();
     analytics = &platform::native::install<platform::native::Analytics>(
         std::make_unique<platform::native::ScriptedAnalytics>());
+    comm::firebase_analytics::init();
+    analytics->calls.clear();
     rt->stage().setImageProvider(std::make_shared<platform::render::FileImageProvider>());
     config_deployment::setForTests({{"base64Positions", kPositions},
                                     {"onlineLink", peer.url("/a/")},
@@ -157,6 +160,16 @@ TEST_F(OnlineTest, DownloadsLevelAndPictureThenServesTheCacheAfterARestart) {
   std::optional<Json> other = fetch(1602);
   ASSERT_TRUE(other && other->value("isError", false));
   EXPECT_EQ(peer.log().front(), "/a/1702");
+}
+
+// The events go through the game's analytics, which drops them until it has started.
+TEST_F(OnlineTest, NoEventsBeforeAnalyticsStarts) {
+  comm::firebase_analytics::resetForTests();
+  serveLevel("/a/", level());
+  servePicture();
+  auto r = fetch();
+  ASSERT_TRUE(r && r->contains("puzzleData"));
+  EXPECT_TRUE(events().empty());
 }
 
 TEST_F(OnlineTest, FirstAddressFailuresFallBackToTheSecond) {
