@@ -152,23 +152,28 @@ void Row::build(const Options& o) {
     }
     group->x = o.originX >= 0 ? o.originX : contentWidth / 2;
   } else {
+    // Slots from the symbols' own widths (+ 20), from right to left.
     const double slot = n <= 3 ? 200 : n == 4 ? 160 : 120;
     const bool packed = d.value("packed", false) == true;
     double a = 0;
     for (int i = 1; i <= n; ++i) {
       auto& s = made[i - 1];
-      double w = packed ? slot : std::max(s->width() * rowScale_ + 20, slot);
+      double w = packed ? slot : std::max(s->width() + 20, slot);
       double e = w - slot;
       s->x = -(a + slot + e);
       s->y = 0;
       a += w + e;
     }
-    // Too wide for the screen: the whole row shrinks to fit.
-    double fit = a > contentWidth ? contentWidth / a : 1;
-    group->xScale = group->yScale = fit;
-    group->x = (o.originX >= 0 ? o.originX : contentWidth / 2) + fit * (a / 2 + slot / 2);
+    const double centreX = o.originX >= 0 ? o.originX : contentWidth / 2;
+    group->x = centreX + a / 2 + slot / 2;
+    if (a > contentWidth) {
+      respace(made, contentWidth);
+      group->x = centreX;
+      group->y = o.areaCenterY + 0.75 * headerHeight();
+    }
   }
-  group->y = originY(o.areaCenterY, hasPos);
+  if (!respaced_) group->y = originY(o.areaCenterY, hasPos);
+  for (int i = 1; i <= n; ++i) placed_[i - 1] *= made[i - 1]->xScale;
 
   for (auto& s : made) sprites_.push_back(s);
   if (o.img == "join_em2" && n >= 10) bossHead_ = made[9];
@@ -182,6 +187,34 @@ void Row::build(const Options& o) {
     self->tap();
     return true;
   });
+}
+
+// A row wider than the screen, spread again across it: the gap between symbols is the free
+// width shared by the symbols (at most 50, at least 10, when the row then runs 5 past each
+// edge), and symbols still too wide together shrink alike to fit. Their scale here is a
+// factor of the row scale; x runs from the right edge leftwards.
+void Row::respace(const std::vector<Ref<DisplayObject>>& made, double W) {
+  respaced_ = true;
+  const int n = int(made.size());
+  double total = 0;
+  for (const auto& s : made) total += s->width();
+  double gap = (W - total) / n, margin = gap / 2, k = 1;
+  if (gap > 50) {
+    gap = 50;
+    margin = (W - (total + 50 * (n - 1))) / 2;
+  } else if (gap < 10) {
+    gap = 10;
+    margin = -5;
+    total += 10 * (n - 1);
+  }
+  if (total >= W) k = W / total;
+  double cursor = W / 2 - margin;
+  for (const auto& s : made) {
+    const double w = s->width();
+    s->xScale = s->yScale = k;
+    s->x = cursor - w * k / 2;
+    cursor -= w * k + gap;
+  }
 }
 
 void Row::reveal(Ms base) {

@@ -98,6 +98,7 @@ class Row : public std::enable_shared_from_this<Row> {
   void revealSprite(const Ref<platform::DisplayObject>& s, Ms base, int i);
   void defaultEntrance(const Ref<platform::DisplayObject>& s, Ms base, int i);
   void unlock() { locked_ = false; }
+  void respace(const std::vector<Ref<platform::DisplayObject>>& made, double contentWidth);
 
   std::weak_ptr<platform::Group> group_;
   std::vector<std::weak_ptr<platform::DisplayObject>> sprites_;
@@ -108,6 +109,7 @@ class Row : public std::enable_shared_from_this<Row> {
   bool locked_ = true;
   int run_ = 0;
   double rowScale_ = 1;
+  bool respaced_ = false;
   platform::Lifetime lifetime_;
 };
 

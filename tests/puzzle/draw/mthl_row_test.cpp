@@ -51,10 +51,49 @@ TEST_F(MthlRowTest, WideSpritePushesNeighboursApartUnlessPacked) {
   EXPECT_DOUBLE_EQ(contentX(loose, 3) - contentX(loose, 4), 160);
   auto packed = row(frames({90, 200, 90, 90}, {{"packed", true}}));
   for (int i = 1; i < 4; ++i) EXPECT_DOUBLE_EQ(contentX(packed, i) - contentX(packed, i + 1), 160);
-  // A row wider than the screen shrinks as a whole to fit.
-  auto wide = row(frames({700, 700}));
-  EXPECT_LT(wide->group()->xScale, 1);
-  EXPECT_LE(contentX(wide, 1) - contentX(wide, 2), comm_device::contentArea().width);
+  // The slots follow the symbols' own widths, whatever the row's scale.
+  auto half = row(frames({90, 200, 90, 90}), {.scaleBy = 0.5});
+  EXPECT_DOUBLE_EQ(half->rowScale(), 0.5);
+  EXPECT_DOUBLE_EQ(contentX(half, 1) - contentX(half, 2), 220);
+}
+
+// The slots come from the symbols' own widths, and a row wider than the screen is spread
+// again across it: the free width shared as gaps of 10 to 50 between the symbols, which
+// shrink alike when they are too wide together.
+TEST_F(MthlRowTest, OverWideRowIsRespacedAcrossTheScreen) {
+  const double W = comm_device::contentArea().width, cx = W / 2;
+  ASSERT_EQ(W, 800);
+  struct Case {
+    const char* name;
+    std::vector<double> widths;
+    double scale;     // of every symbol
+    double gap;       // between neighbouring symbols' edges
+    double rightEdge; // of symbol 1, from the centre
+  };
+  const Case cases[] = {
+      // Slots 150 + 30 each: 900 > 800; 650 of symbols leave gaps of 150 / 5.
+      {"gaps from the free width", {130, 130, 130, 130, 130}, 1, 30, 385},
+      // 7 slots of 120 for symbols of 10: gaps capped at 50, the row centred.
+      {"gaps at most 50", std::vector<double>(7, 10), 1, 50, 185},
+      // Two of 700: gaps of 10, the row 5 past each edge, the symbols shrunk to fit.
+      {"too wide together", {700, 700}, 800.0 / 1410, 10, 405},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto r = row(frames(c.widths));
+    EXPECT_DOUBLE_EQ(r->group()->xScale, 1);
+    EXPECT_DOUBLE_EQ(r->group()->y, 300 + 0.75 * mthlRow::headerHeight());
+    const int n = int(c.widths.size());
+    for (int i = 1; i <= n; ++i) {
+      EXPECT_NEAR(r->placedScale(i), c.scale * r->rowScale(), 1e-9) << i;
+      if (i < n) {
+        const double leftOf = contentX(r, i) - c.widths[i - 1] * c.scale / 2;
+        const double rightOfNext = contentX(r, i + 1) + c.widths[i] * c.scale / 2;
+        EXPECT_NEAR(leftOf - rightOfNext, c.gap, 1e-9) << i;
+      }
+    }
+    EXPECT_NEAR(contentX(r, 1) + c.widths[0] * c.scale / 2 - cx, c.rightEdge, 1e-9);
+  }
 }
 
 TEST_F(MthlRowTest, PosInfoPlacesScalesAndOrders) {
