@@ -464,20 +464,23 @@ void Renderer::drawImage(cairo_t* cr, const DisplayObject& obj, const ImageData*
     const double mx = mesh ? r.pw * 0.2 : 0, my = mesh ? r.ph * 0.2 : 0;
     cairo_rectangle(cr, -mx, -my, r.pw + 2 * mx, r.ph + 2 * my);
     cairo_clip(cr);
+    // The colour goes only where the picture is (masked by it): a colour laid over the whole
+    // box would leave a faint line along box edges that fall inside a pixel.
     cairo_push_group(cr);
     cairo_save(cr);
     paintPlain(cr, 1.0);
     cairo_restore(cr);
+    cairo_pattern_t* picture = cairo_pop_group(cr);
+    cairo_push_group(cr);
+    cairo_set_source(cr, picture);
+    cairo_paint(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_MULTIPLY);
     cairo_set_source_rgb(cr, obj.fill.r, obj.fill.g, obj.fill.b);
-    cairo_paint(cr);
-    cairo_pattern_t* tint = cairo_pop_group(cr);
-    cairo_push_group(cr);
-    cairo_set_source(cr, tint);
-    cairo_paint(cr);
+    cairo_mask(cr, picture);
     cairo_set_operator(cr, CAIRO_OPERATOR_DEST_IN);
-    paintPlain(cr, 1.0);
-    cairo_pattern_destroy(tint);
+    cairo_set_source(cr, picture);
+    cairo_paint(cr);
+    cairo_pattern_destroy(picture);
     cairo_pop_group_to_source(cr);
     cairo_set_operator(cr, operatorOf(obj.blendMode));
     cairo_paint_with_alpha(cr, alpha);

@@ -323,3 +323,35 @@ TEST_F(Renderer, StretchedPiecesMeetWithoutSeamsAtFractionalPlaces) {
   for (int x = 11; x < 111; ++x) EXPECT_EQ(frame->pixel(x, 50).r, 0) << "seam at x " << x;
 }
 }  // namespace
+
+namespace {
+// A tinted picture whose box edges fall inside pixels leaves nothing of its colour outside
+// its own opaque pixels: no faint line along the box (the tint used to be laid over the
+// whole box).
+TEST_F(Renderer, TintStaysOnThePicture) {
+  // Opaque white with a transparent first and last row, as strip pieces are drawn.
+  auto strip = render_test::picture(8, 10, [](double, double y) {
+    return y < 1 || y > 9 ? 0x00000000u : 0xFFFFFFFFu;
+  });
+  for (bool stretched : {false, true}) {
+    SCOPED_TRACE(stretched ? "stretched" : "own size");
+    make(200, 200);
+    auto img = stretched ? display::newImage(layer(), strip, 120, 10) : display::newImage(layer(), strip, 8, 10);
+    img->x = 100.5;
+    img->y = 100.5;
+    img->setFillColor(1, 0.8, 0);
+    auto frame = draw();
+    const int x0 = int(img->x - img->width() / 2), x1 = int(img->x + img->width() / 2);
+    for (int x = x0; x <= x1; ++x) {
+      for (int y : {94, 95, 105, 106}) {
+        auto p = frame->pixel(x, y);
+        EXPECT_TRUE(p.r == 255 && p.g == 255 && p.b == 255) << x << "," << y;  // the white page
+      }
+    }
+    auto inside = frame->pixel(100, 100);
+    EXPECT_EQ(inside.r, 255);
+    EXPECT_NEAR(inside.g, 204, 2);
+    EXPECT_NEAR(inside.b, 0, 2);
+  }
+}
+}  // namespace
