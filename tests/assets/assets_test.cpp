@@ -331,3 +331,26 @@ TEST(Pictures, ReviewedPoolOfSingleWordsWithTheirPictures) {
     EXPECT_EQ(pngSize(kAssets / p.at("image").get<std::string>()), std::make_pair(160, 160));
   }
 }
+
+// Pictures cut from colour emoji stand whole inside their squares: the outermost ring of
+// pixels is empty, so nothing of the picture was cut at an edge (small squares used to lose
+// their right and bottom edges).
+TEST(Pictures, EmojiPicturesAreNotCutAtTheirEdges) {
+  std::vector<std::string> files;
+  for (const json& e : manifest().at("files"))
+    if (e.at("painter") == "emoji") files.push_back(e.at("path"));
+  for (const json& p : readJson(kAssets / "x/pictures/pictures.json")) files.push_back(p.at("image"));
+  ASSERT_GE(files.size(), 3u);
+  for (const std::string& rel : files) {
+    auto img = readPicture(kAssets / rel);
+    ASSERT_TRUE(img) << rel;
+    const int w = img->pixelWidth, h = img->pixelHeight;
+    int edge = 0, inside = 0;
+    for (int i = 0; i < w; ++i) edge += img->pixel(i, 0).a > 8 || img->pixel(i, h - 1).a > 8;
+    for (int j = 0; j < h; ++j) edge += img->pixel(0, j).a > 8 || img->pixel(w - 1, j).a > 8;
+    for (int j = 0; j < h; j += 4)
+      for (int i = 0; i < w; i += 4) inside += img->pixel(i, j).a > 8;
+    EXPECT_EQ(edge, 0) << rel;
+    EXPECT_GT(inside, w * h / 16 / 8) << rel;  // and it is a picture, not a speck
+  }
+}

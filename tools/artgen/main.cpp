@@ -90,28 +90,51 @@ std::string emojiKey(const std::string& utf8) {
   return key;
 }
 
-// A colour emoji on a transparent square, scaled to fill it with a small margin.
+// A colour emoji on a transparent square, scaled to fill it with a small margin. The glyph is
+// drawn at its own size on a roomy scratch picture first and measured by its pixels: the
+// layout's ink box of a colour glyph can be smaller than what it paints, which would cut the
+// picture at its edges.
 Image drawEmoji(const std::string& emoji, int size) {
-  Image img(size, size);
-  Pen p(img);
-  cairo_t* cr = *p;
   // A lone code point may default to text presentation: ask for the colour picture.
   std::string text = emoji;
   if (emojiKey(emoji).find('-') == std::string::npos) text += "\xEF\xB8\x8F";
-  PangoLayout* layout = makeLayout(cr, text, "Noto Color Emoji", 109);
-  PangoRectangle ink;
-  pango_layout_get_pixel_extents(layout, &ink, nullptr);
-  if (ink.width <= 0 || ink.height <= 0) {
+  constexpr int kScratch = 320;
+  Image scratch(kScratch, kScratch);
+  {
+    Pen p(scratch);
+    PangoLayout* layout = makeLayout(*p, text, "Noto Color Emoji", 109);
+    PangoRectangle ink;
+    pango_layout_get_pixel_extents(layout, &ink, nullptr);
+    if (ink.width <= 0 || ink.height <= 0) {
+      g_object_unref(layout);
+      throw std::runtime_error("emoji " + emoji + " has no picture");
+    }
+    cairo_translate(*p, kScratch / 2.0 - (ink.x + ink.width / 2.0), kScratch / 2.0 - (ink.y + ink.height / 2.0));
+    pango_cairo_show_layout(*p, layout);
     g_object_unref(layout);
-    throw std::runtime_error("emoji " + emoji + " has no picture");
   }
-  double s = (size * 0.94) / std::max(ink.width, ink.height);
-  cairo_translate(cr, size / 2.0, size / 2.0);
-  cairo_scale(cr, s, s);
-  cairo_translate(cr, -(ink.x + ink.width / 2.0), -(ink.y + ink.height / 2.0));
-  pango_cairo_update_layout(cr, layout);
-  pango_cairo_show_layout(cr, layout);
-  g_object_unref(layout);
+  cairo_surface_flush(scratch.surface());
+  int x0 = kScratch, y0 = kScratch, x1 = -1, y1 = -1;
+  for (int y = 0; y < kScratch; ++y) {
+    const uint32_t* row = scratch.row(y);
+    for (int x = 0; x < kScratch; ++x) {
+      if ((row[x] >> 24) < 8) continue;
+      x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    }
+  }
+  if (x1 < x0) throw std::runtime_error("emoji " + emoji + " paints nothing");
+  if (x0 == 0 || y0 == 0 || x1 == kScratch - 1 || y1 == kScratch - 1)
+    throw std::runtime_error("emoji " + emoji + " is larger than its scratch picture");
+  const double w = x1 - x0 + 1, h = y1 - y0 + 1;
+  const double s = size * 0.94 / std::max(w, h);
+  Image img(size, size);
+  Pen p(img);
+  cairo_translate(*p, size / 2.0, size / 2.0);
+  cairo_scale(*p, s, s);
+  cairo_translate(*p, -(x0 + w / 2.0), -(y0 + h / 2.0));
+  cairo_set_source_surface(*p, scratch.surface(), 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(*p), CAIRO_FILTER_BEST);
+  cairo_paint(*p);
   return img;
 }
 

@@ -65,13 +65,15 @@ void buttonPath(cairo_t* cr, double x, double y, double w, double h, double r, b
   cairo_close_path(cr);
 }
 
+// The face is centred 2 px above the piece's middle, where dialogs put their labels (a pressed
+// face sits 3 px lower, as its label does); the lip and the shadow take the rest below.
 Image drawButton(int width, const ButtonLook& look) {
   Image img(width, kButtonH);
-  const double top = look.pressed ? 12 : 7, faceBottom = look.pressed ? 104 : 100, bodyBottom = 110;
+  const double top = look.pressed ? 15 : 12, faceBottom = look.pressed ? 109 : 106, bodyBottom = 113;
   const double r = 34, x = 5, w = width - 10;
   Rgb lip = darker(look.face, 0.32), face = look.pressed ? darker(look.face, 0.08) : look.face;
   auto body = [&](cairo_t* cr) { buttonPath(cr, x, top, w, bodyBottom - top, r, look.cutLeft, look.cutRight); };
-  img.blit(shadowOf(width, kButtonH, body, 0, look.pressed ? 2 : 4, 6, {0, 0.1, 0.15}, 0.45), 0, 0);
+  img.blit(shadowOf(width, kButtonH, body, 0, look.pressed ? 2 : 3, 4, {0, 0.1, 0.15}, 0.45), 0, 0);
   Pen p(img);
   cairo_t* cr = *p;
   body(cr);
@@ -147,23 +149,26 @@ FrameStyle dialogStyle(const std::string& style) {
   return {pal::ocean, pal::ultraDarkBlue, hex("#f4fafc")};
 }
 
+// The visible rim is 13 px of the 64 px pieces (a 3 px soft shadow, a dark line, the rim and
+// a light inner line): dialogs put their title 5 px and their buttons 10 px from the outer
+// edge, so those must already stand on the panel.
 Image drawDialogFrame(const FrameStyle& s) {
   constexpr int S = 192;
   Image img(S, S);
-  auto outer = [](cairo_t* cr) { roundedRect(cr, 8, 8, S - 16, S - 16, 40); };
-  img.blit(shadowOf(S, S, outer, 0, 0, 8, {0, 0.12, 0.18}, 0.5), 0, 0);
+  auto outer = [](cairo_t* cr) { roundedRect(cr, 3, 3, S - 6, S - 6, 40); };
+  img.blit(shadowOf(S, S, outer, 0, 1, 3, {0, 0.12, 0.18}, 0.5), 0, 0);
   Pen p(img);
   cairo_t* cr = *p;
   outer(cr);
   p.color(s.rimDark);
   cairo_fill(cr);
-  roundedRect(cr, 11, 11, S - 22, S - 22, 37);
+  roundedRect(cr, 5, 5, S - 10, S - 10, 38);
   p.color(s.rim);
   cairo_fill(cr);
-  roundedRect(cr, 20, 20, S - 40, S - 40, 28);
+  roundedRect(cr, 10, 10, S - 20, S - 20, 33);
   p.color(lighter(s.rim, 0.35));
   cairo_fill(cr);
-  roundedRect(cr, 23, 23, S - 46, S - 46, 25);
+  roundedRect(cr, 13, 13, S - 26, S - 26, 30);
   p.color(s.panel);
   cairo_fill(cr);
   return img;
@@ -179,69 +184,92 @@ Painted paintDialogFrame(const json& e) {
   return {img, {}};
 }
 
-// A ribbon header with folded ends.
+// A ribbon header: a band in the upper part and a streamer hanging from each end.
+//
+// Dialogs place the header centred at 9 below the frame's top and the title picture at
+// -0.5 x (frame group height) - 0.5 x (title height) + 0.18 x (header height), which comes to
+// (4.5 + 0.07 x header height + 0.5 x title height) above the header's centre: the band is
+// centred there, for titles of the "titleHeight" given in the manifest. The close icon stands
+// at 0.41 x width and 0.28 x height from the centre, on the right streamer.
 Painted paintDialogHeader(const json& e) {
   Image img = blank(e);
   const double W = img.width(), H = img.height();
   const std::string name = param(e, "name");
+  const double titleH = e.at("params").value("titleHeight", 56.0);
+  const double bandCy = H / 2 - (4.5 + 0.07 * H + titleH / 2), bandH = titleH + 2;
+  const double bandX = W * 0.07, bandW = W * 0.86;
   Rgb main = name == "blue" ? hex("#2f9fd0") : pal::red;
-  Rgb ends = name == "redblue" ? hex("#2f9fd0") : darker(main, 0.15);
-  auto band = [&](cairo_t* cr) { roundedRect(cr, W * 0.1, H * 0.12, W * 0.8, H * 0.68, 18); };
-  img.blit(shadowOf(img.width(), img.height(), band, 0, 5, 8, {0, 0.1, 0.15}, 0.45), 0, 0);
+  Rgb ends = name == "redblue" ? hex("#2f9fd0") : darker(main, 0.12);
+  const double closeX = W / 2 + 0.41 * W, closeY = H / 2 + 0.28 * H;
+  const double sw = 58, sTop = bandCy - bandH / 2 + 10, sBottom = std::min(H - 4, closeY + 26);
+  auto streamer = [&](cairo_t* cr, double cx) {
+    cairo_move_to(cr, cx - sw / 2, sTop);
+    cairo_line_to(cr, cx + sw / 2, sTop);
+    cairo_line_to(cr, cx + sw / 2, sBottom);
+    cairo_line_to(cr, cx, sBottom - 14);
+    cairo_line_to(cr, cx - sw / 2, sBottom);
+    cairo_close_path(cr);
+  };
+  auto band = [&](cairo_t* cr) { roundedRect(cr, bandX, bandCy - bandH / 2, bandW, bandH, 16); };
+  auto all = [&](cairo_t* cr) {
+    streamer(cr, closeX);
+    streamer(cr, W - closeX);
+    band(cr);
+  };
+  img.blit(shadowOf(img.width(), img.height(), all, 0, 3, 4, {0, 0.1, 0.15}, 0.45), 0, 0);
   Pen p(img);
   cairo_t* cr = *p;
-  for (int side = 0; side < 2; ++side) {  // tails behind the band
-    double sx = side == 0 ? 0 : W, dir = side == 0 ? 1 : -1;
-    cairo_move_to(cr, sx + dir * W * 0.16, H * 0.3);
-    cairo_line_to(cr, sx + dir * W * 0.01, H * 0.36);
-    cairo_line_to(cr, sx + dir * W * 0.07, H * 0.6);
-    cairo_line_to(cr, sx + dir * W * 0.01, H * 0.86);
-    cairo_line_to(cr, sx + dir * W * 0.16, H * 0.86);
-    cairo_close_path(cr);
-    p.color(darker(ends, 0.1));
+  for (double cx : {closeX, W - closeX}) {
+    streamer(cr, cx);
+    p.color(darker(ends, 0.25));
     cairo_fill(cr);
-    cairo_move_to(cr, sx + dir * W * 0.1, H * 0.8);
-    cairo_line_to(cr, sx + dir * W * 0.16, H * 0.92);
-    cairo_line_to(cr, sx + dir * W * 0.16, H * 0.8);
-    cairo_close_path(cr);
-    p.color(darker(ends, 0.45));
-    cairo_fill(cr);
+    cairo_save(cr);
+    streamer(cr, cx);
+    cairo_clip(cr);
+    cairo_rectangle(cr, cx - sw / 2 + 4, sTop, sw - 8, sBottom - sTop);
+    fillVertical(cr, sTop, sBottom, ends, darker(ends, 0.15));
+    cairo_restore(cr);
   }
   band(cr);
   p.color(darker(main, 0.3));
   cairo_fill(cr);
-  roundedRect(cr, W * 0.1, H * 0.12, W * 0.8, H * 0.6, 18);
-  fillVertical(cr, H * 0.12, H * 0.72, lighter(main, 0.2), main);
-  roundedRect(cr, W * 0.13, H * 0.18, W * 0.74, H * 0.16, 8);
+  roundedRect(cr, bandX, bandCy - bandH / 2, bandW, bandH - 5, 16);
+  fillVertical(cr, bandCy - bandH / 2, bandCy + bandH / 2 - 5, lighter(main, 0.2), main);
+  roundedRect(cr, bandX + 10, bandCy - bandH / 2 + 5, bandW - 20, bandH * 0.25, 8);
   p.color(pal::white, 0.2);
   cairo_fill(cr);
   return {img, {}};
 }
 
-// A white cross: shown as is over a header, tinted when the frame has none.
+// A white cross with the dark outline of the game's titles and a soft shadow, so that it
+// shows over a header and over the near-white panel alike; tinted when the frame has none.
 Painted paintCloseIcon(const json& e) {
   Image img = blank(e);
   const double S = img.width();
-  auto cross = [&](cairo_t* cr) {
-    cairo_set_line_width(cr, S * 0.2);
+  auto cross = [&](cairo_t* cr, double width) {
+    cairo_set_line_width(cr, width);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_move_to(cr, S * 0.28, S * 0.28);
-    cairo_line_to(cr, S * 0.72, S * 0.72);
-    cairo_move_to(cr, S * 0.72, S * 0.28);
-    cairo_line_to(cr, S * 0.28, S * 0.72);
+    cairo_move_to(cr, S * 0.3, S * 0.3);
+    cairo_line_to(cr, S * 0.7, S * 0.7);
+    cairo_move_to(cr, S * 0.7, S * 0.3);
+    cairo_line_to(cr, S * 0.3, S * 0.7);
   };
+  const double stroke = S * 0.17, outline = S * 0.07;
   Image sh(img.width(), img.height());
   {
     Pen q(sh);
-    cairo_translate(*q, 0, 3);
-    cross(*q);
+    cairo_translate(*q, 0, S * 0.05);
+    cross(*q, stroke + 2 * outline);
     cairo_set_source_rgba(*q, 0, 0, 0, 0.35);
     cairo_stroke(*q);
   }
-  blur(sh, 4);
+  blur(sh, 2);
   img.blit(sh, 0, 0);
   Pen p(img);
-  cross(*p);
+  cross(*p, stroke + 2 * outline);
+  p.color(pal::ultraDarkBlue);
+  cairo_stroke(*p);
+  cross(*p, stroke);
   p.color(pal::white);
   cairo_stroke(*p);
   return {img, {}};
@@ -289,11 +317,12 @@ Painted paintTab(const json& e) {
       roundedRect(cr, 2, 2, W - 4, H - 8, 18);
       fillVertical(cr, 2, H - 6, lighter(pal::ocean, 0.1), pal::ocean);
     } else {
+      // Near white with a light grey rim: a colour given to the strip tints it true.
       roundedRect(cr, 1, 1, W - 2, H - 2, 19);
-      p.color(hex("#8fb9c9"));
+      p.color(hex("#c8d0d4"));
       cairo_fill(cr);
       roundedRect(cr, 3, 5, W - 6, H - 8, 17);
-      p.color(pal::lightBlue);
+      p.color(hex("#f4f6f7"));
       cairo_fill(cr);
     }
   }
@@ -989,16 +1018,19 @@ Painted paintBackdrop(const json& e) {
   return {img, {}};
 }
 
+// A title picture tight to its text: the text fills the picture's height (the manifest gives
+// each title the width its text takes), so dialogs that centre the picture centre the text.
 Painted paintTitle(const json& e) {
   Image img = blank(e);
   TextStyle st;
   st.font = "Lemonada Bold";
-  st.size = img.height() * 0.6;
+  st.size = img.height();
   st.fill = pal::white;
-  st.outline = 5;
+  st.outline = 4;
   st.outlineColor = pal::ultraDarkBlue;
-  st.shadowDy = 4;
-  drawText(img, param(e, "text"), st, img.width() / 2.0, img.height() / 2.0, img.width() - 8, img.height() - 8);
+  st.shadowDy = 3;
+  drawText(img, param(e, "text"), st, img.width() / 2.0, img.height() / 2.0 - 1.5, img.width() - 4,
+           img.height() - 5);
   return {img, {}};
 }
 

@@ -3,9 +3,11 @@
 #include "foundation/config/app_consts.hpp"
 #include "foundation/config/colors.hpp"
 #include "foundation/ui_helpers/sounds.hpp"
+#include "platform/core/console.hpp"
 #include "platform/core/runtime.hpp"
 #include "platform/display/on_screen.hpp"
 #include "platform/display/stage.hpp"
+#include "platform/services/files.hpp"
 #include "ui/dialogs/popup2.hpp"
 #include "ui/dialogs/popup_scene.hpp"
 
@@ -86,6 +88,22 @@ PopupButtonOptions buttonLook(const platform::Ref<platform::Group>& parent, cons
 std::string buttonName(const std::string& label, const platform::Ref<platform::Group>& group, const std::string& id) {
   std::string name = group ? std::string() : platform::onscreen::squeezeSpaces(label);
   return name.empty() ? id : name;
+}
+
+platform::Ref<platform::Image> headerTitle(const platform::Ref<comm::utils::DialogFrame>& frame,
+                                           const std::string& file, double ratio, double titleDy,
+                                           const std::string& who) {
+  if (!frame) return nullptr;
+  const double frameH = frame->height();  // measured before the title joins it
+  auto img = platform::display::newImage(frame, file, platform::files::Dir::Resource);
+  if (!img) {
+    platform::console::print(who + ": title picture \"" + file + "\" is missing");
+    return nullptr;
+  }
+  img->xScale = img->yScale = ratio;
+  const double headH = frame->head ? frame->head->height() * frame->head->yScale : 0;
+  img->y = -0.5 * frameH - 0.5 * img->height() * ratio + 0.18 * headH + titleDy;
+  return img;
 }
 
 platform::Ref<platform::Text> boldText(const platform::Ref<platform::Group>& parent, const std::string& text,

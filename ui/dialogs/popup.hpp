@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/ui_helpers/comm_utils_dialog.hpp"
 #include "platform/display/display.hpp"
 #include "ui/buttons/popup_button.hpp"
 
@@ -107,6 +108,14 @@ PopupButtonOptions buttonLook(const platform::Ref<platform::Group>& parent, cons
 // A dialog button's name on screen: its label, or its id ("positive", "negative") when its
 // content is the caller's group.
 std::string buttonName(const std::string& label, const platform::Ref<platform::Group>& group, const std::string& id);
+
+// The title picture of a frame with a header: added to the frame, scaled by the ratio and
+// centred on the header's ribbon at -0.5 x (frame group height) - 0.5 x (picture height) +
+// 0.18 x (header height) + titleDy, which the header art is drawn for. Nullptr (and one
+// console line naming `who`) when the picture is missing.
+platform::Ref<platform::Image> headerTitle(const platform::Ref<comm::utils::DialogFrame>& frame,
+                                           const std::string& file, double ratio, double titleDy,
+                                           const std::string& who);
 
 // A bold, centred text of the dialogs (titles, bodies) in a "#RRGGBB" colour.
 platform::Ref<platform::Text> boldText(const platform::Ref<platform::Group>& parent, const std::string& text,

@@ -82,12 +82,8 @@ std::shared_ptr<popup2> popup2::create(PopupOptions options) {
       const double th = content->titleText->height();
       content->titleText->y = -0.5 * groupH + 0.5 * th + 6 + o.titleDy;
     } else if (content->bg) {
-      content->titleView = platform::display::newImage(content->bg, o.title, platform::files::Dir::Resource);
-      if (content->titleView) {
-        content->titleView->xScale = content->titleView->yScale = ratio;
-      } else {
-        platform::console::print("popup2: title picture \"" + o.title + "\" is missing");
-      }
+      // On the header's ribbon, as the modal dialog puts it (titleDy moves text titles only).
+      content->titleView = popup::headerTitle(content->bg, o.title, ratio, 0, "popup2");
     }
   }
   // 5. The body text.
@@ -112,7 +108,10 @@ std::shared_ptr<popup2> popup2::create(PopupOptions options) {
   }
   // 7. Buttons: the negative one in the first column, the positive one in the next.
   const int n = popup::buttonCount(o);
-  const double baseY = 0.5 * (content->bg ? content->bg->height() : H);
+  // The buttons hang from the frame's lower edge. The frame group reaches higher than the
+  // frame itself (its header, the close icon's touch area), so the edge is its lowest point,
+  // not half its height.
+  const double baseY = content->bg ? content->bg->localBounds().yMax : 0.5 * H;
   int column = 0;
   auto makeButton = [&](const std::string& id, const std::string& label, const Ref<platform::Group>& group,
                         const std::string& defaultColor, double delay) -> Ref<PopupButton> {
@@ -208,25 +207,38 @@ void popup2::updateHeight(double height, DialogHeightOptions options) {
   // Measured against the height the frame's edges move from, so the title keeps its place
   // under the top edge.
   const double d = height - bg->frameHeight();
-  comm::utils::UpdateHeightOptions frameOptions;
-  frameOptions.changeSide = options.changeSide;
-  frameOptions.anim = options.anim;
-  bg->updateHeight(height, frameOptions);
-  // The frame moves its own close icon with its top edge; the title goes along.
   double move = 0;
   if (options.changeSide == "top")
     move = -d;
   else if (options.changeSide != "bottom")
     move = -d / 2;
-  auto& title = content->titleText;
-  if (!title || move == 0) return;
-  if (options.anim) {
+  const platform::Ref<platform::DisplayObject> icons[] = {bg->closeIcon, bg->closeIconTouchArea};
+  double iconTargets[2] = {0, 0};
+  for (int i = 0; i < 2; ++i)
+    if (icons[i]) iconTargets[i] = icons[i]->y + move;
+  comm::utils::UpdateHeightOptions frameOptions;
+  frameOptions.changeSide = options.changeSide;
+  frameOptions.anim = options.anim;
+  bg->updateHeight(height, frameOptions);
+  if (move == 0) return;
+  // The title goes along in 250 ms and the close icon with its touch area in 200 ms (in place
+  // of the frame's own tween of them), both in-out quadratic.
+  auto& tweens = platform::Runtime::current().tweens();
+  auto follow = [&](const platform::Ref<platform::DisplayObject>& o, double target, platform::Ms time) {
+    tweens.cancelTarget(o.get());
+    if (!options.anim) {
+      o->y = target;
+      return;
+    }
     platform::TweenParams p;
-    p.set(platform::prop::y, title->y + move);
-    p.time = 250;
+    p.set(platform::prop::y, target);
+    p.time = time;
     p.transition = platform::easing::inOutQuad;
-    platform::Runtime::current().tweens().to(title, std::move(p));
-  } else {
-    title->y += move;
-  }
+    tweens.to(o, std::move(p));
+  };
+  platform::Ref<platform::DisplayObject> title = content->titleText;
+  if (!title) title = content->titleView;
+  if (title) follow(title, title->y + move, 250);
+  for (int i = 0; i < 2; ++i)
+    if (icons[i]) follow(icons[i], iconTargets[i], 200);
 }

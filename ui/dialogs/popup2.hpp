@@ -46,8 +46,8 @@ class popup2 : public std::enable_shared_from_this<popup2> {
   void updateTitle(const std::string& text);
   // Closes without an answer; nothing when closed, gone or already closing.
   void close();
-  // Resizes the frame (the close icon follows the frame's top edge) and moves the title with
-  // it; nothing without a frame.
+  // Resizes the frame and moves the title and the close icon with its top edge (with anim: the
+  // title in 250 ms, the close icon in 200 ms, in-out quadratic); nothing without a frame.
   void updateHeight(double height, DialogHeightOptions options = {});
 
   // The options as the dialog uses them (defaults filled in, scaled).

@@ -128,14 +128,7 @@ void popup_scene::create(const platform::Json& params) {
       pv->titleText = boldText(pv, o.title, *o.titleSize, 0, colors::textBlue);
       pv->titleText->y = -0.5 * height_ + 0.5 * pv->titleText->height() + 5;
     } else if (pv->bg) {
-      pv->titleView = platform::display::newImage(pv->bg, o.title, platform::files::Dir::Resource);
-      if (auto& img = pv->titleView) {
-        img->xScale = img->yScale = ratio;
-        const double headH = pv->bg->head ? pv->bg->head->height() * pv->bg->head->yScale : 0;
-        img->y = -0.5 * pv->bg->height() - 0.5 * img->height() * ratio + 0.18 * headH + o.titleDy;
-      } else {
-        platform::console::print("popup_scene: title picture \"" + o.title + "\" is missing");
-      }
+      pv->titleView = popup::headerTitle(pv->bg, o.title, ratio, o.titleDy, "popup_scene");
     }
   }
   if (!o.text.empty()) {

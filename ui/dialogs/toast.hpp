@@ -1,8 +1,10 @@
 #pragma once
 // Toasts: a short message in a dark rounded box that fades in (300 ms), stays for its
 // duration and fades out (100 ms) by itself. Toasts shown while others are on screen stack
-// downwards, 100 units a slot; a toast that leaves gives its slot back, so the next toast
-// takes the lowest slot that has come free.
+// downwards, 100 units a slot, or more where the pills would touch (6 units between them); a
+// toast that leaves gives its slot back, so the next toast takes the lowest slot that has come
+// free.
+// A pill is never wider than the content area less 20 on each side: longer messages wrap.
 #include <optional>
 #include <string>
 

@@ -1,7 +1,10 @@
 #include "ui/widgets/tabs_toggle_switch.hpp"
 
+#include <algorithm>
+
 #include "foundation/config/app_consts.hpp"
 #include "foundation/config/colors.hpp"
+#include "foundation/ui_helpers/comm_utils_dialog.hpp"
 #include "platform/core/console.hpp"
 #include "platform/core/runtime.hpp"
 #include "platform/services/files.hpp"
@@ -75,6 +78,15 @@ Ref<TabsToggleSwitch> TabsToggleSwitch::create(const TabsToggleSwitchOptions& o)
   s->fg = platform::display::newGroup(s);
   s->maleTextLight = label(s->fg, kMale, lx, 1);
   s->femaleTextLight = label(s->fg, kFemale, -lx, 1);
+  // Each label fits inside its half (the sliding tab's width less a margin, the switch's
+  // height), all four at the size of the one that needs the smallest.
+  double size = fontSize;
+  for (const auto& t : {s->maleTextDark, s->femaleTextDark}) {
+    comm::utils::fixTextSize(t, fontSize, o.width / 2 - 20, o.height);
+    size = std::min(size, t->fontSize());
+  }
+  for (const auto& t : {s->maleTextDark, s->femaleTextDark, s->maleTextLight, s->femaleTextLight})
+    t->setFontSize(size);
   if (s->fg->setMask(maskFile, platform::files::Dir::Resource)) {
     s->fg->mask->scaleX = 0.75;
     s->fg->mask->scaleY = o.height;

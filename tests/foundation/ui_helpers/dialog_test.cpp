@@ -88,10 +88,12 @@ TEST_F(DialogTest, HeaderAndCloseIcon) {
   EXPECT_EQ(f->head->file, "res/ui2/popup/common/popup_header_blue.png");
   EXPECT_DOUBLE_EQ(f->head->xScale, 0.85);
   EXPECT_DOUBLE_EQ(f->head->y, -200 + 9);
-  EXPECT_DOUBLE_EQ(f->closeIcon->x, 0.41 * 440 * 0.85);
-  EXPECT_DOUBLE_EQ(f->closeIcon->y, -191 + 0.28 * 120 * 0.85);
-  EXPECT_DOUBLE_EQ(f->closeIconTouchArea->width(), 2.2 * 72);
-  EXPECT_DOUBLE_EQ(f->closeIconTouchArea->height(), 2.2 * 72);
+  // The icon on the header, by the header's size; its touch area 2.2 times the icon.
+  const double headW = f->head->width(), headH = f->head->height();
+  EXPECT_DOUBLE_EQ(f->closeIcon->x, 0.41 * headW * 0.85);
+  EXPECT_DOUBLE_EQ(f->closeIcon->y, -191 + 0.28 * headH * 0.85);
+  EXPECT_DOUBLE_EQ(f->closeIconTouchArea->width(), 2.2 * f->closeIcon->width());
+  EXPECT_DOUBLE_EQ(f->closeIconTouchArea->height(), 2.2 * f->closeIcon->height());
   EXPECT_FALSE(f->closeIconTouchArea->isVisible);
   // Bottom to top: pieces, content, header, close icon, its touch area.
   EXPECT_EQ(f->child(3), f->head);

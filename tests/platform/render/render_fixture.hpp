@@ -1,9 +1,6 @@
 #pragma once
-// A small stage with the real renderer, pictures made in code, and golden-image comparison.
-//
-// Golden images live in golden/ beside this file. To write them anew (after a deliberate
-// change to drawing), run the test with PV_UPDATE_GOLDEN=1 and look at every image before
-// committing it.
+// A small stage with the real renderer, pictures made in code, and golden-image comparison
+// (golden images in golden/ beside this file, see support/golden.hpp).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -23,6 +20,7 @@
 #include "platform/display/stage.hpp"
 #include "platform/render/image_provider.hpp"
 #include "platform/render/renderer.hpp"
+#include "support/golden.hpp"
 
 namespace render_test {
 
@@ -84,39 +82,8 @@ class RenderTest : public ::testing::Test {
     return renderer->snapshot();
   }
 
-  // Compares the frame with golden/<name>.png. Anti-aliasing may move edges a little, so a
-  // few pixels may differ a lot and the rest only slightly.
-  void expectGolden(const std::string& name) {
-    auto got = draw();
-    namespace fs = std::filesystem;
-    fs::path golden = fs::path(PV_TEST_DIR) / "golden" / (name + ".png");
-    if (std::getenv("PV_UPDATE_GOLDEN")) {
-      fs::create_directories(golden.parent_path());
-      ASSERT_TRUE(writeFile(golden, platform::render::encodePng(got->surface())));
-      return;
-    }
-    auto want = platform::render::decodePng(readFile(golden));
-    ASSERT_TRUE(want) << "no golden image " << golden << " (run with PV_UPDATE_GOLDEN=1)";
-    const int w = got->pixelWidth, h = got->pixelHeight;
-    ASSERT_EQ(want->pixelWidth, w);
-    ASSERT_EQ(want->pixelHeight, h);
-    long bad = 0;
-    double total = 0;
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        auto a = got->pixel(x, y), b = want->pixel(x, y);
-        int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)});
-        total += d;
-        if (d > 40) ++bad;
-      }
-    const double mean = total / (double(w) * h);
-    if (bad > w * h / 100 || mean > 2.0) {
-      fs::path out = fs::path(::testing::TempDir()) / (name + ".actual.png");
-      writeFile(out, platform::render::encodePng(got->surface()));
-      ADD_FAILURE() << name << ": " << bad << " pixels differ strongly, mean difference " << mean
-                    << "; the frame is in " << out;
-    }
-  }
+  // Compares the frame with golden/<name>.png (support/golden.hpp).
+  void expectGolden(const std::string& name) { testing_support::expectGolden(*draw(), PV_TEST_DIR, name); }
 
   std::unique_ptr<platform::Runtime> rt;
   std::shared_ptr<platform::render::Renderer> renderer;

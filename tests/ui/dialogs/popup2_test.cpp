@@ -46,14 +46,41 @@ TEST_F(Popup2Test, HeightFollowsTheTextAndWhereTheButtonsSit) {
     ASSERT_TRUE(d);
     ASSERT_TRUE(d->content->bg);
     EXPECT_DOUBLE_EQ(d->content->bg->frameHeight(), expected) << inside;
-    // The button hangs from the frame's lower edge, raised into it when inside.
+    // The button hangs from the frame's lower edge (the frame group reaches higher, up to
+    // the close icon's touch area), raised into it when inside.
     auto& b = *d->content->positiveButton;
     const double bh = b.height() * b.actScaleBy;
-    const double hang = 0.5 * d->content->bg->height() + 0.5 * bh;
+    const double hang = 0.5 * expected + 0.5 * bh;
+    EXPECT_GT(d->content->bg->height(), expected);
     EXPECT_NEAR(b.y, inside ? hang - 1.12 * bh : hang, 1e-9);
     d->close();
     rt->advance(1000);
   }
+}
+
+// A text title sits 6 under the top of the dialog's group as it stands: the close icon's
+// touch area reaches above the frame, so a closeable dialog's title stands higher by half of
+// that.
+TEST_F(Popup2Test, TextTitleCountsTheCloseIconsTouchArea) {
+  double titleY[2], groupH[2], frameH[2];
+  for (bool closeable : {false, true}) {
+    PopupOptions o;
+    o.newMethod = true;
+    o.title = "عنوان";
+    o.text = "نص";
+    o.closeable = closeable;
+    auto d = popup::show(o);
+    titleY[closeable] = d->content->titleText->y;
+    groupH[closeable] = d->content->bg->height();
+    frameH[closeable] = d->content->bg->frameHeight();
+    const double th = d->content->titleText->height();
+    EXPECT_NEAR(titleY[closeable], -0.5 * groupH[closeable] + 0.5 * th + 6, 1e-9) << closeable;
+    d->close();
+    rt->advance(1000);
+  }
+  EXPECT_DOUBLE_EQ(groupH[false], frameH[false]);
+  EXPECT_GT(groupH[true], frameH[true]);  // the touch area reaches above the frame
+  EXPECT_NEAR(titleY[true] - titleY[false], -0.5 * (groupH[true] - groupH[false]), 1e-9);
 }
 
 TEST_F(Popup2Test, NarrowContentScalesWidthAndTextButNotTheRest) {
@@ -316,6 +343,21 @@ TEST_F(Popup2Test, TitleAndHeightChanges) {
     const double iconMove = d->content->bg->closeIcon->y - iconY;
     EXPECT_NEAR(iconMove, c.side == "top" ? -100 : c.side == "bottom" ? 0 : -50, 1e-9) << c.side;
   }
+
+  // Animated: the close icon and its touch area get there in 200 ms, the title in 250 ms,
+  // both in-out quadratic (half way at half time).
+  const double titleY = d->content->titleText->y;
+  const double iconY = d->content->bg->closeIcon->y, areaY = d->content->bg->closeIconTouchArea->y;
+  d->updateHeight(d->content->bg->frameHeight() + 100, {.anim = true, .changeSide = "top"});
+  rt->advance(100);
+  EXPECT_NEAR(d->content->bg->closeIcon->y, iconY - 50, 1);
+  EXPECT_NEAR(d->content->titleText->y, titleY - 2 * 0.4 * 0.4 * 100, 1);  // 100 of 250 ms
+  rt->advance(100);
+  EXPECT_DOUBLE_EQ(d->content->bg->closeIcon->y, iconY - 100);
+  EXPECT_DOUBLE_EQ(d->content->bg->closeIconTouchArea->y, areaY - 100);
+  EXPECT_GT(d->content->titleText->y, titleY - 100);
+  rt->advance(50);
+  EXPECT_DOUBLE_EQ(d->content->titleText->y, titleY - 100);
 
   PopupOptions bare;
   bare.newMethod = true;

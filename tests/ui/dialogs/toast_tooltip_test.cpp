@@ -38,18 +38,22 @@ TEST_F(ToastTest, LifetimeWithAndWithoutOptions) {
   EXPECT_TRUE(platform::console::contains("Toast: تم تغيير الاسم"));
 }
 
+// In the model a one-line pill is 54 + 60 high: one slot is that and a gap of 6 (more than
+// the 100 of pills that fit in it).
+constexpr double kOneLineStep = 1.2 * 45 + 60 + 6;
+
 TEST_F(ToastTest, StackingAndSlotReuse) {
   auto a = Toast::show("أ", ToastOptions{.duration = 1000});
   auto b = Toast::show("ب", ToastOptions{.duration = 3000});
   EXPECT_DOUBLE_EQ(a->x, 400);
   EXPECT_DOUBLE_EQ(a->y, firstSlot());
-  EXPECT_DOUBLE_EQ(b->y, firstSlot() + 100);
+  EXPECT_DOUBLE_EQ(b->y, firstSlot() + kOneLineStep);
   rt->advance(1500);  // a has left, b still shows
   ASSERT_TRUE(a->isRemoved());
   auto c = Toast::show("ج", ToastOptions{.duration = 3000});
   EXPECT_DOUBLE_EQ(c->y, firstSlot());
   auto d = Toast::show("د");
-  EXPECT_DOUBLE_EQ(d->y, firstSlot() + 100);  // on top of b, which still shows
+  EXPECT_DOUBLE_EQ(d->y, firstSlot() + kOneLineStep);  // on top of b, which still shows
   rt->advance(5000);
   auto e = Toast::show("هـ", ToastOptions{.yOffset = 50, .alpha = 0.5});
   EXPECT_DOUBLE_EQ(e->y, 50);
@@ -90,14 +94,32 @@ TEST_F(ToastTest, LongMessageWrapsAtTheSameSize) {
     if (auto tx = std::dynamic_pointer_cast<platform::Text>(c)) text = tx;
   ASSERT_TRUE(text);
   EXPECT_DOUBLE_EQ(text->fontSize(), 45);
-  EXPECT_DOUBLE_EQ(text->wrapWidth(), 0.95 * 800);
-  EXPECT_LE(text->width(), 0.95 * 800);
+  // Wrapped so that the pill (the text plus 140) stays 20 inside each side of the screen.
+  EXPECT_DOUBLE_EQ(text->wrapWidth(), 800 - 2 * 20 - 140);
   EXPECT_GT(text->height(), 2 * 45);
   // The box is the text plus 140 by 60, with round ends.
   auto box = std::dynamic_pointer_cast<platform::Shape>(t->child(1));
   ASSERT_TRUE(box);
+  EXPECT_LE(box->width(), 800 - 2 * 20);
   EXPECT_DOUBLE_EQ(box->height(), text->height() + 60);
   EXPECT_GE(box->cornerRadius, box->height() / 2);  // drawn as half circles
+}
+
+// Below a taller pill the next slot moves down so that 6 stay between them, and a slot whose
+// toast has left is counted as one like the new toast.
+TEST_F(ToastTest, SlotsGrowForTallerPills) {
+  std::string twoLines;
+  for (int i = 0; i < 3; ++i) twoLines += "تأكد من إتصالك ";  // two lines in the model
+  auto a = Toast::show("أ", ToastOptions{.duration = 3000});
+  auto b = Toast::show(twoLines, ToastOptions{.duration = 1000});
+  auto c = Toast::show("ج", ToastOptions{.duration = 3000});
+  const double one = 1.2 * 45 + 60, two = 2 * 1.2 * 45 + 60;
+  EXPECT_DOUBLE_EQ(b->y, a->y + (one + two) / 2 + 6);
+  EXPECT_DOUBLE_EQ(c->y, b->y + (one + two) / 2 + 6);
+  rt->advance(1500);  // b has left, a and c still show
+  ASSERT_TRUE(b->isRemoved());
+  auto d = Toast::show("د");
+  EXPECT_DOUBLE_EQ(d->y, a->y + kOneLineStep);  // b's slot, below a
 }
 
 class TooltipTest : public DialogsTest {};

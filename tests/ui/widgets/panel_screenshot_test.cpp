@@ -1,6 +1,7 @@
-// A panel of the widgets drawn by the real renderer. The picture is written beside the
-// build's assets as ui_widgets_panel.png for a look; the checks below catch gaps between the
-// pieces of the stretched frames. The frames stand where their piece edges fall on whole
+// A panel of the widgets drawn by the real renderer, against its golden image (golden/, see
+// support/golden.hpp). The picture is also written beside the build's assets as
+// ui_widgets_panel.png for a look; the checks below catch gaps between the pieces of the
+// stretched frames and faint lines along their edges. The frames stand where their piece edges fall on whole
 // pixels: the renderer smooths every image's edges, so two pieces meeting inside a pixel
 // let a faint line of the backdrop through.
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "platform/render/image_provider.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/services/files.hpp"
+#include "support/golden.hpp"
 #include "support/runtime_fixture.hpp"
 #include "ui/widgets/badge.hpp"
 #include "ui/widgets/bezier_curve.hpp"
@@ -187,6 +189,16 @@ TEST_F(Panel, WidgetsDrawnWithoutSeams) {
   EXPECT_EQ(crossings(popup->x, popup->y, 441, 273, 8), 0);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(crossings(frames[i]->x, frames[i]->y, 217, 133 + 10 * i), 0) << i;
   EXPECT_EQ(crossings(bar.x, bar.y, 333, 80), 0);
+  // Nothing of a tinted strip shows outside it (its edges fall inside pixels here), and its
+  // light base takes the colour true: yellow, not olive.
+  for (int y : {int(bar.y - 40) - 1, int(bar.y - 40), int(bar.y + 40), int(bar.y + 40) + 1})
+    for (int x = int(bar.x - 160); x < int(bar.x + 160); x += 7) EXPECT_TRUE(isBackdrop(*img, x, y)) << x << "," << y;
+  auto yellow = img->pixel(int(bar.x), int(bar.y));
+  EXPECT_GT(yellow.r, 220);
+  EXPECT_GT(yellow.g, 200);
+  // The switch's labels stay inside the switch.
+  for (const auto& t : {sw->maleTextDark, sw->femaleTextDark}) EXPECT_LE(t->contentBounds().yMax, sw->y + 40);
+  testing_support::expectGolden(*img, PV_TEST_DIR, "widgets_panel");
   EXPECT_EQ(label->text(), "(12)");
   EXPECT_EQ(typed->text->text(), it.text);
 }

@@ -45,7 +45,13 @@ TEST_F(Toggles, TabPositionsAndLabels) {
   EXPECT_EQ(s->maleTextDark->text(), "ذكر");
   EXPECT_EQ(s->femaleTextLight->text(), "أنثى");
   EXPECT_DOUBLE_EQ(s->maleTextLight->y, 1);
-  EXPECT_DOUBLE_EQ(s->maleTextDark->fontSize(), 56);
+  // The labels fit their half of the switch, all at one size, at most 56.
+  for (const auto& t : {s->maleTextDark, s->femaleTextDark, s->maleTextLight, s->femaleTextLight}) {
+    EXPECT_LE(t->fontSize(), 56);
+    EXPECT_DOUBLE_EQ(t->fontSize(), s->maleTextDark->fontSize());
+    EXPECT_LE(t->measuredWidth(), 280 / 2 - 20);
+    EXPECT_LE(t->measuredHeight(), 80);
+  }
   // The front tab is half the switch wide.
   EXPECT_DOUBLE_EQ(s->front->stripWidth, 140);
   // Drawing order.
@@ -57,6 +63,15 @@ TEST_F(Toggles, TabPositionsAndLabels) {
   EXPECT_FALSE(second->firstSelected);
   EXPECT_DOUBLE_EQ(second->front->x, -80);
   EXPECT_DOUBLE_EQ(second->fg->mask->x, -80);
+}
+
+// A switch too small for its labels at 56 shrinks them until they fit.
+TEST_F(Toggles, LabelsShrinkToFitASmallSwitch) {
+  auto s = TabsToggleSwitch::create({.width = 200, .height = 50});
+  EXPECT_LT(s->maleTextDark->fontSize(), 56);
+  EXPECT_LE(s->maleTextDark->measuredHeight(), 50);
+  EXPECT_LE(s->femaleTextDark->measuredWidth(), 200 / 2 - 20);
+  EXPECT_DOUBLE_EQ(s->femaleTextLight->fontSize(), s->maleTextDark->fontSize());
 }
 
 TEST_F(Toggles, EveryEndedTouchTogglesAndSlides) {
