@@ -15,6 +15,8 @@
 //   damaged settings file never mutes the game.
 // - A missing file or no audio device plays nothing and fails nothing (the player names a
 //   missing file once on the console), as the effects are never essential to play.
+// - A delayed play may name its owner and stays silent when that owner has ended before the
+//   play is due, so a screen left mid-effect does not sound on into the next one.
 // - The files are synthesised by tools/soundgen under the table's file names, in place of
 //   recorded effects.
 #include <string>

@@ -225,10 +225,10 @@ TEST_F(DialogTest, TouchAreaRequiresANewTouch) {
 
   // A cancelled touch takes its mark away: a tap whose touch began just outside the area
   // (and so left no mark of its own) then counts for nothing.
-  in.touch("began", 250, 200);
-  in.touch("cancelled", 250, 200);
-  in.touch("began", 265, 200);
-  in.touch("ended", 257, 200);
+  in.touch(platform::TouchPhase::Began, 250, 200);
+  in.touch(platform::TouchPhase::Cancelled, 250, 200);
+  in.touch(platform::TouchPhase::Began, 265, 200);
+  in.touch(platform::TouchPhase::Ended, 257, 200);
   EXPECT_EQ(taps, 1);
 }
 
