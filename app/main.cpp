@@ -44,6 +44,8 @@ constexpr Option kOptions[] = {
     {"--placeholders", nullptr, "draw missing pictures as marked boxes"},
     {"--notification", "JSON", "start as if the player opened this notification"},
     {"--app-link", "URL", "start as if the player opened this link"},
+    {"--open-level", "N", "open the board on map level N"},
+    {"--open-event", "EVENT DAY", "open the board on a day of the ramadan or worldcup list"},
     {"--help", nullptr, "print this and exit"},
 };
 
@@ -91,11 +93,18 @@ std::optional<std::map<std::string, std::string>> readOptions(int argc, char** a
       got[opt->name] = "";
       continue;
     }
+    std::string joined;
     if (!inline_) {
       // "--now --headless" misses the value rather than dating the game "--headless".
-      if (i + 1 >= argc || std::string_view(argv[i + 1]).rfind("--", 0) == 0)
-        return refuse(std::string(opt->name) + " needs a value " + opt->value);
-      value = argv[++i];
+      const int parts = std::string_view(opt->value).find(' ') != std::string_view::npos ? 2 : 1;
+      for (int k = 1; k <= parts; ++k) {
+        if (i + k >= argc || std::string_view(argv[i + k]).rfind("--", 0) == 0)
+          return refuse(std::string(opt->name) + " needs a value " + opt->value);
+      }
+      joined = argv[i + 1];
+      for (int k = 2; k <= parts; ++k) joined += std::string(" ") + argv[i + k];
+      i += parts;
+      value = joined;
     }
     if (value.empty()) return refuse(std::string(opt->name) + " needs a value " + opt->value);
     got[opt->name] = std::string(value);
@@ -130,7 +139,16 @@ struct Args {
   std::string script, out = ".";
   std::optional<std::int64_t> nowMs;
   double scale = 1;
+  std::optional<int> openLevel;
+  std::optional<std::pair<std::string, int>> openEvent;
 };
+
+// A whole number of at least 1, written with digits only.
+std::optional<int> parseCount(const std::string& s) {
+  if (s.empty() || s.size() > 6 || s.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+  const int n = std::stoi(s);
+  return n >= 1 ? std::optional<int>(n) : std::nullopt;
+}
 
 // Exit code 2 (after one line) for a value that is not valid.
 std::optional<Args> checkedArgs(const std::map<std::string, std::string>& o) {
@@ -154,6 +172,17 @@ std::optional<Args> checkedArgs(const std::map<std::string, std::string>& o) {
   }
   if (has("--device") && !platform::device::profileNamed(o.at("--device")))
     return bad("unknown device \"" + o.at("--device") + "\"; the devices are " + deviceNames());
+  if (has("--open-level") && !(a.openLevel = parseCount(o.at("--open-level"))))
+    return bad("--open-level wants a level number, not \"" + o.at("--open-level") + "\"");
+  if (has("--open-event")) {
+    const std::string v = o.at("--open-event");
+    const auto space = v.find(' ');
+    const std::string event = v.substr(0, space);
+    const auto day = space == std::string::npos ? std::nullopt : parseCount(v.substr(space + 1));
+    if ((event != "ramadan" && event != "worldcup") || !day)
+      return bad("--open-event wants ramadan or worldcup and a day number, not \"" + v + "\"");
+    a.openEvent = std::make_pair(event, *day);
+  }
   if (has("--notification") && !platform::json::parse(o.at("--notification")))
     return bad("--notification wants a JSON value, not \"" + o.at("--notification") + "\"");
   return a;
@@ -210,6 +239,8 @@ int main(int argc, char** argv) {
 
   app_main::start();
   rt->dispatchSystemEvent("start");
+  if (a.openLevel && !app_main::openLevel(*a.openLevel)) return 2;
+  if (a.openEvent && !app_main::openEventDay(a.openEvent->first, a.openEvent->second)) return 2;
 
   if (a.headless) {
     int rc = 0;

@@ -1,23 +1,171 @@
 #pragma once
-// The puzzle board, the scene in which every level is played.
+// The puzzle board, the scene in which every level is played: a map level (from the
+// catalogue or downloaded), a daily puzzle of the calendar, or a dated day of an event map.
+//
+// One visit is one scene instance: create reads the entry parameters, makes the puzzle
+// object, builds the header and the footer and starts the level; hide cancels what the visit
+// started and has the scene manager remove every hidden scene, the board included, so the
+// next visit builds a fresh board.
+//
+// Entry parameters (all optional): puzzleIndex, puzzData, daily, localDaily, forCoins, day,
+// hasStars, ramadanLevel, worldcupLevel, monthlyLevel, randomPuzzle.
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
+#include "board/level_title.hpp"
 #include "board/puzzle_screen.hpp"
+#include "platform/core/timers.hpp"
 #include "platform/scene/scene.hpp"
+
+class BoardHeader;
+class BoardFooter;
 
 class scene_board : public platform::Scene {
  public:
   static constexpr const char* kName = "scene_board";
+  static constexpr int kDatedIndex = 1000000;  // level index of a calendar day
+  static constexpr int kHintPrice = 10;
 
-  // The app's system events reach the puzzle screen through these.
+  // Registers the scene with the current runtime's scene manager.
+  static void registerScene();
+
+  scene_board();
+  ~scene_board() override;
+
+  void create(const platform::Json& params) override;
+  void show(platform::ScenePhase phase, const platform::Json& params) override;
+  void hide(platform::ScenePhase phase) override;
+
+  // --- Entry ----------------------------------------------------------------------------
+  // Turns the entry parameters into the puzzle object and sets the visit's flags; nullptr
+  // when no puzzle can be made (or a past day cannot be paid for).
+  std::shared_ptr<Puzzle> readParams(const platform::Json& params);
+
+  // Where the level came from, and so where both the back key and moveBack lead:
+  // scene_worldcup_map {isWorldcup}, scene_ramadan_map {isRamadan} or scene_map {}.
+  struct Route {
+    std::string scene;
+    platform::Json params;
+  };
+  Route route() const;
+
+  // --- Leaving --------------------------------------------------------------------------
+  void moveToScene(const std::string& name, platform::Json params = platform::Json::object());
+  void moveBack();
+  void clearPuzzle();
+
+  // --- System events, forwarded to the screen ----------------------------------------------
   void pause();
   void resume();
   void stop();
 
-  // The screen of the level being played.
-  void setScreen(std::shared_ptr<PuzzleScreen> screen) { screen_ = std::move(screen); }
-  const std::shared_ptr<PuzzleScreen>& screen() const { return screen_; }
+  // --- Level start ----------------------------------------------------------------------
+  void startPuzzle();
+
+  // --- What the screen calls back --------------------------------------------------------
+  // Once per solve; later calls are ignored. delay: ms before the completion popup.
+  void puzzleFinished(std::optional<platform::Ms> delay = std::nullopt, std::optional<int> stars = std::nullopt);
+  // A star flies from the content point into the stars bar; the bar hides after hideDelay.
+  void AddStar(std::optional<platform::Point> from, std::optional<platform::Ms> hideDelay);
+  // Adds count stars to the stars bar one after another.
+  void showStars(int count, std::optional<platform::Ms> hideDelay = std::nullopt);
+
+  // --- Hints, share and help --------------------------------------------------------------
+  void hintClicked();
+  void shareLevel();
+  // The hint-buttons help bubble; show and hide delays in ms.
+  void NotifyHints(platform::Ms showDelay = 2000, platform::Ms hideDelay = 6000);
+  void showDailyHelp();
+  // The video-hint button: a rewarded video watched for a hint.
+  void videoHintClicked();
+
+  // --- State of the visit ------------------------------------------------------------------
+  int levelIndex() const { return levelIndex_; }
+  bool isDated() const { return dated_; }
+  bool isLocalDated() const { return localDated_; }
+  bool isOnline() const { return online_; }
+  bool isRandomPuzzle() const { return randomPuzzle_; }
+  bool isEvent() const { return event_; }
+  bool isFinished() const { return finished_; }
+  bool hintVideoPending() const { return hintVideoPending_; }
+  int hintsCount() const { return hintsCount_; }
+  double headerHeight() const { return headerH_; }
+  double pictureHeight() const { return pictureH_; }
+  double bannerAdHeight() const { return bannerAdHeight_; }
+  bool toShowBanner() const { return toShowBanner_; }
+  const std::shared_ptr<Puzzle>& puzzle() const { return puzzle_; }
+  const platform::Ref<PuzzleScreen>& screen() const { return screen_; }
+  // The screen's options as startPuzzle made them.
+  const PuzzleScreenOptions& screenOptions() const { return screenOptions_; }
+  // The "not yet" notice shown for a kind whose screen is not in this build.
+  const platform::Ref<platform::Group>& notYet() const { return notYet_; }
+
+  // The picture group (its bottom is where the play area may begin) and the header texts.
+  platform::Ref<platform::Group> imgGroup;
+  double imgBottom = 0;
+  levelTitle::Line title;
+  double HeaderAvailWidth = 0;
+  std::shared_ptr<BoardHeader> header;
+  std::shared_ptr<BoardFooter> footer;
+  std::optional<std::string> hintVideoFor() const;
+
+  // The options a kind's screen gets, from the content width W, the picture group's bottom
+  // P and width, and the footer's top F.
+  struct PlayArea {
+    double contentWidth = 800;
+    double pictureBottom = 0;
+    double pictureWidth = 0;
+    double footerTop = 0;
+    bool wideScreen = false;  // Android tablets and iPads
+  };
+  static PuzzleScreenOptions screenOptionsFor(const Puzzle& puzzle, const PlayArea& area);
+
+  // The number of coin cells by the level's coin rule.
+  int coinCellCount() const;
+  // Marks the coin cells on the screen's grid (hasCoin in the tiles' userData).
+  void markCoinCells();
 
  private:
-  std::shared_ptr<PuzzleScreen> screen_;
+  void takeBannerDecision();
+  void placeBackground();
+  void setPlaySizes();
+  void writeTitle();
+  void drawPictureArea();
+  void createScreen();
+  void showNotYet();
+  void showLevelIntro();
+  void playStartSound();
+  void setBackTarget();
+  void leavingAd();
+  void preloadAds();
+  void recordPlayedLevel();
+  void askOfferWalls();
+  void onCoinsChanged(const platform::Json& e);
+  void onSignEvent(const platform::Json& e);
+  void cancelVisitTimers();
+  void pulseCoinIcon();
+  void footerVisibility();
+  void shareTapped();
+
+  std::shared_ptr<Puzzle> puzzle_;
+  platform::Ref<PuzzleScreen> screen_;
+  PuzzleScreenOptions screenOptions_;
+  platform::Ref<platform::Group> notYet_;
+  platform::Json params_;
+  int levelIndex_ = 0;
+  bool dated_ = false, localDated_ = false, online_ = false, randomPuzzle_ = false, event_ = false;
+  bool ramadanParam_ = false;
+  bool paymentRefused_ = false;
+  bool finished_ = false;
+  bool hintVideoPending_ = false;
+  bool newSignIn_ = false;
+  bool toShowBanner_ = false;
+  int hintsCount_ = 0;
+  double headerH_ = 77, pictureH_ = 450, bannerAdHeight_ = 0;
+  platform::TimerHandle dailyHelpTimer, autoHideTimer, revealWellDoneTimer, tutorialTimer;
+  std::uint64_t coinsListener_ = 0, signListener_ = 0;
+  // Set while the visit lives: delayed work checks it before touching the board.
+  std::shared_ptr<bool> alive_;
 };

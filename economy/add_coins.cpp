@@ -6,6 +6,18 @@
 #include "foundation/stores/app_settings.hpp"
 #include "foundation/time/network_clock.hpp"
 #include "platform/core/console.hpp"
+#include "platform/core/runtime.hpp"
+#include "platform/scene/scene.hpp"
+#include "services/ads.hpp"
+
+namespace HintUtils {
+
+int countHintButtons() {
+  // Buying is always offered; a loaded rewarded video is one more way.
+  return 1 + (comm_videoNetworks::isAvailable() ? 1 : 0);
+}
+
+}  // namespace HintUtils
 
 namespace AddCoins {
 
@@ -37,6 +49,27 @@ std::optional<date> timeToWheelVideo() {
   }
   if (elapsed.spanhours() >= spanHours) return none;
   return elapsed.addhours(-spanHours);
+}
+
+void openGetHints() {
+  platform::SceneOptions o;
+  o.time = 0;
+  o.isModal = true;
+  o.params = Json{{"method", "all"}};
+  platform::Runtime::current().scenes().showOverlay(kGetHintsOverlay, o);
+}
+
+void go(const platform::Ref<platform::Group>& group) {
+  const int n = HintUtils::countHintButtons();
+  if (n > 2 || (n > 1 && !comm_videoNetworks::isAvailable())) {
+    openGetHints();
+    return;
+  }
+  showBuyDialog(group);
+}
+
+void showBuyDialog(const platform::Ref<platform::Group>&) {
+  platform::console::print("AddCoins: no purchase dialog in this build");
 }
 
 }  // namespace AddCoins

@@ -4,7 +4,9 @@
 
 #include "foundation/config/app_configuration.hpp"
 #include "foundation/device/comm_device.hpp"
+#include "foundation/stores/app_settings.hpp"
 #include "foundation/stores/comm_event_recorder.hpp"
+#include "platform/services/random.hpp"
 #include "platform/core/console.hpp"
 #include "platform/core/test_resets.hpp"
 #include "platform/native/ads.hpp"
@@ -66,6 +68,7 @@ class SdkNetwork : public Network {
 struct State {
   bool initialised = false;
   bool paused = false;
+  std::map<std::string, bool, std::less<>> toShow;  // shows as soon as it has loaded
   std::function<void(const std::string&)> onShown;
   std::map<std::string, std::string, std::less<>> status;
   std::vector<std::shared_ptr<Network>> networks{std::make_shared<SdkNetwork>()};
@@ -87,6 +90,10 @@ bool fresh(const std::string& name) {
   const double sec = span.is_number() ? span.get<double>() : 3500;
   if (sec == -1) return true;
   return comm_eventRecorder::hasOccurredRecently("fullscreenAdLoaded" + name, sec);
+}
+
+void showNow(const std::string& name) {
+  platform::native::get<Ads>().call("show", Json{{"type", "interstitial"}, {"placement", name}}, nullptr);
 }
 
 void onEvent(const Json& e) {
@@ -139,6 +146,10 @@ void load(std::string_view placement) {
                                       }
                                       st2.status[name] = "loaded";
                                       comm_eventRecorder::record("fullscreenAdLoaded" + name);
+                                      if (st2.toShow[name]) {
+                                        st2.toShow[name] = false;
+                                        showNow(name);
+                                      }
                                     });
 }
 
@@ -146,6 +157,36 @@ std::string status(std::string_view placement) {
   auto& m = state().status;
   auto it = m.find(placement);
   return it == m.end() ? "" : it->second;
+}
+
+bool isLoaded(std::string_view placement) { return status(placement) == "loaded"; }
+
+void show(std::string_view placement, bool immediate, bool checkFresh) {
+  const std::string name(placement);
+  if (!known(name)) {
+    platform::console::print("comm_fullscreenAds: no such placement " + name);
+    return;
+  }
+  State& s = state();
+  if (isLoaded(name)) {
+    if (!checkFresh || fresh(name)) {
+      showNow(name);
+      return;
+    }
+    s.toShow[name] = true;
+    s.status[name] = "";
+    load(name);
+    return;
+  }
+  if (immediate) return;
+  s.toShow[name] = true;
+  load(name);
+}
+
+bool showImmediateWithSpan(std::string_view placement, double spanSec, bool checkFresh) {
+  if (comm_eventRecorder::hasOccurredRecently("fullscreenAdShown", spanSec)) return false;
+  show(placement, true, checkFresh);
+  return true;
 }
 
 void pause() {
@@ -185,11 +226,49 @@ bool& paused() {
 }
 }  // namespace
 
+struct Banner {
+  bool showing = false;
+  double height = 0;
+  bool asked = false;
+};
+Banner& banner() {
+  static Banner b;
+  return b;
+}
+
 // The SDK's banner keeps running by itself across pauses; the layer only remembers the state.
 void pause() { paused() = true; }
 void resume() { paused() = false; }
 bool isPaused() { return paused(); }
-void resetForTests() { paused() = false; }
+
+double Height() {
+  Banner& b = banner();
+  if (!b.asked) {
+    b.asked = true;
+    platform::native::get<Ads>().call("height", Json::object(), [](const Json& r) {
+      if (!isError(r) && r.is_object() && r.contains("result") && r["result"].is_number())
+        banner().height = r["result"].get<double>();
+    });
+  }
+  return b.height;
+}
+
+void show() {
+  banner().showing = true;
+  platform::native::get<Ads>().call("show", Json{{"type", "banner"}}, nullptr);
+}
+
+void hide() {
+  banner().showing = false;
+  platform::native::get<Ads>().call("hide", Json{{"type", "banner"}}, nullptr);
+}
+
+bool isShowing() { return banner().showing; }
+
+void resetForTests() {
+  paused() = false;
+  banner() = Banner{};
+}
 PV_TEST_RESET(resetForTests)
 
 }  // namespace comm_bannerNetworks
@@ -201,7 +280,9 @@ struct State {
   bool loaded = false;
   bool loading = false;
   bool paused = false;
+  bool rewarded = false;  // since the last video showed
   std::function<void()> onReward;
+  std::function<void(bool)> onClosed;
 };
 State& state() {
   static State s;
@@ -213,12 +294,18 @@ void onEvent(const Json& e) {
   const std::string type = typeOf(e);
   State& s = state();
   if (type == "reward") {
+    s.rewarded = true;
     if (s.onReward) s.onReward();
+  } else if (type == "closed") {
+    auto fn = std::move(s.onClosed);
+    s.onClosed = nullptr;
+    if (fn) fn(s.rewarded);
   } else if (type == "loaded") {
     s.loaded = true;
     s.loading = false;
   } else if (type == "shown") {
     s.loaded = false;
+    s.rewarded = false;
     load();  // the next video is fetched while this one plays
   }
 }
@@ -233,6 +320,13 @@ void init(std::function<void()> onReward) {
 }
 
 bool isAvailable() { return state().loaded; }
+
+void setCloseListener(std::function<void(bool)> onClosed) { state().onClosed = std::move(onClosed); }
+
+void show() {
+  if (!isAvailable()) return;
+  platform::native::get<Ads>().call("show", Json{{"type", "rewardedVideo"}}, nullptr);
+}
 
 void load() {
   State& s = state();
@@ -255,7 +349,97 @@ PV_TEST_RESET(resetForTests)
 
 }  // namespace comm_videoNetworks
 
+namespace comm_rewardedInterstitial {
+namespace {
+struct State {
+  std::map<std::string, std::string, std::less<>> status;
+};
+State& state() {
+  static State s;
+  return s;
+}
+double number(std::string_view member, double fallback) {
+  const Json v = app_configuration::get(member);
+  return v.is_number() ? v.get<double>() : fallback;
+}
+bool known(std::string_view name) { return name == "P1"; }
+// The placement's answers so far, one digit each ("1" took a reward, "2" watched, "0" declined).
+std::string history() {
+  const Json h = app_settings::get(app_settings::rewardedInterP1Answer);
+  return h.is_string() ? h.get<std::string>() : std::string();
+}
+bool hasIn(const std::string& h, std::size_t lastN, char digit) {
+  const std::size_t from = h.size() > lastN ? h.size() - lastN : 0;
+  return h.find(digit, from) != std::string::npos;
+}
+}  // namespace
+
+void load(std::string_view placement) {
+  const std::string name(placement);
+  if (!known(name)) {
+    platform::console::print("comm_rewardedInterstitial: no such placement " + name);
+    return;
+  }
+  auto& st = state().status[name];
+  if (st == "loading" || st == "loaded") return;
+  st = "loading";
+  platform::console::print("comm_rewardedInterstitial: load " + name);
+  platform::native::get<Ads>().call("load", Json{{"type", "rewardedInterstitial"}, {"placement", name}},
+                                    [name](const Json& r) {
+                                      state().status[name] = isError(r) ? "" : "loaded";
+                                      if (!isError(r)) comm_eventRecorder::record("rewardedInterstitialLoaded" + name);
+                                    });
+}
+
+bool isLoaded(std::string_view placement) {
+  if (!known(placement)) {
+    platform::console::print("comm_rewardedInterstitial: no such placement " + std::string(placement));
+    return false;
+  }
+  auto it = state().status.find(placement);
+  return it != state().status.end() && it->second == "loaded";
+}
+
+bool shouldShow(std::string_view placement, bool fullscreenLoaded) {
+  if (!known(placement)) return false;
+  const Json solved = app_settings::get(app_settings::maxSolvedLevelKey);
+  const double level = (solved.is_number() ? solved.get<double>() : 0) + 1;
+  if (level < number(app_configuration::rewardedInterLevel, 400)) return false;
+  if (comm_eventRecorder::hasOccurredRecently("interPopupShown", number(app_configuration::interPopupSpan, 55)))
+    return false;
+  if (comm_eventRecorder::hasOccurredRecently("fullscreenAdShown",
+                                              number(app_configuration::interPopupAfterAdSpan, 35)))
+    return false;
+  if (!fullscreenLoaded) return true;
+  auto& rnd = platform::random();
+  if (rnd.uniformInt(1, 100) < number(app_configuration::rewardedInterP1Prob, 50)) {
+    const std::string h = history();
+    const auto lastN = std::size_t(number(app_configuration::rewardedInterLastN, 3));
+    const auto lastN2 = std::size_t(number(app_configuration::rewardedInterLastN2, 5));
+    if (h.size() < lastN || hasIn(h, lastN, '1') || hasIn(h, lastN2, '2')) return true;
+  }
+  return rnd.uniformInt(1, 100) < number(app_configuration::rewardedInterP1Prob2, 10);
+}
+
+void resetForTests() { state() = State{}; }
+PV_TEST_RESET(resetForTests)
+
+}  // namespace comm_rewardedInterstitial
+
 namespace comm_offerwalls {
+
+void refreshCoins(std::function<void(int)> onCoins) {
+  const Json names = app_configuration::get(app_configuration::offerwalls);
+  if (!names.is_array() || !onCoins) return;
+  for (const auto& n : names) {
+    if (!n.is_string() || n.get<std::string>() != "fyber") continue;
+    platform::native::get<platform::native::OfferWall>().call("coins", Json::object(), [onCoins](const Json& r) {
+      if (isError(r) || !r.is_object() || !r.contains("coins") || !r["coins"].is_number()) return;
+      const int coins = int(r["coins"].get<double>());
+      if (coins > 0) onCoins(coins);
+    });
+  }
+}
 
 void configure() {
   const Json names = app_configuration::get(app_configuration::offerwalls);

@@ -43,6 +43,14 @@ void init(std::function<void(const std::string&)> onShown);
 void load(std::string_view placement);
 // "", "loading" or "loaded".
 std::string status(std::string_view placement);
+bool isLoaded(std::string_view placement);
+// Shows the placement's ad: a loaded one at once (a stale one, with checkFresh, is loaded
+// again first and shows when ready); one not loaded is loaded and shown when ready, unless
+// immediate, which then does nothing.
+void show(std::string_view placement, bool immediate = false, bool checkFresh = false);
+// When no full-screen ad showed within the last spanSec seconds: show(placement, true,
+// checkFresh), and true.
+bool showImmediateWithSpan(std::string_view placement, double spanSec, bool checkFresh = false);
 void pause();
 void resume();
 bool isPaused();
@@ -57,6 +65,12 @@ void resetForTests();
 }  // namespace comm_fullscreenAds
 
 namespace comm_bannerNetworks {
+
+// The banner's height in content units (0 until the SDK told it).
+double Height();
+void show();
+void hide();
+bool isShowing();
 
 // Pause or resume the banner of every banner network.
 void pause();
@@ -76,6 +90,10 @@ void init(std::function<void()> onReward);
 bool isAvailable();
 // Loads the next video unless one is loaded.
 void load();
+// Shows the loaded video; nothing when none is available.
+void show();
+// Called once, when the next shown video closes: whether it paid its reward.
+void setCloseListener(std::function<void(bool rewarded)> onClosed);
 void pause();
 void resume();
 bool isPaused();
@@ -84,7 +102,24 @@ void resetForTests();
 
 }  // namespace comm_videoNetworks
 
+namespace comm_rewardedInterstitial {
+
+// The placements of the rewarded interstitial ("P1").
+void load(std::string_view placement);
+bool isLoaded(std::string_view placement);
+// Whether the offer may be made now: not below the configured level, not within the spans
+// after the last offer or full-screen ad; then yes when no full-screen ad is loaded, else
+// by the placement's chances.
+bool shouldShow(std::string_view placement, bool fullscreenLoaded);
+
+void resetForTests();
+
+}  // namespace comm_rewardedInterstitial
+
 namespace comm_offerwalls {
+
+// Asks every configured offer wall for the coins earned there; onCoins gets each amount.
+void refreshCoins(std::function<void(int)> onCoins);
 
 // Configures every offer-wall network named by the configuration member offerwalls.
 void configure();

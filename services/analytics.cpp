@@ -47,4 +47,10 @@ void reportOnce(std::string_view action, std::string_view label) {
   if (report("report_once", action, label)) comm_eventRecorder::record(name);
 }
 
+void levelStarted(std::string_view levelName) {
+  if (!comm::firebase_analytics::isStarted()) return;
+  platform::native::get<platform::native::Analytics>().logEvent("level_start",
+                                                                platform::Json{{"level_name", std::string(levelName)}});
+}
+
 }  // namespace comm_analytics

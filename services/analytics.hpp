@@ -26,5 +26,7 @@ bool report(std::string_view category, std::string_view action, std::string_view
 // "report_once_<action>" (with "_<label>" when a label is given) once it was sent. Unsent
 // (analytics not started), it is not remembered and goes out on a later call.
 void reportOnce(std::string_view action, std::string_view label = {});
+// "level_start" {level_name}: a level number or a dated puzzle's date.
+void levelStarted(std::string_view levelName);
 
 }  // namespace comm_analytics

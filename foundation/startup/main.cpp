@@ -29,6 +29,7 @@
 #include "friends/notification_center.hpp"
 #include "friends/player.hpp"
 #include "map/scene_main_menu.hpp"
+#include "map/scene_map.hpp"
 #include "platform/core/console.hpp"
 #include "platform/core/test_resets.hpp"
 #include "platform/display/stage.hpp"
@@ -40,6 +41,9 @@
 #include "platform/services/device.hpp"
 #include "platform/services/files.hpp"
 #include "platform/services/random.hpp"
+#include "screens/register_all.hpp"
+#include "puzzle/catalogue/event_puzzles.hpp"
+#include "puzzle/catalogue/puzzles.hpp"
 #include "services/ads.hpp"
 #include "services/analytics.hpp"
 #include "services/crash_report.hpp"
@@ -384,6 +388,9 @@ void start() {
   if (!rt.scenes().isRegistered(scene_main_menu::kName)) {
     rt.scenes().registerScene(scene_main_menu::kName, [] { return std::make_unique<scene_main_menu>(); });
   }
+  scene_map::registerScene();
+  scene_board::registerScene();
+  screens::registerAll();
   rt.scenes().go(scene_main_menu::kName);
   // 16-19. Notifications.
   auto& notifications = native::get<native::Notifications>();
@@ -404,6 +411,42 @@ void start() {
   rt.bus().addListener("invite", onInvite);
   // No frame has run yet: what start-up stored is written now, once per store.
   rt.runFrameEnd();
+}
+
+bool openLevel(int level) {
+  if (level < 1 || std::size_t(level) > puzzles::count()) {
+    platform::console::print("main: there is no map level " + std::to_string(level));
+    return false;
+  }
+  platform::SceneOptions o;
+  o.params = Json{{"puzzleIndex", level}};
+  return platform::Runtime::current().scenes().go(scene_board::kName, o);
+}
+
+bool openEventDay(const std::string& event, int day) {
+  const bool ramadan = event == "ramadan";
+  if (!ramadan && event != "worldcup") {
+    platform::console::print("main: no event named " + event + " (ramadan or worldcup)");
+    return false;
+  }
+  const auto which = ramadan ? eventPuzzles::Event::Ramadan : eventPuzzles::Event::Worldcup;
+  const Json start = app_configuration::get(ramadan ? app_configuration::ramadanStart : app_configuration::worldcupStart);
+  auto first = start.is_string() ? date::parse(start.get<std::string>()) : std::nullopt;
+  if (!first) first = date();
+  date dayDate = first->copy();
+  dayDate.adddays(day - 1);
+  Json* record = day >= 1 ? eventPuzzles::at(which, std::size_t(day)) : nullptr;
+  if (!record) {
+    platform::console::print("main: the " + event + " list has no day " + std::to_string(day));
+    return false;
+  }
+  Json entry = *record;
+  entry["id"] = dayDate.fmt("%Y-%m-%d");
+  Json params{{"daily", true}, {"localDaily", true}, {"puzzData", entry}, {"monthlyLevel", day}};
+  params[ramadan ? "ramadanLevel" : "worldcupLevel"] = day;
+  platform::SceneOptions o;
+  o.params = params;
+  return platform::Runtime::current().scenes().go(scene_board::kName, o);
 }
 
 }  // namespace app_main

@@ -27,4 +27,10 @@ platform::RuntimeOptions prepare(int argc, const char* const* argv);
 // The start-up sequence on the current runtime, ending with the home scene open.
 void start();
 
+// Opens the board straight on a map level, or on a day of a built-in event list ("ramadan"
+// or "worldcup"), as the map and the event maps would. False (one line) when there is no
+// such level or day.
+bool openLevel(int level);
+bool openEventDay(const std::string& event, int day);
+
 }  // namespace app_main

@@ -3,6 +3,7 @@
 // Operations (arguments -> answer):
 //   "configure": {appId, token}
 //   "show": {} -> {coins}
+//   "coins": {} -> {coins}    the coins earned there since the last ask
 // The desktop answers "not available" for now: there is no offer wall on the desktop.
 #include "platform/native/service.hpp"
 

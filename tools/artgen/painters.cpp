@@ -1,5 +1,7 @@
 #include "painters.hpp"
 
+#include "painters_board.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -1283,6 +1285,7 @@ const std::map<std::string, Painter>& painters() {
       {"numberTag", paintNumberTag},     {"backdrop", paintBackdrop},
       {"title", paintTitle},             {"ribbon", paintRibbon},
       {"gameIcon", paintGameIcon},
+      {"boardArt", paintBoardArt},
   });
   return all;
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "account/current_user.hpp"
+#include "board/recording_screen.hpp"
 #include "board/scene_board.hpp"
 #include "foundation/stores/comm_event_recorder.hpp"
 #include "friends/notification_center.hpp"
@@ -13,26 +14,20 @@
 namespace maintest {
 namespace {
 
-class RecordingScreen : public PuzzleScreen {
- public:
-  void pause() override { calls.push_back("pause"); }
-  void resume() override { calls.push_back("resume"); }
-  void stop() override { calls.push_back("stop"); }
-  std::vector<std::string> calls;
-};
+using boardtest::RecordingScreen;
 
 class EventsTest : public MainTest {
  protected:
   // The board showing a level whose screen records what reaches it.
   std::shared_ptr<RecordingScreen> openBoard() {
-    auto screen = std::make_shared<RecordingScreen>();
-    rt->scenes().registerScene("scene_board", [screen] {
-      auto b = std::make_unique<scene_board>();
-      b->setScreen(screen);
-      return b;
-    });
-    rt->scenes().go("scene_board");
+    std::shared_ptr<RecordingScreen> screen;
+    boardtest::registerRecordingScreens(&screen);
+    platform::SceneOptions o;
+    o.params = Json{{"puzzleIndex", 3}};
+    rt->scenes().go("scene_board", o);
     rt->advance(10);
+    EXPECT_TRUE(screen);
+    screen->calls.clear();
     return screen;
   }
   int count(native::ScriptedAds* a, const std::string& op, const std::string& type) {

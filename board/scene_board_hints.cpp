@@ -1,0 +1,318 @@
+// The board's paid hint, the video hint, the coin counter, the ask-a-friend share, the help
+// that presents the footer's buttons, and the stars of dated puzzles.
+#include <algorithm>
+
+#include "board/board_anim.hpp"
+#include "board/board_footer.hpp"
+#include "board/board_header.hpp"
+#include "board/scene_board.hpp"
+#include "economy/aches.hpp"
+#include "economy/add_coins.hpp"
+#include "economy/coins_manager.hpp"
+#include "foundation/config/app_configuration.hpp"
+#include "foundation/config/app_consts.hpp"
+#include "foundation/config/colors.hpp"
+#include "foundation/device/comm_device.hpp"
+#include "foundation/stores/app_settings.hpp"
+#include "foundation/ui_helpers/comm_utils_anim.hpp"
+#include "foundation/ui_helpers/sounds.hpp"
+#include "platform/core/console.hpp"
+#include "platform/core/runtime.hpp"
+#include "platform/display/stage.hpp"
+#include "platform/native/share.hpp"
+#include "platform/render/capture.hpp"
+#include "platform/services/files.hpp"
+#include "services/ads.hpp"
+#include "ui/dialogs/popup.hpp"
+
+using platform::Json;
+using platform::Ref;
+
+namespace {
+
+platform::Runtime& rt() { return platform::Runtime::current(); }
+
+int setting(const char* key, int fallback = 0) {
+  const Json v = app_settings::get(key);
+  return v.is_number() ? int(v.get<double>()) : fallback;
+}
+
+double number(std::string_view member, double fallback) {
+  const Json v = app_configuration::get(member);
+  return v.is_number() ? v.get<double>() : fallback;
+}
+
+constexpr const char* kShareFile = "askfriend.jpg";
+
+}  // namespace
+
+std::optional<std::string> scene_board::hintVideoFor() const {
+  const Json v = app_settings::get(app_settings::VidwatchedFor);
+  if (!v.is_string()) return std::nullopt;
+  return v.get<std::string>();
+}
+
+// --- Paid hint -----------------------------------------------------------------------------
+
+void scene_board::hintClicked() {
+  if (finished_) return;  // nothing is left to hint once the puzzle is solved
+  if (coinsManager::coins() < kHintPrice) {
+    comm_videoNetworks::load();
+    AddCoins::go(view());
+    return;
+  }
+  if (!screen_ || !screen_->exposeNext()) return;  // nothing to expose costs nothing
+  Sounds::play(Sounds::hint);
+  coinsManager::update(Json{{"coins", -kHintPrice}});
+  if (!dated_ && levelIndex_ >= 3) {
+    ++hintsCount_;
+    if (hintsCount_ >= 3) Aches::unlock("hints_panic");
+  }
+}
+
+// --- Coin counter -------------------------------------------------------------------------
+
+void scene_board::onCoinsChanged(const Json& e) {
+  if (header && e.contains("coins") && e["coins"].is_number()) header->setCoins(e["coins"].get<int>());
+  const std::string src = e.value("src", std::string());
+  if (hintVideoPending_ && src == "video") {
+    if (hintVideoFor().value_or("") == "hint") {
+      hintVideoPending_ = false;
+      app_settings::set(app_settings::VidwatchedFor, nullptr);
+      hintClicked();
+    }
+    return;
+  }
+  const Json change = e.value("change", Json::object());
+  const Json coins = change.is_object() ? change.value("coins", Json()) : Json();
+  if (!coins.is_number() || coins.get<double>() <= 0) return;
+  Sounds::play(src == "coinTile" ? Sounds::coinTile : Sounds::coinShow);
+  pulseCoinIcon();
+}
+
+void scene_board::pulseCoinIcon() {
+  if (!header || !header->coinIcon) return;
+  auto icon = header->coinIcon;
+  board_anim::to(icon, {{"xScale", 0.1}, {"yScale", 0.1}}, 50, 0, {}, {}, true);
+  board_anim::to(icon, {{"xScale", -0.1}, {"yScale", -0.1}}, 50, 50, {}, {}, true);
+}
+
+// --- Video hint ---------------------------------------------------------------------------
+
+void scene_board::videoHintClicked() {
+  const auto& ca = rt().stage().content();
+  if (!comm_videoNetworks::isAvailable()) {
+    comm_videoNetworks::load();
+    PopupOptions o;
+    o.width = 450;
+    o.height = 320;
+    o.popupY = 0.55 * ca.height;
+    o.title = "لا يتوفر فيديو الآن";
+    o.titleSize = 50;
+    o.text = "حاول لاحقاً";
+    o.positiveText = "حسناً";
+    o.closeable = true;
+    popup::show(o);
+    return;
+  }
+  std::weak_ptr<bool> alive = alive_;
+  auto start = [this, alive] {
+    auto a = alive.lock();
+    if (!a || !*a) return;
+    hintVideoPending_ = true;
+    app_settings::set(app_settings::VidwatchedFor, "hint");
+    comm_videoNetworks::setCloseListener([this, alive](bool rewarded) {
+      auto a2 = alive.lock();
+      if (!a2 || !*a2 || rewarded) return;
+      // No reward: nothing is owed, and no later reward may turn into a hint nobody asked for.
+      hintVideoPending_ = false;
+      if (hintVideoFor().value_or("") == "hint") app_settings::set(app_settings::VidwatchedFor, nullptr);
+    });
+    comm_videoNetworks::show();
+  };
+  const int shown = setting(app_settings::videoExpTimes);
+  const bool warn = shown < number(app_configuration::rewardWarnTimes, 2) &&
+                    setting(app_settings::maxSolvedLevelKey) < number(app_configuration::rewardWarnMaxLevel, 50);
+  if (warn) {
+    app_settings::set(app_settings::videoExpTimes, shown + 1);
+    const Json text = app_configuration::get(app_configuration::rewardWarnText);
+    PopupOptions o;
+    o.width = 480;
+    o.height = 370;
+    o.popupY = 0.58 * ca.height;
+    o.title = "مساعدة مجانية";
+    o.titleSize = 50;
+    o.text = text.is_string() ? text.get<std::string>() : "";
+    o.positiveText = "حسناً";
+    o.closeable = true;
+    o.onPositive = start;
+    popup::show(o);
+    return;
+  }
+  start();
+}
+
+// --- Ask a friend -------------------------------------------------------------------------
+
+void scene_board::shareLevel() {
+  std::string text;
+  if (!comm_device::isiOS()) {
+    const Json link = app_configuration::get(app_configuration::socialPostLinks);
+    text = "ساعدني في حل السؤال\n#لعبة #بيلور_فانسك\n" + (link.is_string() ? link.get<std::string>() : "") + "\n";
+  }
+  Ref<platform::Image> logo;
+  if (footer) {
+    footer->isVisible = false;
+    logo = platform::display::newImage(view(), "res/ui2/popup/full_logo.png", platform::files::Dir::Resource);
+    if (logo) {
+      logo->x = rt().stage().content().centerX();
+      logo->anchorY = 0;
+      logo->y = footer->top + 4;
+    }
+  }
+  const bool saved = platform::render::saveObject(*view(), kShareFile, platform::files::Dir::Documents);
+  if (footer) footer->isVisible = true;
+  if (logo) logo->removeSelf();
+  comm::utils::screenshotEffect();
+  if (!saved) {
+    platform::console::print("scene_board: the question picture could not be written");
+    return;
+  }
+  std::weak_ptr<bool> alive = alive_;
+  rt().after(500, [text, alive] {
+    auto a = alive.lock();
+    if (!a || !*a) return;
+    auto& share = platform::native::get<platform::native::Share>();
+    platform::native::FileRef file{kShareFile, platform::files::Dir::Documents};
+    if (comm_device::isiOS() && share.isInstalled("whatsapp")) {
+      share.shareToApp("whatsapp", text, file, nullptr);
+    } else {
+      share.shareSheet(text, file, nullptr);
+    }
+  });
+  if (!dated_ && levelIndex_ >= 3) rt().after(10000, [] { Aches::unlock("share_level"); });
+}
+
+void scene_board::shareTapped() {
+  if (!app_settings::get(app_settings::shareExplained).is_null()) {
+    shareLevel();
+    return;
+  }
+  app_settings::set(app_settings::shareExplained, true);
+  PopupOptions o;
+  o.width = 460;
+  o.height = 350;
+  o.title = "مساعدة صديق";
+  o.titleSize = 50;
+  o.text = "أرسل السؤال لأصدقائك";
+  o.positiveText = "حسناً";
+  o.closeable = false;
+  std::weak_ptr<bool> alive = alive_;
+  o.onPositive = [this, alive] {
+    if (auto a = alive.lock(); a && *a) shareLevel();
+  };
+  popup::show(o);
+}
+
+// --- Help -----------------------------------------------------------------------------------
+
+void scene_board::NotifyHints(platform::Ms showDelay, platform::Ms hideDelay) {
+  if (!footer) return;
+  // The three buttons pop in one after another: the hint first, then the video and the share.
+  struct Pop {
+    Ref<platform::Group> button;
+    platform::Ms at, time;
+  };
+  const Pop pops[] = {{footer->hintButton, 1300, 300},
+                      {footer->videoHintButton, 2200, 200},
+                      {footer->shareButton, 2300, 200}};
+  for (const auto& p : pops) {
+    if (!p.button) continue;
+    const double sx = p.button->xScale, sy = p.button->yScale;
+    std::weak_ptr<platform::Group> w = p.button;
+    std::weak_ptr<bool> alive = alive_;
+    rt().after(showDelay + p.at, [w, alive, sx, sy, time = p.time] {
+      auto b = w.lock();
+      auto a = alive.lock();
+      if (!b || !a || !*a || b->isRemoved()) return;
+      b->isVisible = true;
+      b->alpha = 1;
+      b->xScale = 0.1 * sx;
+      b->yScale = 0.1 * sy;
+      board_anim::to(b, {{"xScale", sx}, {"yScale", sy}}, time, 0, platform::easing::outBack);
+    });
+  }
+  (void)hideDelay;
+}
+
+void scene_board::showDailyHelp() {
+  if (screen_) screen_->pause();
+  PopupOptions o;
+  o.width = 660;
+  o.height = 520;
+  o.title = "التحدّي اليومي";
+  o.titleSize = 55;
+  o.text =
+      "كل يوم لغز جديد!\n\nلزيادة المتعة والتحدّي إجمع أكبر عدد من النجوم. أما إذا كنت ممن يفضل الإسترخاء "
+      "فمن قال أن هناك \"نجوم\"!\n";
+  o.positiveText = "روعة";
+  o.closeable = false;
+  o.sound = std::string(Sounds::hintAreaShow);
+  std::weak_ptr<bool> alive = alive_;
+  o.onPositive = [this, alive] {
+    auto a = alive.lock();
+    if (!a || !*a) return;
+    NotifyHints(0, 5000);
+    dailyHelpTimer = rt().after(5000, [this, alive] {
+      auto a2 = alive.lock();
+      if (a2 && *a2 && screen_) screen_->resume();
+    });
+  };
+  popup::show(o);
+}
+
+// --- Stars of dated puzzles -----------------------------------------------------------------
+
+void scene_board::AddStar(std::optional<platform::Point> from, std::optional<platform::Ms> hideDelay) {
+  if (!from || !header || !header->starsBar) return;
+  Sounds::play(Sounds::star);
+  auto bar = header->starsBar;
+  bar->show();
+  auto star = platform::display::newImage(view(), "res/daily/star_big.png", platform::files::Dir::Resource);
+  auto rays = platform::display::newImage(view(), "res/daily/star_big_rays.png", platform::files::Dir::Resource);
+  auto landed = [bar, hideDelay] {
+    if (bar->isRemoved()) return;
+    bar->addStar([bar, hideDelay] {
+      if (hideDelay && !bar->isRemoved()) bar->hide(*hideDelay);
+    });
+  };
+  if (!star) {
+    std::weak_ptr<bool> alive = alive_;
+    rt().after(1000, [alive, landed] {
+      if (auto a = alive.lock(); a && *a) landed();
+    });
+    return;
+  }
+  for (auto& o : {Ref<platform::DisplayObject>(star), Ref<platform::DisplayObject>(rays)}) {
+    if (!o) continue;
+    o->x = from->x;
+    o->y = from->y;
+    o->xScale = o->yScale = 0.4;
+  }
+  star->rotation = -72;
+  board_anim::to(star, {{"xScale", 1}, {"yScale", 1}, {"rotation", 0}}, 500, 0, comm::utils::overShoot);
+  if (rays) board_anim::to(rays, {{"xScale", 1}, {"yScale", 1}, {"rotation", 90}}, 500, 0, comm::utils::overShoot);
+  const double tx = bar->x, ty = bar->y + header->y;
+  std::weak_ptr<platform::Image> ws = star, wr = rays;
+  board_anim::to(star, {{"rotation", 72}, {"xScale", 0.4045}, {"yScale", 0.4045}, {"x", tx}, {"y", ty}}, 500, 500, {},
+                 [ws, wr, landed] {
+                   if (auto s = ws.lock()) s->removeSelf();
+                   if (auto r = wr.lock()) r->removeSelf();
+                   landed();
+                 });
+  if (rays) board_anim::to(rays, {{"rotation", 72}, {"xScale", 0.1}, {"yScale", 0.1}, {"alpha", 0.5}, {"x", tx}, {"y", ty}}, 500, 500);
+}
+
+void scene_board::showStars(int count, std::optional<platform::Ms> hideDelay) {
+  if (header && header->starsBar) header->starsBar->showStars(count, hideDelay);
+}

@@ -1,0 +1,282 @@
+// The board's chrome: the round map buttons and their icons, the coins of the header and the
+// hint price, the plus badge, the footer icons, the stars of dated puzzles, the moon phases
+// of Ramadan days and the app's full logo.
+#include "painters_board.hpp"
+
+#include <cmath>
+#include <string>
+
+namespace artgen {
+namespace {
+
+namespace pal = palette;
+using json = nlohmann::json;
+
+std::string param(const json& e, const char* key, const std::string& fallback = "") {
+  if (e.contains("params") && e["params"].contains(key)) return e["params"][key].get<std::string>();
+  return fallback;
+}
+
+Image blank(const json& e) { return Image(e.at("width").get<int>(), e.at("height").get<int>()); }
+
+void starPath(cairo_t* cr, double cx, double cy, double outer, double inner, double turn = 0) {
+  for (int i = 0; i < 10; ++i) {
+    const double a = -M_PI / 2 + turn + i * M_PI / 5;
+    const double r = i % 2 ? inner : outer;
+    if (i == 0) {
+      cairo_move_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
+    } else {
+      cairo_line_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
+    }
+  }
+  cairo_close_path(cr);
+}
+
+void coin(Image& img, double S) {
+  auto disc = [&](cairo_t* cr) { cairo_arc(cr, S / 2, S / 2, S / 2 - 3, 0, 2 * M_PI); };
+  img.blit(shadowOf(img.width(), img.height(), disc, 0, 2, 2, {0.2, 0.1, 0}, 0.45), 0, 0);
+  Pen p(img);
+  cairo_t* cr = *p;
+  disc(cr);
+  p.color(pal::bronze);
+  cairo_fill(cr);
+  cairo_arc(cr, S / 2, S / 2 - 1, S / 2 - 6, 0, 2 * M_PI);
+  fillVertical(cr, 3, S - 3, lighter(pal::gold, 0.35), pal::gold);
+  cairo_arc(cr, S / 2, S / 2 - 1, S * 0.28, 0, 2 * M_PI);
+  p.color(darker(pal::gold, 0.12));
+  cairo_set_line_width(cr, std::max(1.5, S * 0.05));
+  cairo_stroke(cr);
+  starPath(cr, S / 2, S / 2 - 1, S * 0.17, S * 0.075);
+  p.color(lighter(pal::yellow, 0.4));
+  cairo_fill(cr);
+}
+
+// The round corner button's face: a blue disc with a light rim; pressed sits lower and darker.
+void roundButton(Image& img, Rgb base, bool down) {
+  const double S = img.width(), off = down ? 4 : 0;
+  auto disc = [&](cairo_t* cr) { cairo_arc(cr, S / 2, S / 2 + off, S / 2 - 8, 0, 2 * M_PI); };
+  img.blit(shadowOf(img.width(), img.height(), disc, 0, down ? 2 : 5, 5, {0, 0.08, 0.12}, 0.45), 0, 0);
+  Pen p(img);
+  cairo_t* cr = *p;
+  disc(cr);
+  p.color(darker(base, 0.35));
+  cairo_fill(cr);
+  cairo_arc(cr, S / 2, S / 2 - 3 + off, S / 2 - 11, 0, 2 * M_PI);
+  const Rgb top = down ? base : lighter(base, 0.25);
+  fillVertical(cr, 8, S - 8, top, down ? darker(base, 0.1) : base);
+  cairo_arc(cr, S / 2, S / 2 - 3 + off, S / 2 - 11, 0, 2 * M_PI);
+  p.color(pal::white, 0.55);
+  cairo_set_line_width(cr, 3);
+  cairo_stroke(cr);
+}
+
+void mapIcon(cairo_t* cr, Pen& p, double S) {
+  // A folded map: three panels, a dashed road and a pin.
+  const double w = S * 0.8, h = S * 0.6, x0 = (S - w) / 2, y0 = (S - h) / 2;
+  const Rgb panels[] = {hex("#f3e3b5"), hex("#e6d199"), hex("#f3e3b5")};
+  for (int i = 0; i < 3; ++i) {
+    const double x = x0 + i * w / 3, dy = i % 2 ? S * 0.05 : 0;
+    cairo_move_to(cr, x, y0 + dy);
+    cairo_line_to(cr, x + w / 3, y0 + (i % 2 ? 0 : S * 0.05));
+    cairo_line_to(cr, x + w / 3, y0 + h + (i % 2 ? 0 : S * 0.05));
+    cairo_line_to(cr, x, y0 + h + dy);
+    cairo_close_path(cr);
+    p.color(panels[i]);
+    cairo_fill_preserve(cr);
+    p.color(pal::ultraDarkYellow, 0.6);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+  }
+  cairo_set_line_width(cr, S * 0.04);
+  const double dash[] = {S * 0.06, S * 0.05};
+  cairo_set_dash(cr, dash, 2, 0);
+  cairo_move_to(cr, x0 + w * 0.12, y0 + h * 0.8);
+  cairo_curve_to(cr, x0 + w * 0.4, y0 + h * 0.3, x0 + w * 0.6, y0 + h * 0.9, x0 + w * 0.85, y0 + h * 0.35);
+  p.color(pal::red);
+  cairo_stroke(cr);
+  cairo_set_dash(cr, nullptr, 0, 0);
+  cairo_arc(cr, x0 + w * 0.85, y0 + h * 0.3, S * 0.07, 0, 2 * M_PI);
+  cairo_fill(cr);
+}
+
+void calendarIcon(cairo_t* cr, Pen& p, double S) {
+  const double w = S * 0.72, h = S * 0.66, x0 = (S - w) / 2, y0 = (S - h) / 2 + S * 0.04;
+  roundedRect(cr, x0, y0, w, h, S * 0.08);
+  p.color(pal::white);
+  cairo_fill(cr);
+  roundedRect(cr, x0, y0, w, h * 0.28, S * 0.08);
+  p.color(pal::red);
+  cairo_fill(cr);
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < 3; ++c) {
+      cairo_rectangle(cr, x0 + w * (0.14 + c * 0.27), y0 + h * (0.42 + r * 0.27), w * 0.17, h * 0.16);
+    }
+  p.color(pal::textBlue);
+  cairo_fill(cr);
+}
+
+void cupIcon(cairo_t* cr, Pen& p, double S) {
+  const double cx = S / 2;
+  cairo_move_to(cr, cx - S * 0.26, S * 0.18);
+  cairo_line_to(cr, cx + S * 0.26, S * 0.18);
+  cairo_curve_to(cr, cx + S * 0.26, S * 0.5, cx + S * 0.12, S * 0.58, cx + S * 0.05, S * 0.6);
+  cairo_line_to(cr, cx + S * 0.05, S * 0.72);
+  cairo_line_to(cr, cx + S * 0.18, S * 0.8);
+  cairo_line_to(cr, cx - S * 0.18, S * 0.8);
+  cairo_line_to(cr, cx - S * 0.05, S * 0.72);
+  cairo_line_to(cr, cx - S * 0.05, S * 0.6);
+  cairo_curve_to(cr, cx - S * 0.12, S * 0.58, cx - S * 0.26, S * 0.5, cx - S * 0.26, S * 0.18);
+  cairo_close_path(cr);
+  fillVertical(cr, S * 0.18, S * 0.8, lighter(pal::gold, 0.4), pal::bronze);
+  cairo_set_line_width(cr, S * 0.05);
+  for (int side : {-1, 1}) {
+    cairo_arc(cr, cx + side * S * 0.27, S * 0.3, S * 0.09, side < 0 ? M_PI / 2 : -M_PI / 2,
+              side < 0 ? 3 * M_PI / 2 : M_PI / 2);
+    p.color(pal::bronze);
+    cairo_stroke(cr);
+  }
+}
+
+void shareIcon(cairo_t* cr, Pen& p, double S) {
+  // A speech bubble with a question mark: asking a friend.
+  const double cx = S / 2, cy = S * 0.45, r = S * 0.34;
+  cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+  cairo_move_to(cr, cx - r * 0.6, cy + r * 0.7);
+  cairo_line_to(cr, cx - r * 0.95, cy + r * 1.25);
+  cairo_line_to(cr, cx - r * 0.1, cy + r * 0.95);
+  cairo_close_path(cr);
+  p.color(pal::white);
+  cairo_fill(cr);
+  cairo_set_line_width(cr, S * 0.085);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_arc(cr, cx, cy - r * 0.22, r * 0.32, M_PI * 1.05, M_PI * 2.35);
+  cairo_line_to(cr, cx, cy + r * 0.2);
+  p.color(pal::textBlue);
+  cairo_stroke(cr);
+  cairo_arc(cr, cx, cy + r * 0.52, S * 0.05, 0, 2 * M_PI);
+  cairo_fill(cr);
+}
+
+void videoIcon(cairo_t* cr, Pen& p, double S) {
+  roundedRect(cr, S * 0.12, S * 0.26, S * 0.56, S * 0.48, S * 0.08);
+  p.color(pal::white);
+  cairo_fill(cr);
+  cairo_move_to(cr, S * 0.68, S * 0.44);
+  cairo_line_to(cr, S * 0.9, S * 0.3);
+  cairo_line_to(cr, S * 0.9, S * 0.7);
+  cairo_line_to(cr, S * 0.68, S * 0.56);
+  cairo_close_path(cr);
+  cairo_fill(cr);
+  cairo_move_to(cr, S * 0.32, S * 0.38);
+  cairo_line_to(cr, S * 0.5, S * 0.5);
+  cairo_line_to(cr, S * 0.32, S * 0.62);
+  cairo_close_path(cr);
+  p.color(pal::green);
+  cairo_fill(cr);
+}
+
+void moon(cairo_t* cr, Pen& p, double S, int phase) {
+  // Phase 1 a thin crescent, 8 the full moon; lit from the right as the days go on.
+  const double cx = S / 2, cy = S / 2, r = S * 0.4;
+  cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+  p.color(pal::white, 0.18);
+  cairo_fill(cr);
+  const double k = (phase - 1) / 7.0;  // 0 crescent .. 1 full
+  cairo_save(cr);
+  cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+  cairo_clip(cr);
+  cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+  p.color(lighter(pal::yellow, 0.5));
+  cairo_fill(cr);
+  if (phase < 8) {
+    const double shift = r * (0.25 + 1.75 * k);
+    cairo_arc(cr, cx - shift, cy, r * 1.02, 0, 2 * M_PI);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_fill(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+  }
+  cairo_restore(cr);
+}
+
+void logo(Image& img) {
+  const double W = img.width(), H = img.height();
+  {
+    Pen p(img);
+    roundedRect(*p, 4, 4, W - 8, H - 8, H * 0.3);
+    fillVertical(*p, 4, H - 4, lighter(pal::ocean, 0.2), pal::ultraDarkBlue);
+  }
+  TextStyle st;
+  st.font = "Lemonada Bold";
+  st.size = H * 0.5;
+  st.fill = pal::white;
+  st.outline = 4;
+  st.outlineColor = pal::ultraDarkBlue;
+  drawText(img, "بيلور فانسك", st, W / 2, H / 2, W - 30, H - 16);
+}
+
+}  // namespace
+
+Painted paintBoardArt(const json& e) {
+  Image img = blank(e);
+  const std::string what = param(e, "what");
+  const double S = std::min(img.width(), img.height());
+  if (what == "coin") {
+    coin(img, S);
+  } else if (what == "button") {
+    roundButton(img, hex(param(e, "color", "#2198c4")), param(e, "down") == "true");
+  } else if (what == "logo") {
+    logo(img);
+  } else {
+    Pen p(img);
+    cairo_t* cr = *p;
+    if (what == "plus") {
+      cairo_arc(cr, S / 2, S / 2, S / 2 - 2, 0, 2 * M_PI);
+      p.color(pal::green);
+      cairo_fill_preserve(cr);
+      p.color(pal::white);
+      cairo_set_line_width(cr, 2.5);
+      cairo_stroke(cr);
+      cairo_set_line_width(cr, S * 0.16);
+      cairo_move_to(cr, S * 0.28, S / 2);
+      cairo_line_to(cr, S * 0.72, S / 2);
+      cairo_move_to(cr, S / 2, S * 0.28);
+      cairo_line_to(cr, S / 2, S * 0.72);
+      cairo_stroke(cr);
+    } else if (what == "map") {
+      mapIcon(cr, p, S);
+    } else if (what == "calendar") {
+      calendarIcon(cr, p, S);
+    } else if (what == "cup") {
+      cupIcon(cr, p, S);
+    } else if (what == "share") {
+      shareIcon(cr, p, S);
+    } else if (what == "video") {
+      videoIcon(cr, p, S);
+    } else if (what == "moon") {
+      moon(cr, p, S, std::stoi(param(e, "phase", "8")));
+    } else if (what == "star") {
+      starPath(cr, S / 2, S / 2 + S * 0.03, S * 0.47, S * 0.2);
+      fillVertical(cr, 0, S, lighter(pal::yellow, 0.3), pal::gold);
+      starPath(cr, S / 2, S / 2 + S * 0.03, S * 0.47, S * 0.2);
+      p.color(pal::bronze);
+      cairo_set_line_width(cr, std::max(1.5, S * 0.04));
+      cairo_stroke(cr);
+    } else if (what == "rays") {
+      for (int i = 0; i < 12; ++i) {
+        const double a0 = i * M_PI / 6, a1 = a0 + M_PI / 14;
+        cairo_move_to(cr, S / 2, S / 2);
+        cairo_arc(cr, S / 2, S / 2, S / 2, a0, a1);
+        cairo_close_path(cr);
+      }
+      cairo_pattern_t* g = cairo_pattern_create_radial(S / 2, S / 2, 0, S / 2, S / 2, S / 2);
+      cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.95, 0.6, 0.95);
+      cairo_pattern_add_color_stop_rgba(g, 1, 1, 0.9, 0.4, 0);
+      cairo_set_source(cr, g);
+      cairo_fill(cr);
+      cairo_pattern_destroy(g);
+    }
+  }
+  return {img, {}};
+}
+
+}  // namespace artgen
