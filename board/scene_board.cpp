@@ -83,16 +83,8 @@ void scene_board::registerScene() {
   if (!scenes.isRegistered(kName)) scenes.registerScene(kName, [] { return std::make_unique<scene_board>(); });
 }
 
-scene_board::scene_board() : alive_(std::make_shared<bool>(true)) {}
-
-scene_board::~scene_board() {
-  *alive_ = false;
-  cancelVisitTimers();
-  if (auto* r = platform::Runtime::currentOrNull()) {
-    if (coinsListener_) r->bus().removeListener(coinsListener_);
-    if (signListener_) r->bus().removeListener(signListener_);
-  }
-}
+scene_board::scene_board() = default;
+scene_board::~scene_board() = default;
 
 void scene_board::create(const Json& params) {
   params_ = params;
@@ -140,7 +132,7 @@ void scene_board::create(const Json& params) {
 void scene_board::show(platform::ScenePhase phase, const Json&) {
   auto& scenes = rt().scenes();
   if (phase == platform::ScenePhase::Will) {
-    coinsListener_ = rt().bus().addListener(coinsManager::kChangedEvent, [this](const Json& e) { onCoinsChanged(e); });
+    coinsListener_ = listen(coinsManager::kChangedEvent, [this](const Json& e) { onCoinsChanged(e); });
     setBackTarget();
     scenes.onBackId = "board";
     scenes.onBack = [this] {
@@ -148,7 +140,7 @@ void scene_board::show(platform::ScenePhase phase, const Json&) {
       return false;  // the chain goes on to returnTo
     };
     if (levelIndex_ > 4) comm_analytics::reportOnce("reached_level_5");
-    signListener_ = rt().bus().addListener("SignEvent", [this](const Json& e) { onSignEvent(e); });
+    signListener_ = listen("SignEvent", [this](const Json& e) { onSignEvent(e); });
     return;
   }
   scenes.showRewardedInter = false;
@@ -178,7 +170,6 @@ void scene_board::hide(platform::ScenePhase phase) {
   }
   if (coinsListener_) rt().bus().removeListener(coinsListener_);
   coinsListener_ = 0;
-  *alive_ = false;
   scenes.removeHidden();
 }
 
@@ -288,7 +279,7 @@ void scene_board::setBackTarget() {
 void scene_board::moveToScene(const std::string& name, Json params) {
   clearPuzzle();
   platform::SceneOptions o;
-  o.effect = "slideRight";
+  o.effect = platform::SceneEffect::SlideRight;
   o.time = kLeaveSlideMs;
   o.params = params.is_object() ? std::move(params) : Json::object();
   rt().scenes().go(name, o);
@@ -581,10 +572,8 @@ void scene_board::showNotYet() {
 
 void scene_board::showLevelIntro() {
   // The screen shows its grid when the intro band leaves.
-  std::weak_ptr<bool> alive = alive_;
-  autoHideTimer = rt().after(0, [this, alive] {
-    auto a = alive.lock();
-    if (a && *a && screen_) screen_->showIntroAnim();
+  autoHideTimer = after(0, [this] {
+    if (screen_) screen_->showIntroAnim();
   });
 }
 
@@ -646,9 +635,6 @@ void scene_board::footerVisibility() {
   if (dated_ && app_settings::get(app_settings::dailyExplained).is_null()) {
     app_settings::set(app_settings::dailyExplained, true);
     footer->setButtonsVisible(false);
-    std::weak_ptr<bool> alive = alive_;
-    dailyHelpTimer = rt().after(2000, [this, alive] {
-      if (auto a = alive.lock(); a && *a) showDailyHelp();
-    });
+    dailyHelpTimer = after(2000, [this] { showDailyHelp(); });
   }
 }

@@ -165,7 +165,5 @@ class scene_board : public platform::Scene {
   int hintsCount_ = 0;
   double headerH_ = 77, pictureH_ = 450, bannerAdHeight_ = 0;
   platform::TimerHandle dailyHelpTimer, autoHideTimer, revealWellDoneTimer, tutorialTimer;
-  std::uint64_t coinsListener_ = 0, signListener_ = 0;
-  // Set while the visit lives: delayed work checks it before touching the board.
-  std::shared_ptr<bool> alive_;
+  platform::EventBus::ListenerId coinsListener_ = 0, signListener_ = 0;
 };

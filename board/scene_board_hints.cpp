@@ -115,21 +115,17 @@ void scene_board::videoHintClicked() {
     popup::show(o);
     return;
   }
-  std::weak_ptr<bool> alive = alive_;
-  auto start = [this, alive] {
-    auto a = alive.lock();
-    if (!a || !*a) return;
+  auto start = platform::Owner(*this).bind([this] {
     hintVideoPending_ = true;
     app_settings::set(app_settings::VidwatchedFor, "hint");
-    comm_videoNetworks::setCloseListener([this, alive](bool rewarded) {
-      auto a2 = alive.lock();
-      if (!a2 || !*a2 || rewarded) return;
+    comm_videoNetworks::setCloseListener(platform::Owner(*this).bind([this](bool rewarded) {
+      if (rewarded) return;
       // No reward: nothing is owed, and no later reward may turn into a hint nobody asked for.
       hintVideoPending_ = false;
       if (hintVideoFor().value_or("") == "hint") app_settings::set(app_settings::VidwatchedFor, nullptr);
-    });
+    }));
     comm_videoNetworks::show();
-  };
+  });
   const int shown = setting(app_settings::videoExpTimes);
   const bool warn = shown < number(app_configuration::rewardWarnTimes, 2) &&
                     setting(app_settings::maxSolvedLevelKey) < number(app_configuration::rewardWarnMaxLevel, 50);
@@ -178,10 +174,7 @@ void scene_board::shareLevel() {
     platform::console::print("scene_board: the question picture could not be written");
     return;
   }
-  std::weak_ptr<bool> alive = alive_;
-  rt().after(500, [text, alive] {
-    auto a = alive.lock();
-    if (!a || !*a) return;
+  after(500, [text] {
     auto& share = platform::native::get<platform::native::Share>();
     platform::native::FileRef file{kShareFile, platform::files::Dir::Documents};
     if (comm_device::isiOS() && share.isInstalled("whatsapp")) {
@@ -207,10 +200,7 @@ void scene_board::shareTapped() {
   o.text = "أرسل السؤال لأصدقائك";
   o.positiveText = "حسناً";
   o.closeable = false;
-  std::weak_ptr<bool> alive = alive_;
-  o.onPositive = [this, alive] {
-    if (auto a = alive.lock(); a && *a) shareLevel();
-  };
+  o.onPositive = platform::Owner(*this).bind([this] { shareLevel(); });
   popup::show(o);
 }
 
@@ -230,11 +220,9 @@ void scene_board::NotifyHints(platform::Ms showDelay, platform::Ms hideDelay) {
     if (!p.button) continue;
     const double sx = p.button->xScale, sy = p.button->yScale;
     std::weak_ptr<platform::Group> w = p.button;
-    std::weak_ptr<bool> alive = alive_;
-    rt().after(showDelay + p.at, [w, alive, sx, sy, time = p.time] {
+    after(showDelay + p.at, [w, sx, sy, time = p.time] {
       auto b = w.lock();
-      auto a = alive.lock();
-      if (!b || !a || !*a || b->isRemoved()) return;
+      if (!b || b->isRemoved()) return;
       b->isVisible = true;
       b->alpha = 1;
       b->xScale = 0.1 * sx;
@@ -258,16 +246,12 @@ void scene_board::showDailyHelp() {
   o.positiveText = "روعة";
   o.closeable = false;
   o.sound = std::string(Sounds::hintAreaShow);
-  std::weak_ptr<bool> alive = alive_;
-  o.onPositive = [this, alive] {
-    auto a = alive.lock();
-    if (!a || !*a) return;
+  o.onPositive = platform::Owner(*this).bind([this] {
     NotifyHints(0, 5000);
-    dailyHelpTimer = rt().after(5000, [this, alive] {
-      auto a2 = alive.lock();
-      if (a2 && *a2 && screen_) screen_->resume();
+    dailyHelpTimer = after(5000, [this] {
+      if (screen_) screen_->resume();
     });
-  };
+  });
   popup::show(o);
 }
 
@@ -287,10 +271,7 @@ void scene_board::AddStar(std::optional<platform::Point> from, std::optional<pla
     });
   };
   if (!star) {
-    std::weak_ptr<bool> alive = alive_;
-    rt().after(1000, [alive, landed] {
-      if (auto a = alive.lock(); a && *a) landed();
-    });
+    after(1000, landed);
     return;
   }
   for (auto& o : {Ref<platform::DisplayObject>(star), Ref<platform::DisplayObject>(rays)}) {

@@ -17,8 +17,8 @@ platform::Ref<MapButton> MapButton::create(const Options& o) {
   b->addTouchListener([weak](const platform::TouchEvent& e) {
     auto self = weak.lock();
     if (!self) return false;
-    const bool down = e.phase == "began" || (e.phase == "moved" && self->hitsContentPoint(e.x, e.y));
-    if (e.phase == "began") Sounds::play(Sounds::tap);
+    const bool down = e.phase == platform::TouchPhase::Began || (e.phase == platform::TouchPhase::Moved && self->hitsContentPoint(e.x, e.y));
+    if (e.phase == platform::TouchPhase::Began) Sounds::play(Sounds::tap);
     if (self->face) self->face->isVisible = !down || !self->pressedFace;
     if (self->pressedFace) self->pressedFace->isVisible = down;
     if (self->icon) self->icon->y = down ? 3 : 0;

@@ -33,7 +33,7 @@ void scene_map::create(const platform::Json&) {
   platform::display::newText(t);
   button->addTapListener([level](const platform::TapEvent&) {
     platform::SceneOptions o;
-    o.effect = "slideLeft";
+    o.effect = platform::SceneEffect::SlideLeft;
     o.time = 300;
     o.params = platform::Json{{"puzzleIndex", level}};
     platform::Runtime::current().scenes().go("scene_board", o);
