@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "board/board_anim.hpp"
 #include "board/puzzle_view.hpp"
 #include "economy/coins_manager.hpp"
 #include "events/moon.hpp"
@@ -18,6 +17,8 @@
 
 using platform::Json;
 using platform::Ref;
+using platform::tweenTo;
+namespace prop = platform::prop;
 using platform::files::Dir;
 
 namespace {
@@ -42,8 +43,8 @@ Ref<StarsBar> StarsBar::create(const Ref<platform::Group>& parent, double x, dou
 
 void StarsBar::hide(platform::Ms delay) {
   hidden = true;
-  board_anim::to(shared_from_this(), {{"alpha", 0}}, 300, delay);
-  for (auto& s : stars) board_anim::to(s, {{"xScale", 0.7}, {"yScale", 0.7}}, 300, delay);
+  tweenTo(shared_from_this(), {prop::alpha(0)}, 300).delay(delay);
+  for (auto& s : stars) tweenTo(s, {prop::xScale(0.7), prop::yScale(0.7)}, 300).delay(delay);
 }
 
 void StarsBar::show() {
@@ -53,7 +54,7 @@ void StarsBar::show() {
     s->xScale = 1;
     s->yScale = 1;
   }
-  board_anim::to(shared_from_this(), {{"alpha", 1}}, 100);
+  tweenTo(shared_from_this(), {prop::alpha(1)}, 100);
 }
 
 void StarsBar::addStar(std::function<void()> done) {
@@ -68,8 +69,8 @@ void StarsBar::addStar(std::function<void()> done) {
   star->x = lastX;
   const double shift = (kStarGap + star->width()) / 2;
   if (!stars.empty()) {
-    for (auto& s : stars) board_anim::to(s, {{"x", -shift}}, -1, 0, {}, {}, true);
-    board_anim::to(star, {{"x", shift}}, -1, 0, {}, {}, true);
+    for (auto& s : stars) tweenTo(s, {prop::x(-shift)}).relative();
+    tweenTo(star, {prop::x(shift)}).relative();
   }
   stars.push_back(star);
   if (rays) {
@@ -78,33 +79,28 @@ void StarsBar::addStar(std::function<void()> done) {
     rays->xScale = rays->yScale = 0.1;
     rays->alpha = 0.6;
     std::weak_ptr<platform::Image> wr = rays;
-    board_anim::to(rays, {{"xScale", 0.6}, {"yScale", 0.6}}, 400, 0, {}, [wr, done] {
+    tweenTo(rays, {prop::xScale(0.6), prop::yScale(0.6)}, 400).then([wr, done] {
       auto r = wr.lock();
       if (!r) return;
-      board_anim::to(r, {{"xScale", 0.2}, {"yScale", 0.2}, {"alpha", 0}}, 200, 0, {}, [wr, done] {
+      tweenTo(r, {prop::xScale(0.2), prop::yScale(0.2), prop::alpha(0)}, 200).then([wr, done] {
         if (auto r2 = wr.lock()) r2->removeSelf();
         if (done) done();
       });
     });
   } else {
-    platform::Runtime::current().after(600, [done, w = weak_from_this()] {
-      if (auto self = w.lock(); self && !self->isRemoved() && done) done();
-    });
+    if (done) platform::after(*this, 600, done);
   }
 }
 
 void StarsBar::showStars(int count, std::optional<platform::Ms> hideDelay) {
   if (count < 1) return;
-  std::weak_ptr<platform::DisplayObject> w = shared_from_this();
-  addStar([w, count, hideDelay] {
-    auto self = std::static_pointer_cast<StarsBar>(w.lock());
-    if (!self || self->isRemoved()) return;
+  addStar(platform::Owner(*this).bind([this, count, hideDelay] {
     if (count > 1) {
-      self->showStars(count - 1, hideDelay);
+      showStars(count - 1, hideDelay);
     } else if (hideDelay) {
-      self->hide(*hideDelay);
+      hide(*hideDelay);
     }
-  });
+  }));
 }
 
 // --- Header ------------------------------------------------------------------------------
@@ -272,7 +268,7 @@ void BoardHeader::hide(platform::Ms delay) {
   if (keepsHeader_ || !movable_) return;
   hidden = true;
   const double inset = comm_device::isIphoneX() ? 0.87 * comm_device::safeAreaTop() : 0;
-  board_anim::to(shared_from_this(), {{"y", -height_ / 2 + inset}}, 350, delay, platform::easing::inBack);
+  tweenTo(shared_from_this(), {prop::y(-height_ / 2 + inset)}, 350).delay(delay).ease(platform::easing::inBack);
 }
 
 void BoardHeader::show() {
@@ -280,7 +276,7 @@ void BoardHeader::show() {
   hidden = false;
   const double inset = comm_device::isIphoneX() ? 0.6 * comm_device::safeAreaTop() : 0;
   const double target = comm_device::isIphoneX() ? height_ / 2 + inset : shownY_;
-  board_anim::to(shared_from_this(), {{"y", target}}, 350, 0, comm::utils::inOutCubicOvershoot2);
+  tweenTo(shared_from_this(), {prop::y(target)}, 350).ease(comm::utils::inOutCubicOvershoot2);
 }
 
 void BoardHeader::toggle() {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "board/board_anim.hpp"
 #include "board/board_footer.hpp"
 #include "board/board_header.hpp"
 #include "board/puzzle_view.hpp"
@@ -32,6 +31,8 @@
 
 using platform::Json;
 using platform::Ref;
+using platform::tweenTo;
+namespace prop = platform::prop;
 using platform::files::Dir;
 
 namespace {
@@ -467,7 +468,7 @@ void scene_board::drawPictureArea() {
   } else if (!puzzleView::isProverb(*puzzle_) && puzzle_->type != Puzzle::Type::Crosswrod) {
     image->alpha = 0;
     image->xScale = image->yScale = 0.4 * s;
-    board_anim::to(image, {{"alpha", 1}, {"xScale", s}, {"yScale", s}}, 350, 300, platform::easing::outCubic);
+    platform::tweenTo(image, {prop::alpha(1), prop::xScale(s), prop::yScale(s)}, 350).delay(300).ease(platform::easing::outCubic);
   }
 }
 

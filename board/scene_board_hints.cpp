@@ -2,7 +2,6 @@
 // that presents the footer's buttons, and the stars of dated puzzles.
 #include <algorithm>
 
-#include "board/board_anim.hpp"
 #include "board/board_footer.hpp"
 #include "board/board_header.hpp"
 #include "board/scene_board.hpp"
@@ -27,6 +26,8 @@
 
 using platform::Json;
 using platform::Ref;
+using platform::tweenTo;
+namespace prop = platform::prop;
 
 namespace {
 
@@ -93,8 +94,8 @@ void scene_board::onCoinsChanged(const Json& e) {
 void scene_board::pulseCoinIcon() {
   if (!header || !header->coinIcon) return;
   auto icon = header->coinIcon;
-  board_anim::to(icon, {{"xScale", 0.1}, {"yScale", 0.1}}, 50, 0, {}, {}, true);
-  board_anim::to(icon, {{"xScale", -0.1}, {"yScale", -0.1}}, 50, 50, {}, {}, true);
+  tweenTo(icon, {prop::xScale(0.1), prop::yScale(0.1)}, 50).relative();
+  tweenTo(icon, {prop::xScale(-0.1), prop::yScale(-0.1)}, 50).delay(50).relative();
 }
 
 // --- Video hint ---------------------------------------------------------------------------
@@ -227,7 +228,7 @@ void scene_board::NotifyHints(platform::Ms showDelay, platform::Ms hideDelay) {
       b->alpha = 1;
       b->xScale = 0.1 * sx;
       b->yScale = 0.1 * sy;
-      board_anim::to(b, {{"xScale", sx}, {"yScale", sy}}, time, 0, platform::easing::outBack);
+      tweenTo(b, {prop::xScale(sx), prop::yScale(sy)}, time).ease(platform::easing::outBack);
     });
   }
   (void)hideDelay;
@@ -281,17 +282,21 @@ void scene_board::AddStar(std::optional<platform::Point> from, std::optional<pla
     o->xScale = o->yScale = 0.4;
   }
   star->rotation = -72;
-  board_anim::to(star, {{"xScale", 1}, {"yScale", 1}, {"rotation", 0}}, 500, 0, comm::utils::overShoot);
-  if (rays) board_anim::to(rays, {{"xScale", 1}, {"yScale", 1}, {"rotation", 90}}, 500, 0, comm::utils::overShoot);
+  tweenTo(star, {prop::xScale(1), prop::yScale(1), prop::rotation(0)}, 500).ease(comm::utils::overShoot);
+  if (rays) tweenTo(rays, {prop::xScale(1), prop::yScale(1), prop::rotation(90)}, 500).ease(comm::utils::overShoot);
   const double tx = bar->x, ty = bar->y + header->y;
   std::weak_ptr<platform::Image> ws = star, wr = rays;
-  board_anim::to(star, {{"rotation", 72}, {"xScale", 0.4045}, {"yScale", 0.4045}, {"x", tx}, {"y", ty}}, 500, 500, {},
-                 [ws, wr, landed] {
+  tweenTo(star, {prop::rotation(72), prop::xScale(0.4045), prop::yScale(0.4045), prop::x(tx), prop::y(ty)}, 500)
+      .delay(500)
+      .then([ws, wr, landed] {
                    if (auto s = ws.lock()) s->removeSelf();
                    if (auto r = wr.lock()) r->removeSelf();
                    landed();
                  });
-  if (rays) board_anim::to(rays, {{"rotation", 72}, {"xScale", 0.1}, {"yScale", 0.1}, {"alpha", 0.5}, {"x", tx}, {"y", ty}}, 500, 500);
+  if (rays)
+    tweenTo(rays, {prop::rotation(72), prop::xScale(0.1), prop::yScale(0.1), prop::alpha(0.5), prop::x(tx), prop::y(ty)},
+            500)
+        .delay(500);
 }
 
 void scene_board::showStars(int count, std::optional<platform::Ms> hideDelay) {

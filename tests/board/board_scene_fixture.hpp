@@ -17,7 +17,10 @@
 #include "map/scene_map.hpp"
 #include "platform/core/console.hpp"
 #include "platform/core/runtime.hpp"
+#include "platform/audio/sounds.hpp"
 #include "platform/core/test_resets.hpp"
+#include "platform/display/on_screen.hpp"
+#include "platform/display/stage.hpp"
 #include "platform/native/remote_config.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/scene/scene.hpp"
@@ -108,6 +111,21 @@ class BoardTest : public ::testing::Test {
     r.completeFetches(true);
     rt->advance(1);
   }
+
+  // The shown object of that name, topmost first.
+  platform::Ref<platform::DisplayObject> shown(const std::string& name) {
+    auto all = platform::onscreen::shownObjects(rt->stage());
+    for (auto it = all.rbegin(); it != all.rend(); ++it)
+      if (platform::onscreen::nameMatches(it->object->name, name)) return it->object;
+    return nullptr;
+  }
+  // Sound files played since the last clear.
+  static std::vector<std::string> playedSounds() {
+    std::vector<std::string> out;
+    for (auto& r : platform::audio::Sounds::get().recorded()) out.push_back(r.file);
+    return out;
+  }
+  static void clearPlayedSounds() { platform::audio::Sounds::get().clearRecord(); }
 
   void setCoins(int n) { coinsManager::update(Json{{"coins", n - coinsManager::coins()}}, std::nullopt, true); }
 
