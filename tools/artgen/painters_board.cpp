@@ -1,5 +1,4 @@
-// The board's chrome: the round map buttons and their icons, the coins of the header and the
-// hint price, the plus badge, the footer icons, the stars of dated puzzles, the moon phases
+// The board's chrome: the icons of the map button, the coin of the hint price, the footer icons, the stars of dated puzzles, the moon phases
 // of Ramadan days and the app's full logo.
 #include "painters_board.hpp"
 
@@ -11,13 +10,6 @@ namespace {
 
 namespace pal = palette;
 using json = nlohmann::json;
-
-std::string param(const json& e, const char* key, const std::string& fallback = "") {
-  if (e.contains("params") && e["params"].contains(key)) return e["params"][key].get<std::string>();
-  return fallback;
-}
-
-Image blank(const json& e) { return Image(e.at("width").get<int>(), e.at("height").get<int>()); }
 
 void starPath(cairo_t* cr, double cx, double cy, double outer, double inner, double turn = 0) {
   for (int i = 0; i < 10; ++i) {
@@ -49,25 +41,6 @@ void coin(Image& img, double S) {
   starPath(cr, S / 2, S / 2 - 1, S * 0.17, S * 0.075);
   p.color(lighter(pal::yellow, 0.4));
   cairo_fill(cr);
-}
-
-// The round corner button's face: a blue disc with a light rim; pressed sits lower and darker.
-void roundButton(Image& img, Rgb base, bool down) {
-  const double S = img.width(), off = down ? 4 : 0;
-  auto disc = [&](cairo_t* cr) { cairo_arc(cr, S / 2, S / 2 + off, S / 2 - 8, 0, 2 * M_PI); };
-  img.blit(shadowOf(img.width(), img.height(), disc, 0, down ? 2 : 5, 5, {0, 0.08, 0.12}, 0.45), 0, 0);
-  Pen p(img);
-  cairo_t* cr = *p;
-  disc(cr);
-  p.color(darker(base, 0.35));
-  cairo_fill(cr);
-  cairo_arc(cr, S / 2, S / 2 - 3 + off, S / 2 - 11, 0, 2 * M_PI);
-  const Rgb top = down ? base : lighter(base, 0.25);
-  fillVertical(cr, 8, S - 8, top, down ? darker(base, 0.1) : base);
-  cairo_arc(cr, S / 2, S / 2 - 3 + off, S / 2 - 11, 0, 2 * M_PI);
-  p.color(pal::white, 0.55);
-  cairo_set_line_width(cr, 3);
-  cairo_stroke(cr);
 }
 
 void mapIcon(cairo_t* cr, Pen& p, double S) {
@@ -222,27 +195,12 @@ Painted paintBoardArt(const json& e) {
   const double S = std::min(img.width(), img.height());
   if (what == "coin") {
     coin(img, S);
-  } else if (what == "button") {
-    roundButton(img, hex(param(e, "color", "#2198c4")), param(e, "down") == "true");
   } else if (what == "logo") {
     logo(img);
   } else {
     Pen p(img);
     cairo_t* cr = *p;
-    if (what == "plus") {
-      cairo_arc(cr, S / 2, S / 2, S / 2 - 2, 0, 2 * M_PI);
-      p.color(pal::green);
-      cairo_fill_preserve(cr);
-      p.color(pal::white);
-      cairo_set_line_width(cr, 2.5);
-      cairo_stroke(cr);
-      cairo_set_line_width(cr, S * 0.16);
-      cairo_move_to(cr, S * 0.28, S / 2);
-      cairo_line_to(cr, S * 0.72, S / 2);
-      cairo_move_to(cr, S / 2, S * 0.28);
-      cairo_line_to(cr, S / 2, S * 0.72);
-      cairo_stroke(cr);
-    } else if (what == "map") {
+    if (what == "map") {
       mapIcon(cr, p, S);
     } else if (what == "calendar") {
       calendarIcon(cr, p, S);
