@@ -55,10 +55,6 @@ std::optional<int> whole(const Json& params, const char* key) {
   return int(std::lround(params[key].get<double>()));
 }
 
-double number(std::string_view member, double fallback) {
-  const Json v = app_configuration::get(member);
-  return v.is_number() ? v.get<double>() : fallback;
-}
 
 int setting(const char* key, int fallback = 0) {
   const Json v = app_settings::get(key);
@@ -327,13 +323,13 @@ void scene_board::onSignEvent(const Json& e) {
 // --- Ads and bookkeeping --------------------------------------------------------------------
 
 void scene_board::takeBannerDecision() {
-  bool show = comm::utils::withReviewGuy(1) || currentLevel() >= number(app_configuration::adsBannerLevel, 3);
+  bool show = comm::utils::withReviewGuy(1) || currentLevel() >= app_configuration::number(app_configuration::adsBannerLevel);
   if (comm_device::isiOS()) {
     const Json shortOff = app_configuration::get(app_configuration::noBannerInShort);
     if (comm_device::isIphone4Size() && shortOff.is_boolean() && shortOff.get<bool>()) show = false;
   } else if (!comm_device::isSimulator()) {
     const auto inches = comm_device::androidHeightInches();
-    if (inches && *inches < number(app_configuration::bannerLimitH, 3.6)) show = false;
+    if (inches && *inches < app_configuration::number(app_configuration::bannerLimitH)) show = false;
   }
   toShowBanner_ = show;
   if (show) {
@@ -351,11 +347,11 @@ void scene_board::leavingAd() {
     scenes.showRewardedInter = true;  // the next map offers it
     return;
   }
-  comm_fullscreenAds::showImmediateWithSpan("P1", number(app_configuration::adsFsSpanSecP1, 45), true);
+  comm_fullscreenAds::showImmediateWithSpan("P1", app_configuration::number(app_configuration::adsFsSpanSecP1), true);
 }
 
 void scene_board::preloadAds() {
-  if (currentLevel() >= number(app_configuration::adsFsLevel, 4) || comm::utils::withReviewGuy(1))
+  if (currentLevel() >= app_configuration::number(app_configuration::adsFsLevel) || comm::utils::withReviewGuy(1))
     comm_fullscreenAds::load("P1");
   comm_rewardedInterstitial::load("P1");
 }

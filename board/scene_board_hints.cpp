@@ -38,10 +38,6 @@ int setting(const char* key, int fallback = 0) {
   return v.is_number() ? int(v.get<double>()) : fallback;
 }
 
-double number(std::string_view member, double fallback) {
-  const Json v = app_configuration::get(member);
-  return v.is_number() ? v.get<double>() : fallback;
-}
 
 constexpr const char* kShareFile = "askfriend.jpg";
 
@@ -128,8 +124,8 @@ void scene_board::videoHintClicked() {
     comm_videoNetworks::show();
   });
   const int shown = setting(app_settings::videoExpTimes);
-  const bool warn = shown < number(app_configuration::rewardWarnTimes, 2) &&
-                    setting(app_settings::maxSolvedLevelKey) < number(app_configuration::rewardWarnMaxLevel, 50);
+  const bool warn = shown < app_configuration::number(app_configuration::rewardWarnTimes) &&
+                    setting(app_settings::maxSolvedLevelKey) < app_configuration::number(app_configuration::rewardWarnMaxLevel);
   if (warn) {
     app_settings::set(app_settings::videoExpTimes, shown + 1);
     const Json text = app_configuration::get(app_configuration::rewardWarnText);

@@ -358,10 +358,6 @@ State& state() {
   static State s;
   return s;
 }
-double number(std::string_view member, double fallback) {
-  const Json v = app_configuration::get(member);
-  return v.is_number() ? v.get<double>() : fallback;
-}
 bool known(std::string_view name) { return name == "P1"; }
 // The placement's answers so far, one digit each ("1" took a reward, "2" watched, "0" declined).
 std::string history() {
@@ -404,21 +400,21 @@ bool shouldShow(std::string_view placement, bool fullscreenLoaded) {
   if (!known(placement)) return false;
   const Json solved = app_settings::get(app_settings::maxSolvedLevelKey);
   const double level = (solved.is_number() ? solved.get<double>() : 0) + 1;
-  if (level < number(app_configuration::rewardedInterLevel, 400)) return false;
-  if (comm_eventRecorder::hasOccurredRecently("interPopupShown", number(app_configuration::interPopupSpan, 55)))
+  if (level < app_configuration::number(app_configuration::rewardedInterLevel)) return false;
+  if (comm_eventRecorder::hasOccurredRecently("interPopupShown", app_configuration::number(app_configuration::interPopupSpan)))
     return false;
   if (comm_eventRecorder::hasOccurredRecently("fullscreenAdShown",
-                                              number(app_configuration::interPopupAfterAdSpan, 35)))
+                                              app_configuration::number(app_configuration::interPopupAfterAdSpan)))
     return false;
   if (!fullscreenLoaded) return true;
   auto& rnd = platform::random();
-  if (rnd.uniformInt(1, 100) < number(app_configuration::rewardedInterP1Prob, 50)) {
+  if (rnd.uniformInt(1, 100) < app_configuration::number(app_configuration::rewardedInterP1Prob)) {
     const std::string h = history();
-    const auto lastN = std::size_t(number(app_configuration::rewardedInterLastN, 3));
-    const auto lastN2 = std::size_t(number(app_configuration::rewardedInterLastN2, 5));
+    const auto lastN = std::size_t(app_configuration::number(app_configuration::rewardedInterLastN));
+    const auto lastN2 = std::size_t(app_configuration::number(app_configuration::rewardedInterLastN2));
     if (h.size() < lastN || hasIn(h, lastN, '1') || hasIn(h, lastN2, '2')) return true;
   }
-  return rnd.uniformInt(1, 100) < number(app_configuration::rewardedInterP1Prob2, 10);
+  return rnd.uniformInt(1, 100) < app_configuration::number(app_configuration::rewardedInterP1Prob2);
 }
 
 void resetForTests() { state() = State{}; }
