@@ -233,13 +233,13 @@ void scene_board::NotifyHints(platform::Ms showDelay, platform::Ms hideDelay) {
 void scene_board::showDailyHelp() {
   if (screen_) screen_->pause();
   PopupOptions o;
-  o.width = 660;
-  o.height = 520;
+  o.width = 660;  // as tall as its text needs (520 for the built-in text)
   o.title = "التحدّي اليومي";
   o.titleSize = 55;
   o.text =
       "كل يوم لغز جديد!\n\nلزيادة المتعة والتحدّي إجمع أكبر عدد من النجوم. أما إذا كنت ممن يفضل الإسترخاء "
       "فمن قال أن هناك \"نجوم\"!\n";
+  o.textFontSize = 34;  // the long text fits the dialog's 660 x 520
   o.positiveText = "روعة";
   o.closeable = false;
   o.sound = std::string(Sounds::hintAreaShow);
