@@ -160,7 +160,25 @@ int Input::addTouchListener(TouchListener fn) {
   touchListeners_.emplace_back(id, std::make_shared<TouchListener>(std::move(fn)));
   return id;
 }
+int Input::addTouchListener(const Owner& owner, TouchListener fn) {
+  if (!owner.alive()) return 0;
+  int id = addTouchListener(std::move(fn));
+  auto token = std::make_shared<int>(id);
+  std::weak_ptr<int> weak = token;
+  Bound b;
+  b.token = token;
+  b.link = owner.onEnd([this, weak] {
+    if (auto t = weak.lock()) removeTouchListener(*t);
+  });
+  bound_.emplace(id, std::move(b));
+  return id;
+}
 void Input::removeTouchListener(int id) {
+  if (auto b = bound_.find(id); b != bound_.end()) {
+    auto entry = std::move(b->second);
+    bound_.erase(b);
+    entry.link.release();
+  }
   std::erase_if(touchListeners_, [id](auto& e) { return e.first == id; });
 }
 int Input::addKeyListener(KeyListener fn) {

@@ -50,6 +50,8 @@ class Input {
 
   // --- Global listeners -------------------------------------------------------------------
   int addTouchListener(TouchListener fn);  // touches nobody consumed
+  // The same, removed when `owner` ends (0 and nothing added when it has ended).
+  int addTouchListener(const Owner& owner, TouchListener fn);
   void removeTouchListener(int id);
   // Keys go to these in the order they were added; the first that answers true consumes.
   int addKeyListener(KeyListener fn);
@@ -75,6 +77,13 @@ class Input {
   Runtime& rt_;
   std::map<int, TouchRecord> touches_;
   std::vector<std::pair<int, std::shared_ptr<TouchListener>>> touchListeners_;
+  // Listeners bound to an owner: their registration on it, and a token the owner's ender
+  // holds weakly (so an owner that outlives the input calls nothing).
+  struct Bound {
+    OwnerLink link;
+    std::shared_ptr<int> token;
+  };
+  std::map<int, Bound> bound_;
   std::vector<std::pair<int, std::shared_ptr<KeyListener>>> keyListeners_;
   int nextId_ = 1;
   Ms lastTapTime_ = -1000000;

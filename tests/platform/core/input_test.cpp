@@ -148,6 +148,21 @@ TEST_F(InputTest, AHandlerMayRemoveItsOwnGroup) {
   EXPECT_EQ(taps, 1);
 }
 
+TEST_F(InputTest, GlobalListenerBoundToAnObjectEndsWithIt) {
+  auto owner = display::newGroup();
+  int calls = 0;
+  EXPECT_NE(rt->input().addTouchListener(owner, [&](const TouchEvent&) { return ++calls > 0; }), 0);
+  rt->input().touch(TouchPhase::Began, 10, 10);
+  EXPECT_EQ(calls, 1);
+  owner->removeSelf();
+  rt->input().touch(TouchPhase::Moved, 20, 20);
+  EXPECT_EQ(calls, 1);
+  // An owner that has ended adds nothing.
+  EXPECT_EQ(rt->input().addTouchListener(owner, [&](const TouchEvent&) { return ++calls > 0; }), 0);
+  rt->input().touch(TouchPhase::Ended, 20, 20);
+  EXPECT_EQ(calls, 1);
+}
+
 TEST_F(InputTest, ClippingContainerHidesChildrenOutsideItsBox) {
   std::vector<std::string> log;
   auto c = display::newContainer(nullptr, 100, 100);
