@@ -359,15 +359,16 @@ Painted paintDarkFrame(const json& e) {
     Pen p(frame);
     cairo_t* cr = *p;
     if (family == "hint") {
-      // Hint board: a top highlight and a deeper bottom lip, so top and bottom differ.
+      // Hint board, the game's speech bubble: a light card for the dark-blue message text, in
+      // a deep rim with a thicker bottom lip, so top and bottom differ.
       roundedRect(cr, 2, 2, S - 4, S - 4, 22);
-      p.color(hex("#0f3f4a"), 0.7);
+      p.color(hex("#1e6974"));
       cairo_fill(cr);
-      roundedRect(cr, 4, 4, S - 8, S - 12, 20);
-      p.color(hex("#1e6974"), 0.75);
+      roundedRect(cr, 5, 5, S - 10, S - 14, 19);
+      p.color(hex("#eaf5f8"));
       cairo_fill(cr);
-      cairo_rectangle(cr, 22, 5, S - 44, 2);
-      p.color(pal::white, 0.3);
+      cairo_rectangle(cr, 22, 8, S - 44, 3);
+      p.color(pal::white);
       cairo_fill(cr);
     } else {
       const bool fill = family == "fill_board";
