@@ -1,6 +1,7 @@
 #include "foundation/startup/main.hpp"
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 #include <vector>
 
@@ -12,7 +13,9 @@
 #include "economy/aches.hpp"
 #include "economy/coins_manager.hpp"
 #include "economy/game_center.hpp"
+#include "economy/add_coins.hpp"
 #include "economy/iap.hpp"
+#include "platform/native/purchases.hpp"
 #include "foundation/config/app_configuration.hpp"
 #include "foundation/config/app_consts.hpp"
 #include "foundation/config/colors.hpp"
@@ -316,6 +319,25 @@ void onInvite(const Json& event) {
   });
 }
 
+#if !defined(NDEBUG)
+// Development and test builds only, never the release build: a store kept in memory that sells
+// the packs at their list prices and completes every purchase a second later. It does not sign
+// what it sells, so on Android profiles the store layer refuses to credit it; Apple profiles
+// (--device iphone-x) buy for real in the game's own terms.
+void installDevelopmentStore() {
+  namespace native = platform::native;
+  auto store = std::make_unique<native::ScriptedPurchases>();
+  for (const auto& pack : iap::kPacks) {
+    char price[32];
+    std::snprintf(price, sizeof price, "US$ %.2f", pack.price);
+    store->products[iap::productId(pack)] = price;
+  }
+  store->answerAfterMs = 1000;
+  native::install<native::Purchases>(std::move(store));
+  platform::console::print("iap: development build: packs are sold by the in-memory store");
+}
+#endif
+
 void placeBackdrop(platform::Runtime& rt) {
   const auto& ca = rt.stage().content();
   auto sea = platform::display::newRect(rt.stage().behindLayer(), ca.centerX(), ca.centerY(), ca.width, ca.height);
@@ -334,6 +356,9 @@ platform::RuntimeOptions prepare(int argc, const char* const* argv) {
       std::make_unique<native::DesktopNotifications>(native::DesktopNotifications::launchFromArgs(argc, argv)));
   native::install<native::AppLinks>(
       std::make_unique<native::DesktopAppLinks>(native::DesktopAppLinks::linkFromArgs(argc, argv)));
+#if !defined(NDEBUG)
+  installDevelopmentStore();
+#endif
   const auto& area = comm_device::contentArea();
   platform::RuntimeOptions options;
   options.contentWidth = area.width;
@@ -364,6 +389,7 @@ void start() {
   // 8. Recorder, ad layers, coin store; the first clock sync.
   comm_eventRecorder::timesOccured("appSuspended");
   coinsManager::dailySpins();
+  AddCoins::creditDueRewards();
   Aches::installSettingsListener();
   NetworkClock::sync();
   // 9. The store connects on every platform, so that a purchase the store delivers again
