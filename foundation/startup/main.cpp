@@ -334,7 +334,6 @@ void installDevelopmentStore() {
   }
   store->answerAfterMs = 1000;
   native::install<native::Purchases>(std::move(store));
-  platform::console::print("iap: development build: packs are sold by the in-memory store");
 }
 #endif
 
