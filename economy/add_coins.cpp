@@ -398,7 +398,8 @@ Ref<shareDialog::Dialog> showShareDialog(const Ref<platform::Group>& parent, boo
     platform::Runtime::current().timers().after(wait, [network] { shareTo(network); });
     if (forCoins && setting(app_settings::shareTimes) == 0) {
       app_settings::inc(app_settings::shareTimes);
-      payLater("share", static_cast<int>(app_configuration::number(app_configuration::socialHintAward)), wait + kShareRewardDelayMs);
+      const int award = static_cast<int>(app_configuration::number(app_configuration::socialHintAward));
+      payLater("share", award, wait + kShareRewardDelayMs);
     }
   };
   if (onClosed) o.onClosed = [onClosed](const Ref<shareDialog::Dialog>&) { onClosed(); };
