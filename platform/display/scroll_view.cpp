@@ -27,6 +27,16 @@ constexpr double kMinSpeed = 0.02;  // units per ms below which momentum stops
 constexpr Ms kVelocityWindow = 100; // the last part of a drag that gives the flick speed
 }  // namespace
 
+const char* nameOf(ScrollDirection d) {
+  switch (d) {
+    case ScrollDirection::Up: return "up";
+    case ScrollDirection::Down: return "down";
+    case ScrollDirection::Left: return "left";
+    case ScrollDirection::Right: return "right";
+    default: return "none";
+  }
+}
+
 bool ScrollHandle::cancel() {
   auto s = state_.lock();
   if (!s || s->done) return false;
@@ -78,8 +88,10 @@ void ScrollView::wire() {
 }
 
 
+Bounds ScrollView::contentExtent() const { return content_ ? content_->localBounds() : Bounds{}; }
+
 Bounds ScrollView::limits() const {
-  Bounds b = content_ ? content_->localBounds() : Bounds{};
+  Bounds b = contentExtent();
   double x0 = std::min(0.0, b.xMin), x1 = std::max(0.0, b.xMax);
   double y0 = std::min(0.0, b.yMin), y1 = std::max(0.0, b.yMax);
   Bounds l;
@@ -93,9 +105,42 @@ Bounds ScrollView::limits() const {
 void ScrollView::setContentPosition(double px, double py) {
   if (isRemoved() || !content_) return;
   stopMotion();
+  moveContentTo(px, py);
+  if (auto* rt = Runtime::currentOrNull()) rt->markBusy();
+}
+
+void ScrollView::moveContentTo(double px, double py) {
+  if (!content_) return;
+  const double dx = px - content_->x, dy = py - content_->y;
+  if (dx == 0 && dy == 0) return;
+  // The direction along the axis that moved most.
+  if (std::abs(dy) >= std::abs(dx))
+    direction_ = dy > 0 ? ScrollDirection::Down : ScrollDirection::Up;
+  else
+    direction_ = dx > 0 ? ScrollDirection::Right : ScrollDirection::Left;
   content_->x = px;
   content_->y = py;
-  if (auto* rt = Runtime::currentOrNull()) rt->markBusy();
+  contentMoved();
+}
+
+void ScrollView::settled() {
+  if (isRemoved() || !content_) return;
+  // At rest on a limit the motion counts as going towards it.
+  const Bounds lim = limits();
+  constexpr double eps = 0.5;
+  if (!opts_.verticalScrollDisabled && content_->y >= lim.yMax - eps)
+    direction_ = ScrollDirection::Down;
+  else if (!opts_.verticalScrollDisabled && content_->y <= lim.yMin + eps)
+    direction_ = ScrollDirection::Up;
+  else if (!opts_.horizontalScrollDisabled && opts_.verticalScrollDisabled && content_->x >= lim.xMax - eps)
+    direction_ = ScrollDirection::Right;
+  else if (!opts_.horizontalScrollDisabled && opts_.verticalScrollDisabled && content_->x <= lim.xMin + eps)
+    direction_ = ScrollDirection::Left;
+  TouchEvent last;
+  last.x = lastTouchX_;
+  last.y = lastTouchY_;
+  last.id = touchId_;
+  notify(TouchPhase::Ended, last, false, true);
 }
 
 void ScrollView::stopMotion() {
@@ -138,11 +183,11 @@ ScrollHandle ScrollView::scrollToPosition(ScrollToOptions o) {
     s->done = true;
     auto v = std::static_pointer_cast<ScrollView>(s->view.lock());
     if (!v || v->isRemoved()) return;
-    if (s->moveX) v->content_->x = s->to.x;
-    if (s->moveY) v->content_->y = s->to.y;
+    v->moveContentTo(s->moveX ? s->to.x : v->content_->x, s->moveY ? s->to.y : v->content_->y);
     if (v->scroll_ == s) v->scroll_.reset();
     v->updateScrollBars();
     if (auto* r = Runtime::currentOrNull()) r->markBusy();
+    if (!v->isMoving() && !v->isRemoved()) v->settled();
     if (s->onComplete) guarded("scroll onComplete", s->onComplete);
   });
   return ScrollHandle(st);
@@ -162,17 +207,46 @@ void ScrollView::dropFrameListener() {
   frameListener_ = 0;
 }
 
-void ScrollView::notify(TouchPhase phase, const TouchEvent& e, bool limit) {
+void ScrollView::notify(TouchPhase phase, const TouchEvent& e, bool limit, bool motionEnded) {
   if (!opts_.listener) return;
-  ScrollEvent ev{phase, e.x, e.y, touchStartX_, touchStartY_, limit, weak_from_this()};
+  ScrollEvent ev{phase, motionEnded, direction_, e.x, e.y, touchStartX_, touchStartY_, limit, weak_from_this()};
   auto fn = opts_.listener;
   guardedBool("scroll listener", [&] { return fn(ev); });
+}
+
+bool ScrollView::scrollsAlong(double dx, double dy) const {
+  const double d = opts_.takeoverDistance;
+  if (d < 0 || isRemoved() || !content_) return false;
+  const bool canX = !opts_.horizontalScrollDisabled, canY = !opts_.verticalScrollDisabled;
+  const double ax = std::abs(dx), ay = std::abs(dy);
+  if (canX && canY) return std::hypot(dx, dy) > d;
+  if (canX) return ax > d && ax >= ay;
+  if (canY) return ay > d && ay >= ax;
+  return false;
+}
+
+void ScrollView::takeOver(const TouchEvent& e, Ms began) {
+  TouchEvent b = e;
+  b.phase = TouchPhase::Began;
+  b.x = e.xStart;
+  b.y = e.yStart;
+  b.time = began;
+  b.target = weak_from_this();
+  b.beganOnTarget = false;
+  onTouch(b);
+  TouchEvent m = e;
+  m.phase = TouchPhase::Moved;
+  m.target = weak_from_this();
+  onTouch(m);
 }
 
 bool ScrollView::onTouch(const TouchEvent& e) {
   auto* rt = Runtime::currentOrNull();
   if (!rt || isRemoved()) return false;
   const bool canX = !opts_.horizontalScrollDisabled, canY = !opts_.verticalScrollDisabled;
+  lastTouchX_ = e.x;
+  lastTouchY_ = e.y;
+  touchId_ = e.id;
   if (e.phase == TouchPhase::Began) {
     stopMotion();
     dragging_ = true;
@@ -197,8 +271,8 @@ bool ScrollView::onTouch(const TouchEvent& e) {
     }
     return p;
   };
-  if (canX) content_->x = follow(startPosX_, e.x - touchStartX_, lim.xMin, lim.xMax);
-  if (canY) content_->y = follow(startPosY_, e.y - touchStartY_, lim.yMin, lim.yMax);
+  moveContentTo(canX ? follow(startPosX_, e.x - touchStartX_, lim.xMin, lim.xMax) : content_->x,
+                canY ? follow(startPosY_, e.y - touchStartY_, lim.yMin, lim.yMax) : content_->y);
   samples_.push_back({e.time, e.x, e.y});
   std::erase_if(samples_, [&](const Sample& s) { return s.t < e.time - kVelocityWindow; });
   rt->markBusy();
@@ -207,17 +281,22 @@ bool ScrollView::onTouch(const TouchEvent& e) {
     notify(TouchPhase::Moved, e, limit);
     return true;
   }
-  // ended or cancelled: the flick speed over the last moments, then momentum or a return.
+  // Ended: the flick speed over the last moments, then momentum or a return. Cancelled (the
+  // touch went to somebody else): no flick.
   dragging_ = false;
-  rt->input().setFocus(nullptr, e.id);
+  if (rt->input().focus(e.id).get() == this) rt->input().setFocus(nullptr, e.id);
   vx_ = vy_ = 0;
-  if (samples_.size() >= 2) {
+  if (e.phase == TouchPhase::Ended && samples_.size() >= 2) {
     const Sample& a = samples_.front();
     const Sample& b = samples_.back();
     if (b.t > a.t) {
       if (canX) vx_ = (b.x - a.x) / double(b.t - a.t);
       if (canY) vy_ = (b.y - a.y) / double(b.t - a.t);
     }
+  }
+  if (opts_.maxVelocity > 0) {
+    vx_ = std::clamp(vx_, -opts_.maxVelocity, opts_.maxVelocity);
+    vy_ = std::clamp(vy_, -opts_.maxVelocity, opts_.maxVelocity);
   }
   if (std::abs(vx_) < kMinSpeed) vx_ = 0;
   if (std::abs(vy_) < kMinSpeed) vy_ = 0;
@@ -231,8 +310,9 @@ bool ScrollView::onTouch(const TouchEvent& e) {
     returnTo_ = {std::clamp(content_->x, lim.xMin, lim.xMax), std::clamp(content_->y, lim.yMin, lim.yMax)};
   }
   if (isMoving()) ensureFrameListener();
-  notify(TouchPhase::Ended, e, limit);
+  notify(e.phase, e, limit);
   updateScrollBars();
+  if (!isMoving()) settled();
   return true;
 }
 
@@ -243,29 +323,28 @@ void ScrollView::frame(Ms now) {
   }
   const Ms dt = std::max<Ms>(0, now - lastFrame_);
   lastFrame_ = now;
+  const bool wasMoving = !dragging_ && isMoving();
   if (scroll_ && scroll_->started && !scroll_->done) {
     auto& s = *scroll_;
     double t = double(std::clamp<Ms>(now - s.startAt, 0, s.endAt - s.startAt));
     double d = double(std::max<Ms>(1, s.endAt - s.startAt));
-    if (s.moveX) content_->x = s.easing(t, d, s.from.x, s.to.x - s.from.x);
-    if (s.moveY) content_->y = s.easing(t, d, s.from.y, s.to.y - s.from.y);
+    moveContentTo(s.moveX ? s.easing(t, d, s.from.x, s.to.x - s.from.x) : content_->x,
+                  s.moveY ? s.easing(t, d, s.from.y, s.to.y - s.from.y) : content_->y);
   } else if (returning_) {
     double t = double(std::min<Ms>(now - returnStart_, kReturnTime));
-    content_->x = easing::outQuad(t, kReturnTime, returnFrom_.x, returnTo_.x - returnFrom_.x);
-    content_->y = easing::outQuad(t, kReturnTime, returnFrom_.y, returnTo_.y - returnFrom_.y);
+    moveContentTo(easing::outQuad(t, kReturnTime, returnFrom_.x, returnTo_.x - returnFrom_.x),
+                  easing::outQuad(t, kReturnTime, returnFrom_.y, returnTo_.y - returnFrom_.y));
     if (now - returnStart_ >= kReturnTime) returning_ = false;
   } else if ((vx_ != 0 || vy_ != 0) && !dragging_) {
     const Bounds lim = limits();
-    content_->x += vx_ * double(dt);
-    content_->y += vy_ * double(dt);
+    moveContentTo(content_->x + vx_ * double(dt), content_->y + vy_ * double(dt));
     const double keep = std::pow(opts_.friction, double(dt) / (1000.0 / 60.0));
     vx_ *= keep;
     vy_ *= keep;
     const bool past = content_->x > lim.xMax || content_->x < lim.xMin || content_->y > lim.yMax ||
                       content_->y < lim.yMin;
     if (past && !opts_.isBounceEnabled) {
-      content_->x = std::clamp(content_->x, lim.xMin, lim.xMax);
-      content_->y = std::clamp(content_->y, lim.yMin, lim.yMax);
+      moveContentTo(std::clamp(content_->x, lim.xMin, lim.xMax), std::clamp(content_->y, lim.yMin, lim.yMax));
       vx_ = vy_ = 0;
     } else if (past) {
       // Past a limit the content slows hard, then comes back.
@@ -284,7 +363,10 @@ void ScrollView::frame(Ms now) {
   }
   updateScrollBars();
   if (auto* rt = Runtime::currentOrNull()) rt->markBusy();
-  if (!isMoving()) dropFrameListener();
+  if (!isMoving()) {
+    dropFrameListener();
+    if (wasMoving) settled();
+  }
 }
 
 void ScrollView::updateScrollBars() {
@@ -312,16 +394,15 @@ void ScrollView::updateScrollBars() {
 }
 
 namespace display {
-Ref<ScrollView> newScrollView(const Ref<Group>& parent, const ScrollViewOptions& options) {
-  ScrollViewOptions o = options;
+void detail::sizeToContentArea(ScrollViewOptions& o) {
   if (auto* rt = Runtime::currentOrNull()) {
     if (o.width <= 0) o.width = rt->stage().content().width;
     if (o.height <= 0) o.height = rt->stage().content().height;
   }
-  auto v = std::make_shared<ScrollView>(o);
-  place(v, parent);
-  v->wire();
-  return v;
+}
+
+Ref<ScrollView> newScrollView(const Ref<Group>& parent, const ScrollViewOptions& options) {
+  return detail::newScrolling<ScrollView>(parent, options);
 }
 }  // namespace display
 

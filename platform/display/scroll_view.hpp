@@ -11,6 +11,11 @@
 // Motions (drag release momentum, the return from past a limit, scrollToPosition) run on the
 // runtime's per-frame event and scheduler, never as tweens: cancelling every tween of the app
 // does not stop them.
+//
+// A view takes a touch over from a child that holds it (a button under the finger) once the
+// finger has moved more than takeoverDistance along an axis the view scrolls: the child gets
+// the phase "cancelled" and the drag goes on as if it had begun on the view. Of nested views
+// the innermost that scrolls along the finger's main direction takes it.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -23,8 +28,17 @@
 
 namespace platform {
 
+// Which way the content last moved on the screen. Down: towards the start of a vertical
+// list (the content slides down, the view shows what lies above).
+enum class ScrollDirection { None, Up, Down, Left, Right };
+const char* nameOf(ScrollDirection d);  // "none", "up", "down", "left", "right"
+
 struct ScrollEvent {
-  TouchPhase phase = TouchPhase::Began;  // began, moved, ended
+  TouchPhase phase = TouchPhase::Began;  // began, moved, ended, cancelled (taken over, lost)
+  // The content came to rest after a drag, a flick, a return from past a limit or a scroll
+  // to a position (phase is "ended" then). Not sent for a motion that a new touch stopped.
+  bool motionEnded = false;
+  ScrollDirection direction = ScrollDirection::None;  // a rest at a limit points to that limit
   double x = 0, y = 0, xStart = 0, yStart = 0;
   bool limitReached = false;  // the drag pushes the content past a limit
   WeakRef<DisplayObject> target;  // the scroll view
@@ -41,6 +55,9 @@ struct ScrollViewOptions {
   bool isBounceEnabled = true;
   double leftPadding = 0, rightPadding = 0, topPadding = 0, bottomPadding = 0;
   double friction = 0.972;  // velocity kept per 1/60 s of momentum
+  double maxVelocity = 0;   // the fastest flick, content units per ms; 0: no limit
+  // How far the finger moves before the view takes the touch from a child; negative: never.
+  double takeoverDistance = 10;
   ScrollListener listener;
 };
 
@@ -98,14 +115,30 @@ class ScrollView : public Container {
   // is owned by a handle).
   void wire();
 
+  // Takeover, asked by the input layer on every moved phase of a touch that a child (or this
+  // view) holds. scrollsAlong: the finger has moved past the takeover distance, mostly along
+  // an axis this view scrolls. takeOver: the child has been sent "cancelled"; the view takes
+  // the touch as if it had begun on it at (e.xStart, e.yStart) at time `began`.
+  bool scrollsAlong(double dx, double dy) const;
+  void takeOver(const TouchEvent& e, Ms began);
+
+ protected:
+  // The extent the limits keep inside the view, in the content group's coordinates (the
+  // content's own bounds; a table view gives its rows').
+  virtual Bounds contentExtent() const;
+  // After every change of the content position (drag, motion, jump, scroll).
+  virtual void contentMoved() {}
+  void moveContentTo(double x, double y);
+
  private:
   friend class ScrollHandle;
   bool onTouch(const TouchEvent& e);
   void frame(Ms now);
+  void settled();
   void ensureFrameListener();
   void dropFrameListener();
   void updateScrollBars();
-  void notify(TouchPhase phase, const TouchEvent& e, bool limit);
+  void notify(TouchPhase phase, const TouchEvent& e, bool limit, bool motionEnded = false);
 
   ScrollViewOptions opts_;
   Ref<Group> content_;
@@ -126,10 +159,28 @@ class ScrollView : public Container {
   Ms returnStart_ = 0;
   Point returnFrom_{}, returnTo_{};
   std::shared_ptr<ScrollHandle::State> scroll_;
+  ScrollDirection direction_ = ScrollDirection::None;
+  double lastTouchX_ = 0, lastTouchY_ = 0;
+  int touchId_ = 0;
 };
 
 namespace display {
 Ref<ScrollView> newScrollView(const Ref<Group>& parent, const ScrollViewOptions& options);
+
+namespace detail {
+// A zero width or height takes the content area's.
+void sizeToContentArea(ScrollViewOptions& o);
+// A view of kind V (a scroll view or one derived from it) made from its options, placed into
+// parent (or the top layer) and wired.
+template <class V, class Options>
+Ref<V> newScrolling(const Ref<Group>& parent, Options o) {
+  sizeToContentArea(o);
+  auto v = std::make_shared<V>(o);
+  place(v, parent);
+  v->wire();
+  return v;
 }
+}  // namespace detail
+}  // namespace display
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 
 #include "platform/core/guard.hpp"
 #include "platform/core/runtime.hpp"
+#include "platform/display/scroll_view.hpp"
 #include "platform/display/stage.hpp"
 
 namespace platform {
@@ -13,7 +14,13 @@ Input::Input(Runtime& rt) : rt_(rt) {}
 
 void Input::touch(TouchPhase phase, double x, double y, int id) {
   rt_.markBusy();
-  if (phase == TouchPhase::Began) touches_[id] = TouchRecord{x, y, rt_.now(), {}, false, {}};
+  if (phase == TouchPhase::Began) {
+    TouchRecord fresh;
+    fresh.xStart = x;
+    fresh.yStart = y;
+    fresh.start = rt_.now();
+    touches_[id] = std::move(fresh);
+  }
   auto it = touches_.find(id);
   if (it == touches_.end()) return;  // a phase of a touch that never began
   TouchRecord& rec = it->second;
@@ -30,6 +37,8 @@ void Input::touch(TouchPhase phase, double x, double y, int id) {
   auto beganOn = [&](const Ref<DisplayObject>& o) {
     return std::any_of(rec.beganOn.begin(), rec.beganOn.end(), [&](auto& w) { return w.lock() == o; });
   };
+
+  if (phase == TouchPhase::Moved && !rec.takeoverDecided && offerTakeover(rec, ev)) return;
 
   bool consumed = false;
   if (rec.focusSet) {
@@ -50,6 +59,10 @@ void Input::touch(TouchPhase phase, double x, double y, int id) {
       ev.beganOnTarget = phase == TouchPhase::Began || beganOn(h);
       if (h->deliverTouch(ev)) {
         consumed = true;
+        if (phase == TouchPhase::Began) {
+          auto again = touches_.find(id);
+          if (again != touches_.end()) again->second.holder = h;
+        }
         break;
       }
       // The focus may have been set by a listener that did not answer true.
@@ -75,9 +88,45 @@ void Input::touch(TouchPhase phase, double x, double y, int id) {
     auto r = touches_.find(id);
     double xs = r != touches_.end() ? r->second.xStart : x;
     double ys = r != touches_.end() ? r->second.yStart : y;
+    bool takenOver = r != touches_.end() && r->second.takenOver;
     if (r != touches_.end()) touches_.erase(r);
-    if (phase == TouchPhase::Ended && std::hypot(x - xs, y - ys) <= tapSlop) deliverTap(x, y);
+    if (phase == TouchPhase::Ended && !takenOver && std::hypot(x - xs, y - ys) <= tapSlop) deliverTap(x, y);
   }
+}
+
+bool Input::offerTakeover(TouchRecord& rec, const TouchEvent& ev) {
+  Ref<DisplayObject> holder = rec.focusSet ? rec.focus.lock() : rec.holder.lock();
+  if (!holder || holder->isRemoved()) return false;
+  const double dx = ev.x - rec.xStart, dy = ev.y - rec.yStart;
+  // The innermost scroll view, the holder itself included, that scrolls the way the finger
+  // went; a holder that scrolls that way keeps the touch.
+  for (DisplayObject* o = holder.get(); o; o = o->parent()) {
+    if (o->kind() != Kind::ScrollView || o->isRemoved()) continue;
+    auto* view = static_cast<ScrollView*>(o);
+    if (!view->scrollsAlong(dx, dy)) continue;
+    rec.takeoverDecided = true;
+    if (o == holder.get()) return false;
+    auto keep = std::static_pointer_cast<ScrollView>(view->shared_from_this());
+    const int id = ev.id;
+    const Ms began = rec.start;
+    rec.takenOver = true;
+    TouchEvent cancel = ev;
+    cancel.phase = TouchPhase::Cancelled;
+    cancel.target = holder;
+    cancel.beganOnTarget = true;
+    holder->deliverTouch(cancel);
+    // The holder's listener may have ended the touch or removed the view.
+    auto it = touches_.find(id);
+    if (it == touches_.end() || keep->isRemoved()) return true;
+    it->second.focus = keep;
+    it->second.focusSet = true;
+    TouchEvent mine = ev;
+    mine.target = keep;
+    mine.beganOnTarget = false;
+    keep->takeOver(mine, began);
+    return true;
+  }
+  return false;
 }
 
 void Input::deliverTap(double x, double y) {

@@ -7,6 +7,10 @@
 // one object only, wherever the finger is. Taps are worked out apart from touches: a touch
 // that ends near where it began makes a tap, offered top-down to tap listeners after the
 // touch's "ended" phase, whoever consumed the touch.
+//
+// A scroll view takes over a touch that an object inside it holds (the one that consumed its
+// "began" phase, or that has its focus) once the finger moves past the view's takeover
+// distance: that object gets "cancelled", the view gets the focus, and the touch makes no tap.
 #include <functional>
 #include <map>
 #include <string>
@@ -71,8 +75,13 @@ class Input {
     WeakRef<DisplayObject> focus;
     bool focusSet = false;  // focus was given to an object that may since be gone
     std::vector<WeakRef<DisplayObject>> beganOn;
+    WeakRef<DisplayObject> holder;  // consumed the "began" phase
+    bool takeoverDecided = false;   // a scroll view took the touch, or its holder keeps it
+    bool takenOver = false;
   };
   void deliverTap(double x, double y);
+  // On a moved phase: lets a scroll view around the holder take the touch. True when one did.
+  bool offerTakeover(TouchRecord& rec, const TouchEvent& ev);
 
   Runtime& rt_;
   std::map<int, TouchRecord> touches_;

@@ -179,13 +179,16 @@ bool ItemsSlider::onScroll(const platform::ScrollEvent& e) {
     }
     return true;
   }
-  if (e.phase != platform::TouchPhase::Ended || !touchStart_) return false;
+  // Ended, or cancelled when a view around the slider took the touch over: settle on an item.
+  const bool cancelled = e.phase == platform::TouchPhase::Cancelled;
+  if ((e.phase != platform::TouchPhase::Ended && !cancelled) || !touchStart_) return false;
   const Ms lasted = rt().now() - *touchStart_;
   touchStart_.reset();
   const int n = itemsCount();
   if (n == 0) return true;
   const double travel = e.x - e.xStart;
-  const bool flick = lasted < kFlickTime && std::abs(travel) > kFlickMin && std::abs(travel) < contentWidth() / 2;
+  const bool flick = !cancelled && lasted < kFlickTime && std::abs(travel) > kFlickMin &&
+                     std::abs(travel) < contentWidth() / 2;
   // The finger moving right brings the item on the left (the next one) to the centre.
   if (flick && travel > 0 && currItemIndex_ < n) {
     scrollToItemIndex(currItemIndex_ + 1);

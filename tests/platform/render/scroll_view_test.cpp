@@ -2,6 +2,12 @@
 // their handles, and motions that survive cancelling every tween.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/runtime.hpp"
 #include "platform/core/tween.hpp"
 #include "platform/display/scroll_view.hpp"
 #include "platform/display/stage.hpp"
@@ -193,6 +199,110 @@ TEST_F(ScrollViewTest, RemovedViewEndsItsScrollQuietly) {
   EXPECT_EQ(completions, 0);
   EXPECT_FALSE(h.isActive());
   EXPECT_FALSE(v->insert(display::newRect(nullptr, 0, 0, 10, 10)));
+}
+
+// A 60 x 60 button in the view's content at (250, 100) (the screen's (350, 200)) that logs the
+// phases it gets and counts its taps; a pressing button holds the touch by focus, a plain one
+// answers every phase that reaches it.
+struct Button {
+  Ref<Shape> shape;
+  std::vector<std::string> log;
+  int taps = 0;
+};
+std::unique_ptr<Button> addButton(const Ref<Group>& into, double x, double y, bool takesFocus) {
+  auto b = std::make_unique<Button>();
+  b->shape = display::newRect(into, x, y, 60, 60);
+  auto* self = b.get();
+  b->shape->addTouchListener([self, takesFocus](const TouchEvent& e) {
+    self->log.push_back(nameOf(e.phase));
+    if (takesFocus && e.phase == TouchPhase::Began) Runtime::current().input().setFocus(self->shape, e.id);
+    return true;
+  });
+  b->shape->addTapListener([self](const TapEvent&) {
+    ++self->taps;
+    return true;
+  });
+  return b;
+}
+
+TEST_F(ScrollViewTest, ADragThatStartsOnAChildTakesTheTouchOverAndCancelsIt) {
+  struct Case {
+    const char* name;
+    bool takesFocus;
+    double dx, dy;
+    const char* lastPhase;  // what the button heard last
+    double contentX;
+    int taps;
+  };
+  // The view scrolls sideways only; its takeover distance is 10.
+  const Case cases[] = {
+      {"a sideways drag on a pressing button scrolls", true, -120, 0, "cancelled", -120, 0},
+      {"a sideways drag on a plain button scrolls", false, -120, 0, "cancelled", -120, 0},
+      {"a small wobble stays a tap", true, -6, 3, "ended", 0, 1},
+      {"a drag across the view's axis stays the button's", true, 0, 60, "ended", 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    rt = Runtime::create();
+    ScrollViewOptions o;
+    o.verticalScrollDisabled = true;
+    auto v = make(o);
+    auto b = addButton(v->content(), 250, 100, c.takesFocus);
+    auto& in = rt->input();
+    in.touch(TouchPhase::Began, 350, 200);
+    for (int i = 1; i <= 6; ++i) {
+      rt->advance(16);
+      in.touch(TouchPhase::Moved, 350 + c.dx * i / 6, 200 + c.dy * i / 6);
+    }
+    rt->advance(300);  // a rest: no flick
+    in.touch(TouchPhase::Moved, 350 + c.dx, 200 + c.dy);
+    in.touch(TouchPhase::Ended, 350 + c.dx, 200 + c.dy);
+    ASSERT_FALSE(b->log.empty());
+    EXPECT_EQ(b->log.front(), "began");
+    EXPECT_EQ(b->log.back(), c.lastPhase);
+    EXPECT_EQ(std::count(b->log.begin(), b->log.end(), "cancelled"), c.lastPhase == std::string("cancelled") ? 1 : 0);
+    EXPECT_DOUBLE_EQ(v->getContentPosition().x, c.contentX);
+    EXPECT_EQ(b->taps, c.taps);
+    events.clear();
+  }
+}
+
+TEST_F(ScrollViewTest, OfNestedViewsTheOneAlongTheFingersWayTakesTheTouch) {
+  // A vertical outer view holding a sideways strip with a button on it.
+  ScrollViewOptions oo;
+  oo.width = 400;
+  oo.height = 400;
+  oo.horizontalScrollDisabled = true;
+  struct Case {
+    double dx, dy;
+    double outerY, innerX;
+  };
+  for (const Case& c : {Case{0, -100, -100, 0}, Case{-100, 0, 0, -100}}) {
+    SCOPED_TRACE(c.dy);
+    rt = Runtime::create();
+    auto outer = display::newScrollView(rt->stage().sceneLayer(), oo);
+    outer->insert(display::newRect(nullptr, 200, 600, 400, 1200));
+    ScrollViewOptions io;
+    io.left = 0;
+    io.top = 100;
+    io.width = 400;
+    io.height = 100;
+    io.verticalScrollDisabled = true;
+    auto inner = display::newScrollView(nullptr, io);
+    outer->insert(inner);
+    inner->insert(display::newRect(nullptr, 500, 50, 1000, 100));
+    auto b = addButton(inner->content(), 200, 50, true);
+    auto& in = rt->input();
+    in.touch(TouchPhase::Began, 200, 150);
+    for (int i = 1; i <= 5; ++i) {
+      rt->advance(16);
+      in.touch(TouchPhase::Moved, 200 + c.dx * i / 5, 150 + c.dy * i / 5);
+    }
+    EXPECT_DOUBLE_EQ(outer->getContentPosition().y, c.outerY);
+    EXPECT_DOUBLE_EQ(inner->getContentPosition().x, c.innerX);
+    EXPECT_EQ(b->log.back(), "cancelled");
+    in.touch(TouchPhase::Ended, 200 + c.dx, 150 + c.dy);
+  }
 }
 
 }  // namespace
