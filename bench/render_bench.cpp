@@ -1,5 +1,7 @@
-// Frame cost of the renderer on a busy scene (300 images, 100 Arabic texts, 50 shapes) at
-// 800 x 1422, beside raw Cairo drawing the same primitives with nothing in between.
+// Frame cost of the renderer at 800 x 1422, each beside raw Cairo drawing the same primitives
+// with nothing in between: a busy scene (300 images, 100 Arabic texts, 50 shapes), a table
+// view scrolling through map-like rows, a running emitter; and a blurred backdrop on frames
+// where it did not change, beside one whose blur changes every frame.
 //
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DPV_BENCHMARKS=ON -DPV_TESTS=OFF
 //   ninja -C build-bench bench_render && build-bench/bench/bench_render
@@ -8,12 +10,15 @@
 #include <pango/pangocairo.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "platform/core/console.hpp"
 #include "platform/core/runtime.hpp"
 #include "platform/display/display.hpp"
+#include "platform/display/emitter.hpp"
+#include "platform/display/table_view.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/render/fonts.hpp"
 #include "platform/render/image_provider.hpp"
@@ -52,13 +57,18 @@ struct Scene {
   std::vector<Ref<DisplayObject>> moving;
 };
 
-Scene buildScene() {
-  Scene s;
+// A runtime with an 800 x 1422 content area and a quiet console.
+std::unique_ptr<Runtime> screenRuntime() {
   console::setEcho(false);
   RuntimeOptions o;
   o.contentWidth = kW;
   o.contentHeight = kH;
-  s.rt = Runtime::create(o);
+  return Runtime::create(o);
+}
+
+Scene buildScene() {
+  Scene s;
+  s.rt = screenRuntime();
   auto layer = s.rt->stage().sceneLayer();
   auto bg = display::newRect(layer, kW / 2, kH / 2, kW, kH);
   bg->setFillColor(0.2, 0.6, 0.72);
@@ -99,33 +109,49 @@ Scene buildScene() {
   return s;
 }
 
-void BM_RendererBusyScene(benchmark::State& state) {
-  Scene s = buildScene();
-  render::Renderer r(s.rt->stage(), {1, {0, 0, 0, 1}});
-  s.rt->stage().setTextMetrics(std::make_shared<render::PangoTextMetrics>());
-  r.render();  // layouts built once, as in the game
-  int frame = 0;
+// The raw loop: each frame a fresh context on one 800 x 1422 target, drawn by `draw`.
+void rawFrames(benchmark::State& state, const std::function<void(cairo_t*)>& draw) {
+  cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(kW), int(kH));
   for (auto _ : state) {
-    ++frame;
-    for (size_t i = 0; i < s.moving.size(); i += 3) s.moving[i]->rotation += 1;
+    cairo_t* cr = cairo_create(target);
+    draw(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(target);
+    benchmark::DoNotOptimize(target);
+  }
+  cairo_surface_destroy(target);
+}
+
+// The measured loop: one step of the scene, then a frame.
+void renderFrames(benchmark::State& state, render::Renderer& r, const std::function<void()>& step) {
+  for (auto _ : state) {
+    step();
     r.render();
     benchmark::DoNotOptimize(r.frame());
   }
   state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
+
+void BM_RendererBusyScene(benchmark::State& state) {
+  Scene s = buildScene();
+  render::Renderer r(s.rt->stage(), {1, {0, 0, 0, 1}});
+  s.rt->stage().setTextMetrics(std::make_shared<render::PangoTextMetrics>());
+  r.render();  // layouts built once, as in the game
+  renderFrames(state, r, [&] {
+    for (size_t i = 0; i < s.moving.size(); i += 3) s.moving[i]->rotation += 1;
+  });
+}
 BENCHMARK(BM_RendererBusyScene)->Unit(benchmark::kMillisecond);
 
 void BM_RawCairoSamePrimitives(benchmark::State& state) {
   auto pics = pictures();
-  cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(kW), int(kH));
   std::vector<PangoLayout*> layouts;
   for (int i = 0; i < kTexts; ++i)
     layouts.push_back(render::Fonts::get().newLayout(std::string(kWords[i % 8]) + " " + std::to_string(i), "",
                                                      20 + (i % 4) * 6, i % 3 == 0 ? 160 : 0, TextAlign::Right));
   double turn = 0;
-  for (auto _ : state) {
+  rawFrames(state, [&](cairo_t* cr) {
     turn += 1;
-    cairo_t* cr = cairo_create(target);
     cairo_set_source_rgb(cr, 0.2, 0.6, 0.72);
     cairo_paint(cr);
     for (int i = 0; i < kImages; ++i) {
@@ -166,14 +192,229 @@ void BM_RawCairoSamePrimitives(benchmark::State& state) {
       cairo_set_line_width(cr, 3);
       cairo_stroke(cr);
     }
-    cairo_destroy(cr);
-    cairo_surface_flush(target);
-    benchmark::DoNotOptimize(target);
-  }
+  });
   for (auto* l : layouts) g_object_unref(l);
-  cairo_surface_destroy(target);
 }
 BENCHMARK(BM_RawCairoSamePrimitives)->Unit(benchmark::kMillisecond);
+
+// --- A scrolling map list --------------------------------------------------------------------
+// 105 rows of 1000 like the world map's bands: the sea, on every other row an island picture,
+// twelve numbered level buttons and four decorations; the list moves 7 units a frame, so rows
+// are made and released on the way.
+
+constexpr int kRows = 105, kButtons = 12, kDecor = 4;
+constexpr double kRowH = 1000;
+
+struct MapLike {
+  std::shared_ptr<render::CairoImage> island, decor;
+};
+
+MapLike mapPictures() {
+  MapLike m;
+  m.island = render::CairoImage::fromArgb(300, 300, [] {
+    std::vector<std::uint32_t> px(300 * 300);
+    for (int y = 0; y < 300; ++y)
+      for (int x = 0; x < 300; ++x)
+        px[size_t(y) * 300 + x] = std::hypot(x - 150, y - 150) < 140 ? 0xFF3C9A3C + std::uint32_t(x % 7) : 0;
+    return px;
+  }());
+  m.decor = pictures()[1];
+  return m;
+}
+
+Point buttonSpot(int row, int b) { return {100 + spread(row * 31 + b, 11) * 600, 80 + b * 70.0}; }
+
+void BM_TableViewScrollingMapRows(benchmark::State& state) {
+  Scene s;
+  s.rt = screenRuntime();
+  s.rt->stage().setTextMetrics(std::make_shared<render::PangoTextMetrics>());
+  auto pics = mapPictures();
+  TableViewOptions o;
+  o.hideBackground = o.hideScrollBar = true;
+  o.onRowRender = [&pics](const TableRowEvent& e) {
+    auto sea = display::newRect(e.row, kW / 2, kRowH / 2, kW, kRowH);
+    sea->setFillColor(0.2, 0.6, 0.72);
+    if (e.index % 2) {
+      auto island = display::newImage(e.row, pics.island, 600, 600);
+      island->x = kW / 2;
+      island->y = kRowH / 2;
+    }
+    for (int d = 0; d < kDecor; ++d) {
+      auto img = display::newImage(e.row, pics.decor, 64, 64);
+      img->x = spread(e.index * 7 + d, 12) * kW;
+      img->y = spread(e.index * 7 + d, 13) * kRowH;
+    }
+    for (int b = 0; b < kButtons; ++b) {
+      const Point p = buttonSpot(e.index, b);
+      auto c = display::newCircle(e.row, p.x, p.y, 26);
+      c->setFillColor(0.95, 0.75, 0.2);
+      c->setStrokeColor(0.4, 0.25, 0.05);
+      c->strokeWidth = 3;
+      display::TextOptions t;
+      t.text = std::to_string(e.index * kButtons + b);
+      t.parent = e.row;
+      t.x = p.x;
+      t.y = p.y;
+      t.fontSize = 24;
+      display::newText(t)->setFillColor(0.3, 0.15, 0);
+    }
+  };
+  auto v = display::newTableView(s.rt->stage().sceneLayer(), o);
+  for (int i = 0; i < kRows; ++i) v->insertRow({kRowH, {1, 1, 1, 0}, Json::object()});
+  render::Renderer r(s.rt->stage(), {1, {0, 0, 0, 1}});
+  double y = 0;
+  renderFrames(state, r, [&] {
+    y -= 7;
+    if (y < -(kRows * kRowH - kH)) y = 0;
+    v->setContentPosition(0, y);
+  });
+}
+BENCHMARK(BM_TableViewScrollingMapRows)->Unit(benchmark::kMillisecond);
+
+void BM_RawCairoSameMapRows(benchmark::State& state) {
+  auto pics = mapPictures();
+  std::vector<PangoLayout*> numbers;
+  for (int i = 0; i < (kRows + 1) * kButtons; ++i)
+    numbers.push_back(render::Fonts::get().newLayout(std::to_string(i), "", 24, 0, TextAlign::Left));
+  double y = 0;
+  rawFrames(state, [&](cairo_t* cr) {
+    y -= 7;
+    if (y < -(kRows * kRowH - kH)) y = 0;
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_paint(cr);
+    const int first = int(-y / kRowH) + 1, last = int((-y + kH) / kRowH) + 1;
+    for (int row = first; row <= std::min(last, kRows); ++row) {
+      const double top = (row - 1) * kRowH + y;
+      cairo_set_source_rgb(cr, 0.2, 0.6, 0.72);
+      cairo_rectangle(cr, 0, top, kW, kRowH);
+      cairo_fill(cr);
+      if (row % 2) {
+        cairo_save(cr);
+        cairo_translate(cr, kW / 2 - 300, top + kRowH / 2 - 300);
+        cairo_scale(cr, 2, 2);
+        cairo_set_source_surface(cr, pics.island->surface(), 0, 0);
+        cairo_paint(cr);
+        cairo_restore(cr);
+      }
+      for (int d = 0; d < kDecor; ++d) {
+        cairo_set_source_surface(cr, pics.decor->surface(), spread(row * 7 + d, 12) * kW - 32,
+                                 top + spread(row * 7 + d, 13) * kRowH - 32);
+        cairo_paint(cr);
+      }
+      for (int b = 0; b < kButtons; ++b) {
+        const Point p = buttonSpot(row, b);
+        cairo_arc(cr, p.x, top + p.y, 26, 0, 2 * M_PI);
+        cairo_set_source_rgb(cr, 0.95, 0.75, 0.2);
+        cairo_fill_preserve(cr);
+        cairo_set_source_rgb(cr, 0.4, 0.25, 0.05);
+        cairo_set_line_width(cr, 3);
+        cairo_stroke(cr);
+        PangoLayout* l = numbers[size_t(row * kButtons + b)];
+        PangoRectangle lr;
+        pango_layout_get_extents(l, nullptr, &lr);
+        cairo_set_source_rgb(cr, 0.3, 0.15, 0);
+        cairo_move_to(cr, p.x - lr.width / PANGO_SCALE / 2.0, top + p.y - lr.height / PANGO_SCALE / 2.0);
+        pango_cairo_show_layout(cr, l);
+      }
+    }
+  });
+  for (auto* l : numbers) g_object_unref(l);
+}
+BENCHMARK(BM_RawCairoSameMapRows)->Unit(benchmark::kMillisecond);
+
+// --- A running emitter -----------------------------------------------------------------------
+// 300 living particles of a soft white texture, added; simulated and drawn each frame.
+
+constexpr int kParticles = 300;
+
+std::shared_ptr<render::CairoImage> softDot() {
+  std::vector<std::uint32_t> px(32 * 32);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) {
+      const double a = std::max(0.0, 1 - std::hypot(x + 0.5 - 16, y + 0.5 - 16) / 16);
+      px[size_t(y) * 32 + x] = std::uint32_t(a * a * 255) << 24 | 0xFFFFFF;
+    }
+  return render::CairoImage::fromArgb(32, 32, px);
+}
+
+void BM_EmitterRunning(benchmark::State& state) {
+  auto rt = screenRuntime();
+  auto bg = display::newRect(rt->stage().sceneLayer(), kW / 2, kH / 2, kW, kH);
+  bg->setFillColor(0.05, 0.07, 0.2);
+  EmitterSettings es;
+  es.maxParticles = kParticles;
+  es.particleLifespan = 1;
+  es.speed = 160;
+  es.speedVariance = 60;
+  es.angle = 90;
+  es.angleVariance = 180;
+  es.gravityy = -90;
+  es.startParticleSize = 18;
+  es.finishParticleSize = 4;
+  es.startColor = {1, 0.7, 0.4, 1};
+  es.finishColor = {1, 0.3, 0.6, 0};
+  es.blendFuncDestination = 1;
+  es.textureFileName = "dot.png";
+  auto e = display::newEmitter(rt->stage().sceneLayer(), es, softDot(), {.seed = 1});
+  e->x = kW / 2;
+  e->y = kH / 2;
+  for (int i = 0; i < 120; ++i) e->update(1.0 / 60);  // up to its steady count
+  render::Renderer r(rt->stage(), {1, {0, 0, 0, 1}});
+  renderFrames(state, r, [&] { e->update(1.0 / 60); });
+  state.counters["particles"] = e->particleCount();
+}
+BENCHMARK(BM_EmitterRunning)->Unit(benchmark::kMillisecond);
+
+void BM_RawCairoSameParticles(benchmark::State& state) {
+  auto dot = softDot();
+  int frame = 0;
+  rawFrames(state, [&](cairo_t* cr) {
+    ++frame;
+    cairo_set_source_rgb(cr, 0.05, 0.07, 0.2);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_ADD);
+    for (int i = 0; i < kParticles; ++i) {
+      const double t = std::fmod(spread(i, 14) + frame / 60.0, 1.0), a = spread(i, 15) * 2 * M_PI;
+      const double size = 18 - 14 * t, s = size / 32;
+      cairo_save(cr);
+      cairo_translate(cr, kW / 2 + std::cos(a) * 160 * t, kH / 2 - std::sin(a) * 160 * t + 45 * t * t);
+      cairo_scale(cr, s, s);
+      cairo_set_source_rgba(cr, 1, 0.7 - 0.4 * t, 0.4 + 0.2 * t, 1 - t);
+      cairo_mask_surface(cr, dot->surface(), -16, -16);
+      cairo_restore(cr);
+    }
+  });
+}
+BENCHMARK(BM_RawCairoSameParticles)->Unit(benchmark::kMillisecond);
+
+// --- Filters on frames where they did not change ----------------------------------------------
+// A blurred full-screen backdrop (blur 7.6) under a small moving badge: on frames where only
+// the badge moves the backdrop is painted from its kept picture; beside it, the same with the
+// blur's size changing every frame, so the filter runs each time.
+
+void blurredBackdrop(benchmark::State& state, bool changing) {
+  Scene s;
+  s.rt = screenRuntime();
+  auto island = display::newImage(s.rt->stage().behindLayer(), mapPictures().island, kW, kW);
+  island->x = kW / 2;
+  island->y = kH / 2;
+  auto& fx = island->setEffect("filter.blurGaussian");
+  fx.params["horizontalBlurSize"] = fx.params["verticalBlurSize"] = 7.6;
+  auto badge = display::newCircle(s.rt->stage().topLayer(), 100, 100, 20);
+  render::Renderer r(s.rt->stage(), {1, {0, 0, 0, 1}});
+  s.rt->stage().setTextMetrics(std::make_shared<render::PangoTextMetrics>());
+  r.render();
+  int frame = 0;
+  renderFrames(state, r, [&] {
+    badge->x = 100 + (++frame % 200);
+    if (changing) fx.params["horizontalBlurSize"] = fx.params["verticalBlurSize"] = 7.6 + (frame % 2) * 0.4;
+  });
+  state.counters["filterRuns"] = double(r.filterRuns());
+}
+void BM_BlurredBackdropUnchanged(benchmark::State& state) { blurredBackdrop(state, false); }
+void BM_BlurredBackdropChangingEveryFrame(benchmark::State& state) { blurredBackdrop(state, true); }
+BENCHMARK(BM_BlurredBackdropUnchanged)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BlurredBackdropChangingEveryFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

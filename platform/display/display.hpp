@@ -191,6 +191,11 @@ class DisplayObject : public Tweenable, public std::enable_shared_from_this<Disp
   virtual bool isGroup() const { return false; }
   // Its children show and take touches only inside its own box.
   virtual bool clipsChildren() const { return false; }
+  // For a kind of its own: a number that changes whenever its drawing changes in a way its
+  // common fields (fill, size, children, ...) do not show, so that a filtered picture of it
+  // is kept while the number stands. None (the default): it may change at any time, and a
+  // filter over it runs on every frame drawn.
+  virtual std::optional<std::uint64_t> drawingVersion() const { return std::nullopt; }
 
   double x = 0, y = 0;
   double xScale = 1, yScale = 1;  // negative mirrors

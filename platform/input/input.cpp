@@ -101,8 +101,8 @@ bool Input::offerTakeover(TouchRecord& rec, const TouchEvent& ev) {
   // The innermost scroll view, the holder itself included, that scrolls the way the finger
   // went; a holder that scrolls that way keeps the touch.
   for (DisplayObject* o = holder.get(); o; o = o->parent()) {
-    if (o->kind() != Kind::ScrollView || o->isRemoved()) continue;
-    auto* view = static_cast<ScrollView*>(o);
+    auto* view = dynamic_cast<ScrollView*>(o);
+    if (!view || o->isRemoved()) continue;
     if (!view->scrollsAlong(dx, dy)) continue;
     rec.takeoverDecided = true;
     if (o == holder.get()) return false;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 #include <vector>
 
 namespace platform::render::filters {
@@ -14,6 +15,7 @@ struct Pixels {
   std::uint32_t* data;
   int w, h, stride;  // stride in pixels
   std::uint32_t& at(int x, int y) { return data[size_t(y) * stride + x]; }
+  std::uint32_t at(int x, int y) const { return data[size_t(y) * stride + x]; }
 };
 
 Pixels pixelsOf(cairo_surface_t* s) {
@@ -22,37 +24,160 @@ Pixels pixelsOf(cairo_surface_t* s) {
           cairo_image_surface_get_height(s), cairo_image_surface_get_stride(s) / 4};
 }
 
-// One box pass along a line of n pixels with the given step, radius r (whole pixels).
-void boxLine(std::uint32_t* line, int n, int step, int r, std::vector<std::uint32_t>& tmp) {
-  if (r <= 0 || n <= 1) return;
-  tmp.resize(size_t(n));
-  for (int i = 0; i < n; ++i) tmp[size_t(i)] = line[size_t(i) * step];
-  int sum[4] = {0, 0, 0, 0};
-  auto add = [&](std::uint32_t p, int sign) {
-    for (int c = 0; c < 4; ++c) sum[c] += sign * int((p >> (c * 8)) & 0xFF);
-  };
-  const int width = 2 * r + 1;
-  for (int i = -r; i <= r; ++i) add(tmp[size_t(std::clamp(i, 0, n - 1))], 1);
-  for (int i = 0; i < n; ++i) {
-    std::uint32_t out = 0;
-    for (int c = 0; c < 4; ++c) out |= std::uint32_t((sum[c] + width / 2) / width) << (c * 8);
-    line[size_t(i) * step] = out;
-    add(tmp[size_t(std::clamp(i - r, 0, n - 1))], -1);
-    add(tmp[size_t(std::clamp(i + r + 1, 0, n - 1))], 1);
+// --- Gaussian blur -------------------------------------------------------------------------
+
+// Wider blurs run on a copy reduced so that their sigma there is 1.5 to 3 pixels: the Gaussian
+// has then all but removed what the reduction could alias.
+constexpr double kDirectSigma = 3;
+constexpr int kWeightBits = 16;
+
+// The sampled Gaussian over -r..r in fixed point, summing to exactly 1 << kWeightBits.
+std::vector<int> kernel(double sigma, int& r) {
+  r = std::max(1, int(std::ceil(sigma * 3)));
+  std::vector<double> w(size_t(2 * r + 1));
+  double sum = 0;
+  for (int i = -r; i <= r; ++i) sum += w[size_t(i + r)] = std::exp(-double(i) * i / (2 * sigma * sigma));
+  std::vector<int> k(w.size());
+  int total = 0;
+  for (size_t i = 0; i < w.size(); ++i) total += k[i] = int(std::lround(w[i] / sum * (1 << kWeightBits)));
+  k[size_t(r)] += (1 << kWeightBits) - total;
+  return k;
+}
+
+std::uint32_t pack(const int* acc) {
+  std::uint32_t out = 0;
+  for (int c = 0; c < 4; ++c) {
+    int v = (acc[c] + (1 << (kWeightBits - 1))) >> kWeightBits;
+    out |= std::uint32_t(std::clamp(v, 0, 255)) << (c * 8);
+  }
+  return out;
+}
+
+// Outside the picture is transparent: what lies at the edge fades out.
+void blurRows(Pixels p, double sigma) {
+  int r = 0;
+  const auto k = kernel(sigma, r);
+  std::vector<int> line(size_t(p.w + 2 * r) * 4, 0), acc(4);
+  for (int y = 0; y < p.h; ++y) {
+    for (int x = 0; x < p.w; ++x) {
+      const std::uint32_t px = p.at(x, y);
+      for (int c = 0; c < 4; ++c) line[size_t(x + r) * 4 + c] = int(px >> (c * 8) & 0xFF);
+    }
+    for (int x = 0; x < p.w; ++x) {
+      int a[4] = {0, 0, 0, 0};
+      const int* src = &line[size_t(x) * 4];
+      for (int i = 0; i <= 2 * r; ++i) {
+        const int wt = k[size_t(i)];
+        a[0] += wt * src[i * 4];
+        a[1] += wt * src[i * 4 + 1];
+        a[2] += wt * src[i * 4 + 2];
+        a[3] += wt * src[i * 4 + 3];
+      }
+      p.at(x, y) = pack(a);
+    }
   }
 }
 
-std::uint32_t sampleBilinear(Pixels& p, double x, double y) {
+void blurColumns(Pixels p, double sigma) {
+  int r = 0;
+  const auto k = kernel(sigma, r);
+  // Planar copies of the rows, so each output row adds whole rows.
+  std::vector<int> src(size_t(p.w) * p.h * 4);
+  for (int y = 0; y < p.h; ++y)
+    for (int x = 0; x < p.w; ++x) {
+      const std::uint32_t px = p.at(x, y);
+      for (int c = 0; c < 4; ++c) src[(size_t(y) * p.w + x) * 4 + c] = int(px >> (c * 8) & 0xFF);
+    }
+  std::vector<int> acc(size_t(p.w) * 4);
+  for (int y = 0; y < p.h; ++y) {
+    std::fill(acc.begin(), acc.end(), 0);
+    for (int i = -r; i <= r; ++i) {
+      const int yy = y + i;
+      if (yy < 0 || yy >= p.h) continue;
+      const int wt = k[size_t(i + r)];
+      const int* row = &src[size_t(yy) * p.w * 4];
+      for (size_t j = 0; j < acc.size(); ++j) acc[j] += wt * row[j];
+    }
+    for (int x = 0; x < p.w; ++x) p.at(x, y) = pack(&acc[size_t(x) * 4]);
+  }
+}
+
+void blurDirect(Pixels p, double sx, double sy) {
+  if (sx > 0.05) blurRows(p, sx);
+  if (sy > 0.05) blurColumns(p, sy);
+}
+
+// The mean of each fx x fy block (blocks cut by the edge average what they hold).
+std::vector<std::uint32_t> reduce(const Pixels& p, int fx, int fy, int& w, int& h) {
+  w = (p.w + fx - 1) / fx;
+  h = (p.h + fy - 1) / fy;
+  std::vector<std::uint32_t> out(size_t(w) * h);
+  for (int by = 0; by < h; ++by)
+    for (int bx = 0; bx < w; ++bx) {
+      int sum[4] = {0, 0, 0, 0}, n = 0;
+      for (int y = by * fy; y < std::min(p.h, (by + 1) * fy); ++y)
+        for (int x = bx * fx; x < std::min(p.w, (bx + 1) * fx); ++x, ++n)
+          for (int c = 0; c < 4; ++c) sum[c] += int(p.at(x, y) >> (c * 8) & 0xFF);
+      std::uint32_t v = 0;
+      for (int c = 0; c < 4; ++c) v |= std::uint32_t((sum[c] + n / 2) / n) << (c * 8);
+      out[size_t(by) * w + bx] = v;
+    }
+  return out;
+}
+
+// Bilinear, with the samples' edge values held beyond the edge (weights in 1/256).
+void enlarge(const Pixels& small, int fx, int fy, Pixels p) {
+  struct Tap {
+    int i0, i1, w1;
+  };
+  auto taps = [](int n, int f, int limit) {
+    std::vector<Tap> t(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+      const double s = std::clamp((i + 0.5) / f - 0.5, 0.0, double(limit - 1));
+      const int i0 = int(s);
+      t[size_t(i)] = {i0, std::min(i0 + 1, limit - 1), int(std::lround((s - i0) * 256))};
+    }
+    return t;
+  };
+  const auto cols = taps(p.w, fx, small.w), rows = taps(p.h, fy, small.h);
+  std::vector<int> line(size_t(small.w) * 4);
+  for (int y = 0; y < p.h; ++y) {
+    const Tap& r = rows[size_t(y)];
+    // The row between the two sample rows, then across it.
+    for (int x = 0; x < small.w; ++x) {
+      const std::uint32_t a = small.at(x, r.i0), b = small.at(x, r.i1);
+      for (int c = 0; c < 4; ++c) {
+        const int va = int(a >> (c * 8) & 0xFF), vb = int(b >> (c * 8) & 0xFF);
+        line[size_t(x) * 4 + c] = va * (256 - r.w1) + vb * r.w1;
+      }
+    }
+    for (int x = 0; x < p.w; ++x) {
+      const Tap& t = cols[size_t(x)];
+      const int* a = &line[size_t(t.i0) * 4];
+      const int* b = &line[size_t(t.i1) * 4];
+      std::uint32_t out = 0;
+      for (int c = 0; c < 4; ++c) {
+        const int v = (a[c] * (256 - t.w1) + b[c] * t.w1 + (1 << 15)) >> 16;
+        out |= std::uint32_t(std::clamp(v, 0, 255)) << (c * 8);
+      }
+      p.at(x, y) = out;
+    }
+  }
+}
+
+// --- Sampling ------------------------------------------------------------------------------
+
+std::uint32_t sampleBilinear(const Pixels& p, double x, double y) {
   x -= 0.5;
   y -= 0.5;
-  int x0 = int(std::floor(x)), y0 = int(std::floor(y));
-  double fx = x - x0, fy = y - y0;
+  const int x0 = int(std::floor(x)), y0 = int(std::floor(y));
+  const double fx = x - x0, fy = y - y0;
   auto get = [&](int xx, int yy) -> std::uint32_t {
     if (xx < 0 || yy < 0 || xx >= p.w || yy >= p.h) return 0;
     return p.at(xx, yy);
   };
-  std::uint32_t q[4] = {get(x0, y0), get(x0 + 1, y0), get(x0, y0 + 1), get(x0 + 1, y0 + 1)};
-  double wgt[4] = {(1 - fx) * (1 - fy), fx * (1 - fy), (1 - fx) * fy, fx * fy};
+  const std::uint32_t q[4] = {get(x0, y0), get(x0 + 1, y0), get(x0, y0 + 1), get(x0 + 1, y0 + 1)};
+  const double wgt[4] = {(1 - fx) * (1 - fy), fx * (1 - fy), (1 - fx) * fy, fx * fy};
   std::uint32_t out = 0;
   for (int c = 0; c < 4; ++c) {
     double v = 0;
@@ -69,16 +194,28 @@ bool isPixelFilter(const std::string& n) {
          n == "filter.bulge" || n == "filter.wobble";
 }
 
-void blur(cairo_surface_t* s, double rx, double ry) {
+void gaussianBlur(cairo_surface_t* s, double sx, double sy) {
+  sx = std::isfinite(sx) ? std::max(0.0, sx) : 0;
+  sy = std::isfinite(sy) ? std::max(0.0, sy) : 0;
   Pixels p = pixelsOf(s);
-  // Three box passes of radius r approximate a Gaussian of about the same size.
-  int bx = int(std::lround(std::max(0.0, rx) / 2)), by = int(std::lround(std::max(0.0, ry) / 2));
-  std::vector<std::uint32_t> tmp;
-  for (int pass = 0; pass < 3; ++pass) {
-    if (bx > 0)
-      for (int y = 0; y < p.h; ++y) boxLine(&p.at(0, y), p.w, 1, bx, tmp);
-    if (by > 0)
-      for (int x = 0; x < p.w; ++x) boxLine(&p.at(x, 0), p.h, p.stride, by, tmp);
+  if (p.w <= 0 || p.h <= 0 || (sx <= 0.05 && sy <= 0.05)) return;
+  const int fx = sx > kDirectSigma ? int(std::ceil(sx / kDirectSigma)) : 1;
+  const int fy = sy > kDirectSigma ? int(std::ceil(sy / kDirectSigma)) : 1;
+  if (fx == 1 && fy == 1) {
+    blurDirect(p, sx, sy);
+  } else {
+    // On the reduced copy the blur is narrower by the factor, less what the reduction (a box
+    // of the factor's width) and the enlarging (a tent one sample wide) already blur.
+    auto reduced = [](double sigma, int f) {
+      if (f == 1) return sigma;
+      const double v = sigma * sigma / (f * f) - (1.0 - 1.0 / (f * f)) / 12 - 1.0 / 6;
+      return std::sqrt(std::max(0.0, v));
+    };
+    int w = 0, h = 0;
+    auto small = reduce(p, fx, fy, w, h);
+    Pixels sp{small.data(), w, h, w};
+    blurDirect(sp, reduced(sx, fx), reduced(sy, fy));
+    enlarge(sp, fx, fy, p);
   }
   cairo_surface_mark_dirty(s);
 }
@@ -98,44 +235,62 @@ void desaturate(cairo_surface_t* s, double intensity) {
 }
 
 void bulge(cairo_surface_t* s, const Affine& toLocal, const Bounds& box, double intensity) {
-  if (std::abs(intensity - 1) < 1e-6 || box.width() <= 0 || box.height() <= 0) return;
+  if (!std::isfinite(intensity) || std::abs(intensity - 1) < 1e-6 || box.width() <= 0 || box.height() <= 0) return;
   auto fromLocal = toLocal.inverse();
   if (!fromLocal) return;
+  // A pixel at radius r (1 on the ellipse) shows what lies at r * (1 - a * (1 - r)^2): at the
+  // centre the picture grows by 1 / (1 - a), on the rim it meets the rest unmoved and smooth.
+  const double magnification = std::max(0.25, intensity * intensity);
+  const double a = std::clamp(1 - 1 / magnification, -3.0, 0.95);
   Pixels p = pixelsOf(s);
   std::vector<std::uint32_t> src(p.data, p.data + size_t(p.h) * p.stride);
-  Pixels in{src.data(), p.w, p.h, p.stride};
+  const Pixels in{src.data(), p.w, p.h, p.stride};
   const double cx = (box.xMin + box.xMax) / 2, cy = (box.yMin + box.yMax) / 2;
   const double rx = box.width() / 2, ry = box.height() / 2;
   for (int y = 0; y < p.h; ++y)
     for (int x = 0; x < p.w; ++x) {
-      Point l = toLocal.apply({x + 0.5, y + 0.5});
-      double dx = (l.x - cx) / rx, dy = (l.y - cy) / ry;
-      double r = std::sqrt(dx * dx + dy * dy);
-      if (r >= 1 || r <= 0) continue;
-      // Inside the circle the radius is remapped: r^intensity pulls the middle outward.
-      double k = std::pow(r, intensity) / r;
-      Point srcLocal{cx + dx * k * rx, cy + dy * k * ry};
-      Point sp = fromLocal->apply(srcLocal);
+      const Point l = toLocal.apply({x + 0.5, y + 0.5});
+      const double dx = (l.x - cx) / rx, dy = (l.y - cy) / ry;
+      const double r = std::sqrt(dx * dx + dy * dy);
+      if (r >= 1) continue;
+      const double k = 1 - a * (1 - r) * (1 - r);
+      const Point sp = fromLocal->apply({cx + dx * k * rx, cy + dy * k * ry});
       p.at(x, y) = sampleBilinear(in, sp.x, sp.y);
     }
   cairo_surface_mark_dirty(s);
 }
 
-void wobble(cairo_surface_t* s, double amplitude, double t) {
-  if (amplitude == 0) return;
+void wobble(cairo_surface_t* s, const Affine& toLocal, const Bounds& box, double amplitude, double t) {
+  if (!std::isfinite(amplitude) || amplitude == 0 || box.width() <= 0 || box.height() <= 0) return;
   Pixels p = pixelsOf(s);
   std::vector<std::uint32_t> src(p.data, p.data + size_t(p.h) * p.stride);
-  Pixels in{src.data(), p.w, p.h, p.stride};
-  const double twoPi = 6.283185307179586;
-  for (int y = 0; y < p.h; ++y) {
-    double v = double(y) / std::max(1, p.h);
-    double dx = std::sin(twoPi * (v * 2 + t * 0.5)) * amplitude * 0.5;
+  const Pixels in{src.data(), p.w, p.h, p.stride};
+  const double twoPi = 2 * std::numbers::pi, half = amplitude / 2;
+  // Rows move sideways by a wave down the box, columns up and down by one across it.
+  auto across = [&](double v) { return std::sin(twoPi * (v * 2 + t * 0.5)) * half; };
+  auto down = [&](double u) { return std::sin(twoPi * (u * 2 + t * 0.4)) * half; };
+  const bool axisAligned = std::abs(toLocal.b) < 1e-12 && std::abs(toLocal.c) < 1e-12;
+  std::vector<double> dxOfRow, dyOfColumn;
+  if (axisAligned) {
+    dxOfRow.resize(size_t(p.h));
+    dyOfColumn.resize(size_t(p.w));
+    for (int y = 0; y < p.h; ++y) dxOfRow[size_t(y)] = across((toLocal.apply({0, y + 0.5}).y - box.yMin) / box.height());
+    for (int x = 0; x < p.w; ++x)
+      dyOfColumn[size_t(x)] = down((toLocal.apply({x + 0.5, 0}).x - box.xMin) / box.width());
+  }
+  for (int y = 0; y < p.h; ++y)
     for (int x = 0; x < p.w; ++x) {
-      double u = double(x) / std::max(1, p.w);
-      double dy = std::sin(twoPi * (u * 2 + t * 0.4)) * amplitude * 0.5;
+      double dx, dy;
+      if (axisAligned) {
+        dx = dxOfRow[size_t(y)];
+        dy = dyOfColumn[size_t(x)];
+      } else {
+        const Point l = toLocal.apply({x + 0.5, y + 0.5});
+        dx = across((l.y - box.yMin) / box.height());
+        dy = down((l.x - box.xMin) / box.width());
+      }
       p.at(x, y) = sampleBilinear(in, x + 0.5 + dx, y + 0.5 + dy);
     }
-  }
   cairo_surface_mark_dirty(s);
 }
 

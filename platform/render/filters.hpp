@@ -2,8 +2,8 @@
 // Pixel filters on an off-screen ARGB32 image surface (premultiplied). Each works in place.
 // toLocal maps a pixel centre of the surface to the object's local coordinates, and box is
 // the object's local box, so filters that depend on the position (bulge, wobble) follow the
-// object however it is turned or scaled.
-#include <functional>
+// object however it is turned, scaled or cut by a clip.
+#include <string>
 
 #include "platform/display/display.hpp"
 
@@ -11,14 +11,21 @@ typedef struct _cairo_surface cairo_surface_t;
 
 namespace platform::render::filters {
 
-// Box blur three times over (close to a Gaussian); radii in pixels.
-void blur(cairo_surface_t* s, double radiusX, double radiusY);
+// Gaussian blur, separable, of standard deviation sigmaX across and sigmaY down (pixels; 0
+// leaves that direction). Any size: past 3 pixels it works on a reduced copy, which a blur
+// that wide cannot tell apart.
+void gaussianBlur(cairo_surface_t* s, double sigmaX, double sigmaY);
+// The blur filter's sizes (pixels) as the Gaussian's standard deviations: sigma = size / 2.
+inline double sigmaOfBlurSize(double size) { return size > 0 ? size / 2 : 0; }
 // Mixes each pixel toward its luminance: 0 leaves it, 1 makes it grey.
 void desaturate(cairo_surface_t* s, double intensity);
-// Magnifies the middle of the box (intensity > 1) or pinches it (< 1).
+// A lens over the ellipse of the box: intensity above 1 magnifies the middle (by intensity
+// squared at the very centre), below 1 pinches it; the rim stays in place, so the picture
+// joins its surroundings without a seam. 1 leaves it.
 void bulge(cairo_surface_t* s, const Affine& toLocal, const Bounds& box, double intensity);
-// Waves the picture sideways and up and down, amplitude in pixels, moving with time t (s).
-void wobble(cairo_surface_t* s, double amplitude, double t);
+// Waves the picture sideways and up and down by up to amplitude / 2 pixels, two waves over the
+// box each way, moving with time t (s).
+void wobble(cairo_surface_t* s, const Affine& toLocal, const Bounds& box, double amplitude, double t);
 
 // True for the filter names the renderer draws off-screen.
 bool isPixelFilter(const std::string& name);

@@ -4,6 +4,7 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <numbers>
 
@@ -11,6 +12,7 @@
 #include "platform/core/guard.hpp"
 #include "platform/core/runtime.hpp"
 #include "platform/display/stage.hpp"
+#include "platform/render/filter_cache.hpp"
 #include "platform/render/filters.hpp"
 #include "platform/render/fonts.hpp"
 #include "platform/render/image_provider.hpp"
@@ -159,7 +161,8 @@ void roundedRectPath(cairo_t* cr, double x, double y, double w, double h, double
 
 }  // namespace
 
-Renderer::Renderer(Stage& stage, RendererOptions o) : stage_(stage), options_(o) {
+Renderer::Renderer(Stage& stage, RendererOptions o)
+    : stage_(stage), options_(o), filterCache_(std::make_unique<FilterCache>()) {
   if (!(options_.pixelScale > 0) || options_.pixelScale > 8) {
     console::print("render: pixel scale out of range, using 1");
     options_.pixelScale = 1;
@@ -193,6 +196,7 @@ void Renderer::render() {
   cairo_surface_flush(frame_);
   ++drawn_;
   if (drawn_ % 120 == 0) sweepLayouts();
+  if (drawn_ % 30 == 0) filterCache_->sweep(drawn_);
 }
 
 std::shared_ptr<CairoImage> Renderer::snapshot() const { return frame_ ? CairoImage::copyOf(frame_) : nullptr; }
@@ -683,15 +687,33 @@ void Renderer::drawFiltered(cairo_t* cr, const DisplayObject& obj, double op) {
     return;
   }
 
-  // Pixel filters: the object off-screen at device resolution, filtered, painted back.
+  drawPixelFiltered(cr, obj, op);
+}
+
+std::size_t Renderer::cachedFilterPictures() const { return filterCache_->size(); }
+
+void Renderer::drawPixelFiltered(cairo_t* cr, const DisplayObject& obj, double op) {
+  // The object off-screen at device resolution, filtered, painted back; kept for the next
+  // frames while nothing it shows changes.
+  const Effect& fx = *obj.effect;
+  auto param = [&](const char* k, double d) {
+    auto it = fx.params.find(std::string_view(k));
+    return it == fx.params.end() ? d : it->second;
+  };
+  const Bounds box = obj.localBounds();
   cairo_matrix_t ctm;
   cairo_get_matrix(cr, &ctm);
   const Affine dev = fromCairo(ctm);
-  double devScale = std::sqrt(std::abs(ctm.xx * ctm.yy - ctm.xy * ctm.yx));
-  double pad = 0;
-  if (fx.name == "filter.blur" || fx.name == "filter.blurGaussian")
-    pad = std::max(param("horizontalBlurSize", 1), param("verticalBlurSize", 1)) * devScale * 2;
+  const double devScale = std::sqrt(std::abs(ctm.xx * ctm.yy - ctm.xy * ctm.yx));
+  const bool blur = fx.name == "filter.blur" || fx.name == "filter.blurGaussian";
+  double sigmaX = 0, sigmaY = 0, pad = 0;
+  if (blur) {
+    sigmaX = filters::sigmaOfBlurSize(param("horizontalBlurSize", 1) * devScale);
+    sigmaY = filters::sigmaOfBlurSize(param("verticalBlurSize", 1) * devScale);
+    pad = std::ceil(3 * std::max(sigmaX, sigmaY)) + 1;
+  }
   if (fx.name == "filter.wobble") pad = std::abs(param("amplitude", 10)) * devScale;
+  if (!std::isfinite(pad) || pad > 4096) return;
   Bounds db{1e300, 1e300, -1e300, -1e300};
   for (Point p : {Point{box.xMin, box.yMin}, Point{box.xMax, box.yMin}, Point{box.xMin, box.yMax},
                   Point{box.xMax, box.yMax}}) {
@@ -701,14 +723,54 @@ void Renderer::drawFiltered(cairo_t* cr, const DisplayObject& obj, double op) {
     db.xMax = std::max(db.xMax, q.x);
     db.yMax = std::max(db.yMax, q.y);
   }
-  cairo_save(cr);
-  cairo_identity_matrix(cr);
-  double c0x, c0y, c1x, c1y;
-  cairo_clip_extents(cr, &c0x, &c0y, &c1x, &c1y);
-  cairo_restore(cr);
-  int bx = int(std::floor(std::max(db.xMin - pad, c0x))), by = int(std::floor(std::max(db.yMin - pad, c0y)));
-  int ex = int(std::ceil(std::min(db.xMax + pad, c1x))), ey = int(std::ceil(std::min(db.yMax + pad, c1y)));
+  if (!(db.xMax > db.xMin) || !(db.yMax > db.yMin) || std::abs(db.xMin) > 1e7 || std::abs(db.yMin) > 1e7) return;
+  // The whole object is drawn when its picture is kept, so that moving it shows the right
+  // pixels; one that changes every frame, or one too large to keep, only where the clip lets.
+  const Signature sig = drawingSignature(obj);
+  int bx = int(std::floor(db.xMin - pad)), by = int(std::floor(db.yMin - pad));
+  int ex = int(std::ceil(db.xMax + pad)), ey = int(std::ceil(db.yMax + pad));
+  const double area = double(ex - bx) * double(ey - by);
+  const bool keep = !sig.timed && ex - bx <= 8192 && ey - by <= 8192 && area <= 4.0 * pw_ * ph_ + 1e6;
+  if (!keep) {
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    double c0x, c0y, c1x, c1y;
+    cairo_clip_extents(cr, &c0x, &c0y, &c1x, &c1y);
+    cairo_restore(cr);
+    // The filter reaches `pad` pixels: what lies that far outside the clip shows inside it.
+    bx = std::max(bx, int(std::floor(c0x - pad)));
+    by = std::max(by, int(std::floor(c0y - pad)));
+    ex = std::min(ex, int(std::ceil(c1x + pad)));
+    ey = std::min(ey, int(std::ceil(c1y + pad)));
+  }
   if (ex <= bx || ey <= by || ex - bx > 16384 || ey - by > 16384) return;
+  const cairo_operator_t blend = operatorOf(obj.blendMode);
+  auto paint = [&](cairo_surface_t* pic, double x, double y) {
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_source_surface(cr, pic, x, y);
+    cairo_set_operator(cr, blend);
+    cairo_paint_with_alpha(cr, op);
+    cairo_restore(cr);
+  };
+  // The picture depends on the turn and scale and on where inside a pixel the object stands;
+  // a move by whole pixels paints the same picture elsewhere.
+  std::uint64_t key = sig.hash;
+  auto mix = [&key](double v) {
+    std::uint64_t z = key ^ (std::bit_cast<std::uint64_t>(v == 0 ? 0.0 : v) + 0x9E3779B97F4A7C15ull + (key << 6));
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    key = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  };
+  auto fraction = [](double v) { return double(std::lround((v - std::floor(v)) * 16) % 16); };
+  for (double v : {ctm.xx, ctm.yx, ctm.xy, ctm.yy, fraction(ctm.x0), fraction(ctm.y0), pad}) mix(v);
+  if (keep) {
+    if (auto* kept = filterCache_->find(obj, key, drawn_)) {
+      paint(kept->surface, kept->x + double(std::lround(ctm.x0 - kept->tx)),
+            kept->y + double(std::lround(ctm.y0 - kept->ty)));
+      return;
+    }
+  }
+
   cairo_surface_t* off = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, ex - bx, ey - by);
   cairo_t* oc = cairo_create(off);
   cairo_translate(oc, -bx, -by);
@@ -716,27 +778,35 @@ void Renderer::drawFiltered(cairo_t* cr, const DisplayObject& obj, double op) {
   drawContent(oc, obj, 1.0);
   cairo_destroy(oc);
   cairo_surface_flush(off);
-
-  if (fx.name == "filter.blur" || fx.name == "filter.blurGaussian") {
-    filters::blur(off, param("horizontalBlurSize", 1) * devScale, param("verticalBlurSize", 1) * devScale);
+  ++filterRuns_;
+  const Affine toDev = Affine{1, 0, 0, 1, double(-bx), double(-by)} * dev;
+  const auto toLocal = toDev.inverse();
+  if (blur) {
+    filters::gaussianBlur(off, sigmaX, sigmaY);
   } else if (fx.name == "filter.desaturate") {
     filters::desaturate(off, param("intensity", 0.5));
   } else if (fx.name == "filter.grayscale") {
     filters::desaturate(off, 1);
   } else if (fx.name == "filter.bulge") {
-    Affine toDev = Affine{1, 0, 0, 1, double(-bx), double(-by)} * dev;
-    if (auto inv = toDev.inverse()) filters::bulge(off, *inv, box, param("intensity", 1));
+    if (toLocal) filters::bulge(off, *toLocal, box, param("intensity", 1));
   } else if (fx.name == "filter.wobble") {
-    filters::wobble(off, param("amplitude", 10) * devScale, effectTime());
+    if (toLocal) filters::wobble(off, *toLocal, box, param("amplitude", 10) * devScale, effectTime());
   }
-
-  cairo_save(cr);
-  cairo_identity_matrix(cr);
-  cairo_set_source_surface(cr, off, bx, by);
-  cairo_set_operator(cr, blend);
-  cairo_paint_with_alpha(cr, op);
-  cairo_restore(cr);
-  cairo_surface_destroy(off);
+  paint(off, bx, by);
+  if (keep) {
+    FilterCache::Entry e;
+    e.owner = obj.shared_from_this();
+    e.key = key;
+    e.tx = ctm.x0;
+    e.ty = ctm.y0;
+    e.x = bx;
+    e.y = by;
+    e.surface = off;
+    e.usedAt = drawn_;
+    filterCache_->store(obj, e);
+  } else {
+    cairo_surface_destroy(off);
+  }
 }
 
 namespace detail {

@@ -47,6 +47,7 @@ class DrawContext {
   cairo_t* cr_;
   double opacity_;
 };
+class FilterCache;
 
 struct RendererOptions {
   double pixelScale = 1;
@@ -84,6 +85,10 @@ class Renderer {
   // Layouts kept for text objects (for tests of the cache).
   std::size_t cachedLayouts() const { return layouts_.size(); }
   std::uint64_t layoutBuilds() const { return layoutBuilds_; }
+  // Pixel filters run so far (a filtered object whose drawing did not change is painted from
+  // the picture kept last time, without running its filter), and the pictures kept.
+  std::uint64_t filterRuns() const { return filterRuns_; }
+  std::size_t cachedFilterPictures() const;
 
  private:
   friend class DrawContext;
@@ -102,6 +107,7 @@ class Renderer {
   void drawPlaceholder(cairo_t* cr, const DisplayObject& obj, const std::string& name, double opacity);
   void drawMasked(cairo_t* cr, const DisplayObject& obj, double opacity);
   void drawFiltered(cairo_t* cr, const DisplayObject& obj, double opacity);
+  void drawPixelFiltered(cairo_t* cr, const DisplayObject& obj, double opacity);
   PangoLayout* layoutFor(const Text& t);
   void sweepLayouts();
 
@@ -112,6 +118,8 @@ class Renderer {
   std::uint64_t drawn_ = 0;
   std::unordered_map<const DisplayObject*, LayoutEntry> layouts_;
   std::uint64_t layoutBuilds_ = 0;
+  std::unique_ptr<FilterCache> filterCache_;
+  std::uint64_t filterRuns_ = 0;
   int depth_ = 0;
 };
 

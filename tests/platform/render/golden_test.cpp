@@ -4,9 +4,12 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/display/emitter.hpp"
+#include "platform/display/table_view.hpp"
 #include "platform/input/input.hpp"
 #include "platform/render/fonts.hpp"
 #include "platform/render/renderer.hpp"
+#include "platform/services/files.hpp"
 #include "render_fixture.hpp"
 
 namespace {
@@ -228,6 +231,72 @@ TEST_F(Golden, MixedDirectionsEmojiAndARegisteredFont) {
     y += 46;
   }
   expectGolden("mixed_directions_emoji");
+}
+
+TEST_F(Golden, TableViewScrolledPartWay) {
+  // Rows 70 high, scrolled 115 down: row 2 and its button cut at the top, rows 3 and 4 whole,
+  // row 5 and its button cut at the bottom; each row a band with a numbered button, drawn when it came near the view.
+  auto v = display::newTableView(layer(), [] {
+    TableViewOptions o;
+    o.width = o.height = 200;
+    o.hideBackground = o.hideScrollBar = true;
+    o.onRowRender = [](const TableRowEvent& e) {
+      const int n = e.params.value("n", 0);
+      auto button = display::newCircle(e.row, n % 2 ? 60 : 140, 35, 24);
+      button->setFillColor(0.95, 0.75, 0.2);
+      button->setStrokeColor(0.4, 0.25, 0.05);
+      button->strokeWidth = 3;
+      display::TextOptions t;
+      t.text = std::to_string(n);
+      t.parent = e.row;
+      t.x = button->x;
+      t.y = 35;
+      t.fontSize = 22;
+      display::newText(t)->setFillColor(0.3, 0.15, 0);
+    };
+    return o;
+  }());
+  for (int i = 1; i <= 12; ++i)
+    v->insertRow({70, i % 2 ? Rgba{0.2, 0.55, 0.8, 1} : Rgba{0.25, 0.65, 0.85, 1}, Json{{"n", i}}});
+  v->setContentPosition(0, -115);
+  EXPECT_EQ(v->drawnRows(), (std::vector<int>{1, 2, 3, 4, 5, 6}));  // up to 100 beyond the view
+  expectGolden("table_view_part_way");
+}
+
+TEST_F(Golden, FireworksBurstAtAFixedSeedAndTime) {
+  const std::string resources = files::resourceRoot();
+  files::setResourceRoot(PV_TEST_DIR);
+  auto night = display::newRect(layer(), 100, 100, 200, 200);
+  night->setFillColor(0.05, 0.07, 0.2);
+  auto burst = display::newEmitter(layer(), "particles/burst.json", files::Dir::Resource, {.seed = 7});
+  files::setResourceRoot(resources);
+  ASSERT_TRUE(burst);
+  burst->x = 100;
+  burst->y = 110;
+  rt->advance(400);
+  EXPECT_GT(burst->particleCount(), 40);
+  expectGolden("fireworks_burst");
+}
+
+TEST_F(Golden, BlurAt7_6) {
+  // The arrow picture with the backdrop's blur: soft edges several pixels wide, no blocks.
+  auto img = display::newImage(layer(), arrowPicture(), 150, 100);
+  img->x = img->y = 100;
+  auto& fx = img->setEffect("filter.blurGaussian");
+  fx.params["horizontalBlurSize"] = fx.params["verticalBlurSize"] = 7.6;
+  expectGolden("blur_7_6");
+}
+
+TEST_F(Golden, BulgeAt1_1) {
+  // A grid under the magnifier's bulge: the middle squares a little larger, the rim unmoved.
+  auto grid = picture(160, 160, [](double x, double y) -> std::uint32_t {
+    const bool line = std::fmod(x, 16) < 2 || std::fmod(y, 16) < 2;
+    return line ? 0xFF202040 : (int(x / 16) + int(y / 16)) % 2 ? 0xFFF0E0B0 : 0xFFB0D0F0;
+  });
+  auto img = display::newImage(layer(), grid, 160, 160);
+  img->x = img->y = 100;
+  img->setEffect("filter.bulge").params["intensity"] = 1.1;
+  expectGolden("bulge_1_1");
 }
 
 }  // namespace

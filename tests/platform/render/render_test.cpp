@@ -261,8 +261,8 @@ TEST_F(Renderer, FiltersChangeWhatTheyShould) {
        }},
       {"filter.grayscale", {}, [](auto&, auto& fx) { EXPECT_NEAR(fx.pixel(110, 100).r, fx.pixel(110, 100).b, 2); }},
       {"filter.bulge", {{"intensity", 2}}, [](auto& plain, auto& fx) {
-         EXPECT_GT(plain.pixel(107, 100).r, 200);
-         EXPECT_LT(fx.pixel(107, 100).r, 60);
+         EXPECT_GT(plain.pixel(106, 100).r, 200);
+         EXPECT_LT(fx.pixel(106, 100).r, 60);
        }},
       {"filter.iris",
        {{"aperture", 0.2}, {"smoothness", 0.01}},

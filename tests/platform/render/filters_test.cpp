@@ -1,0 +1,205 @@
+// Pixel filters at full quality and the pictures kept between frames: the Gaussian's spread
+// at any size, the bulge's lens, a wobble that follows its object under a clip, filters that
+// run only when their object changes, and particles tinted as their colour says.
+#include <cmath>
+
+#include "platform/display/emitter.hpp"
+#include "platform/render/filters.hpp"
+#include "render_fixture.hpp"
+
+namespace {
+
+using namespace platform;
+using render_test::arrowPicture;
+using render_test::picture;
+using render_test::RenderTest;
+
+// A w x h picture, clear but for an opaque white square from (x0, x0) to (x1, x1).
+std::shared_ptr<render::CairoImage> squarePicture(int w, int x0, int x1) {
+  return picture(w, w, [=](double x, double y) -> std::uint32_t {
+    return x > x0 && x < x1 && y > x0 && y < x1 ? 0xFFFFFFFF : 0;
+  });
+}
+
+double alphaMass(const render::CairoImage& img) {
+  double m = 0;
+  for (int y = 0; y < img.pixelHeight; ++y)
+    for (int x = 0; x < img.pixelWidth; ++x) m += img.pixel(x, y).a;
+  return m / 255;
+}
+
+// The spread of a blurred edge along a line of alpha values rising from 0 to 1: a Gaussian's
+// edge rises from 16 % to 84 % over two standard deviations.
+double edgeSigma(const std::vector<double>& alpha) {
+  auto crossing = [&](double level) {
+    for (size_t i = 0; i + 1 < alpha.size(); ++i)
+      if (alpha[i] < level && alpha[i + 1] >= level) return double(i) + (level - alpha[i]) / (alpha[i + 1] - alpha[i]);
+    return -1.0;
+  };
+  return (crossing(0.8413) - crossing(0.1587)) / 2;
+}
+
+TEST(Filters, GaussianBlurSpreadsByItsSigmaAtAnySizeAndKeepsTheMass) {
+  // A 200-pixel square in a 400 one, its left and top edges read along the middle. A pixel's
+  // own width adds 1/12 to the variance. Past 3 pixels the blur runs on a reduced copy, which
+  // must not show.
+  for (double sigma : {0.8, 2.0, 2.9, 3.1, 3.8, 12.0, 30.0}) {
+    SCOPED_TRACE(sigma);
+    auto img = squarePicture(400, 100, 300);
+    const double before = alphaMass(*img);
+    render::filters::gaussianBlur(img->surface(), sigma, sigma);
+    std::vector<double> across, down;
+    for (int i = 0; i < 200; ++i) {
+      across.push_back(img->pixel(i, 200).a / 255.0);
+      down.push_back(img->pixel(200, i).a / 255.0);
+    }
+    const double want = std::sqrt(sigma * sigma + 1.0 / 12);
+    EXPECT_NEAR(alphaMass(*img), before, before * 0.005);
+    EXPECT_NEAR(edgeSigma(across), want, std::max(0.15, want * 0.05));
+    EXPECT_NEAR(edgeSigma(down), want, std::max(0.15, want * 0.05));
+  }
+  // One direction only, and nothing for 0.
+  auto img = squarePicture(100, 30, 70);
+  render::filters::gaussianBlur(img->surface(), 4, 0);
+  EXPECT_GT(img->pixel(28, 50).a, 60);
+  EXPECT_EQ(img->pixel(50, 28).a, 0);
+  EXPECT_EQ(img->pixel(50, 31).a, 255);
+  render::filters::gaussianBlur(img->surface(), 0, 0);
+  EXPECT_EQ(img->pixel(50, 28).a, 0);
+}
+
+class FilteredRender : public RenderTest {};
+
+TEST_F(FilteredRender, BulgeMagnifiesTheMiddleAndLeavesTheRim) {
+  // Vertical stripes 4 pixels wide: the bulge widens those in the middle by about the
+  // intensity squared, and the picture outside the lens's ellipse stays as it was.
+  auto stripes = picture(120, 120, [](double x, double) -> std::uint32_t {
+    return int(x) / 4 % 2 ? 0xFF000000 : 0xFFFFFFFF;
+  });
+  auto img = display::newImage(layer(), stripes, 120, 120);
+  img->x = img->y = 100;
+  auto plain = draw();
+  // The width of the dark or light run through the centre.
+  auto runAtCentre = [](const render::CairoImage& f) {
+    const bool dark = f.pixel(100, 100).r < 128;
+    int l = 100, r = 100;
+    while ((f.pixel(l - 1, 100).r < 128) == dark) --l;
+    while ((f.pixel(r + 1, 100).r < 128) == dark) ++r;
+    return r - l + 1;
+  };
+  struct Case {
+    double intensity, widthMin, widthMax;
+  };
+  for (const Case& c : {Case{1.0, 4, 4}, Case{1.1, 5, 5}, Case{2.0, 8, 11}, Case{0.6, 1, 3}}) {
+    SCOPED_TRACE(c.intensity);
+    img->setEffect("filter.bulge").params["intensity"] = c.intensity;
+    auto fx = draw();
+    EXPECT_GE(runAtCentre(*fx), c.widthMin);
+    EXPECT_LE(runAtCentre(*fx), c.widthMax);
+    for (auto [x, y] : {std::pair{42, 42}, {157, 42}, {42, 157}, {157, 157}})  // corners: off the lens
+      EXPECT_EQ(fx->pixel(x, y).r, plain->pixel(x, y).r) << x << "," << y;
+  }
+}
+
+TEST_F(FilteredRender, AWobbleFollowsItsObjectWhateverTheClipCuts) {
+  // The same wobbled picture, whole on the left and half hidden by a container on the right:
+  // the visible halves must match, at any time.
+  make(400, 200);
+  auto whole = display::newImage(layer(), arrowPicture(), 160, 120);
+  whole->x = 100;
+  whole->y = 100;
+  whole->setEffect("filter.wobble").params["amplitude"] = 8;
+  auto box = display::newContainer(layer(), 80, 200);  // shows x 260 .. 340 of the screen
+  box->x = 300;
+  box->y = 100;
+  auto cut = display::newImage(box, arrowPicture(), 160, 120);  // spans 220 .. 380: its middle shows
+  cut->setEffect("filter.wobble").params["amplitude"] = 8;
+  rt->advance(700);
+  auto f = draw();
+  long differ = 0;
+  for (int y = 30; y < 170; ++y)
+    for (int x = 262; x < 338; ++x) differ += std::abs(f->pixel(x, y).r - f->pixel(x - 200, y).r) > 8;
+  EXPECT_LT(differ, 20);
+}
+
+TEST_F(FilteredRender, AFilterRunsOnlyWhenItsObjectOrItsParametersChange) {
+  auto g = display::newGroup(layer());
+  g->x = g->y = 100;
+  auto img = display::newImage(g, arrowPicture(), 80, 60);
+  auto badge = display::newCircle(g, 20, 10, 8);
+  g->setEffect("filter.blur").params["horizontalBlurSize"] = 6;
+  auto other = display::newRect(layer(), 20, 20, 10, 10);  // something else that moves
+  auto first = draw();
+  EXPECT_EQ(renderer->filterRuns(), 1u);
+  other->x += 5;
+  draw();
+  draw();
+  EXPECT_EQ(renderer->filterRuns(), 1u);
+  // Moved by whole units: the same picture, painted elsewhere.
+  g->x += 7;
+  g->y -= 3;
+  auto moved = draw();
+  EXPECT_EQ(renderer->filterRuns(), 1u);
+  for (int y = 60; y < 140; y += 3)
+    for (int x = 50; x < 150; x += 3)
+      ASSERT_EQ(moved->pixel(x + 7, y - 3).r, first->pixel(x, y).r) << x << "," << y;
+  g->alpha = 0.5;  // applied when painting: still no run
+  draw();
+  EXPECT_EQ(renderer->filterRuns(), 1u);
+  // What its drawing depends on: a parameter, a child, its turn, a fraction of a pixel.
+  const std::function<void()> changes[] = {
+      [&] { g->effect->params["horizontalBlurSize"] = 8; }, [&] { badge->setFillColor(1, 0, 0); },
+      [&] { img->x += 1; }, [&] { g->rotation = 10; }, [&] { g->x += 0.5; }};
+  std::uint64_t runs = 1;
+  for (auto& change : changes) {
+    change();
+    draw();
+    EXPECT_EQ(renderer->filterRuns(), ++runs);
+  }
+  EXPECT_EQ(renderer->cachedFilterPictures(), 1u);
+  // A wobble moves with time: drawn anew each time, never kept.
+  auto waves = display::newImage(layer(), arrowPicture(), 40, 30);
+  waves->x = waves->y = 30;
+  waves->setEffect("filter.wobble");
+  draw();
+  draw();
+  EXPECT_EQ(renderer->filterRuns(), runs + 2);
+  // A removed object's picture goes.
+  g->removeSelf();
+  for (int i = 0; i < 31; ++i) draw();
+  EXPECT_EQ(renderer->cachedFilterPictures(), 0u);
+}
+
+TEST_F(FilteredRender, ParticlesTakeTheirColourAndBlendMode) {
+  // Two emitters of one frozen particle each, over grey: a white texture tinted red drawn
+  // normally, and a grey one tinted blue added on top of the ground.
+  auto ground = display::newRect(layer(), 100, 100, 200, 200);
+  ground->setFillColor(0.5, 0.5, 0.5);
+  auto white = render::CairoImage::fromArgb(8, 8, std::vector<std::uint32_t>(64, 0xFFFFFFFF));
+  auto grey = render::CairoImage::fromArgb(8, 8, std::vector<std::uint32_t>(64, 0xFF808080));
+  auto one = [&](const std::shared_ptr<ImageData>& tex, Rgba colour, int dest, double x) {
+    EmitterSettings s;
+    s.maxParticles = 10;  // one a second, each living 10 s
+    s.particleLifespan = 10;
+    s.startParticleSize = s.finishParticleSize = 40;
+    s.startColor = s.finishColor = colour;
+    s.blendFuncDestination = dest;
+    s.textureFileName = "t.png";
+    auto e = display::newEmitter(layer(), s, tex, {.seed = 1});
+    e->x = x;
+    e->y = 100;
+    for (int i = 0; i < 11; ++i) e->update(0.1);
+    EXPECT_EQ(e->particleCount(), 1);
+    return e;
+  };
+  auto red = one(white, {1, 0, 0, 1}, 771, 50);
+  auto blue = one(grey, {0, 0, 1, 1}, 1, 150);
+  auto f = draw();
+  auto r = f->pixel(50, 100), b = f->pixel(150, 100), g = f->pixel(100, 30);
+  EXPECT_GT(r.r, 250);
+  EXPECT_LT(r.g, 5);
+  EXPECT_NEAR(b.r, g.r, 2);  // added: red and green stay the ground's
+  EXPECT_NEAR(b.b, std::min(255, g.b + 128), 3);
+}
+
+}  // namespace
