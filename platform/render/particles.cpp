@@ -8,6 +8,7 @@
 #include <numbers>
 #include <unordered_map>
 
+#include "platform/render/blend.hpp"
 #include "platform/render/image_provider.hpp"
 #include "platform/render/renderer.hpp"
 
@@ -105,15 +106,6 @@ class TextureCache {
 TextureCache& textures() {
   static TextureCache cache;
   return cache;
-}
-
-cairo_operator_t operatorOf(BlendMode m) {
-  switch (m) {
-    case BlendMode::Add: return CAIRO_OPERATOR_ADD;
-    case BlendMode::Multiply: return CAIRO_OPERATOR_MULTIPLY;
-    case BlendMode::Screen: return CAIRO_OPERATOR_SCREEN;
-    default: return CAIRO_OPERATOR_OVER;
-  }
 }
 
 }  // namespace

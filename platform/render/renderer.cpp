@@ -12,6 +12,7 @@
 #include "platform/core/guard.hpp"
 #include "platform/core/runtime.hpp"
 #include "platform/display/stage.hpp"
+#include "platform/render/blend.hpp"
 #include "platform/render/filter_cache.hpp"
 #include "platform/render/filters.hpp"
 #include "platform/render/fonts.hpp"
@@ -21,16 +22,6 @@ namespace platform::render {
 namespace {
 
 constexpr int kMaxDepth = 200;  // deeper trees are cut off rather than overflow the stack
-
-cairo_operator_t operatorOf(BlendMode m) {
-  switch (m) {
-    case BlendMode::Add: return CAIRO_OPERATOR_ADD;
-    case BlendMode::Multiply: return CAIRO_OPERATOR_MULTIPLY;
-    case BlendMode::Screen: return CAIRO_OPERATOR_SCREEN;
-    default: return CAIRO_OPERATOR_OVER;
-  }
-}
-
 
 cairo_matrix_t toCairo(const Affine& m) { return {m.a, m.b, m.c, m.d, m.e, m.f}; }
 Affine fromCairo(const cairo_matrix_t& m) { return {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0}; }
