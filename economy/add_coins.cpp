@@ -50,7 +50,8 @@ namespace {
 
 constexpr const char* kFormat = "%F-%T";
 constexpr double kDialogWidth = 670;
-constexpr double kRowsTop = 170, kRowStep = 132, kBestDealDrop = 16;
+constexpr double kRowsTop = 170, kRowStep = 132, kBestDealDrop = 16, kBestDealTagY = 40;
+constexpr double kPriceButtonHeight = 100;  // leaves room for the best deal's tag under it
 constexpr const char* kShareIcon = "share_icon.png";
 // A row's icon group stands at -0.25 W: the picture left of its centre, the count right of it.
 constexpr double kPrayScale = 0.7;  // clear of the text's last line
@@ -291,6 +292,7 @@ Ref<BuyDialog> showBuyDialog(const Ref<platform::Group>& group) {
     PopupButtonOptions bo;
     bo.parent = row;
     bo.width = 300;
+    bo.height = kPriceButtonHeight;
     bo.color = "green";
     bo.iconGroup = labelGroup;
     const std::string product = iap::productId(pack);
@@ -303,9 +305,10 @@ Ref<BuyDialog> showBuyDialog(const Ref<platform::Group>& group) {
       button->x = 0.2 * W;
       if (best) {
         button->y = -14;
-        auto tag = label(row, "أفضل عرض", app_consts::bold, 28, "#935600");
+        // Under the button's face, inside the band.
+        auto tag = label(row, "أفضل عرض", app_consts::bold, 26, "#935600");
         tag->x = button->x;
-        tag->y = button->y + button->getHeight() / 2 + 14;
+        tag->y = kBestDealTagY;
       }
     }
   }

@@ -33,6 +33,7 @@ struct State {
   std::optional<std::string> pendingProduct;
   std::function<void(const std::string&)> pendingDone;
   platform::Ref<platform::Image> waitImage;
+  std::string developmentKey;
 };
 State& state() {
   static State s;
@@ -67,6 +68,16 @@ void endPurchase() {
   state().pendingDone = nullptr;
 }
 
+// The key the Android store signs with: the deployment's (or, in development builds, the
+// development store's).
+std::string storeKey() {
+#if !defined(NDEBUG)
+  if (!state().developmentKey.empty()) return state().developmentKey;
+#endif
+  const Json key = config_deployment::value("storePublicKey");
+  return key.is_string() ? key.get<std::string>() : "";
+}
+
 // What a purchased transaction really bought, after its checks; nothing when it must stay
 // with the store.
 struct Checked {
@@ -80,13 +91,13 @@ std::optional<Checked> check(const StoreTransaction& t) {
     }
     return Checked{t.productIdentifier, t.identifier};
   }
-  const Json key = config_deployment::value("storePublicKey");
-  if (!key.is_string() || key.get<std::string>().empty()) {
+  const std::string key = storeKey();
+  if (key.empty()) {
     log("no storePublicKey in the deployment file; the purchase of " + t.productIdentifier +
         " stays with the store unverified");
     return std::nullopt;
   }
-  if (!platform::signatures::verifyRsaSha1(key.get<std::string>(), t.receipt, t.signature)) {
+  if (!platform::signatures::verifyRsaSha1(key, t.receipt, t.signature)) {
     log("the purchase data of " + t.productIdentifier + " (" + t.identifier +
         ") does not verify against the store key; not credited");
     return std::nullopt;
@@ -120,26 +131,29 @@ void onPurchased(const StoreTransaction& t) {
     log(ok->productId + " is no pack of this game; the transaction " + ok->transactionId + " stays with the store");
     return refuse();
   }
-  if (!wasCredited(ok->transactionId)) {
+  auto c = credited();
+  if (!c->has(ok->transactionId)) {
     // The coin balance writes its files at once; the transaction id is stored right after,
     // so a crash can cost a repeat credit but never the pack itself.
     coinsManager::update(record(*pack));
-    auto c = credited();
     c->set(ok->transactionId, Json{{"product", ok->productId}});
-    c->save();
     const Json paid = app_settings::get(app_settings::purchased);
     if (!paid.is_number() || paid.get<double>() < pack->price) app_settings::set(app_settings::purchased, pack->price);
     log("credited " + std::string(pack->key) + " (" + ok->transactionId + ")");
   } else {
     log("the transaction " + ok->transactionId + " was credited before; finished without a credit");
   }
-  store().finishTransaction(t);
+  // Finished (and consumed) only once the credit is on disk; otherwise the store keeps the
+  // transaction and hands it over again, at the latest at the next start.
+  const bool stored = c->save();
+  if (!stored) log("the credit of " + ok->transactionId + " could not be stored; the transaction stays unfinished");
+  if (stored) store().finishTransaction(t);
   if (s.pendingProduct && *s.pendingProduct == ok->productId) {
     auto done = std::move(s.pendingDone);
     endPurchase();
     if (done) done(ok->productId);
   }
-  if (onAndroid()) {
+  if (stored && onAndroid()) {
     const std::string product = ok->productId;
     if (auto* rt = platform::Runtime::currentOrNull())
       rt->timers().after(kConsumeDelayMs, [product] { consumePurchase(product); });
@@ -253,6 +267,10 @@ void refreshPrices() {
 }
 
 bool wasCredited(const std::string& transactionId) { return credited()->has(transactionId); }
+
+#if !defined(NDEBUG)
+void useDevelopmentStoreKey(std::string publicKeyBase64) { state().developmentKey = std::move(publicKeyBase64); }
+#endif
 
 void resetForTests() {
   removeWait();

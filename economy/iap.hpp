@@ -75,6 +75,12 @@ void refreshPrices();
 // True when that transaction id was credited.
 bool wasCredited(const std::string& transactionId);
 
+#if !defined(NDEBUG)
+// Development builds: the public key of the development store, which signs what it sells;
+// purchases are then verified against it in place of the deployment's storePublicKey.
+void useDevelopmentStoreKey(std::string publicKeyBase64);
+#endif
+
 void resetForTests();
 
 }  // namespace iap

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <optional>
+#include <random>
 #include <vector>
 
 #include "account/comm_parse.hpp"
@@ -16,6 +18,7 @@
 #include "economy/add_coins.hpp"
 #include "economy/iap.hpp"
 #include "platform/native/purchases.hpp"
+#include "platform/services/signatures.hpp"
 #include "foundation/config/app_configuration.hpp"
 #include "foundation/config/app_consts.hpp"
 #include "foundation/config/colors.hpp"
@@ -321,18 +324,34 @@ void onInvite(const Json& event) {
 
 #if !defined(NDEBUG)
 // Development and test builds only, never the release build: a store kept in memory that sells
-// the packs at their list prices and completes every purchase a second later. It does not sign
-// what it sells, so on Android profiles the store layer refuses to credit it; Apple profiles
-// (--device iphone-x) buy for real in the game's own terms.
+// the packs at their list prices and completes every purchase a second later. On Android
+// profiles it signs what it sells with a key of its own, made at its first sale, against
+// which the store layer then verifies; its transaction ids carry the start time and a random
+// number, so they never repeat those a data folder has credited in earlier runs.
+class DevelopmentStore : public platform::native::ScriptedPurchases {
+ public:
+  void purchase(const std::string& productId) override {
+    if (signingKey.empty()) {
+      if (auto pair = platform::signatures::generateRsa()) {
+        signingKey = pair->privateKeyPem;
+        iap::useDevelopmentStoreKey(pair->publicKeyBase64);
+      }
+    }
+    ScriptedPurchases::purchase(productId);
+  }
+};
+
 void installDevelopmentStore() {
   namespace native = platform::native;
-  auto store = std::make_unique<native::ScriptedPurchases>();
+  auto store = std::make_unique<DevelopmentStore>();
   for (const auto& pack : iap::kPacks) {
     char price[32];
     std::snprintf(price, sizeof price, "US$ %.2f", pack.price);
     store->products[iap::productId(pack)] = price;
   }
   store->answerAfterMs = 1000;
+  store->idStamp = std::to_string(static_cast<long long>(std::time(nullptr))) + "." +
+                   std::to_string(std::random_device{}() % 10000) + ".";
   native::install<native::Purchases>(std::move(store));
 }
 #endif

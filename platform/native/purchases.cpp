@@ -80,8 +80,9 @@ void ScriptedPurchases::purchase(const std::string& productId) {
 }
 
 StoreTransaction ScriptedPurchases::purchasedTransaction(const std::string& productId) {
-  char id[32];
-  std::snprintf(id, sizeof id, isGoogle() ? "GPA.%04d" : "10000%04d", next_++);
+  char number[16];
+  std::snprintf(number, sizeof number, "%04d", next_++);
+  const std::string id = (isGoogle() ? "GPA." + idStamp : "10000" + idStamp) + number;
   StoreTransaction t{"purchased", productId, id, "", "", ""};
   if (isGoogle()) {
     const double at = Runtime::currentOrNull() ? Runtime::current().clock().wallUnixSeconds() * 1000 : 0;

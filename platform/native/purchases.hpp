@@ -119,6 +119,9 @@ class ScriptedPurchases : public Purchases {
   std::optional<Ms> answerAfterMs;
   std::string outcome = "purchased";
   std::string signingKey;  // PEM private key for Google's signatures; empty: unsigned
+  // Part of every transaction id after the store's own prefix; a store that lives for one run
+  // of the game sets a stamp of that run, so its ids never repeat those of an earlier run.
+  std::string idStamp;
   CallLog log;
 
  private:

@@ -116,6 +116,26 @@ TEST_F(Game, TheBackKeyEndingTheGameInAScriptCountsTheCommandsNotRun) {
   EXPECT_NE(last.output.find("script: the game exited at line 2\n"), std::string::npos) << last.output;
 }
 
+// The development store of test builds sells through the board's coin counter; what a run
+// bought is there at the next start and is not credited again.
+TEST_F(Game, APackBoughtFromTheBoardStaysBoughtAcrossARestart) {
+  const std::string buy =
+      "wait 2000\nexpect-text %COINS%\ntap-name coins\nwait 600\nexpect-text US$ 0.99\n"
+      "tap-name pack:coins:250\nwait 200\nexpect-text %COINS%\nwait 1300\nexpect-text %AFTER%\n"
+      "key back\nwait 500\nexpect-no-text US$ 0.99\n";
+  auto script = [&](const std::string& name, int coins) {
+    std::string s = buy;
+    for (auto [key, value] : {std::pair{"%COINS%", coins}, std::pair{"%AFTER%", coins + 250}})
+      for (auto at = s.find(key); at != std::string::npos; at = s.find(key)) s.replace(at, std::string_view(key).size(), std::to_string(value));
+    return file(name, s);
+  };
+  for (auto [name, coins] : {std::pair{"first.txt", 50}, std::pair{"second.txt", 300}}) {
+    auto r = runGame({"--headless", "--open-level", "5", "--script", script(name, coins)}, env());
+    EXPECT_EQ(r.exitCode, 0) << name << "\n" << r.output;
+    EXPECT_NE(r.output.find("iap: credited IAP_HINTS4"), std::string::npos) << r.output;
+  }
+}
+
 TEST_F(Game, OnARealDisplayTheWindowOpensAndATerminationEndsTheGameCleanly) {
   testing_support::VirtualDisplay x;
   if (!x.start()) GTEST_SKIP() << "no virtual display: " << x.why();

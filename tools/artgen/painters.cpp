@@ -1185,15 +1185,17 @@ Painted paintPrizeSpins(const json& e) {
 }
 
 // The best-deal band of the purchase dialog: a gold ribbon across the row with darker folds
-// at both ends, transparent above and below so that the row's own height stays free.
+// at both ends, transparent above and below and at the picture's ends, so that the band stays
+// inside the dialog's rim where the last row lies close to the frame's lower edge.
 Painted paintRibbon(const json& e) {
   Image img = blank(e);
-  const double W = img.width(), H = img.height(), top = H * 0.12, h = H * 0.76, fold = H * 0.22;
+  const double W = img.width(), H = img.height(), top = H * 0.165, h = H * 0.67, fold = H * 0.22;
+  const double rim = W * 0.03;  // the dialog frame's rim, left free
   Pen p(img);
   cairo_t* cr = *p;
   for (int side : {0, 1}) {  // the folds behind the band
-    const double x0 = side ? W - fold * 1.6 : 0, x1 = side ? W : fold * 1.6;
-    cairo_rectangle(cr, x0, top + fold * 0.4, x1 - x0, h - fold * 0.2);
+    const double x0 = side ? W - fold * 1.6 : rim, x1 = side ? W - rim : fold * 1.6;
+    cairo_rectangle(cr, x0, top + fold * 0.4, x1 - x0, h - fold * 0.8);
     p.color(darker(pal::gold, 0.35));
     cairo_fill(cr);
   }

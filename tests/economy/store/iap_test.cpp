@@ -3,6 +3,7 @@
 // disk, signatures, re-delivery after a restart, and the prices.
 #include <gtest/gtest.h>
 
+#include "platform/services/files.hpp"
 #include "store_fixture.hpp"
 
 namespace {
@@ -224,6 +225,39 @@ TEST_F(IapTest, AppleDeliversUnfinishedTransactionsAgainAfterARestart) {
   EXPECT_TRUE(store->unfinished().empty());
   EXPECT_TRUE(doneCalls.empty()) << "the buyer of the killed run is gone";
   EXPECT_EQ(store->log.count("consumePurchase"), 0) << "iOS consumes nothing";
+  restart();
+  EXPECT_EQ(coinsManager::coins(), coins0 + 250);
+}
+
+TEST_F(IapTest, ACreditThatCannotBeStoredLeavesThePurchaseWithTheStoreForTheNextStart) {
+  start();
+  const int coins0 = coinsManager::coins();
+  auto failWrites = [](bool fail) {
+    platform::files::testing::setCrashBeforeRename(fail ? [](const std::string&) { return true; }
+                                                        : std::function<bool(const std::string&)>());
+  };
+  struct Allow {
+    std::function<void(bool)> set;
+    ~Allow() { set(false); }
+  } allow{failWrites};
+  failWrites(true);
+  EXPECT_EQ(buy(2, "purchased"), std::vector<std::string>{id(2)}) << "the run itself has the coins";
+  EXPECT_EQ(coinsManager::coins(), coins0 + 250);
+  rt->advance(iap::kConsumeDelayMs + 20);
+  EXPECT_EQ(store->log.count("finishTransaction"), 0);
+  EXPECT_EQ(store->log.count("consumePurchase"), 0);
+  EXPECT_EQ(store->owned().size(), 1u);
+
+  // Killed with nothing of it on disk: the next start credits the owned purchase, then
+  // consumes it.
+  store->restart();
+  iap::resetForTests();
+  reopen();
+  failWrites(false);
+  start();
+  EXPECT_EQ(coinsManager::coins(), coins0 + 250);
+  rt->advance(iap::kConsumeDelayMs + 20);
+  EXPECT_TRUE(store->owned().empty());
   restart();
   EXPECT_EQ(coinsManager::coins(), coins0 + 250);
 }
