@@ -54,7 +54,8 @@ constexpr double kRowsTop = 170, kRowStep = 132, kBestDealDrop = 16, kBestDealTa
 constexpr double kPriceButtonHeight = 100;  // leaves room for the best deal's tag under it
 constexpr const char* kShareIcon = "share_icon.png";
 // A row's icon group stands at -0.25 W: the picture left of its centre, the count right of it.
-constexpr double kPrayScale = 0.7;  // clear of the text's last line
+constexpr double kPrayScale = 0.6;  // clear of the text's last line and of the buttons
+constexpr double kRateTextSize = 32, kSignInTitleSize = 50, kSignInTextSize = 32, kRateButtonWidth = 250;
 constexpr double kIconDx = 75, kCountLeft = -35, kCountWidth = 125;
 
 void log(const std::string& line) { platform::console::print("AddCoins: " + line); }
@@ -145,6 +146,9 @@ void afterProfile(std::optional<int> reward) {
   PopupOptions o;
   o.width = 580;
   o.closeable = false;
+  // Sizes at which title, text and button fit the popup's fixed height.
+  o.titleSize = kSignInTitleSize;
+  o.textFontSize = kSignInTextSize;
   if (app_settings::get(app_settings::newSignedUser) == true && app_settings::get(app_settings::signInAwarded) != true) {
     o.height = 380;
     o.title = "مبروك!";
@@ -351,7 +355,8 @@ void showRate(std::optional<int> reward, bool direct) {
   o.positiveText = "بالطبع💕";
   o.negativeText = "لاحقا 💔";
   o.buttonTxtSize = 50;
-  o.textFontSize = 36;  // two lines between the title and the picture
+  o.buttonWidth = kRateButtonWidth;  // the labels' hearts inside the buttons
+  o.textFontSize = kRateTextSize;  // two lines between the title and the picture
   if (reward) {
     o.title = "مساعدة مجانية";
     o.text = "هل تريد الحصول على " + coinsText(*reward) + " مقابل تقييم اللعبة ب 5 نجوم\n";

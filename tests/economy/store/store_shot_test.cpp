@@ -3,11 +3,13 @@
 // to $PV_SHOT_DIR, else "store_shots" in the test framework's temporary folder, for a look.
 #include <gtest/gtest.h>
 
+#include "account/current_user.hpp"
 #include "economy/add_coins.hpp"
 #include "economy/iap.hpp"
 #include "foundation/config/colors.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/native/share.hpp"
+#include "foundation/stores/app_settings.hpp"
 #include "platform/scene/scene.hpp"
 #include "support/shot_fixture.hpp"
 #include "ui/dialogs/popup_scene.hpp"
@@ -58,6 +60,30 @@ TEST_F(StoreShots, RatingRequestAndShareDialog) {
   AddCoins::showShareDialog(view, true);
   rt_->advance(1500);
   shoot("share_for_coins.png");
+}
+
+TEST_F(StoreShots, RatingWithoutRewardAndSignInPopups) {
+  open(800, 1422);
+  AddCoins::showRate();
+  rt_->advance(1500);
+  shoot("rate_plain.png");
+  rt_->scenes().hideOverlay();
+
+  std::function<void()> closeProfile;
+  AddCoins::setProfilePopup({[&](std::function<void()> onClosed) { closeProfile = std::move(onClosed); },
+                             [] { return std::string("سارة"); }});
+  CurrentUserData::setUser(std::string("u1"));
+  for (const char* name : {"sign_in_reward.png", "sign_in_welcome.png"}) {
+    open(800, 1422);
+    app_settings::set(app_settings::newSignedUser, true);
+    AddCoins::signIn(50);
+    closeProfile();
+    rt_->advance(1500);
+    shoot(name);
+    rt_->scenes().hideOverlay();
+  }
+  CurrentUserData::setUser(std::nullopt);
+  AddCoins::setProfilePopup({});
 }
 
 }  // namespace
