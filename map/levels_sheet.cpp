@@ -44,4 +44,28 @@ platform::Ref<platform::Image> newNumberImage(const platform::Ref<platform::Grou
   return platform::display::newImage(parent, s, digit + 1);
 }
 
+int levelFrame(int kind, bool isOpen) { return (isOpen ? 9 : 10) + 2 * kind; }
+
+int shadowFrame(bool isCurrent) { return isCurrent ? 22 : 21; }
+
+platform::Ref<platform::Image> newLevelImage(const platform::Ref<platform::Group>& parent, int kind, bool isOpen) {
+  if (kind < 1 || kind > 5) {
+    platform::console::print("LevelsSheet: no level image for kind " + std::to_string(kind));
+    return nullptr;
+  }
+  auto s = sheet();
+  if (!s) return nullptr;
+  auto img = platform::display::newImage(parent, s, levelFrame(kind, isOpen));
+  if (img && !isOpen) img->xScale = img->yScale = kLockedScale;
+  return img;
+}
+
+platform::Ref<platform::Image> newLevelShadow(const platform::Ref<platform::Group>& parent, bool isCurrent) {
+  auto s = sheet();
+  if (!s) return nullptr;
+  auto img = platform::display::newImage(parent, s, shadowFrame(isCurrent));
+  if (img) img->xScale = img->yScale = kShadowScale;
+  return img;
+}
+
 }  // namespace LevelsSheet

@@ -49,6 +49,48 @@ TEST_F(LevelsSheetTest, LevelNumbersTakeTheirDigitsFromTheSheet) {
   EXPECT_TRUE(platform::console::contains("NumberImage: no digit images were given"));
 }
 
+TEST_F(LevelsSheetTest, LevelFacesAndShadowsByKindAndState) {
+  struct Case {
+    int kind;
+    bool open;
+    int frame;
+    double scale, width, height;
+  };
+  const Case cases[] = {
+      {1, true, 11, 1, 82, 73},     {1, false, 12, 0.96, 82, 73}, {3, true, 15, 1, 82, 73},
+      {3, false, 16, 0.96, 82, 73}, {5, true, 19, 1, 82, 73},     {5, false, 20, 0.96, 82, 73},
+  };
+  auto parent = platform::display::newGroup(rt->stage().sceneLayer());
+  for (const auto& c : cases) {
+    auto img = LevelsSheet::newLevelImage(parent, c.kind, c.open);
+    ASSERT_TRUE(img) << c.kind;
+    EXPECT_EQ(img->frame, c.frame) << c.kind << c.open;
+    EXPECT_DOUBLE_EQ(img->xScale, c.scale) << c.kind << c.open;
+    // Open faces are trimmed: they keep the locked face's box.
+    EXPECT_DOUBLE_EQ(img->width(), c.width) << c.kind << c.open;
+    EXPECT_DOUBLE_EQ(img->height(), c.height) << c.kind << c.open;
+  }
+  auto current = LevelsSheet::newLevelShadow(parent, true);
+  auto other = LevelsSheet::newLevelShadow(parent, false);
+  EXPECT_EQ(current->frame, 22);
+  EXPECT_EQ(other->frame, 21);
+  EXPECT_DOUBLE_EQ(current->xScale, 0.96);
+  EXPECT_DOUBLE_EQ(other->yScale, 0.96);
+  EXPECT_FALSE(LevelsSheet::newLevelImage(parent, 6, true));
+  EXPECT_TRUE(platform::console::contains("LevelsSheet: no level image for kind 6"));
+}
+
+TEST_F(LevelsSheetTest, ALevelNumberTakesOneDigitFrameADigit) {
+  NumberImageOptions o;
+  o.parent = platform::display::newGroup(rt->stage().sceneLayer());
+  o.number = 105;
+  o.digitImage = LevelsSheet::newNumberImage;
+  auto n = NumberImage::create(o);
+  ASSERT_EQ(n->numChildren(), 3);
+  const int frames[] = {2, 1, 6};
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(std::static_pointer_cast<platform::Image>(n->child(i + 1))->frame, frames[i]);
+}
+
 TEST_F(LevelsSheetTest, OtherDigitsAndAMissingSheet) {
   EXPECT_FALSE(LevelsSheet::newNumberImage(nullptr, 10));
   EXPECT_FALSE(LevelsSheet::newNumberImage(nullptr, -1));
