@@ -136,14 +136,15 @@ Ref<BoardHeader> BoardHeader::create(const Options& o) {
   // The map button, by the map the level came from.
   MapButton::Options mb;
   mb.parent = h;
-  mb.onTap = [w = std::weak_ptr<BoardHeader>(h), cb = o.onMapButton] {
+  mb.onTap = [w = std::weak_ptr<BoardHeader>(h), cb = o.onMapButton](const platform::TapEvent&) {
     auto self = w.lock();
-    if (!self) return;
+    if (!self) return true;
     if (self->hidden) {
       self->show();
-      return;
+      return true;
     }
     if (cb) cb();
+    return true;
   };
   std::string iconTint;
   double iconMirror = 1, iconScale = 1;
