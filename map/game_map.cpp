@@ -309,6 +309,31 @@ int getPartMaxLevel(int p) {
   return band ? band->lastLevel() : 0;
 }
 
+platform::Ref<PartDrawing> renderPart(int p, const platform::Ref<platform::Group>& row, bool wavesOnly) {
+  map_part* band = part(p);
+  return band ? band->renderInGroup(row, wavesOnly) : nullptr;
+}
+
+void refreshHeads(int p, const platform::Ref<PartDrawing>& drawing) {
+  map_part* band = part(p);
+  if (!band || !drawing) return;
+  band->showHeads(drawing, currentLevel(), true);
+}
+
+namespace {
+platform::WeakRef<platform::ScrollView>& list() {
+  static platform::WeakRef<platform::ScrollView> l;
+  return l;
+}
+}  // namespace
+
+void setTableView(const platform::Ref<platform::ScrollView>& l) { list() = l; }
+
+platform::Ref<platform::ScrollView> tableView() {
+  auto l = list().lock();
+  return l && !l->isRemoved() ? l : nullptr;
+}
+
 void setListener(std::optional<Listener> listener) { built().listener = std::move(listener); }
 
 bool addHidden() {

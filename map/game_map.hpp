@@ -20,6 +20,7 @@
 
 #include "map/map_part.hpp"
 #include "platform/display/display.hpp"
+#include "platform/display/scroll_view.hpp"
 
 namespace game_map {
 
@@ -73,6 +74,16 @@ struct Listener {
   std::function<void(int level)> headClicked;
 };
 void setListener(std::optional<Listener> listener);
+
+// Draws band p into a row group of the world map (nullptr for no such band).
+platform::Ref<PartDrawing> renderPart(int p, const platform::Ref<platform::Group>& row, bool wavesOnly);
+// Band p's heads rebuilt, all of them, in a drawing of it.
+void refreshHeads(int p, const platform::Ref<PartDrawing>& drawing);
+
+// The map scene's list, kept for the heads that fly in (they read its content position);
+// nullptr when the scene hides.
+void setTableView(const platform::Ref<platform::ScrollView>& list);
+platform::Ref<platform::ScrollView> tableView();
 
 // Appends the held-back island (its band, then a new closing sea); nothing when there is none,
 // so a second call changes nothing. True when an island was added.

@@ -5,6 +5,11 @@
 //
 // Spots are kept in the stored form (see map_spots.hpp). partH is in content units: the height
 // given to create times 800 / content width.
+//
+// renderInGroup draws the band into a group: as a row of the world map, as the home
+// backdrop ("main") or inside the island postcard ("postcard"). Every drawing is made anew
+// from the part's data and the settings of that moment, and lives in its PartDrawing, which
+// the row, backdrop or card removes with everything in it.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -16,8 +21,45 @@
 #include "platform/display/display.hpp"
 
 class DynamicIsland;
+class Flag;
+class LevelButton;
+class map_part;
 
-class map_part {
+// One drawing of a band: the group everything of it goes into, with what the map scene and
+// the postcard read of it afterwards.
+class PartDrawing : public platform::Group {
+ public:
+  enum class Mode { Row, Main, Postcard };
+
+  int partIndex = 0;
+  Mode mode = Mode::Row;
+  double bandHeight = 0;                         // h: the band's height in this drawing
+  platform::Ref<platform::Group> waves;          // the sea strip (not in "main")
+  platform::Ref<platform::Image> bg;             // the island picture
+  std::vector<platform::Ref<LevelButton>> levels;  // the level buttons in spot order
+  platform::Ref<LevelButton> awardLevel;         // the award level's button, when drawn with a token
+  platform::Ref<LevelButton> specLevel;          // an award button still hiding its token
+  std::string island;                            // set with the flag
+  platform::Ref<Flag> flag;
+  std::vector<platform::Ref<platform::DisplayObject>> fences;  // wire fences, in list order
+  platform::Ref<platform::Image> rocks;          // the waterfall island's rocks
+  platform::Ref<platform::Group> natGroup;       // mode "main": the standing decorations
+  bool holdsCurrentLevel = false;
+  bool complete = false;                         // drawn to its end (not cut at the last playable level)
+
+  // The first in-scene group for the standing decorations of the home backdrop.
+  const platform::Ref<platform::Group>& natureGroup();
+  // Chains fn onto the drawing's end: it runs when the drawing is removed, after the ends
+  // added before it. Decorations with work of their own (not bound to their display
+  // objects) end there.
+  void addDestroy(std::function<void()> fn);
+
+ private:
+  std::vector<std::function<void()>> destroy_;
+  bool destroyWired_ = false;
+};
+
+class map_part : public std::enable_shared_from_this<map_part> {
  public:
   // A tap on a level button of the band: the band, the level number and the button.
   using PartListener = std::function<void(map_part&, int level, const platform::Ref<platform::Group>& button)>;
@@ -55,6 +97,63 @@ class map_part {
   void setHeadListener(HeadListener listener);
   void setDynamic(std::shared_ptr<DynamicIsland> layout);
 
+  // Draws the band into group (see PartDrawing) and returns the drawing. wavesOnly: the sea
+  // strip alone.
+  platform::Ref<PartDrawing> renderInGroup(const platform::Ref<platform::Group>& group, bool wavesOnly = false,
+                                           PartDrawing::Mode mode = PartDrawing::Mode::Row);
+
+  // The heads of the part's levels, (re)built into the drawing's heads group; all: every head
+  // is rebuilt (the player's own too) for every level, with or without leaderboard data.
+  void showHeads(const platform::Ref<PartDrawing>& drawing, int currentLevel, bool all = false);
+  // The group holding the heads of the latest drawing (nullptr before the first).
+  platform::Ref<platform::Group> headsGroup() const { return headsGroup_.lock(); }
+
+  // The head pins of the players at a level: the friends' head pins install this. Given the
+  // level, its head and level spots and the spots before them (in content units), it adds the
+  // level's heads to the heads group, the player's own head marked with userData "isMe"
+  // true (showHeads keeps it when it rebuilds the others). Without it no heads are drawn.
+  struct LevelHeads {
+    int level = 0;
+    platform::Point headSpot, levelSpot;
+    std::optional<platform::Point> prevHeadSpot, prevLevelSpot;
+    double partWidth = 0;
+  };
+  using LevelHeadsMaker = std::function<void(map_part& part, const platform::Ref<platform::Group>& heads,
+                                             const LevelHeads& where)>;
+  static void setLevelHeadsMaker(LevelHeadsMaker maker);
+  // Whether the world map leaderboard holds data (installed with the head pins; none: no).
+  static void setLeaderboardHasData(std::function<bool()> hasData);
+
+  // What an island's drawing carries besides its picture and waterfalls (the snow of "pole",
+  // the smoke of "factory", the layers of "mystery" and "war"): the modules that make those
+  // install them by island key. Called after the island picture, before the flag.
+  using IslandExtra = std::function<void(map_part& part, const platform::Ref<PartDrawing>& drawing,
+                                         PartDrawing::Mode mode)>;
+  static void setIslandExtra(const std::string& island, IslandExtra extra);
+
+  // The x of each of n heads fanned out from a head spot at x (content units): 120 apart,
+  // centred on x, the row never starting left of 60 and shifted left while its right end
+  // (last head + 60) passes the part's width.
+  static std::vector<double> spreadPositions(int n, double x, double partWidth);
+
+  // Which levels of the band showHeads visits: all of them when all is set or the leaderboard
+  // has data, else the current level alone (when it is in the band).
+  std::vector<int> headLevels(int currentLevel, bool all) const;
+
   // The level number of the last spot (startingIndex - 1 when the band has none).
   int lastLevel() const { return startingIndex + static_cast<int>(levelsLocations.size()) - 1; }
+
+  // The last level a drawing shows buttons up to: the catalogue's, plus the online levels
+  // (configuration dynamicLevels) on an online band.
+  int lastPlayableLevel() const;
+
+  // The flag's state in a drawing of this band at current level c.
+  struct FlagState {
+    bool rises = false;
+    platform::Ms delay = 0, time = 0;
+  };
+  FlagState flagState(PartDrawing::Mode mode, int currentLevel) const;
+
+ private:
+  platform::WeakRef<platform::Group> headsGroup_;
 };
