@@ -412,6 +412,21 @@ void Renderer::drawImage(cairo_t* cr, const DisplayObject& obj, const ImageData*
       double dy = -(std::sin(3.12 * t + (u + v) * 4.1) * u * 0.5 - v * 0.8);
       return {u * r.pw + dx * toPxX, v * r.ph + dy * toPxY};
     };
+    // The triangles are laid opaque into a group and the group is painted with the alpha, so
+    // their shared edges do not show: each triangle's edges are pushed out by a device pixel,
+    // and its neighbour covers the same pixels with the same colours.
+    double ux = 1, uy = 0;
+    cairo_user_to_device_distance(c, &ux, &uy);
+    const double devPerPx = std::max(std::hypot(ux, uy), 1e-6);
+    const double grow = 1.0 / devPerPx;
+    const double mx = 4.1 * std::abs(toPxX) + 2 * grow, my = 1.3 * std::abs(toPxY) + 2 * grow;
+    cairo_save(c);
+    cairo_rectangle(c, -mx, -my, r.pw + 2 * mx, r.ph + 2 * my);
+    cairo_clip(c);
+    cairo_push_group(c);
+    // Each triangle replaces what lies under it: where grown neighbours overlap, the soft
+    // pixels of the picture's own edge are not laid twice.
+    cairo_set_operator(c, CAIRO_OPERATOR_SOURCE);
     cairo_pattern_t* pat = cairo_pattern_create_for_surface(src);
     cairo_pattern_set_extend(pat, CAIRO_EXTEND_PAD);
     for (int j = 0; j < n; ++j)
@@ -434,21 +449,48 @@ void Renderer::drawImage(cairo_t* cr, const DisplayObject& obj, const ImageData*
           mm.x0 = tr[3].x - mm.xx * tr[0].x - mm.xy * tr[0].y;
           mm.y0 = tr[3].y - mm.yx * tr[0].x - mm.yy * tr[0].y;
           cairo_save(c);
-          // Slightly grown triangles hide the seams between neighbours.
-          Point cen{(tr[3].x + tr[4].x + tr[5].x) / 3, (tr[3].y + tr[4].y + tr[5].y) / 3};
-          for (int k = 3; k < 6; ++k) {
-            double gx = tr[k].x + (tr[k].x - cen.x) * 0.04, gy = tr[k].y + (tr[k].y - cen.y) * 0.04;
-            k == 3 ? cairo_move_to(c, gx, gy) : cairo_line_to(c, gx, gy);
+          // Every edge pushed out by `grow`: the triangle scaled about its incentre.
+          const double la = std::hypot(tr[5].x - tr[4].x, tr[5].y - tr[4].y);
+          const double lb = std::hypot(tr[5].x - tr[3].x, tr[5].y - tr[3].y);
+          const double lc = std::hypot(tr[4].x - tr[3].x, tr[4].y - tr[3].y);
+          const double per = la + lb + lc;
+          const double area2 = std::abs((tr[4].x - tr[3].x) * (tr[5].y - tr[3].y) - (tr[5].x - tr[3].x) * (tr[4].y - tr[3].y));
+          if (per < 1e-9 || area2 < 1e-12) {
+            cairo_restore(c);
+            continue;
+          }
+          const Point in{(la * tr[3].x + lb * tr[4].x + lc * tr[5].x) / per,
+                         (la * tr[3].y + lb * tr[4].y + lc * tr[5].y) / per};
+          const double k = (area2 / per + grow) / (area2 / per);  // (inradius + grow) / inradius
+          for (int v = 3; v < 6; ++v) {
+            const double gx = in.x + (tr[v].x - in.x) * k, gy = in.y + (tr[v].y - in.y) * k;
+            v == 3 ? cairo_move_to(c, gx, gy) : cairo_line_to(c, gx, gy);
           }
           cairo_close_path(c);
           cairo_clip(c);
           cairo_transform(c, &mm);
           cairo_set_source(c, pat);
-          cairo_paint_with_alpha(c, a);
+          cairo_paint(c);
           cairo_restore(c);
         }
       }
     cairo_pattern_destroy(pat);
+    cairo_pop_group_to_source(c);
+    // Only inside the moved picture's outline: the grown corners of the outer triangles
+    // would otherwise stick out past its edge in small spikes.
+    auto outline = [&](int i, int j) {
+      const Point q = vertex(i, j);
+      cairo_line_to(c, q.x, q.y);  // the first one starts the path
+    };
+    cairo_new_path(c);
+    for (int i = 0; i <= n; ++i) outline(i, 0);
+    for (int j = 1; j <= n; ++j) outline(n, j);
+    for (int i = n - 1; i >= 0; --i) outline(i, n);
+    for (int j = n - 1; j > 0; --j) outline(0, j);
+    cairo_close_path(c);
+    cairo_clip(c);
+    a >= 1 ? cairo_paint(c) : cairo_paint_with_alpha(c, a);
+    cairo_restore(c);
   };
 
   if (!tinted) {

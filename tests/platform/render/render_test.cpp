@@ -297,6 +297,26 @@ TEST_F(Renderer, VertexEffectMovesThePictureALittle) {
   EXPECT_LT(differ, 200 * 200 / 8);  // a wobble, not a different picture
 }
 
+TEST_F(Renderer, VertexEffectShowsNoSeamsBetweenItsTriangles) {
+  // A black sheet on the white page, waved: well inside its edges every pixel stays black, at
+  // any time and scale (the triangles' shared edges must not let the page through).
+  auto black = render_test::picture(8, 8, [](double, double) { return 0xFF000000u; });
+  auto img = display::newImage(layer(), black, 120, 80);
+  img->x = img->y = 100;
+  img->setEffect("myWobble");
+  for (double scale : {1.0, 1.6}) {
+    img->xScale = img->yScale = scale;
+    for (int t : {0, 333, 1250}) {
+      rt->advance(t);
+      auto shot = draw();
+      int grey = 0;
+      for (int y = int(100 - 30 * scale); y < int(100 + 30 * scale); ++y)
+        for (int x = int(100 - 50 * scale); x < int(100 + 50 * scale); ++x) grey += shot->pixel(x, y).r != 0;
+      EXPECT_EQ(grey, 0) << "scale " << scale << " at " << t;
+    }
+  }
+}
+
 }  // namespace
 
 namespace {
