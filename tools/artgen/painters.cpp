@@ -588,16 +588,16 @@ void drawPebble(Image& img, double x, double y, double w, double h, Rgb face, bo
   roundedRect(cr, x + w * 0.2, y + 6, w * 0.6, 8, 4);
   p.color(pal::white, 0.25);
   cairo_fill(cr);
-  if (locked) {  // padlock
-    double cx = x + w / 2, cy = y + h * 0.47;
-    cairo_arc(cr, cx, cy - 5, 9, M_PI, 2 * M_PI);
-    cairo_set_line_width(cr, 5);
+  if (locked) {  // a small padlock low on the face, leaving the upper part to the level number
+    const double cx = x + w / 2, top = y + h * 0.62;
+    cairo_arc(cr, cx, top + 1, 5.5, M_PI, 2 * M_PI);
+    cairo_set_line_width(cr, 3);
     p.color(hex("#5e6f78"));
     cairo_stroke(cr);
-    roundedRect(cr, cx - 14, cy - 6, 28, 22, 5);
+    roundedRect(cr, cx - 9, top, 18, 13, 3.5);
     p.color(hex("#f5b82e"));
     cairo_fill(cr);
-    cairo_arc(cr, cx, cy + 4, 3.5, 0, 2 * M_PI);
+    cairo_arc(cr, cx, top + 6, 2, 0, 2 * M_PI);
     p.color(hex("#935600"));
     cairo_fill(cr);
   }

@@ -621,6 +621,22 @@ const std::map<std::string, FlagFn>& flagTable() {
            cairo_restore(cr);
          }
        }},
+      // The game's own flag, shown when a flag's key or picture cannot be used: the sea with
+      // a white wave and a gold star.
+      {"default",
+       [](const Box& b) {
+         b.rect(0, 0, 1, 1, hex("#2a86b0"));
+         b.rect(0, 0.62, 1, 0.38, hex("#1f6688"));
+         cairo_t* cr = b.cr;
+         cairo_move_to(cr, b.x, b.y + b.h * 0.64);
+         cairo_curve_to(cr, b.x + b.w * 0.3, b.y + b.h * 0.48, b.x + b.w * 0.55, b.y + b.h * 0.8, b.x + b.w,
+                        b.y + b.h * 0.6);
+         cairo_line_to(cr, b.x + b.w, b.y + b.h * 0.7);
+         cairo_curve_to(cr, b.x + b.w * 0.55, b.y + b.h * 0.9, b.x + b.w * 0.3, b.y + b.h * 0.58, b.x, b.y + b.h * 0.74);
+         cairo_close_path(cr);
+         fill(cr, W);
+         starAt(b, 0.5, 0.33, 0.22, hex("#f5c242"));
+       }},
       // Islands that are no country.
       {"castle",
        [](const Box& b) {
