@@ -26,6 +26,8 @@ class MapShots : public ShotTest {
     ShotTest::SetUp();
     platform::test_resets::runAll();
     startRuntime(800, 1422);
+    // Drawn only when shot: the moving water would otherwise redraw the screen every frame.
+    rt_->setFrameHook({});
   }
   void TearDown() override {
     platform::test_resets::runAll();
