@@ -53,6 +53,7 @@ constexpr double kDialogWidth = 670;
 constexpr double kRowsTop = 170, kRowStep = 132, kBestDealDrop = 16, kBestDealTagY = 40;
 constexpr double kPriceButtonHeight = 100;  // leaves room for the best deal's tag under it
 constexpr const char* kShareIcon = "share_icon.png";
+constexpr const char* kBackId = "buyDialog";
 // A row's icon group stands at -0.25 W: the picture left of its centre, the count right of it.
 constexpr double kPrayScale = 0.6;  // clear of the text's last line and of the buttons
 constexpr double kRateTextSize = 32, kSignInTitleSize = 50, kSignInTextSize = 32, kRateButtonWidth = 250;
@@ -213,7 +214,13 @@ std::string priceText(int packIndex) {
 void BuyDialog::close() {
   if (closed_) return;
   closed_ = true;
-  if (auto* rt = platform::Runtime::currentOrNull()) rt->scenes().onBack = nullptr;
+  if (auto* rt = platform::Runtime::currentOrNull()) {
+    auto& scenes = rt->scenes();
+    if (scenes.onBackId == kBackId) {  // nobody took the key from the dialog meanwhile
+      scenes.onBack = std::move(screenOnBack_);
+      scenes.onBackId = std::move(screenOnBackId_);
+    }
+  }
   removeSelf();
 }
 
@@ -322,6 +329,9 @@ Ref<BuyDialog> showBuyDialog(const Ref<platform::Group>& group) {
   platform::tweenTo(d->dialog, {platform::prop::xScale(d->scale), platform::prop::yScale(d->scale)}, 250)
       .ease(comm::utils::overShoot);
   Sounds::play(Sounds::dialogAppear);
+  d->screenOnBack_ = std::move(rt.scenes().onBack);
+  d->screenOnBackId_ = rt.scenes().onBackId;
+  rt.scenes().onBackId = kBackId;
   rt.scenes().onBack = [weak] {
     auto self = weak.lock();
     if (!self) return false;  // gone with its screen: the key goes on down the chain

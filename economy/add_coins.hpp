@@ -49,7 +49,8 @@ bool openGetHints();
 // The dialog of the four packs over `group` (dimmed at 0.3), its top at a sixth of the screen
 // height. A price button buys its pack (iap::purchase); the pack is credited by the store
 // layer, and here the reveal sound plays. The dialog stays open after a purchase; the close
-// icon and the back key remove it.
+// icon and the back key remove it. While it shows it holds the back key; closing it gives the
+// key back to the screen's own handler.
 class BuyDialog : public platform::Group {
  public:
   platform::Ref<platform::Shape> dim;
@@ -59,7 +60,11 @@ class BuyDialog : public platform::Group {
   void close();
 
  private:
+  friend platform::Ref<BuyDialog> showBuyDialog(const platform::Ref<platform::Group>& group);
   bool closed_ = false;
+  // The screen's back-key handler while the dialog holds the key; given back at close.
+  std::function<bool()> screenOnBack_;
+  std::string screenOnBackId_;
 };
 platform::Ref<BuyDialog> showBuyDialog(const platform::Ref<platform::Group>& group);
 // The price text of a pack: the store's localized price once known, else "$ " and the list

@@ -106,6 +106,9 @@ TEST_F(AddCoinsTest, BuyDialogSellsThePacksAtListPricesUntilTheStoreGivesItsOwn)
 TEST_F(AddCoinsTest, APriceButtonBuysItsPackAndTheDialogStaysOpenUntilBackOrClose) {
   start();
   const int coins0 = coinsManager::coins();
+  int screenBacks = 0;  // the screen's own handler, held by the dialog while it shows
+  rt->scenes().onBack = [&] { return ++screenBacks, false; };
+  rt->scenes().onBackId = "board";
   auto dialog = AddCoins::showBuyDialog(view());
   rt->advance(300);
   clearPlayed();
@@ -123,13 +126,19 @@ TEST_F(AddCoinsTest, APriceButtonBuysItsPackAndTheDialogStaysOpenUntilBackOrClos
   ASSERT_TRUE(rt->scenes().onBack);
   EXPECT_TRUE(rt->scenes().onBack());
   EXPECT_FALSE(named("buyDialog"));
-  EXPECT_FALSE(rt->scenes().onBack);
+  EXPECT_EQ(screenBacks, 0);
+  ASSERT_TRUE(rt->scenes().onBack) << "the screen has the key again";
+  EXPECT_FALSE(rt->scenes().onBack());
+  EXPECT_EQ(screenBacks, 1);
+  EXPECT_EQ(rt->scenes().onBackId, "board");
 
   AddCoins::showBuyDialog(view());
   rt->advance(300);
   tap("close");
   EXPECT_FALSE(named("buyDialog"));
-  EXPECT_FALSE(rt->scenes().onBack);
+  ASSERT_TRUE(rt->scenes().onBack);
+  rt->scenes().onBack();
+  EXPECT_EQ(screenBacks, 2);
 }
 
 TEST_F(AddCoinsTest, GoOpensTheOffersOnlyWhenTheyBeatBuying) {
