@@ -6,8 +6,9 @@
 #include "platform/core/console.hpp"
 #include "platform/core/runtime.hpp"
 #include "platform/core/test_resets.hpp"
+#include "foundation/config/config_deployment.hpp"
 #include "platform/native/auth.hpp"
-#include "platform/native/google_sign_in.hpp"
+#include "platform/native/sign_in.hpp"
 
 namespace social::SignIn {
 
@@ -25,16 +26,20 @@ State& state() {
   return s;
 }
 
+std::string deploymentText(const char* name) {
+  const Json v = config_deployment::value(name);
+  return v.is_string() ? v.get<std::string>() : std::string();
+}
 
 void trySilent(unsigned generation) {
   State& s = state();
   if (generation != s.generation) return;
   ++s.attempts;
-  platform::native::get<platform::native::GoogleSignIn>().call(
-      "silentSignIn", Json::object(), [generation](const Json& r) {
+  platform::native::get<platform::native::GoogleSignIn>().silentSignIn(
+      [generation](const platform::native::GoogleAnswer& r) {
         State& st = state();
         if (generation != st.generation) return;
-        if (r.is_object() && !r.value("isError", false)) {
+        if (!r.isError) {
           st.silentOk = true;
           platform::console::print("social.SignIn: silent sign-in answered with an account");
           return;
@@ -55,8 +60,10 @@ void init() {
   State& s = state();
   if (s.initialised) return;
   s.initialised = true;
-  platform::native::get<platform::native::GoogleSignIn>().call("init", Json::object(), nullptr);
-  platform::native::get<platform::native::Auth>().call("init", Json::object(), nullptr);
+  platform::native::get<platform::native::GoogleSignIn>().init(
+      {deploymentText("googleIosClientId"), deploymentText("googleAndroidClientId")},
+      [](const platform::native::GoogleAnswer& e) { platform::console::print("social.SignIn: Google " + e.name); });
+  platform::native::get<platform::native::Auth>().init();
   trySilent(s.generation);
 }
 

@@ -43,24 +43,28 @@ void comm_GGGameCenter::refreshOnResume(bool on) {
 
 void comm_GGGameCenter::login(bool userInitiated) {
   const unsigned attempt = ++attempt_;
-  platform::native::get<platform::native::GameServices>().call(
-      "login", Json{{"userInitiated", userInitiated}}, [attempt](const Json& reply) {
-        if (slot()) slot()->onLogin(reply, attempt);
+  platform::native::get<platform::native::GameServices>().login(
+      userInitiated, [attempt](const platform::native::GameServiceEvent& e) {
+        if (slot()) slot()->onLogin(e, attempt);
       });
 }
 
-void comm_GGGameCenter::onLogin(const Json& reply, unsigned attempt) {
+void comm_GGGameCenter::onLogin(const platform::native::GameServiceEvent& e, unsigned attempt) {
+  using Phase = platform::native::GameServicePhase;
+  if (e.phase == Phase::SignInShown) return;  // the sheet is up; the outcome comes later
+  if (e.phase == Phase::Logout) {             // signed out in the service itself
+    connected_ = false;
+    return;
+  }
   if (attempt != attempt_) return;  // a newer attempt answers for itself
   ++attempt_;                        // one outcome per attempt
-  const bool failed = !reply.is_object() || reply.value("isError", false) ||
-                      (reply.contains("errorCode") && !reply["errorCode"].is_null());
-  if (!failed) {
+  if (!e.failed()) {
     connected_ = true;
     if (loginListener_) loginListener_();
     return;
   }
   platform::console::print("comm_GGGameCenter: fail to login");
-  if (reply.is_object() && reply.value("cancelled", false)) {
+  if (e.cancelled) {
     platform::console::print("comm_GGGameCenter: cancelled by user");
     comm_eventRecorder::record("gcWasRefused");
     if (refuseListener_) refuseListener_(Json{{"times", comm_eventRecorder::timesOccured("gcWasRefused")}});
@@ -70,11 +74,10 @@ void comm_GGGameCenter::onLogin(const Json& reply, unsigned attempt) {
 void comm_GGGameCenter::unlockAchievement(const std::string& id, std::optional<double> value) {
   auto& gs = platform::native::get<platform::native::GameServices>();
   if (comm_device::isiOS()) {
-    gs.call("unlock", Json{{"id", id}, {"percentComplete", value.value_or(100)}, {"showsCompletionBanner", true}},
-            nullptr);
+    gs.unlock(id, value.value_or(100), true);
   } else if (value) {
-    gs.call("increment", Json{{"id", id}, {"steps", *value}}, nullptr);
+    gs.increment(id, *value);
   } else {
-    gs.call("unlock", Json{{"id", id}}, nullptr);
+    gs.unlock(id, std::nullopt, true);
   }
 }

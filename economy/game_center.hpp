@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/core/event_bus.hpp"  // platform::Json
+#include "platform/native/game_services.hpp"
 
 class comm_GGGameCenter {
  public:
@@ -36,7 +37,7 @@ class comm_GGGameCenter {
 
  private:
   comm_GGGameCenter() = default;
-  void onLogin(const platform::Json& reply, unsigned attempt);
+  void onLogin(const platform::native::GameServiceEvent& event, unsigned attempt);
 
   bool connected_ = false;
   unsigned attempt_ = 0;

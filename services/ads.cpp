@@ -6,21 +6,54 @@
 #include "foundation/device/comm_device.hpp"
 #include "foundation/stores/app_settings.hpp"
 #include "foundation/stores/comm_event_recorder.hpp"
-#include "platform/services/random.hpp"
 #include "platform/core/console.hpp"
 #include "platform/core/test_resets.hpp"
 #include "platform/native/ads.hpp"
 #include "platform/native/offer_wall.hpp"
+#include "platform/services/random.hpp"
 
 namespace {
 
 using platform::Json;
+using platform::native::AdEvent;
+using platform::native::AdKind;
+using platform::native::AdPhase;
 using platform::native::Ads;
 
-bool isError(const Json& r) { return r.is_object() && r.value("isError", false); }
-std::string typeOf(const Json& r) {
-  return r.is_object() && r.contains("type") && r["type"].is_string() ? r["type"].get<std::string>() : "";
+std::string unitOf(std::string_view member) {
+  const Json v = app_configuration::get(member);
+  return v.is_string() ? v.get<std::string>() : std::string();
 }
+
+// The one start of the SDK, whose events go to the layer of their kind.
+struct Sdk {
+  bool started = false;
+  std::function<void(const AdEvent&)> interstitial, rewardedVideo, rewardedInterstitial;
+};
+Sdk& sdk() {
+  static Sdk s;
+  return s;
+}
+
+void startSdk() {
+  if (sdk().started) return;
+  sdk().started = true;
+  platform::native::get<Ads>().init({}, [](const AdEvent& e) {
+    const Sdk& s = sdk();
+    if (e.kind == AdKind::Interstitial && s.interstitial) s.interstitial(e);
+    if (e.kind == AdKind::RewardedVideo && s.rewardedVideo) s.rewardedVideo(e);
+    if (e.kind == AdKind::RewardedInterstitial && s.rewardedInterstitial) s.rewardedInterstitial(e);
+  });
+}
+
+// A layer's events go to `handler` from now on; the SDK starts with the first layer.
+void attach(std::function<void(const AdEvent&)> Sdk::*slot, void (*handler)(const AdEvent&)) {
+  if (!(sdk().*slot)) sdk().*slot = handler;
+  startSdk();
+}
+
+void resetSdk() { sdk() = Sdk{}; }
+PV_TEST_RESET(resetSdk)
 
 }  // namespace
 
@@ -35,18 +68,23 @@ bool& started() {
 void init() {
   if (started()) return;
   started() = true;
-  auto& ads = platform::native::get<Ads>();
-  ads.call("consentUpdate", Json{{"options", Json::object()}}, [](const Json& r) {
-    if (isError(r)) {
-      platform::console::print("Consent: no consent status: " + r.value("errorMessage", std::string("error")));
-      return;
-    }
-    if (r.is_object() && r.value("status", std::string()) == "required") {
-      auto& a = platform::native::get<Ads>();
-      a.call("consentLoadForm", Json::object(), nullptr);
-      a.call("consentShowForm", Json::object(), [](const Json& f) {
-        if (isError(f)) platform::console::print("Consent: the consent form did not show");
-      });
+  using platform::native::ConsentEvent;
+  platform::native::get<Ads>().updateConsent(Json::object(), [](const ConsentEvent& e) {
+    auto& ads = platform::native::get<Ads>();
+    if (e.phase == AdPhase::Refreshed) {
+      if (e.isError) {
+        platform::console::print("Consent: no consent status");
+      } else if (ads.consentStatus() == platform::native::ConsentStatus::Required) {
+        ads.loadConsentForm();
+      }
+    } else if (e.phase == AdPhase::Loaded) {
+      if (e.isError) {
+        platform::console::print("Consent: the consent form did not show");
+      } else {
+        ads.showConsentForm();
+      }
+    } else if (e.phase == AdPhase::Failed) {
+      platform::console::print("Consent: no consent status");
     }
   });
 }
@@ -92,20 +130,47 @@ bool fresh(const std::string& name) {
   return comm_eventRecorder::hasOccurredRecently("fullscreenAdLoaded" + name, sec);
 }
 
-void showNow(const std::string& name) {
-  platform::native::get<Ads>().call("show", Json{{"type", "interstitial"}, {"placement", name}}, nullptr);
+// The ad unit behind a placement.
+std::string unitOfPlacement(std::string_view name) {
+  if (name == "enterance") return unitOf(app_configuration::admob_entrance_unit);
+  if (name == "P1") return unitOf(app_configuration::admob_unit_p1);
+  return unitOf(app_configuration::crossBackPlacement);
 }
 
-void onEvent(const Json& e) {
-  if (!e.is_object() || isError(e)) return;
-  const std::string type = typeOf(e);
-  const std::string name = e.value("placement", std::string());
+// The placement of an ad unit (the first that has it), or "".
+std::string placementOfUnit(const std::string& unit) {
+  if (unit.empty()) return "";
+  for (const auto& p : placements()) {
+    if (unitOfPlacement(p) == unit) return p;
+  }
+  return "";
+}
+
+void showNow(const std::string& name) { platform::native::get<Ads>().show(AdKind::Interstitial, unitOfPlacement(name)); }
+
+void onEvent(const AdEvent& e) {
+  const std::string name = placementOfUnit(e.unitId);
   State& s = state();
-  if (type == "shown") {
+  if (e.phase == AdPhase::Loaded && !name.empty()) {
+    if (e.isError) {
+      s.status[name] = "";
+      return;
+    }
+    s.status[name] = "loaded";
+    comm_eventRecorder::record("fullscreenAdLoaded" + name);
+    if (s.toShow[name]) {
+      s.toShow[name] = false;
+      showNow(name);
+    }
+  } else if (e.phase == AdPhase::Failed) {
+    if (!name.empty()) s.status[name] = "";
+  } else if (e.isError) {
+    return;
+  } else if (e.phase == AdPhase::Displayed) {
     if (!name.empty()) s.status[name] = "";
     comm_eventRecorder::record("fullscreenAdShown");
     if (s.onShown) s.onShown(name);
-  } else if (type == "closed" && known(name)) {
+  } else if (e.phase == AdPhase::Closed && !name.empty()) {
     s.status[name] = "";
   }
 }
@@ -123,7 +188,7 @@ void init(std::function<void(const std::string&)> onShown) {
   s.onShown = std::move(onShown);
   if (s.initialised) return;
   s.initialised = true;
-  platform::native::get<Ads>().call("init", Json{{"options", Json{{"kind", "interstitial"}}}}, onEvent);
+  attach(&Sdk::interstitial, onEvent);
 }
 
 void load(std::string_view placement) {
@@ -137,20 +202,8 @@ void load(std::string_view placement) {
   if (st == "loading") return;
   if (st == "loaded" && fresh(name)) return;
   s.status[name] = "loading";
-  platform::native::get<Ads>().call("load", Json{{"type", "interstitial"}, {"placement", name}},
-                                    [name](const Json& r) {
-                                      State& st2 = state();
-                                      if (isError(r)) {
-                                        st2.status[name] = "";
-                                        return;
-                                      }
-                                      st2.status[name] = "loaded";
-                                      comm_eventRecorder::record("fullscreenAdLoaded" + name);
-                                      if (st2.toShow[name]) {
-                                        st2.toShow[name] = false;
-                                        showNow(name);
-                                      }
-                                    });
+  attach(&Sdk::interstitial, onEvent);
+  platform::native::get<Ads>().load(AdKind::Interstitial, unitOfPlacement(name));
 }
 
 std::string status(std::string_view placement) {
@@ -224,50 +277,35 @@ bool& paused() {
   static bool p = false;
   return p;
 }
-}  // namespace
-
-struct Banner {
-  bool showing = false;
-  double height = 0;
-  bool asked = false;
-};
-Banner& banner() {
-  static Banner b;
-  return b;
+bool& showing() {
+  static bool s = false;
+  return s;
 }
+std::string unit() { return unitOf(app_configuration::admob_ingame_banner); }
+}  // namespace
 
 // The SDK's banner keeps running by itself across pauses; the layer only remembers the state.
 void pause() { paused() = true; }
 void resume() { paused() = false; }
 bool isPaused() { return paused(); }
 
-double Height() {
-  Banner& b = banner();
-  if (!b.asked) {
-    b.asked = true;
-    platform::native::get<Ads>().call("height", Json::object(), [](const Json& r) {
-      if (!isError(r) && r.is_object() && r.contains("result") && r["result"].is_number())
-        banner().height = r["result"].get<double>();
-    });
-  }
-  return b.height;
-}
+double Height() { return platform::native::get<Ads>().bannerHeight(unit()).height; }
 
 void show() {
-  banner().showing = true;
-  platform::native::get<Ads>().call("show", Json{{"type", "banner"}}, nullptr);
+  showing() = true;
+  platform::native::get<Ads>().show(AdKind::Banner, unit());
 }
 
 void hide() {
-  banner().showing = false;
-  platform::native::get<Ads>().call("hide", Json{{"type", "banner"}}, nullptr);
+  showing() = false;
+  platform::native::get<Ads>().hideBanner();
 }
 
-bool isShowing() { return banner().showing; }
+bool isShowing() { return showing(); }
 
 void resetForTests() {
   paused() = false;
-  banner() = Banner{};
+  showing() = false;
 }
 PV_TEST_RESET(resetForTests)
 
@@ -289,21 +327,24 @@ State& state() {
   return s;
 }
 
-void onEvent(const Json& e) {
-  if (!e.is_object() || isError(e)) return;
-  const std::string type = typeOf(e);
+std::string unit() { return unitOf(app_configuration::admobVideo_unitId); }
+
+void onEvent(const AdEvent& e) {
   State& s = state();
-  if (type == "reward") {
+  if (e.phase == AdPhase::Loaded || e.phase == AdPhase::Failed) {
+    s.loading = false;
+    s.loaded = e.phase == AdPhase::Loaded && !e.isError;
+    return;
+  }
+  if (e.isError) return;
+  if (e.phase == AdPhase::Reward) {
     s.rewarded = true;
     if (s.onReward) s.onReward();
-  } else if (type == "closed") {
+  } else if (e.phase == AdPhase::Closed) {
     auto fn = std::move(s.onClosed);
     s.onClosed = nullptr;
     if (fn) fn(s.rewarded);
-  } else if (type == "loaded") {
-    s.loaded = true;
-    s.loading = false;
-  } else if (type == "shown") {
+  } else if (e.phase == AdPhase::Displayed) {
     s.loaded = false;
     s.rewarded = false;
     load();  // the next video is fetched while this one plays
@@ -316,7 +357,7 @@ void init(std::function<void()> onReward) {
   if (s.initialised) return;
   s.initialised = true;
   s.onReward = std::move(onReward);
-  platform::native::get<Ads>().call("init", Json{{"options", Json{{"kind", "rewardedVideo"}}}}, onEvent);
+  attach(&Sdk::rewardedVideo, onEvent);
 }
 
 bool isAvailable() { return state().loaded; }
@@ -325,18 +366,15 @@ void setCloseListener(std::function<void(bool)> onClosed) { state().onClosed = s
 
 void show() {
   if (!isAvailable()) return;
-  platform::native::get<Ads>().call("show", Json{{"type", "rewardedVideo"}}, nullptr);
+  platform::native::get<Ads>().show(AdKind::RewardedVideo, unit());
 }
 
 void load() {
   State& s = state();
   if (s.loaded || s.loading) return;
   s.loading = true;
-  platform::native::get<Ads>().call("load", Json{{"type", "rewardedVideo"}}, [](const Json& r) {
-    State& st = state();
-    st.loading = false;
-    st.loaded = !isError(r);
-  });
+  attach(&Sdk::rewardedVideo, onEvent);
+  platform::native::get<Ads>().load(AdKind::RewardedVideo, unit());
 }
 
 // The SDK's rewarded video needs no pausing; the layer only remembers the state.
@@ -359,6 +397,7 @@ State& state() {
   return s;
 }
 bool known(std::string_view name) { return name == "P1"; }
+std::string unit() { return unitOf(app_configuration::admobRewardInter_p1_unitId); }
 // The placement's answers so far, one digit each ("1" took a reward, "2" watched, "0" declined).
 std::string history() {
   const Json h = app_settings::get(app_settings::rewardedInterP1Answer);
@@ -367,6 +406,18 @@ std::string history() {
 bool hasIn(const std::string& h, std::size_t lastN, char digit) {
   const std::size_t from = h.size() > lastN ? h.size() - lastN : 0;
   return h.find(digit, from) != std::string::npos;
+}
+
+void onEvent(const AdEvent& e) {
+  if (e.unitId != unit()) return;
+  auto& st = state().status["P1"];
+  if (e.phase == AdPhase::Loaded || e.phase == AdPhase::Failed) {
+    const bool ok = e.phase == AdPhase::Loaded && !e.isError;
+    st = ok ? "loaded" : "";
+    if (ok) comm_eventRecorder::record("rewardedInterstitialLoadedP1");
+  } else if (e.phase == AdPhase::Displayed && !e.isError) {
+    st = "";
+  }
 }
 }  // namespace
 
@@ -380,11 +431,8 @@ void load(std::string_view placement) {
   if (st == "loading" || st == "loaded") return;
   st = "loading";
   platform::console::print("comm_rewardedInterstitial: load " + name);
-  platform::native::get<Ads>().call("load", Json{{"type", "rewardedInterstitial"}, {"placement", name}},
-                                    [name](const Json& r) {
-                                      state().status[name] = isError(r) ? "" : "loaded";
-                                      if (!isError(r)) comm_eventRecorder::record("rewardedInterstitialLoaded" + name);
-                                    });
+  attach(&Sdk::rewardedInterstitial, onEvent);
+  platform::native::get<Ads>().load(AdKind::RewardedInterstitial, unit());
 }
 
 bool isLoaded(std::string_view placement) {
@@ -429,9 +477,7 @@ void refreshCoins(std::function<void(int)> onCoins) {
   if (!names.is_array() || !onCoins) return;
   for (const auto& n : names) {
     if (!n.is_string() || n.get<std::string>() != "fyber") continue;
-    platform::native::get<platform::native::OfferWall>().call("coins", Json::object(), [onCoins](const Json& r) {
-      if (isError(r) || !r.is_object() || !r.contains("coins") || !r["coins"].is_number()) return;
-      const int coins = int(r["coins"].get<double>());
+    platform::native::get<platform::native::OfferWall>().earnedCoins([onCoins](int coins) {
       if (coins > 0) onCoins(coins);
     });
   }
@@ -453,8 +499,7 @@ void configure() {
       platform::console::print("comm_offerwalls: fyber is not configured");
       continue;
     }
-    platform::native::get<platform::native::OfferWall>().call(
-        "configure", Json{{"appId", appId}, {"token", token}}, nullptr);
+    platform::native::get<platform::native::OfferWall>().configure(appId.get<std::string>(), token.get<std::string>());
   }
 }
 

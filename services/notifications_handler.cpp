@@ -94,9 +94,9 @@ std::optional<bool> handleMsg(const Json& data) {
     std::string t = plainText(data["dialogBody"].get<std::string>());
     if (!t.empty()) body = std::move(t);
   }
-  Json args{{"title", kTitle}, {"message", body}, {"buttons", Json::array({"لاحقا", "نعم"})}};
-  platform::native::get<platform::native::Alert>().call("show", std::move(args), [](const Json& r) {
-    if (!r.is_object() || r.value("isError", false) || r.value("index", 0) != 2) return;
+  const platform::native::AlertRequest alert{kTitle, body, {"لاحقا", "نعم"}};
+  platform::native::get<platform::native::Alert>().show(alert, [](const platform::native::AlertAnswer& a) {
+    if (a.index != 2) return;
     const Json page = app_configuration::get(app_configuration::appPageLinkKey);
     if (!page.is_string() || page.get<std::string>().empty()) {
       platform::console::print("notifications_handler: no app page configured");

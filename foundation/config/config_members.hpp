@@ -275,7 +275,12 @@
   PV_CONFIG_MEMBER(renameLimitTime, "", Value, R"(86400)", "") \
   PV_CONFIG_MEMBER(showCodePopup, "", Value, R"(true)", "") \
   /* ads and platform services */ \
+  PV_CONFIG_MEMBER(admob_entrance_unit, "", Deployment, "", "") \
+  PV_CONFIG_MEMBER(admob_ingame_banner, "", Deployment, "", "") \
+  PV_CONFIG_MEMBER(admob_unit_p1, "", Deployment, "", "") \
   PV_CONFIG_MEMBER(admobInitTimeout, "", Value, R"(10000)", "") \
+  PV_CONFIG_MEMBER(admobRewardInter_p1_unitId, "", Deployment, "", "") \
+  PV_CONFIG_MEMBER(admobVideo_unitId, "", Deployment, "", "") \
   PV_CONFIG_MEMBER(adsBannerCalc, "", Value, R"("screen")", "") \
   PV_CONFIG_MEMBER(adsBannerCalc2, "", Value, R"("sdk")", "") \
   PV_CONFIG_MEMBER(adsBannerMargin, "", Value, R"(0)", "") \

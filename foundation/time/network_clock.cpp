@@ -95,7 +95,7 @@ void sync() {
   const std::uint64_t generation = s.generation;
   s.request = platform::http::request(
       *url, "GET", [generation](const platform::http::Event& e) {
-        if (e.phase == "ended") answered(generation, e);
+        if (e.phase == platform::http::Phase::Ended) answered(generation, e);
       });
 }
 

@@ -41,15 +41,19 @@ class ScriptedAppLinks : public AppLinks {
     log.record("start");
     listener_ = std::move(listener);
   }
-  void installReferrer(Reply reply) override { ops.call("installReferrer", Json::object(), std::move(reply)); }
+  void installReferrer(Reply reply) override {
+    log.record("installReferrer");
+    referrers.add(std::move(reply));
+  }
   void pastePrompt(const std::string& title, const std::string& message, Reply reply) override {
-    ops.call("pastePrompt", Json{{"title", title}, {"message", message}}, std::move(reply));
+    log.record("pastePrompt", Json{{"title", title}, {"message", message}});
+    pastes.add(std::move(reply));
   }
   // Delivers a link as if the app was opened by it.
   void open(const std::string& url);
 
   CallLog log;
-  ScriptedOps<OpService> ops;  // installReferrer and pastePrompt calls and answers
+  Waiting<Json> referrers, pastes;  // the answers of installReferrer and pastePrompt
 
  private:
   Reply listener_;

@@ -63,7 +63,10 @@ class ScriptedNotifications : public Notifications {
     listener_ = std::move(listener);
   }
   void registerForPush() override { log.record("registerForPush"); }
-  void requestPermission(Json options, Reply reply) override { ops.call("requestPermission", std::move(options), std::move(reply)); }
+  void requestPermission(Json options, Reply reply) override {
+    log.record("requestPermission", std::move(options));
+    permissions.add(std::move(reply));
+  }
   bool areEnabled() override { log.record("areEnabled"); return enabled; }
   std::string deviceToken() override { log.record("deviceToken"); return token; }
   void cancelAll() override { log.record("cancelAll"); }
@@ -74,7 +77,7 @@ class ScriptedNotifications : public Notifications {
   void arrive(Json event);
 
   CallLog log;
-  ScriptedOps<OpService> ops;  // requestPermission calls and answers
+  Waiting<Json> permissions;  // requestPermission answers: {granted [..]}
   Json launch = nullptr;
   bool enabled = true;
   std::string token = "unknown";

@@ -1,5 +1,7 @@
 #include "platform/native/service.hpp"
 
+#include <sys/stat.h>
+
 #include "platform/core/console.hpp"
 #include "platform/core/runtime.hpp"
 
@@ -46,8 +48,19 @@ void resetAll() {
   for (auto& r : detail::resets()) r();
 }
 
-void notAvailableReply(const std::string& service, const std::string& op, Reply reply) {
+bool writeSharedFile(const std::string& name, std::string_view bytes) {
+  const std::string folder = files::dataRoot() + "/shared";
+  ::mkdir(folder.c_str(), 0755);
+  auto f = files::PendingFile::create(folder + "/" + name);
+  return f && f->write(bytes.data(), bytes.size()) && f->commit();
+}
+
+void notAvailable(const std::string& service, const std::string& op) {
   console::print(service + ": " + op + " is not available on this device");
+}
+
+void notAvailableReply(const std::string& service, const std::string& op, Reply reply) {
+  notAvailable(service, op);
   if (reply) later([reply = std::move(reply)] {
     reply(Json{{"isError", true}, {"errorMessage", "not available"}});
   });

@@ -1,13 +1,15 @@
 #pragma once
 // Shared pieces of the native-service stand-ins. Every service has one interface, a desktop
 // (headless) implementation and a scripted test double that records its calls and lets the
-// test answer. Answers always arrive later on the loop thread (Runtime::post), never inside
-// the call that asked.
+// test answer. Answers always arrive later on the loop thread (native::later), never inside
+// the call that asked; a caller that may be gone by then passes owner.bind(fn) as its
+// callback, which drops the answer once the owner ended.
 #include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/event_bus.hpp"  // platform::Json
@@ -83,63 +85,55 @@ Impl& install(std::unique_ptr<Impl> impl) {
 // Back to the desktop implementations of every service used so far.
 void resetAll();
 
-// The shape of the services whose subsystem comes later: asynchronous operations by name,
-// with JSON arguments and a JSON answer. Each service lists its operation names.
-class OpService {
+// What a scripted double keeps of the calls that wait for the test's answer: the callbacks of
+// one operation, oldest first. answer() hands the oldest its arguments later, on the loop.
+template <class... A>
+class Waiting {
  public:
-  virtual ~OpService() = default;
-  virtual bool isAvailable() const = 0;
-  // The reply gets the operation's answer; {isError: true, errorMessage} on failure.
-  virtual void call(const std::string& op, Json args, Reply reply) = 0;
-};
-
-// Answers every operation with {isError: true, errorMessage: "not available"}.
-template <class Base>
-class NotAvailable : public Base {
- public:
-  explicit NotAvailable(std::string name) : name_(std::move(name)) {}
-  bool isAvailable() const override { return false; }
-  void call(const std::string& op, Json, Reply reply) override;
-
- private:
-  std::string name_;
-};
-
-// Records the calls; the test answers the oldest pending call of an operation.
-template <class Base>
-class ScriptedOps : public Base {
- public:
-  bool isAvailable() const override { return available; }
-  void call(const std::string& op, Json args, Reply reply) override {
-    log.record(op, args);
-    pending_[op].push_back(std::move(reply));
-  }
-  // False when no call of that operation waits for an answer.
-  bool answer(const std::string& op, Json result) {
-    auto it = pending_.find(op);
-    if (it == pending_.end() || it->second.empty()) return false;
-    Reply r = std::move(it->second.front());
-    it->second.pop_front();
-    if (r) later([r = std::move(r), result = std::move(result)] { r(result); });
+  using Fn = std::function<void(const A&...)>;
+  void add(Fn fn) { queue_.push_back(std::move(fn)); }
+  // False when no call waits.
+  bool answer(A... args) {
+    if (queue_.empty()) return false;
+    Fn fn = std::move(queue_.front());
+    queue_.pop_front();
+    if (fn) later([fn = std::move(fn), ... args = std::move(args)] { fn(args...); });
     return true;
   }
-  std::size_t pendingCount(const std::string& op) const {
-    auto it = pending_.find(op);
-    return it == pending_.end() ? 0 : it->second.size();
-  }
-
-  CallLog log;
-  bool available = true;
+  std::size_t size() const { return queue_.size(); }
+  bool empty() const { return queue_.empty(); }
+  void clear() { queue_.clear(); }
 
  private:
-  std::map<std::string, std::deque<Reply>> pending_;
+  std::deque<Fn> queue_;
 };
 
-void notAvailableReply(const std::string& service, const std::string& op, Reply reply);
+// A listener a service keeps for the events it sends on its own (ad events, sign-in
+// events): send() delivers later, on the loop, to the listener set at that moment.
+template <class E>
+class EventSink {
+ public:
+  using Fn = std::function<void(const E&)>;
+  void set(Fn fn) { fn_ = std::move(fn); }
+  bool isSet() const { return static_cast<bool>(fn_); }
+  // False when no listener is set (the event is dropped).
+  bool send(E event) const {
+    if (!fn_) return false;
+    later([fn = fn_, event = std::move(event)] { fn(event); });
+    return true;
+  }
 
-template <class Base>
-void NotAvailable<Base>::call(const std::string& op, Json, Reply reply) {
-  notAvailableReply(name_, op, std::move(reply));
-}
+ private:
+  Fn fn_;
+};
+
+// Writes a file into the "shared" folder of the data root, where the desktop puts what a
+// phone would hand to another app (shares, mails). False when it could not.
+bool writeSharedFile(const std::string& name, std::string_view bytes);
+
+// The console line of a service that this device does not have.
+void notAvailable(const std::string& service, const std::string& op);
+// notAvailable(), then reply gets {isError: true, errorMessage: "not available"} later.
+void notAvailableReply(const std::string& service, const std::string& op, Reply reply);
 
 }  // namespace platform::native

@@ -1,7 +1,5 @@
 #include "platform/native/share.hpp"
 
-#include <sys/stat.h>
-
 #include "platform/core/console.hpp"
 
 namespace platform::native {
@@ -18,18 +16,11 @@ DesktopShare::DesktopShare() : installed{"facebook", "whatsapp", "instagram", "t
 
 void DesktopShare::write(const std::string& target, const std::optional<std::string>& text,
                          const std::optional<FileRef>& image, Reply reply) {
-  std::string folder = files::dataRoot() + "/shared";
-  ::mkdir(folder.c_str(), 0755);
   std::string stem = "share" + std::to_string(++count_);
-  bool ok = true;
-  if (text) {
-    auto f = files::PendingFile::create(folder + "/" + stem + ".txt");
-    ok = f && f->write(text->data(), text->size()) && f->commit();
-  }
+  bool ok = !text || writeSharedFile(stem + ".txt", *text);
   if (ok && image) {
     auto bytes = files::readBytes(image->filename, image->dir);
-    auto f = bytes ? files::PendingFile::create(folder + "/" + stem + "-" + image->filename) : std::nullopt;
-    ok = f && f->write(bytes->data(), bytes->size()) && f->commit();
+    ok = bytes && writeSharedFile(stem + "-" + image->filename, std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
   }
   console::print("share: " + target + (ok ? " -> shared/" + stem : " failed"));
   if (reply) {

@@ -16,6 +16,8 @@
 #include "platform/services/random.hpp"
 
 namespace platform::http {
+
+const char* nameOf(Phase phase) { return phase == Phase::Progress ? "progress" : "ended"; }
 namespace {
 
 bool iequals(std::string_view a, std::string_view b) {
@@ -140,7 +142,7 @@ int onProgress(void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTo
   t->lastNow = now;
   t->lastTotal = total;
   Event ev;
-  ev.phase = "progress";
+  ev.phase = Phase::Progress;
   ev.requestId = t->id;
   ev.url = t->url;
   ev.status = -1;
@@ -393,7 +395,7 @@ class Client {
 
   void deliver(Transfer& t, Event ev) {
     if (!rt_ || !t.listener) return;
-    bool final = ev.phase == "ended";
+    bool final = ev.phase == Phase::Ended;
     RequestId id = t.id;
     if (final) queued_[id] = t.alive;
     auto listener = final ? std::move(t.listener) : t.listener;
@@ -488,7 +490,7 @@ RequestId request(const Owner& owner, const std::string& url, const std::string&
   if (!owner.alive()) return 0;
   auto link = std::make_shared<OwnerLink>();
   auto bound = [link, listener = std::move(listener)](const Event& e) {
-    if (e.phase == "ended") link->release();
+    if (e.phase == Phase::Ended) link->release();
     if (listener) listener(e);
   };
   RequestId id = request(url, method, std::move(bound), std::move(options));

@@ -65,9 +65,14 @@ struct Options {
 
 using RequestId = std::uint64_t;
 
+// Progress events come while a transfer with Options::progress runs; Ended is the last.
+enum class Phase { Progress, Ended };
+// "progress", "ended" (logs).
+const char* nameOf(Phase phase);
+
 struct Event {
   std::string name = "networkRequest";
-  std::string phase = "ended";  // "progress" or "ended"
+  Phase phase = Phase::Ended;
   RequestId requestId = 0;
   bool isError = false;
   int status = -1;              // -1 when no HTTP answer arrived

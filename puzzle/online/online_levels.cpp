@@ -215,7 +215,7 @@ void get(const RequestPtr& req, const std::string& url, http::Options options,
   options.timeout = 2.0 * kRequestTimeoutMs / 1000.0;  // the transfer's own limit stays behind the guard
   auto& s = state();
   s.request = http::request(url, "GET", [req, answered, answer](const http::Event& e) {
-    if (!current(req) || *answered || e.phase != "ended") return;
+    if (!current(req) || *answered || e.phase != platform::http::Phase::Ended) return;
     *answered = true;
     state().timeout.cancel();
     answer(&e);

@@ -15,22 +15,22 @@
 namespace boardtest {
 namespace {
 
-// The ads SDK with event handlers that stay: videos load, show, pay and close on demand.
-class VideoAds : public platform::native::Ads {
+// The ads SDK where every rewarded video loads (while `fill`) and shows, pays and closes on demand.
+class VideoAds : public platform::native::ScriptedAds {
  public:
-  bool isAvailable() const override { return true; }
-  void call(const std::string& op, Json args, platform::native::Reply reply) override {
-    calls.push_back(op + ":" + args.value("type", std::string()));
-    const std::string kind = args.value("options", Json::object()).value("kind", std::string());
-    if (op == "init") handlers[kind] = reply;
-    if (op == "load" && args.value("type", std::string()) == "rewardedVideo" && reply) reply(Json::object());
+  void load(platform::native::AdKind kind, const std::string& unitId) override {
+    ScriptedAds::load(kind, unitId);
+    if (kind != platform::native::AdKind::RewardedVideo) return;
+    unit = unitId;
+    if (fill) send(platform::native::AdPhase::Loaded, kind, unitId);
   }
-  void video(const std::string& type) {
-    if (auto h = handlers["rewardedVideo"]) h(Json{{"type", type}});
+  void video(platform::native::AdPhase phase) {
+    send(phase, platform::native::AdKind::RewardedVideo, unit);
+    platform::Runtime::current().advance(0);
   }
-  int count(const std::string& call) const { return int(std::count(calls.begin(), calls.end(), call)); }
-  std::map<std::string, platform::native::Reply> handlers;
-  std::vector<std::string> calls;
+  int videos(const std::string& op) const { return count(op, platform::native::AdKind::RewardedVideo); }
+  bool fill = true;
+  std::string unit;
 };
 
 class ChromeTest : public BoardTest {
@@ -77,7 +77,7 @@ TEST_F(ChromeTest, AHintCostsTenCoinsOnlyWhenTheScreenAppliesIt) {
     b->hintClicked();
     EXPECT_EQ(coinsManager::coins(), c.after);
     EXPECT_EQ(!screen->calls.empty(), c.asked);
-    if (c.coins < 10) EXPECT_GE(ads->count("load:rewardedVideo"), 1);
+    if (c.coins < 10) EXPECT_GE(ads->videos("load"), 1);
     b->moveBack();
     rt->advance(400);
   }
@@ -113,10 +113,10 @@ TEST_F(ChromeTest, AVideoWatchedForAHintTurnsIntoOnePaidHint) {
   b->videoHintClicked();
   EXPECT_TRUE(b->hintVideoPending());
   EXPECT_EQ(app_settings::get(app_settings::VidwatchedFor), "hint");
-  EXPECT_EQ(ads->count("show:rewardedVideo"), 1);
-  ads->video("shown");
-  ads->video("reward");
-  ads->video("closed");
+  EXPECT_EQ(ads->videos("show"), 1);
+  ads->video(platform::native::AdPhase::Displayed);
+  ads->video(platform::native::AdPhase::Reward);
+  ads->video(platform::native::AdPhase::Closed);
   rt->advance(10);
   EXPECT_EQ(screen->calls, (std::vector<std::string>{"exposeNext"}));
   EXPECT_EQ(coinsManager::coins(), 3);  // +10 for the video, -10 for the hint
@@ -130,8 +130,8 @@ TEST_F(ChromeTest, AVideoClosedWithoutRewardLeavesNothingPending) {
   comm_videoNetworks::load();
   rt->advance(10);
   b->videoHintClicked();
-  ads->video("shown");
-  ads->video("closed");
+  ads->video(platform::native::AdPhase::Displayed);
+  ads->video(platform::native::AdPhase::Closed);
   EXPECT_FALSE(b->hintVideoPending());
   // A reward that comes later (a video shown for something else) buys no hint.
   screen->calls.clear();
@@ -150,7 +150,7 @@ TEST_F(ChromeTest, TheVideoWarningShowsTwiceLowOnTheMap) {
     b->videoHintClicked();
     rt->advance(200);
     EXPECT_EQ(shownDialogs(), tap <= 2 ? 1 : 0);
-    EXPECT_EQ(ads->count("show:rewardedVideo"), tap <= 2 ? 0 : 1);
+    EXPECT_EQ(ads->videos("show"), tap <= 2 ? 0 : 1);
     rt->scenes().hideOverlay();  // closed with its close icon: still counted
     rt->advance(600);
   }
@@ -159,13 +159,13 @@ TEST_F(ChromeTest, TheVideoWarningShowsTwiceLowOnTheMap) {
 
 TEST_F(ChromeTest, WithoutAVideoTheButtonSaysSoAndAsksForOne) {
   auto* b = open({{"puzzleIndex", 5}});
-  const int loads = ads->count("load:rewardedVideo");
-  ads->handlers.clear();
+  const int loads = ads->videos("load");
+  ads->fill = false;
   comm_videoNetworks::resetForTests();
   b->videoHintClicked();
   rt->advance(200);
   EXPECT_EQ(shownDialogs(), 1);
-  EXPECT_EQ(ads->count("load:rewardedVideo"), loads + 1);
+  EXPECT_EQ(ads->videos("load"), loads + 1);
   EXPECT_FALSE(b->hintVideoPending());
 }
 

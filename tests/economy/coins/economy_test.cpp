@@ -43,7 +43,7 @@ class EconomyTest : public testing_support::RuntimeTest {
   }
   void connect() {
     comm_GGGameCenter::getInstance().login(false);
-    games->answer("login", Json::object());
+    games->answerLogin({});
     rt->advance(1);
   }
   std::string root_;
@@ -103,7 +103,9 @@ TEST_F(EconomyTest, CancelledSignInIsRemembered) {
   int told = 0;
   comm_GGGameCenter::getInstance().setRefuseListener([&](const Json& r) { told = r["times"]; });
   comm_GGGameCenter::getInstance().login(true);
-  games->answer("login", Json{{"isError", true}, {"cancelled", true}});
+  native::GameServiceEvent cancelled;
+  cancelled.isError = cancelled.cancelled = true;
+  games->answerLogin(cancelled);
   rt->advance(1);
   EXPECT_FALSE(comm_GGGameCenter::getInstance().isConnected());
   EXPECT_EQ(comm_eventRecorder::timesOccured("gcWasRefused"), 1);

@@ -30,17 +30,12 @@ class EventsTest : public MainTest {
     screen->calls.clear();
     return screen;
   }
-  int count(native::ScriptedAds* a, const std::string& op, const std::string& type) {
-    int n = 0;
-    for (const auto& c : a->log.calls()) n += c.op == op && c.args.value("type", std::string()) == type;
-    return n;
-  }
 };
 
 TEST_F(EventsTest, SystemEventTable) {
   launch();
   // start
-  EXPECT_EQ(count(ads, "load", "rewardedVideo"), 1);
+  EXPECT_EQ(ads->count("load", native::AdKind::RewardedVideo), 1);
   EXPECT_EQ(setting(app_settings::appLaunchCount), 1);
   EXPECT_EQ(systemUi->log.count("setImmersiveSticky"), 1);  // the desktop counts as Android
   rt->advance(99);

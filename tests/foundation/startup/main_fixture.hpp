@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/config/config_deployment.hpp"
 #include "foundation/device/comm_device.hpp"
 #include "foundation/startup/main.hpp"
 #include "foundation/stores/app_settings.hpp"
@@ -23,10 +24,10 @@
 #include "platform/native/auth.hpp"
 #include "platform/native/crash_log.hpp"
 #include "platform/native/game_services.hpp"
-#include "platform/native/google_sign_in.hpp"
 #include "platform/native/notifications.hpp"
 #include "platform/native/purchases.hpp"
 #include "platform/native/remote_config.hpp"
+#include "platform/native/sign_in.hpp"
 #include "platform/native/system_ui.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/services/device.hpp"
@@ -40,6 +41,10 @@ using platform::Json;
 namespace native = platform::native;
 
 using Order = std::shared_ptr<std::vector<std::string>>;
+
+// The ad units of the deployment the tests run with.
+constexpr const char* kEntranceUnit = "unit/entrance";
+constexpr const char* kVideoUnit = "unit/video";
 
 class OrderedRemoteConfig : public native::ScriptedRemoteConfig {
  public:
@@ -88,11 +93,13 @@ class OrderedAnalytics : public native::ScriptedAnalytics {
 class OrderedAds : public native::ScriptedAds {
  public:
   explicit OrderedAds(Order o) : order(std::move(o)) {}
-  void call(const std::string& op, Json args, native::Reply reply) override {
-    std::string entry = "ads." + op;
-    if (op == "init") entry += ":" + args["options"].value("kind", std::string());
-    order->push_back(entry);
-    native::ScriptedAds::call(op, std::move(args), std::move(reply));
+  void init(const native::AdsOptions& options, native::AdListener listener) override {
+    order->push_back("ads.init");
+    native::ScriptedAds::init(options, std::move(listener));
+  }
+  void updateConsent(const Json& options, native::ConsentListener listener) override {
+    order->push_back("ads.updateConsent");
+    native::ScriptedAds::updateConsent(options, std::move(listener));
   }
   Order order;
 };
@@ -171,12 +178,16 @@ class MainTest : public testing_support::RuntimeTest {
     alert = &native::install<native::Alert>(std::make_unique<native::ScriptedAlert>());
     google = &native::install<native::GoogleSignIn>(std::make_unique<native::ScriptedGoogleSignIn>());
     native::install<native::Auth>(std::make_unique<native::ScriptedAuth>());
+    config_deployment::setForTests(Json{{"admob_entrance_unit", kEntranceUnit},
+                                        {"admob_unit_p1", "unit/p1"},
+                                        {"admobVideo_unitId", kVideoUnit}});
     NetworkClock::setTimeSourceUrl("http://127.0.0.1:1/");
     setNow(2026, 3, 5, 12);
   }
   void TearDown() override {
     platform::test_resets::runAll();
     native::resetAll();
+    config_deployment::setForTests(Json::object());
     platform::device::reset();
     comm_device::reload();
     testing_support::removeDataRoot(root_);

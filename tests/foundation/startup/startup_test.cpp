@@ -26,7 +26,7 @@ TEST_F(MainTest, StartsInItsFixedOrderAndOpensHome) {
   const std::vector<std::string> expected{
       "remote.init",         "remote.fetch",      "statusBar",       "crash.start",
       "analytics.start",     "iap.init:apple",    "iap.loadProducts",
-      "ads.consentUpdate",   "ads.init:interstitial", "ads.init:rewardedVideo",
+      "ads.updateConsent",   "ads.init",
       "noti.launch@scene_main_menu", "noti.listener", "noti.registerForPush",
       "links.referrer",      "links.start"};
   EXPECT_EQ(*order, expected);
@@ -63,8 +63,7 @@ TEST_F(MainTest, WatchedVideoPaysSpinsOrCoins) {
     rt->bus().addListener(coinsManager::kChangedEvent, [&](const Json& e) { events.push_back(e); });
     launch();
     const int coins0 = coinsManager::coins(), spins0 = coinsManager::spins();
-    ads->answer("init", Json{{"type", "loaded"}});  // the full-screen layer's
-    ads->answer("init", Json{{"type", "reward"}});  // the rewarded video's
+    ads->send(native::AdPhase::Reward, native::AdKind::RewardedVideo, kVideoUnit);
     rt->advance(1);
     EXPECT_EQ(coinsManager::coins() - coins0, c.coins);
     EXPECT_EQ(coinsManager::spins() - spins0, c.spins);
@@ -146,7 +145,9 @@ TEST_F(MainTest, SignInSendsTiersAndTheQueue) {
   comm_datasaver::create("aches")->set("achIdToInc", Json{{"queued_one", true}, {"queued_two", 30}});
   launch();
   rt->advance(2500);
-  ASSERT_TRUE(games->answer("login", Json{{"phase", "logged in"}}));
+  native::GameServiceEvent loggedIn;
+  loggedIn.phase = native::GameServicePhase::LoggedIn;
+  ASSERT_TRUE(games->answerLogin(loggedIn));
   rt->advance(1);
   EXPECT_EQ(setting(app_settings::Ach_submitedIncremental)[0], 20);  // the level tier
   EXPECT_EQ(setting(app_settings::Ach_submitedIncremental)[1], 12);  // the daily-stars tier
@@ -184,9 +185,7 @@ TEST_F(MainTest, EntranceAdPreloadRules) {
     }
     launch();
     int loads = 0;
-    for (const auto& call : ads->log.calls()) {
-      loads += call.op == "load" && call.args.value("placement", std::string()) == "enterance";
-    }
+    for (const auto& call : ads->log.calls()) loads += call.op == "load" && call.args["unit"] == kEntranceUnit;
     EXPECT_EQ(loads, c.loads ? 1 : 0);
   }
 }

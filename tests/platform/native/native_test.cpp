@@ -4,17 +4,26 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "platform/core/console.hpp"
 #include "platform/core/runtime.hpp"
+#include "platform/core/lifetime.hpp"
+#include "platform/native/ads.hpp"
+#include "platform/native/alert.hpp"
 #include "platform/native/analytics.hpp"
 #include "platform/native/app_links.hpp"
+#include "platform/native/auth.hpp"
 #include "platform/native/crash_log.hpp"
+#include "platform/native/game_services.hpp"
+#include "platform/native/mail.hpp"
 #include "platform/native/notifications.hpp"
 #include "platform/native/offer_wall.hpp"
+#include "platform/native/realtime_db.hpp"
 #include "platform/native/remote_config.hpp"
 #include "platform/native/review.hpp"
 #include "platform/native/share.hpp"
+#include "platform/native/sign_in.hpp"
 #include "platform/native/system_ui.hpp"
 
 namespace fs = std::filesystem;
@@ -255,30 +264,136 @@ TEST_F(NativeTest, CrashLogAndAnalyticsGoToTheConsole) {
   EXPECT_TRUE(platform::console::contains("analytics: level_up {\"level\":2}"));
 }
 
-TEST_F(NativeTest, LaterServicesAnswerNotAvailableOrAsScripted) {
+TEST_F(NativeTest, OfferWallIsAbsentOnTheDesktopAndScriptedAnswersInOrder) {
   auto& walls = native::get<native::OfferWall>();
-  EXPECT_FALSE(walls.isAvailable());
-  Json answer;
-  walls.call("init", Json{{"network", "any"}}, [&](const Json& r) { answer = r; });
-  EXPECT_TRUE(answer.is_null());
+  walls.configure("123456", "0123456789abcdef0123456789abcdef");
+  std::optional<bool> opened;
+  walls.show([&](bool ok) { opened = ok; });
+  EXPECT_FALSE(opened);
   settle();
-  EXPECT_EQ(answer["isError"], true);
-  EXPECT_EQ(answer["errorMessage"], "not available");
-  EXPECT_TRUE(platform::console::contains("offer-wall: init is not available"));
+  EXPECT_EQ(opened, false);
+  EXPECT_TRUE(platform::console::contains("offer-wall: show is not available"));
+  EXPECT_FALSE(platform::console::contains("0123456789abcdef"));
 
   auto& fake = native::install<native::OfferWall>(std::make_unique<native::ScriptedOfferWall>());
+  native::get<native::OfferWall>().configure("123456", "secret-token");
+  EXPECT_EQ(fake.log.last("configure")->args, (Json{{"appId", "123456"}}));  // never the token
   std::vector<int> order;
-  native::get<native::OfferWall>().call("getCoins", Json{{"network", "a"}},
-                                        [&](const Json& r) { order.push_back(r["coins"]); });
-  native::get<native::OfferWall>().call("getCoins", Json{{"network", "b"}},
-                                        [&](const Json& r) { order.push_back(r["coins"]); });
-  EXPECT_EQ(fake.log.count("getCoins"), 2);
-  EXPECT_EQ(fake.log.last("getCoins")->args["network"], "b");
-  EXPECT_TRUE(fake.answer("getCoins", Json{{"coins", 5}}));
-  EXPECT_TRUE(fake.answer("getCoins", Json{{"coins", 0}}));
-  EXPECT_FALSE(fake.answer("getCoins", Json::object()));
+  for (int i = 0; i < 2; ++i) native::get<native::OfferWall>().earnedCoins([&](int coins) { order.push_back(coins); });
+  EXPECT_EQ(fake.log.count("earnedCoins"), 2);
+  EXPECT_TRUE(fake.answerCoins(5));
+  EXPECT_TRUE(fake.answerCoins(0));
+  EXPECT_FALSE(fake.answerCoins(1));
+  EXPECT_TRUE(order.empty());
   settle();
   EXPECT_EQ(order, (std::vector<int>{5, 0}));
+}
+
+// A screen that asked and went away before the answer: its bound callback never runs.
+TEST_F(NativeTest, AnAnswerBoundToAnOwnerThatEndedIsDropped) {
+  auto& alert = native::install<native::Alert>(std::make_unique<native::ScriptedAlert>());
+  std::vector<int> pressed;
+  auto screen = std::make_unique<platform::Lifetime>();
+  platform::Owner owner(*screen);
+  native::get<native::Alert>().show({"t", "m", {"a", "b"}},
+                                    owner.bind([&](const native::AlertAnswer& a) { pressed.push_back(a.index); }));
+  native::get<native::Alert>().show({"t", "m", {"a"}}, [&](const native::AlertAnswer& a) { pressed.push_back(10 + a.index); });
+  EXPECT_EQ(alert.log.last("show")->args["buttons"], Json::array({"a"}));
+  EXPECT_TRUE(alert.press(2));
+  screen.reset();  // ended after the answer was given, before it arrived
+  EXPECT_TRUE(alert.press(1));
+  settle();
+  EXPECT_EQ(pressed, (std::vector<int>{11}));
+}
+
+TEST_F(NativeTest, DesktopServicesAnswerAsADeviceWithoutThem) {
+  std::vector<std::string> got;
+  auto& ads = native::get<native::Ads>();
+  ads.init({}, [&](const native::AdEvent& e) {
+    got.push_back(std::string("ad ") + native::nameOf(e.phase) + (e.kind ? std::string(" ") + native::nameOf(*e.kind) : ""));
+  });
+  ads.load(native::AdKind::RewardedVideo, "unit");
+  EXPECT_FALSE(ads.isLoaded(native::AdKind::RewardedVideo, "unit"));
+  ads.updateConsent(Json::object(), [&](const native::ConsentEvent& e) {
+    got.push_back(std::string("consent ") + native::nameOf(e.phase) + " " + native::nameOf(e.status));
+  });
+  native::get<native::GameServices>().login(true, [&](const native::GameServiceEvent& e) {
+    got.push_back(std::string("games ") + (e.failed() ? "failed" : "signed in"));
+  });
+  native::get<native::GoogleSignIn>().silentSignIn([&](const native::GoogleAnswer& a) {
+    got.push_back("google " + std::string(a.isError ? "error " : "") + a.status);
+  });
+  native::get<native::Auth>().idToken([&](const native::TokenAnswer& t) { got.push_back(t.token ? "token" : "no token"); });
+  native::get<native::Alert>().show({"title", "text", {"ok"}},
+                                    [&](const native::AlertAnswer& a) { got.push_back("alert " + std::to_string(a.index)); });
+  native::get<native::Mail>().show({{"help@example.com"}, "Data\nDeletion", "Body\nline"}, [&](native::MailResult r) {
+    got.push_back(std::string("mail ") + native::nameOf(r));
+  });
+  EXPECT_TRUE(got.empty());
+  settle();
+  EXPECT_EQ(got, (std::vector<std::string>{"ad init", "ad failed rewardedVideo", "consent refreshed notRequired",
+                                           "games failed", "google error not available", "no token", "alert 0",
+                                           "mail saved"}));
+  EXPECT_FALSE(native::get<native::Auth>().isSignedIn());
+  EXPECT_TRUE(platform::console::contains("alert: title: text [ok]"));
+  std::ifstream mail(root_ + "/shared/mail1.txt");
+  std::stringstream text;
+  text << mail.rdbuf();
+  EXPECT_EQ(text.str(), "To: help@example.com\nSubject: Data Deletion\n\nBody\nline\n");
+}
+
+TEST_F(NativeTest, MemoryDatabaseWritesReadsQueriesAndListens) {
+  native::MemoryRealtimeDb db;
+  std::vector<Json> heard;
+  db.listen("requests/me", {}, [&](const native::DbEvent& e) { heard.push_back(e.data); });
+  auto write = [&](auto op) {
+    op();
+    settle();
+  };
+  write([&] { db.set("requests/me/ann", Json{{"s", 1}, {"t", 30}}, nullptr); });
+  write([&] { db.update("requests/me", Json{{"bob", {{"s", 1}, {"t", 10}}}, {"cid/t", 20}}, nullptr); });
+  write([&] { db.set("users/ann/score", 7, nullptr); });  // not under the listened path
+  write([&] { db.remove("requests/me/bob", nullptr); });
+  ASSERT_EQ(heard.size(), 4u);  // at once, then after each of the three changes there
+  EXPECT_EQ(heard[0], Json::object());
+  EXPECT_EQ(heard[2], (Json{{"ann", {{"s", 1}, {"t", 30}}}, {"bob", {{"s", 1}, {"t", 10}}}, {"cid", {{"t", 20}}}}));
+  EXPECT_EQ(heard[3].size(), 2u);
+
+  std::vector<native::DbEvent> reads;
+  auto keep = [&](const native::DbEvent& e) { reads.push_back(e); };
+  const native::DbQuery lastTwoByT{native::DbSort::ByChild, "t", 2, nullptr};
+  const native::DbQuery upTo25{native::DbSort::ByChild, "t", 5, 25};
+  db.set("requests/me/dan", Json{{"t", 40}}, nullptr);
+  db.query("requests/me", lastTwoByT, keep);
+  db.query("requests/me", upTo25, keep);
+  db.get("users/ann/score", keep);
+  db.get("users/nobody", keep);
+  db.remove("users/ann/score", nullptr);  // an emptied record goes with its last child
+  db.get("users", keep);
+  for (const std::string bad : {"users/a.b", "users/$x", "users//x", "users/a[0]", "users/a#", "users/\x01"}) {
+    db.set(bad, 1, keep);
+  }
+  settle();
+  ASSERT_EQ(reads.size(), 11u);
+  EXPECT_EQ(reads[0].data, (Json{{"ann", {{"s", 1}, {"t", 30}}}, {"dan", {{"t", 40}}}}));
+  EXPECT_EQ(reads[1].data, (Json{{"cid", {{"t", 20}}}}));
+  EXPECT_EQ(reads[2].data, 7);
+  EXPECT_EQ(reads[3].error, "no data");
+  EXPECT_FALSE(reads[3].isError);
+  EXPECT_EQ(reads[4].error, "no data");
+  for (std::size_t i = 5; i < reads.size(); ++i) {
+    EXPECT_TRUE(reads[i].isError) << i;
+    EXPECT_EQ(reads[i].error, "invalid path") << i;
+  }
+  EXPECT_FALSE(db.tree().contains("users"));
+
+  db.stopListening();
+  const auto before = heard.size();
+  db.set("requests/me/eve", Json{{"t", 1}}, nullptr);
+  settle();
+  EXPECT_EQ(heard.size(), before);
+  EXPECT_FALSE(db.enablePersistence().has_value());
+  EXPECT_TRUE(db.enablePersistence().has_value());  // a second time: already active
 }
 
 }  // namespace

@@ -79,7 +79,7 @@ class HttpTest : public ::testing::Test {
     http::Listener listener() {
       return [this](const http::Event& e) { events.push_back(e); };
     }
-    bool ended() const { return !events.empty() && events.back().phase == "ended"; }
+    bool ended() const { return !events.empty() && events.back().phase == http::Phase::Ended; }
     const http::Event& last() const { return events.back(); }
   };
 
@@ -230,7 +230,7 @@ TEST_F(HttpTest, UploadFromFileWithProgress) {
   EXPECT_EQ(r.last().response, std::to_string(content.size()));
   std::vector<std::int64_t> sent;
   for (const auto& e : r.events) {
-    if (e.phase == "progress") {
+    if (e.phase == http::Phase::Progress) {
       sent.push_back(e.bytesTransferred);
       EXPECT_EQ(e.bytesEstimated, static_cast<std::int64_t>(content.size()));
     }
@@ -265,7 +265,7 @@ TEST_F(HttpTest, DownloadGoesToTheFileOnlyWhenComplete) {
   EXPECT_NE(e.responseHeaders.get("Content-Type")->find("image"), std::string::npos);
   EXPECT_EQ(files::readText("on_im1201", files::Dir::Documents)->size(), 200u * 1024);
   EXPECT_GE(r.events.size(), 2u);  // progress, then ended
-  EXPECT_EQ(r.events.front().phase, "progress");
+  EXPECT_EQ(r.events.front().phase, http::Phase::Progress);
 
   // A download that fails leaves the old file whole and no temporary file behind.
   ASSERT_TRUE(files::writeWhole("on_im1202", "old picture"));

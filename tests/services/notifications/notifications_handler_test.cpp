@@ -92,7 +92,7 @@ TEST_F(NotificationsTest, PayloadTextIsPlainAndCappedAndItsLinksAreNotOpened) {
   EXPECT_EQ(shown->args["title"], "يتوفر تحديث للتطبيق");
   EXPECT_EQ(shown->args["buttons"], (Json::array({"لاحقا", "نعم"})));
 
-  ASSERT_TRUE(alert->answer("show", Json{{"index", 2}}));
+  ASSERT_TRUE(alert->press(2));
   rt->advance(1);
   ASSERT_TRUE(ui->log.last("openURL"));
   EXPECT_EQ(ui->log.last("openURL")->args["url"], "https://store.example/app");
