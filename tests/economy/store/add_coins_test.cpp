@@ -156,7 +156,12 @@ TEST_F(AddCoinsTest, GoOpensTheOffersOnlyWhenTheyBeatBuying) {
     comm_videoNetworks::resetForTests();
     auto& ads = platform::native::install<platform::native::Ads>(std::make_unique<platform::native::ScriptedAds>());
     comm_videoNetworks::init([] {});
-    if (video) ads.answer("init", Json{{"type", "loaded"}});
+    comm_videoNetworks::load();
+    if (video) {
+      const auto* load = ads.log.last("load");
+      ASSERT_TRUE(load);
+      ads.send(platform::native::AdPhase::Loaded, platform::native::AdKind::RewardedVideo, load->args.value("unit", ""));
+    }
     rt->advance(1);
     AddCoins::go(view());
     rt->advance(20);

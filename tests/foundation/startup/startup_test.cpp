@@ -114,9 +114,9 @@ TEST_F(MainTest, GameServiceSignsInWhenDue) {
 // logs in straight away.
 TEST_F(MainTest, AppleRefreshesOnResumeBeforeTheAutomaticSignIn) {
   struct Login : native::ScriptedGameServices {
-    void call(const std::string& op, Json args, native::Reply reply) override {
-      if (op == "login") refreshingAtLogin.push_back(comm_GGGameCenter::getInstance().isRefreshingOnResume());
-      native::ScriptedGameServices::call(op, std::move(args), std::move(reply));
+    void login(bool userInitiated, native::GameServiceListener listener) override {
+      refreshingAtLogin.push_back(comm_GGGameCenter::getInstance().isRefreshingOnResume());
+      native::ScriptedGameServices::login(userInitiated, std::move(listener));
     }
     std::vector<bool> refreshingAtLogin;
   };
