@@ -1,13 +1,17 @@
-# Misspelt names of touch phases, scene effects and tween properties must not compile.
+# Misspelt names of touch phases, scene effects, tween properties, HTTP phases and native
+# service operations must not compile.
 # Each case is a small function body; "good" must compile (so a failure below is the typo's,
 # not a broken setup), every other case must fail with the misspelt word in the error.
 #   cmake -DCXX=<compiler> -DINCLUDE=<platform include root> -DWORK=<folder> -P check.cmake
 set(prelude [=[
 #include "platform/core/tween.hpp"
 #include "platform/display/display.hpp"
+#include "platform/native/ads.hpp"
 #include "platform/scene/scene.hpp"
+#include "platform/services/http.hpp"
 using namespace platform;
-void f(const Ref<DisplayObject>& obj, const TouchEvent& e, SceneOptions& o, TweenParams& p) {
+void f(const Ref<DisplayObject>& obj, const TouchEvent& e, SceneOptions& o, TweenParams& p,
+       native::Ads& ads, const http::Event& he) {
 ]=])
 
 set(case_good [=[
@@ -16,6 +20,9 @@ set(case_good [=[
   bool ended = e.phase == TouchPhase::Ended;
   (void)ended;
   o.effect = SceneEffect::Fade;
+  ads.load(native::AdKind::RewardedVideo, "unit");
+  bool done = he.phase == http::Phase::Ended;
+  (void)done;
 ]=])
 set(expect_good "")
 set(case_property [=[  tweenTo(obj, {prop::alpah(0)}, 100);]=])
@@ -33,7 +40,15 @@ set(expect_effect_text "effect")
 set(case_effect [=[  o.effect = SceneEffect::Fdae;]=])
 set(expect_effect "Fdae")
 
-set(cases good property property_text property_record phase phase_text effect_text effect)
+set(case_http_phase_text [=[  bool b = he.phase == "ended"; (void)b;]=])
+set(expect_http_phase_text "operator==")
+set(case_ad_kind [=[  ads.load(native::AdKind::RewardedVdeo, "unit");]=])
+set(expect_ad_kind "RewardedVdeo")
+set(case_service_op [=[  ads.call("load", {}, nullptr);]=])
+set(expect_service_op "call")
+
+set(cases good property property_text property_record phase phase_text effect_text effect http_phase_text ad_kind
+    service_op)
 if(DEFINED EXTRA_CASES)
   list(APPEND cases ${EXTRA_CASES})
 endif()
