@@ -226,6 +226,30 @@ PangoLayout* Fonts::newLayout(std::string_view text, const std::string& font, do
                                      : align == TextAlign::Center ? PANGO_ALIGN_CENTER
                                                                   : PANGO_ALIGN_LEFT);
   pango_layout_set_text(layout, text.data(), int(text.size()));
+  // Lines follow each other kLineAdvance font sizes apart, the spacing the game's layouts are
+  // built on (the Arabic faces' own line box is nearly 1.9 sizes high), or as much further as
+  // keeps the marks and tall letters of a line clear of the descenders above them. The first
+  // line keeps its box, so a single line measures as before.
+  if (pango_layout_get_line_count(layout) > 1) {
+    PangoRectangle first;
+    pango_layout_line_get_extents(pango_layout_get_line_readonly(layout, 0), nullptr, &first);
+    const double size = std::max(0.1, fontSize) * PANGO_SCALE;
+    double advance = kLineAdvance * size;
+    double below = 0;  // how far the ink of the line before reaches under its baseline
+    bool any = false;
+    PangoLayoutIter* it = pango_layout_get_iter(layout);
+    do {
+      PangoRectangle ink;
+      pango_layout_iter_get_line_extents(it, &ink, nullptr);
+      const int base = pango_layout_iter_get_baseline(it);
+      const double above = ink.height > 0 ? base - ink.y : 0;
+      if (any) advance = std::max(advance, below + above + kLineGap * size);
+      below = ink.height > 0 ? ink.y + ink.height - base : 0;
+      any = true;
+    } while (pango_layout_iter_next_line(it));
+    pango_layout_iter_free(it);
+    if (first.height > 0) pango_layout_set_line_spacing(layout, float(advance / first.height));
+  }
   return layout;
 }
 

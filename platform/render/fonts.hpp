@@ -54,6 +54,10 @@ class Fonts {
   // Bumped by every registerFont, so cached layouts know to rebuild.
   std::uint64_t generation() const { return generation_; }
 
+  // Distance between the baselines of a text's lines, in font sizes, unless their glyphs
+  // would come closer than kLineGap.
+  static constexpr double kLineAdvance = 1.2;
+  static constexpr double kLineGap = 0.06;
   // A new layout (the caller unrefs it with g_object_unref). wrapWidth 0: no wrapping.
   PangoLayout* newLayout(std::string_view text, const std::string& font, double fontSize, double wrapWidth,
                          TextAlign align);

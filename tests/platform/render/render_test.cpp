@@ -1,5 +1,6 @@
 // The renderer's behaviour beyond the golden images: alignment whatever the direction, the
 // layout cache and idle frames, missing pictures, files, captures and filters.
+#include <cmath>
 #include <filesystem>
 
 #include "platform/render/capture.hpp"
@@ -68,7 +69,7 @@ TEST_F(Renderer, PangoMetricsMeasureWrappedArabicAndFallBackForUnknownFonts) {
   TextSize wrapped = m.measure("مرحبا بكم في لعبة الكلمات", "", 20, 80);
   EXPECT_GT(one.width, 100);
   EXPECT_LE(wrapped.width, 80.5);
-  EXPECT_GE(wrapped.height, one.height * 2.5);  // three lines or more
+  EXPECT_GE(wrapped.height, one.height + 2 * 20 * render::Fonts::kLineAdvance - 0.5);  // three lines or more
   // An unknown font measures as the default one; a text object re-measures on change.
   TextSize unknown = m.measure("مرحبا", "no such font", 20, 0);
   TextSize dflt = m.measure("مرحبا", "", 20, 0);
@@ -80,6 +81,61 @@ TEST_F(Renderer, PangoMetricsMeasureWrappedArabicAndFallBackForUnknownFonts) {
   double w = text->width();
   text->setText("abab");
   EXPECT_GT(text->width(), w * 1.5);
+}
+
+// The layouts place lines 1.2 font sizes apart (the faces' own line box is nearly 1.9 sizes),
+// or further where the marks and tall letters of a line would touch the descenders above
+// them; a single line keeps its full box.
+TEST_F(Renderer, LinesFollowEachOtherAtTheSpacingTheLayoutsAssumeWithoutTouching) {
+  const double size = 40, advance = size * render::Fonts::kLineAdvance;
+  // Each picture below makes a new runtime: the metrics are looked up every time.
+  auto measure = [&](const std::string& text, const char* font, double wrap = 0) {
+    return rt->stage().textMetrics().measure(text, font, size, wrap).height;
+  };
+  auto spacing = [&](const std::string& a, const std::string& b, const char* font) {
+    return measure(a + "\n" + b, font) - measure(a, font);
+  };
+  // Line 1 alone and line 2 alone, one spacing apart, as the two-line text draws them.
+  auto ink = [&](const std::string& line, const char* font, double top) {
+    make(400, 300);
+    display::TextOptions t;
+    t.text = line;
+    t.font = font;
+    t.fontSize = size;
+    t.parent = layer();
+    t.x = 200;
+    t.y = top;
+    auto text = display::newText(t);
+    text->setFillColor(0, 0, 0);
+    text->anchorY = 0;
+    return draw();
+  };
+  for (const char* font : {"font", "bold", "numFont"}) {
+    SCOPED_TRACE(font);
+    const double one = measure("سمس", font);
+    EXPECT_GT(one, advance);
+    EXPECT_NEAR(spacing("سمس سمس", "سمس سمس", font), advance, 0.5);
+    EXPECT_NEAR(measure("سمس\nسمس\nسمس", font) - one, 2 * advance, 1);
+    // Descenders over the marks of hamza, shadda and tanween and over tall letters.
+    for (const char* down : {"ي ي ي ي ي ي ي", "ج ج ج ج ج ج ج", "ر ر ر ر ر ر ر ر"}) {
+      for (const char* up : {"أً أً أً أً أً أً", "لأ لأ لأ لأ لأ لأ", "كٌ كٌ كٌ كٌ كٌ", "ا ا ا ا ا ا ا ا ا ا"}) {
+        SCOPED_TRACE(std::string(down) + " / " + up);
+        const double gap = spacing(down, up, font);
+        EXPECT_GE(gap, advance - 0.5);
+        auto a = ink(down, font, 50), b = ink(up, font, 50 + gap);
+        int touching = 0;
+        for (int y = 0; y < a->pixelHeight; ++y)
+          for (int x = 0; x < a->pixelWidth; ++x) touching += a->pixel(x, y).r < 160 && b->pixel(x, y).r < 160;
+        EXPECT_EQ(touching, 0);
+      }
+    }
+  }
+  // Wrapping spaces its lines the same way.
+  const double one = measure("سمس", "font");
+  const double wrapped = measure("سمس سمس سمس سمس سمس سمس", "font", size * 4);
+  const double extra = (wrapped - one) / advance;
+  EXPECT_GE(std::lround(extra), 1);
+  EXPECT_NEAR(extra, std::round(extra), 0.02);
 }
 
 // fontconfig scans every folder below the font folder for fonts: a cache kept there was
