@@ -589,7 +589,7 @@ void Text::remeasure() const {
     return;
   }
   gen_ = rt->stage().metricsGeneration();
-  TextSize sz = rt->stage().textMetrics().measure(text_, font_, fontSize_, wrap_);
+  TextSize sz = rt->stage().textMetrics().measureAligned(text_, font_, fontSize_, wrap_, align);
   mw_ = sz.width;
   mh_ = sz.height;
   measured_ = true;

@@ -6,6 +6,8 @@
 
 namespace platform {
 
+enum class TextAlign;
+
 struct TextSize {
   double width = 0, height = 0;
 };
@@ -15,6 +17,12 @@ class TextMetrics {
   virtual ~TextMetrics() = default;
   // wrapWidth 0: no wrapping ("\n" still breaks lines).
   virtual TextSize measure(std::string_view text, const std::string& font, double fontSize, double wrapWidth) = 0;
+  // The same for a text drawn with the given alignment: a back end whose drawing shapes the
+  // text too can keep what it shaped here for the drawing.
+  virtual TextSize measureAligned(std::string_view text, const std::string& font, double fontSize, double wrapWidth,
+                                  TextAlign) {
+    return measure(text, font, fontSize, wrapWidth);
+  }
 };
 
 // The fixed model: every grapheme cluster advances k * size (combining marks add nothing),

@@ -213,6 +213,7 @@ std::string Fonts::description(const std::string& name) const {
 
 PangoLayout* Fonts::newLayout(std::string_view text, const std::string& font, double fontSize, double wrapWidth,
                               TextAlign align) {
+  ++layoutsMade_;
   PangoLayout* layout = pango_layout_new(firstStrongIsRtl(text) ? rtl_ : ltr_);
   pango_layout_set_auto_dir(layout, FALSE);
   PangoFontDescription* desc = pango_font_description_from_string(description(font).c_str());
@@ -259,10 +260,56 @@ TextSize Fonts::sizeOf(PangoLayout* layout) {
   return {double(logical.width) / PANGO_SCALE, double(logical.height) / PANGO_SCALE};
 }
 
+namespace {
+constexpr std::size_t kMeasuredKept = 256;  // more texts than a screen shows
+}
+
+void Fonts::keepMeasured(std::string_view text, const std::string& font, double fontSize, double wrapWidth,
+                         TextAlign align, PangoLayout* layout) {
+  if (measured_.size() >= kMeasuredKept) {
+    // The oldest half was measured and never drawn (hidden texts, layout arithmetic).
+    const auto half = measured_.begin() + std::ptrdiff_t(kMeasuredKept / 2);
+    for (auto it = measured_.begin(); it != half; ++it) g_object_unref(it->layout);
+    measured_.erase(measured_.begin(), half);
+  }
+  measured_.push_back({std::string(text), font, fontSize, wrapWidth, align, generation_, layout});
+}
+
+PangoLayout* Fonts::takeMeasured(std::string_view text, const std::string& font, double fontSize, double wrapWidth,
+                                 TextAlign align) {
+  for (auto it = measured_.rbegin(); it != measured_.rend(); ++it) {
+    if (it->fontSize != fontSize || it->wrapWidth != wrapWidth || it->align != align || it->text != text ||
+        it->font != font)
+      continue;
+    PangoLayout* layout = it->layout;
+    const bool current = it->generation == generation_;
+    measured_.erase(std::next(it).base());
+    if (current) return layout;
+    g_object_unref(layout);
+    return nullptr;
+  }
+  return nullptr;
+}
+
 TextSize PangoTextMetrics::measure(std::string_view text, const std::string& font, double fontSize, double wrapWidth) {
   PangoLayout* layout = Fonts::get().newLayout(text, font, fontSize, wrapWidth, TextAlign::Left);
   TextSize s = Fonts::sizeOf(layout);
   g_object_unref(layout);
+  return s;
+}
+
+TextSize PangoTextMetrics::measureAligned(std::string_view text, const std::string& font, double fontSize,
+                                          double wrapWidth, TextAlign align) {
+  auto& fonts = Fonts::get();
+  // A text measured again before it was drawn (a second change in one frame) replaces its layout.
+  if (PangoLayout* old = fonts.takeMeasured(text, font, fontSize, wrapWidth, align)) {
+    const TextSize s = Fonts::sizeOf(old);
+    fonts.keepMeasured(text, font, fontSize, wrapWidth, align, old);
+    return s;
+  }
+  PangoLayout* layout = fonts.newLayout(text, font, fontSize, wrapWidth, align);
+  const TextSize s = Fonts::sizeOf(layout);
+  fonts.keepMeasured(text, font, fontSize, wrapWidth, align, layout);
   return s;
 }
 

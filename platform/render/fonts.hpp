@@ -22,6 +22,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/display/display.hpp"
 #include "platform/display/text_metrics.hpp"
@@ -63,6 +64,15 @@ class Fonts {
                          TextAlign align);
   // Logical size of a layout in content units.
   static TextSize sizeOf(PangoLayout* layout);
+  // Layouts made so far (each one shapes its text).
+  std::uint64_t layoutsMade() const { return layoutsMade_; }
+
+  // Layouts made for measuring, kept for the drawing of the same text: keepMeasured takes the
+  // caller's reference; takeMeasured hands it over (the caller unrefs it), or nullptr.
+  void keepMeasured(std::string_view text, const std::string& font, double fontSize, double wrapWidth,
+                    TextAlign align, PangoLayout* layout);
+  PangoLayout* takeMeasured(std::string_view text, const std::string& font, double fontSize, double wrapWidth,
+                            TextAlign align);
 
  private:
   Fonts();
@@ -75,12 +85,23 @@ class Fonts {
   std::map<std::string, std::string> registry_;
   bool gameFonts_ = false;
   std::uint64_t generation_ = 1;
+  std::uint64_t layoutsMade_ = 0;
+  struct Measured {
+    std::string text, font;
+    double fontSize, wrapWidth;
+    TextAlign align;
+    std::uint64_t generation;
+    PangoLayout* layout;
+  };
+  std::vector<Measured> measured_;  // the most recent last
 };
 
 // The TextMetrics back end of the game and of the golden images.
 class PangoTextMetrics : public TextMetrics {
  public:
   TextSize measure(std::string_view text, const std::string& font, double fontSize, double wrapWidth) override;
+  TextSize measureAligned(std::string_view text, const std::string& font, double fontSize, double wrapWidth,
+                          TextAlign align) override;
 };
 
 // Shorthand for Fonts::get().registerFont.

@@ -17,6 +17,7 @@
 #include "platform/render/filters.hpp"
 #include "platform/render/fonts.hpp"
 #include "platform/render/image_provider.hpp"
+#include "platform/render/tint_cache.hpp"
 
 namespace platform::render {
 namespace {
@@ -188,6 +189,7 @@ void Renderer::render() {
   ++drawn_;
   if (drawn_ % 120 == 0) sweepLayouts();
   if (drawn_ % 30 == 0) filterCache_->sweep(drawn_);
+  if (drawn_ % 300 == 0) tints().sweep();
 }
 
 std::shared_ptr<CairoImage> Renderer::snapshot() const { return frame_ ? CairoImage::copyOf(frame_) : nullptr; }
@@ -493,35 +495,21 @@ void Renderer::drawImage(cairo_t* cr, const DisplayObject& obj, const ImageData*
     cairo_restore(c);
   };
 
-  if (!tinted) {
-    paintPlain(cr, alpha);
-  } else {
-    // Tint: the picture multiplied by the fill colour, keeping its own alpha. Everything
-    // happens inside the picture's box (a little beyond it for the moving mesh).
-    const double mx = mesh ? r.pw * 0.2 : 0, my = mesh ? r.ph * 0.2 : 0;
-    cairo_rectangle(cr, -mx, -my, r.pw + 2 * mx, r.ph + 2 * my);
-    cairo_clip(cr);
-    // The colour goes only where the picture is (masked by it): a colour laid over the whole
-    // box would leave a faint line along box edges that fall inside a pixel.
-    cairo_push_group(cr);
-    cairo_save(cr);
-    paintPlain(cr, 1.0);
-    cairo_restore(cr);
-    cairo_pattern_t* picture = cairo_pop_group(cr);
-    cairo_push_group(cr);
-    cairo_set_source(cr, picture);
-    cairo_paint(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_MULTIPLY);
-    cairo_set_source_rgb(cr, obj.fill.r, obj.fill.g, obj.fill.b);
-    cairo_mask(cr, picture);
-    cairo_set_operator(cr, CAIRO_OPERATOR_DEST_IN);
-    cairo_set_source(cr, picture);
-    cairo_paint(cr);
-    cairo_pattern_destroy(picture);
-    cairo_pop_group_to_source(cr);
-    cairo_set_operator(cr, operatorOf(obj.blendMode));
-    cairo_paint_with_alpha(cr, alpha);
+  if (tinted) {
+    // Tint: one paint of the picture's copy multiplied by the fill colour (kept between
+    // frames), so a tinted picture costs what a plain one does once its copy exists.
+    const bool whole = r.px == std::floor(r.px) && r.py == std::floor(r.py) && r.pw == std::floor(r.pw) &&
+                       r.ph == std::floor(r.ph);
+    const PixelRect part = whole ? PixelRect{int(r.px), int(r.py), int(r.pw), int(r.ph)}
+                                 : PixelRect{0, 0, cairo_image_surface_get_width(surf), cairo_image_surface_get_height(surf)};
+    if (cairo_surface_t* copy = tints().tinted(surf, part, obj.fill)) {
+      if (sub) cairo_surface_destroy(src);
+      // A part on whole pixels is a picture of its own; any other stays a part of the copy.
+      sub = !whole;
+      src = whole ? copy : cairo_surface_create_for_rectangle(copy, r.px, r.py, r.pw, r.ph);
+    }
   }
+  paintPlain(cr, alpha);
   cairo_restore(cr);
   if (sub) cairo_surface_destroy(src);
 }
@@ -535,7 +523,9 @@ PangoLayout* Renderer::layoutFor(const Text& t) {
   e.owner = std::const_pointer_cast<DisplayObject>(t.shared_from_this());
   e.version = version;
   e.width = width;
-  e.layout = Fonts::get().newLayout(t.text(), t.font(), t.fontSize(), width, t.align);
+  // The layout its measuring made, when it is still at hand; else a new one.
+  e.layout = Fonts::get().takeMeasured(t.text(), t.font(), t.fontSize(), width, t.align);
+  if (!e.layout) e.layout = Fonts::get().newLayout(t.text(), t.font(), t.fontSize(), width, t.align);
   ++layoutBuilds_;
   return e.layout;
 }
@@ -554,8 +544,9 @@ void Renderer::sweepLayouts() {
 
 void Renderer::drawText(cairo_t* cr, const Text& t, double op) {
   if (t.text().empty()) return;
-  PangoLayout* layout = layoutFor(t);
+  // Measured first: a text that changed is shaped once, by its measuring, for both.
   const double w = t.width(), h = t.height();
+  PangoLayout* layout = layoutFor(t);
   const double L = -t.anchorX * w, T = -t.anchorY * h;
   PangoRectangle logical;
   pango_layout_get_extents(layout, nullptr, &logical);

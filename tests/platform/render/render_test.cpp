@@ -5,6 +5,7 @@
 
 #include "platform/render/capture.hpp"
 #include "platform/render/fonts.hpp"
+#include "platform/render/tint_cache.hpp"
 #include "platform/services/files.hpp"
 #include "render_fixture.hpp"
 
@@ -178,8 +179,15 @@ TEST_F(Renderer, LayoutsAreCachedAndIdleFramesAreNotRedrawn) {
   EXPECT_EQ(renderer->layoutBuilds(), builds);  // moved, not changed: the same layout
   text->setText("نص آخر");
   text->align = TextAlign::Right;
+  const auto shaped = render::Fonts::get().layoutsMade();
   renderer->render();
   EXPECT_EQ(renderer->layoutBuilds(), builds + 1);
+  // Measured and drawn from one layout.
+  EXPECT_EQ(render::Fonts::get().layoutsMade(), shaped + 1);
+  text->setText("نص");
+  EXPECT_GT(text->width(), 0);  // measured by the game before the frame
+  renderer->render();
+  EXPECT_EQ(render::Fonts::get().layoutsMade(), shaped + 2);
   text->removeSelf();
   rt->advance(17);
   for (int i = 0; i < 130; ++i) renderer->render();
@@ -429,5 +437,43 @@ TEST_F(Renderer, TintStaysOnThePicture) {
     EXPECT_NEAR(inside.g, 204, 2);
     EXPECT_NEAR(inside.b, 0, 2);
   }
+}
+
+// A tinted picture is drawn from one copy per colour, made at its first drawing and let go
+// once the picture is freed; frames after the first make no copy.
+TEST_F(Renderer, ATintedPictureIsCopiedOncePerColourAndLetGoWithThePicture) {
+  auto& tints = render::tints();
+  tints.sweep();
+  tints.sweep();  // whatever earlier tests left
+  const auto before = tints.copies();
+  auto pic = render_test::arrowPicture();
+  auto a = display::newImage(layer(), pic, 60, 40);
+  auto b = display::newImage(layer(), pic, 120, 80);  // another size, the same copy
+  a->x = b->x = 100;
+  a->y = 40;
+  b->y = 130;
+  a->setFillColor(1, 0.5, 0.5);
+  b->setFillColor(1, 0.5, 0.5);
+  auto first = draw();
+  EXPECT_EQ(tints.copies(), before + 1);
+  for (int i = 0; i < 3; ++i) draw();
+  EXPECT_EQ(tints.copies(), before + 1);
+  b->setFillColor(0.5, 1, 1);
+  draw();
+  EXPECT_EQ(tints.copies(), before + 2);
+  // The red arrow's shaft at half green and blue; the blue half at half red.
+  EXPECT_NEAR(first->pixel(85, 40).r, 204, 2);
+  EXPECT_NEAR(first->pixel(85, 40).g, 13, 2);
+  EXPECT_NEAR(first->pixel(74, 30).r, 51, 2);
+  EXPECT_NEAR(first->pixel(74, 30).b, 115, 2);
+  a->removeSelf();
+  b->removeSelf();
+  a.reset();
+  b.reset();
+  rt->advance(17);
+  EXPECT_EQ(pic.use_count(), 1);
+  pic.reset();
+  tints.sweep();
+  EXPECT_EQ(tints.copies(), before);
 }
 }  // namespace

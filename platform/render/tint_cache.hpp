@@ -1,0 +1,66 @@
+#pragma once
+// Pictures multiplied by a colour, kept between frames: a tinted picture costs one paint of
+// its tinted copy, made once per picture, part of it and colour. The copies of a picture are
+// let go once it is freed, and any copy that goes unused for a while.
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+
+#include "platform/display/display.hpp"
+
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace platform::render {
+
+// A rectangle of a picture's pixels.
+struct PixelRect {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
+class TintCache {
+ public:
+  TintCache() = default;
+  ~TintCache();
+  TintCache(const TintCache&) = delete;
+  TintCache& operator=(const TintCache&) = delete;
+
+  // The part `part` of `src` (an image surface) with its colour channels multiplied by c's,
+  // its alpha kept; c is taken in `levels` steps per channel. The cache owns the copy: use it
+  // (or reference it) before the next call. nullptr for a surface in an error state.
+  cairo_surface_t* tinted(cairo_surface_t* src, const PixelRect& part, const Rgba& c, int levels = 256);
+  // True when every pixel of src is white at its own alpha (colour channels equal to the
+  // alpha): such a picture is tinted exactly by masking a colour through it.
+  bool isWhite(cairo_surface_t* src);
+
+  // Lets go of the copies of freed pictures and of those unused since the sweep before.
+  void sweep();
+  std::size_t copies() const { return copies_.size(); }
+  std::size_t bytes() const { return bytes_; }
+
+ private:
+  struct Key {
+    std::uint64_t picture;
+    int x, y, w, h;
+    std::uint32_t colour;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& k) const;
+  };
+  struct Copy {
+    cairo_surface_t* surface = nullptr;
+    std::uint64_t usedAt = 0;
+  };
+  void drop(std::unordered_map<Key, Copy, KeyHash>::iterator it);
+  void dropOldestUntil(std::size_t bytes);
+
+  std::unordered_map<Key, Copy, KeyHash> copies_;
+  std::unordered_map<std::uint64_t, bool> white_;
+  std::size_t bytes_ = 0;
+  std::uint64_t sweeps_ = 0;
+};
+
+// The process's tint cache (the renderer and the particle painter share it).
+TintCache& tints();
+
+}  // namespace platform::render
