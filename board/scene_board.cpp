@@ -614,10 +614,15 @@ void scene_board::markCoinCells() {
 
 // --- Callbacks of the screen -------------------------------------------------------------------
 
-void scene_board::puzzleFinished(std::optional<platform::Ms>, std::optional<int>) {
+void scene_board::puzzleFinished(std::optional<platform::Ms> delay, std::optional<int> stars) {
   if (finished_) return;
   finished_ = true;
+  finishReport_ = FinishReport{delay, stars};
 }
+
+void scene_board::wordFound(const std::string&, std::optional<platform::Ms>, bool) {}
+
+void scene_board::AddCoins(const std::vector<platform::Point>&, bool, bool) {}
 
 // --- Footer ---------------------------------------------------------------------------------
 

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "board/level_title.hpp"
 #include "board/puzzle_screen.hpp"
@@ -71,6 +72,12 @@ class scene_board : public platform::Scene {
   void AddStar(std::optional<platform::Point> from, std::optional<platform::Ms> hideDelay);
   // Adds count stars to the stars bar one after another.
   void showStars(int count, std::optional<platform::Ms> hideDelay = std::nullopt);
+  // A word of the level was found (now: during this visit, not restored from saved progress);
+  // its part of the picture shows after delay ms.
+  void wordFound(const std::string& word, std::optional<platform::Ms> delay = std::nullopt, bool now = true);
+  // Coin tiles collected at these content points; finished: the puzzle is now solved;
+  // special: a bonus word of the letter wheel.
+  void AddCoins(const std::vector<platform::Point>& points, bool finished, bool special = false);
 
   // --- Hints, share and help --------------------------------------------------------------
   void hintClicked();
@@ -89,6 +96,12 @@ class scene_board : public platform::Scene {
   bool isRandomPuzzle() const { return randomPuzzle_; }
   bool isEvent() const { return event_; }
   bool isFinished() const { return finished_; }
+  // What the screen's puzzleFinished said: the delay before the popup and the stars.
+  struct FinishReport {
+    std::optional<platform::Ms> delay;
+    std::optional<int> stars;
+  };
+  const std::optional<FinishReport>& finishReport() const { return finishReport_; }
   bool hintVideoPending() const { return hintVideoPending_; }
   int hintsCount() const { return hintsCount_; }
   double headerHeight() const { return headerH_; }
@@ -159,6 +172,7 @@ class scene_board : public platform::Scene {
   bool ramadanParam_ = false;
   bool paymentRefused_ = false;
   bool finished_ = false;
+  std::optional<FinishReport> finishReport_;
   bool hintVideoPending_ = false;
   bool newSignIn_ = false;
   bool toShowBanner_ = false;

@@ -1,11 +1,13 @@
 #include "screens/register_all.hpp"
 
 #include "board/screen_registry.hpp"
+#include "screens/fill_word.hpp"
 
 namespace screens {
 
 void registerAll() {
-  // Each screen adds its line here: boardScreens::registerKind(Puzzle::Type::..., &Screen::create);
+  // Each screen adds its line here.
+  boardScreens::registerKind(Puzzle::Type::FillWord, &FillWord::create);
 }
 
 }  // namespace screens

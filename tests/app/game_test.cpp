@@ -136,6 +136,21 @@ TEST_F(Game, APackBoughtFromTheBoardStaysBoughtAcrossARestart) {
   }
 }
 
+TEST_F(Game, TheSecondLevelIsPlayedToItsEndByTracingItsWordsOverTheTiles) {
+  const std::string out = (dir / "shots").string();
+  auto r = runGame({"--headless", "--open-level", "2", "--out", out, "--script",
+                    file("level2.txt",
+                         "wait 1500\nshot level2-start\nexpect-no-text فطر\n"
+                         "drag-names tile:3,1 tile:2,1 tile:1,1 900\nwait-until-text فطر 1500\nshot level2-word\n"
+                         "drag-names tile:1,2 tile:1,3 tile:2,2 900\nwait-until-text خشب 1500\n"
+                         "drag-names tile:3,3 tile:3,2 tile:2,3 900\nwait-until-text عشب 1500\n"
+                         "wait 1500\nshot level2-solved\n")},
+                   env());
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  for (const char* shot : {"level2-start", "level2-word", "level2-solved"})
+    EXPECT_TRUE(fs::exists(fs::path(out) / (std::string(shot) + ".png"))) << shot;
+}
+
 TEST_F(Game, OnARealDisplayTheWindowOpensAndATerminationEndsTheGameCleanly) {
   testing_support::VirtualDisplay x;
   if (!x.start()) GTEST_SKIP() << "no virtual display: " << x.why();

@@ -1,4 +1,4 @@
-// The board's chrome: the icons of the map button, the coin of the hint price, the footer icons, the stars of dated puzzles, the moon phases
+// The board's chrome: the icons of the map button, the coin of the hint price, the footer icons, the stars and countdown fields of dated puzzles, the moon phases
 // of Ramadan days and the app's full logo.
 #include "painters_board.hpp"
 
@@ -218,6 +218,16 @@ Painted paintBoardArt(const json& e) {
       starPath(cr, S / 2, S / 2 + S * 0.03, S * 0.47, S * 0.2);
       p.color(pal::bronze);
       cairo_set_line_width(cr, std::max(1.5, S * 0.04));
+      cairo_stroke(cr);
+    } else if (what == "timerField") {
+      // The field of a star countdown: a deep-blue pill with a light rim, room for the
+      // time on its left and the star at its right end.
+      const double W = img.width(), H = img.height();
+      roundedRect(cr, 1.5, 1.5, W - 3, H - 3, (H - 3) / 2);
+      fillVertical(cr, 0, H, pal::darkBlue, pal::ultraDarkBlue, 0.92);
+      roundedRect(cr, 1.5, 1.5, W - 3, H - 3, (H - 3) / 2);
+      p.color(pal::lightBlue, 0.9);
+      cairo_set_line_width(cr, 2.5);
       cairo_stroke(cr);
     } else if (what == "rays") {
       for (int i = 0; i < 12; ++i) {
