@@ -412,6 +412,7 @@ void scene_board::startPuzzle() {
   showLevelIntro();
   playStartSound();
   markCoinCells();
+  if (levelIndex_ == 1 && !dated_) tutorialTimer = after(2000, [this] { showTraining(1); });
 }
 
 void scene_board::writeTitle() {
@@ -619,8 +620,6 @@ void scene_board::puzzleFinished(std::optional<platform::Ms> delay, std::optiona
   finished_ = true;
   finishReport_ = FinishReport{delay, stars};
 }
-
-void scene_board::wordFound(const std::string&, std::optional<platform::Ms>, bool) {}
 
 void scene_board::AddCoins(const std::vector<platform::Point>&, bool, bool) {}
 

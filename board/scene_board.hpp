@@ -22,6 +22,7 @@
 
 class BoardHeader;
 class BoardFooter;
+class GameMessage;
 
 class scene_board : public platform::Scene {
  public:
@@ -72,9 +73,16 @@ class scene_board : public platform::Scene {
   void AddStar(std::optional<platform::Point> from, std::optional<platform::Ms> hideDelay);
   // Adds count stars to the stars bar one after another.
   void showStars(int count, std::optional<platform::Ms> hideDelay = std::nullopt);
-  // A word of the level was found (now: during this visit, not restored from saved progress);
-  // its part of the picture shows after delay ms.
+  // A word of the level was found (now: during this visit, not restored from saved progress):
+  // after delay ms its part of the picture shows and each of its places in the picture gets a
+  // check mark; on a syllable level with a hidden-word map its hidden letters light up.
   void wordFound(const std::string& word, std::optional<platform::Ms> delay = std::nullopt, bool now = true);
+  // The picture tutorial of the first level: phase 1 (the picture is introduced, 2000 ms after
+  // the start) and 2 (it grows in, an arrow points at it); phases only move forward, and a
+  // phase not above the last one shown does nothing and answers false.
+  bool showTraining(int phase);
+  // Bounces every picture of the proverb row, `passes` times, after delay ms.
+  void shakeMthl(platform::Ms delay, int passes);
   // Coin tiles collected at these content points; finished: the puzzle is now solved;
   // special: a bonus word of the letter wheel.
   void AddCoins(const std::vector<platform::Point>& points, bool finished, bool special = false);
@@ -118,6 +126,14 @@ class scene_board : public platform::Scene {
   // The picture group (its bottom is where the play area may begin) and the header texts.
   platform::Ref<platform::Group> imgGroup;
   double imgBottom = 0;
+  double imgDy = 0;  // the scattered-words picture's offset for its check marks
+  // The question picture in imgGroup (nullptr when the level shows none).
+  platform::Ref<platform::DisplayObject> questionImage() const;
+  // The group in imgGroup that zooms with the picture, made on first use at its centre; the
+  // check marks' group in it.
+  platform::Ref<platform::Group> pictureScaleGroup();
+  platform::Ref<platform::Group> scaleGroup, checkedGroup;
+  static constexpr const char* checkFile = "res/ui2/check.png";
   levelTitle::Line title;
   double HeaderAvailWidth = 0;
   std::shared_ptr<BoardHeader> header;
@@ -173,6 +189,8 @@ class scene_board : public platform::Scene {
   bool paymentRefused_ = false;
   bool finished_ = false;
   std::optional<FinishReport> finishReport_;
+  int trainPhase_ = 0;  // the picture tutorial's last phase
+  std::shared_ptr<GameMessage> imgMessage;
   bool hintVideoPending_ = false;
   bool newSignIn_ = false;
   bool toShowBanner_ = false;

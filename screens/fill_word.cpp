@@ -257,14 +257,23 @@ Ref<letterTile> FillWord::letterAt(const Cell& cell) const {
 }
 
 void FillWord::showIntroAnim() {
+  if (puzzleIndex == 1) {
+    showTraining(3);
+    return;
+  }
   entryWave(0);
+  if (fill->mthl) proverbIntro();
 }
 
 void FillWord::entryWave(Ms start) {
+  if (start > 0) {
+    platform::after(*this, start, [this] { entryWave(0); });
+    return;
+  }
   grid->isVisible = true;
   for (const auto& [index, tile] : grid->cells) {
     const Cell c = fill->indexToCell(index);
-    const Ms delay = Ms(fill->cols + c.row - c.col) * 100 + start;
+    const Ms delay = Ms(fill->cols + c.row - c.col) * 100;
     platform::tweenFrom(tile, {prop::alpha(0), prop::xScale(0.1), prop::yScale(0.1)}).delay(delay).ease(overshoot());
   }
 }
@@ -292,6 +301,7 @@ void FillWord::showStars() {
 
 void FillWord::clearPuzzle() {
   if (handler) handler->removeListener();
+  clearHelp();
   stop();
   entryCheck_.cancel();
 }
@@ -349,6 +359,7 @@ void FillWord::wordFound(const std::vector<Cell>& cells, bool instant) {
   setTextColor(cells, colors::veryDarkBlue);
   advanceCursor();
   const std::string text = fill->cellsToWord(cells);
+  if (puzzleIndex == 1) trainingWordFound(text);
   std::vector<platform::Point> coins;
   for (const auto& c : cells) {
     auto tile = getTileAt(c);
@@ -372,9 +383,8 @@ void FillWord::showFinished() {
   if (firstTouch) Aches::unlock("first_touch");
   Ms delay = fill->mthl ? proverbFinishDelay : finishDelay;
   if (!fill->onSolved.empty() && sceneController && sceneController->imgGroup) {
-    Ref<platform::DisplayObject> picture = sceneController->imgGroup;
-    for (const auto& child : sceneController->imgGroup->children())
-      if (child->name == "questionImage") picture = child;
+    Ref<platform::DisplayObject> picture = sceneController->questionImage();
+    if (!picture) picture = sceneController->imgGroup;
     delay = solvedScripts::playSolvedScript(fill->onSolved, picture, {}, delay);
   }
   flyOut(100);
@@ -484,6 +494,7 @@ void FillWord::tutorialToast(const std::string& text) {
 
 void FillWord::stoneTouched(const Ref<EmptyTile>& stone) {
   if (run().stoneLock) return;
+  stoneMessage(stone);
   run().stoneLock = true;
   Sounds::play(Sounds::stone);
   comm::utils::shakeIt(stone, 5, 2, 30, 180, 0);

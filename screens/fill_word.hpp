@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "board/kit/game_message.hpp"
 #include "board/kit/grid.hpp"
 #include "board/kit/tiles.hpp"
 #include "board/kit/user_input_handler.hpp"
@@ -82,6 +83,19 @@ class FillWord : public PuzzleScreen, public GridInputListener {
   // The level-1 tutorial: touch input refused; selections kept to the first word's cells.
   bool declineInput = false;
   bool firstTraining = false;
+  struct TrainInfo {
+    int prevPhase = 0;                    // the last phase shown
+    platform::Ref<GameMessage> prevMessage;  // the tutorial message on screen
+    platform::TimerHandle nextTime;       // the next phase
+  } trainInfo;
+  platform::Ref<platform::Shape> backgroundOverlay;  // the tutorial's dark layer
+  // The word the tutorial asks for after level 1's first word.
+  static constexpr const char* tutorialSecondWord = "فيل";
+
+  // Level-1 tutorial phases 3 and 5; false for a phase not above the last one shown.
+  bool showTraining(int phase);
+  // Whether the stone message was shown on this install (read once per run).
+  static bool stoneMessageShown();
 
   // The cells of a selection that belong to the word, in selection order.
   static std::vector<Cell> cleanTiles(const std::vector<Cell>& selection, const std::vector<Cell>& word);
@@ -98,6 +112,12 @@ class FillWord : public PuzzleScreen, public GridInputListener {
   void entryWave(Ms start);
   void flyOut(Ms start);
   void stoneTouched(const platform::Ref<EmptyTile>& stone);
+  // First-time help (fill_word_help.cpp).
+  void trainingWordFound(const std::string& text);
+  void proverbIntro();
+  void stoneMessage(const platform::Ref<EmptyTile>& stone);
+  void clearHelp();
+  double tutorialBubbleY() const;
 
   void highlightCellsWithColor(const std::vector<Cell>& cells, const std::string& color);
   void removeCellsColor(const std::vector<Cell>& cells);

@@ -1,4 +1,4 @@
-// The board's chrome: the icons of the map button, the coin of the hint price, the footer icons, the stars and countdown fields of dated puzzles, the moon phases
+// The board's chrome: the icons of the map button, the coin of the hint price, the footer icons, the stars and countdown fields of dated puzzles, the check mark of found words, the moon phases
 // of Ramadan days and the app's full logo.
 #include "painters_board.hpp"
 
@@ -228,6 +228,24 @@ Painted paintBoardArt(const json& e) {
       roundedRect(cr, 1.5, 1.5, W - 3, H - 3, (H - 3) / 2);
       p.color(pal::lightBlue, 0.9);
       cairo_set_line_width(cr, 2.5);
+      cairo_stroke(cr);
+    } else if (what == "check") {
+      // The tick on a found word's place in the picture, its point at 0.354 x 0.84.
+      const double W = img.width(), H = img.height();
+      auto tick = [&] {
+        cairo_move_to(cr, W * 0.1, H * 0.55);
+        cairo_line_to(cr, W * 0.354, H * 0.84);
+        cairo_line_to(cr, W * 0.9, H * 0.12);
+      };
+      cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+      cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+      tick();
+      p.color(pal::white);
+      cairo_set_line_width(cr, S * 0.24);
+      cairo_stroke(cr);
+      tick();
+      p.color(pal::green);
+      cairo_set_line_width(cr, S * 0.14);
       cairo_stroke(cr);
     } else if (what == "rays") {
       for (int i = 0; i < 12; ++i) {
