@@ -1,8 +1,9 @@
 #pragma once
 // Deployment values: the addresses, identifiers and credentials each installation sets for
 // its own servers and accounts (backend address and credentials, short-link service key,
-// object-store folders, store pages, leaderboard ids, request-guard constants). They are
-// never written into the source: they come from a deployment file kept out of the repository.
+// object-store folders, store pages, leaderboard and achievement ids, request-guard
+// constants). They are never written into the source: they come from a deployment file kept
+// out of the repository.
 //
 // The file: the path in the environment variable PELORVANSK_DEPLOYMENT, else
 // "deployment.json" in the data root (platform::files::dataRoot()). It is one JSON object

@@ -77,6 +77,7 @@
   PV_CONFIG_MEMBER(sylFixTiles, "", Value, R"(true)", "") \
   PV_CONFIG_MEMBER(sylHideX, "", Value, R"(false)", "") \
   /* coins, store, wheel and achievements */ \
+  PV_CONFIG_MEMBER(achievementIds, "", Deployment, "", "") \
   PV_CONFIG_MEMBER(begLevel, "", Value, R"(2)", "") \
   PV_CONFIG_MEMBER(coinUsePlain, "", Value, R"(true)", "") \
   PV_CONFIG_MEMBER(fbApplink, "", Deployment, "", "") \
