@@ -103,8 +103,12 @@ TEST_F(EconomyTest, CancelledSignInIsRemembered) {
   int told = 0;
   comm_GGGameCenter::getInstance().setRefuseListener([&](const Json& r) { told = r["times"]; });
   comm_GGGameCenter::getInstance().login(true);
-  native::GameServiceEvent cancelled;
-  cancelled.isError = cancelled.cancelled = true;
+  // Game Center: the sheet was shown, then the player closed it.
+  native::GameServiceEvent sheet, cancelled;
+  sheet.phase = native::GameServicePhase::SignInShown;
+  cancelled.isError = true;
+  cancelled.errorMessage = "The user canceled the sign-in";
+  games->answerLogin(sheet);
   games->answerLogin(cancelled);
   rt->advance(1);
   EXPECT_FALSE(comm_GGGameCenter::getInstance().isConnected());

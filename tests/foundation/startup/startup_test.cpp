@@ -118,6 +118,11 @@ TEST_F(MainTest, AppleRefreshesOnResumeBeforeTheAutomaticSignIn) {
       refreshingAtLogin.push_back(comm_GGGameCenter::getInstance().isRefreshingOnResume());
       native::ScriptedGameServices::login(userInitiated, std::move(listener));
     }
+    // Game Center signs in as it is initialised.
+    void init(const std::string& provider, native::GameServiceListener listener) override {
+      if (provider == "gamecenter") refreshingAtLogin.push_back(comm_GGGameCenter::getInstance().isRefreshingOnResume());
+      native::ScriptedGameServices::init(provider, std::move(listener));
+    }
     std::vector<bool> refreshingAtLogin;
   };
   struct Case {
