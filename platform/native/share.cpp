@@ -1,6 +1,7 @@
 #include "platform/native/share.hpp"
 
 #include "platform/core/console.hpp"
+#include "platform/native/system_ui.hpp"
 
 namespace platform::native {
 namespace {
@@ -57,5 +58,7 @@ bool ScriptedShare::answer(Json result) {
   if (r) later([r = std::move(r), result = std::move(result)] { r(result); });
   return true;
 }
+
+bool DesktopShare::openInApp(const std::string&, const std::string& url) { return get<SystemUi>().openURL(url); }
 
 }  // namespace platform::native

@@ -17,6 +17,8 @@ class Share {
   virtual void shareToApp(const std::string& network, const std::string& text,
                           std::optional<FileRef> image, Reply reply) = 0;
   virtual void shareSheet(std::optional<std::string> text, std::optional<FileRef> image, Reply reply) = 0;
+  // Opens the address in that network's app; false when it could not.
+  virtual bool openInApp(const std::string& network, const std::string& url) = 0;
   static std::unique_ptr<Share> makeDesktop();
 };
 
@@ -29,6 +31,8 @@ class DesktopShare : public Share {
   void shareToApp(const std::string& network, const std::string& text, std::optional<FileRef> image,
                   Reply reply) override;
   void shareSheet(std::optional<std::string> text, std::optional<FileRef> image, Reply reply) override;
+  // The desktop's apps are its browser: the address goes to the system's opener.
+  bool openInApp(const std::string& network, const std::string& url) override;
 
   std::set<std::string> installed;
 
@@ -47,6 +51,10 @@ class ScriptedShare : public Share {
   void shareToApp(const std::string& network, const std::string& text, std::optional<FileRef> image,
                   Reply reply) override;
   void shareSheet(std::optional<std::string> text, std::optional<FileRef> image, Reply reply) override;
+  bool openInApp(const std::string& network, const std::string& url) override {
+    log.record("openInApp", Json{{"network", network}, {"url", url}});
+    return installed.count(network) != 0;
+  }
   // Answers the oldest waiting share.
   bool answer(Json result);
 
