@@ -1,6 +1,7 @@
 #include "painters.hpp"
 
 #include "painters_board.hpp"
+#include "painters_menu.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -1288,7 +1289,7 @@ const std::map<std::string, Painter>& painters() {
       {"numberTag", paintNumberTag},     {"backdrop", paintBackdrop},
       {"title", paintTitle},             {"ribbon", paintRibbon},
       {"gameIcon", paintGameIcon},
-      {"boardArt", paintBoardArt},
+      {"boardArt", paintBoardArt},       {"menuArt", paintMenuArt},
   });
   return all;
 }
