@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "account/current_user.hpp"
 #include "platform/core/console.hpp"
 #include "platform/core/test_resets.hpp"
 
@@ -34,6 +35,10 @@ std::shared_ptr<Player> Player::get(const std::string& id) {
   }
   return p;
 }
+
+std::shared_ptr<Player> Player::getCurrentPlayer() { return get(CurrentUserData::getId()); }
+
+bool Player::isMe() const { return id == CurrentUserData::kLocalId || id == CurrentUserData::getId(); }
 
 void Player::setData(const Json& data) {
   if (!data.is_object()) return;

@@ -31,6 +31,11 @@ class Player {
   void setData(const platform::Json& data);
   bool hasData() const { return hasData_; }
 
+  // The player of this device: the signed-in user, or "local" while nobody is signed in.
+  static std::shared_ptr<Player> getCurrentPlayer();
+  // The id "local" or the signed-in user's id.
+  bool isMe() const;
+
   const std::string& getId() const { return id; }
   const std::string& getName() const { return name; }
 
