@@ -89,6 +89,13 @@ void init() {
   });
 }
 
+bool shouldShowPrivacyButton() {
+  const auto status = platform::native::get<Ads>().consentStatus();
+  return status == platform::native::ConsentStatus::Required || status == platform::native::ConsentStatus::Obtained;
+}
+
+void showPrivacyOptions() { platform::native::get<Ads>().loadConsentForm(); }
+
 void resetForTests() { started() = false; }
 PV_TEST_RESET(resetForTests)
 

@@ -14,6 +14,12 @@ namespace Consent {
 // when the service says it is required.
 void init();
 
+// True when the player's consent status is "required" or "obtained": the home screen's side
+// menu then offers the consent choices again.
+bool shouldShowPrivacyButton();
+// Loads the consent form again; the listener of init() shows it once it has loaded.
+void showPrivacyOptions();
+
 void resetForTests();
 
 }  // namespace Consent
