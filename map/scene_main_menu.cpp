@@ -2,6 +2,7 @@
 
 #include "foundation/config/colors.hpp"
 #include "map/game_map.hpp"
+#include "map/vansk_panel.hpp"
 #include "platform/core/runtime.hpp"
 #include "platform/display/stage.hpp"
 
@@ -21,6 +22,12 @@ void scene_main_menu::create(const platform::Json&) {
   t.align = platform::TextAlign::Center;
   auto title = platform::display::newText(t);
   title->name = "title";
+  VanskPanel::addSettingsButton(*this, true);
+  menu_ = VanskPanel::current();
+}
+
+void scene_main_menu::hide(platform::ScenePhase phase) {
+  if (phase == platform::ScenePhase::Will) VanskPanel::destroy(menu_);
 }
 
 void scene_main_menu::show(platform::ScenePhase phase, const platform::Json&) {

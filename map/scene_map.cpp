@@ -3,6 +3,7 @@
 #include "foundation/config/app_consts.hpp"
 #include "foundation/config/colors.hpp"
 #include "foundation/stores/app_settings.hpp"
+#include "map/vansk_panel.hpp"
 #include "platform/core/runtime.hpp"
 #include "platform/display/stage.hpp"
 
@@ -39,6 +40,13 @@ void scene_map::create(const platform::Json&) {
     platform::Runtime::current().scenes().go("scene_board", o);
     return true;
   });
+  VanskPanel::addSettingsButton(*this, false);
+  menu_ = VanskPanel::current();
+}
+
+void scene_map::hide(platform::ScenePhase phase) {
+  if (phase != platform::ScenePhase::Will) return;
+  if (auto menu = menu_.lock()) menu->clear();
 }
 
 void scene_map::show(platform::ScenePhase phase, const platform::Json&) {
