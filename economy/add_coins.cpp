@@ -32,15 +32,6 @@
 #include "ui/dialogs/popup.hpp"
 #include "ui/share/comm_utils_share.hpp"
 
-namespace HintUtils {
-
-int countHintButtons() {
-  // Buying is always offered; a loaded rewarded video is one more way.
-  return 1 + (comm_videoNetworks::isAvailable() ? 1 : 0);
-}
-
-}  // namespace HintUtils
-
 namespace AddCoins {
 
 using platform::Json;
@@ -85,15 +76,7 @@ int setting(const char* key) {
 
 platform::Ref<platform::Text> label(const Ref<platform::Group>& parent, const std::string& s, const char* font,
                                     double size, std::string_view color) {
-  platform::display::TextOptions o;
-  o.text = s;
-  o.parent = parent;
-  o.font = font;
-  o.fontSize = size;
-  o.align = platform::TextAlign::Center;
-  auto t = platform::display::newText(o);
-  if (auto c = colors::toRGB(color)) t->setFillColor(c->r, c->g, c->b);
-  return t;
+  return popup::centredText(parent, s, font, size, color);
 }
 
 std::shared_ptr<comm_datasaver> due() { return comm_datasaver::create(kDueStore); }
@@ -137,13 +120,9 @@ void shareTo(const std::string& network) {
   share.shareToApp(network, link, std::nullopt, done);
 }
 
-bool signedIn() {
-  const std::string id = CurrentUserData::getId();
-  return !id.empty() && id != CurrentUserData::kLocalId;
-}
 
 void afterProfile(std::optional<int> reward) {
-  if (!signedIn()) return;
+  if (!isSignedIn()) return;
   PopupOptions o;
   o.width = 580;
   o.closeable = false;
@@ -474,6 +453,11 @@ std::optional<date> timeToWheelVideo() {
   }
   if (elapsed.spanhours() >= spanHours) return none;
   return elapsed.addhours(-spanHours);
+}
+
+bool isSignedIn() {
+  const std::string id = CurrentUserData::getId();
+  return !id.empty() && id != CurrentUserData::kLocalId;
 }
 
 void resetForTests() { state() = State{}; }

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "economy/hint_utils.hpp"
 #include "foundation/time/date.hpp"
 #include "platform/core/clock.hpp"
 #include "platform/display/display.hpp"
@@ -19,11 +20,6 @@
 namespace shareDialog {
 class Dialog;
 }
-
-namespace HintUtils {
-// The number of ways of getting coins available now.
-int countHintButtons();
-}  // namespace HintUtils
 
 namespace AddCoins {
 
@@ -121,6 +117,9 @@ void recordWheelVideo();
 // than now (the clock was moved back) counts as now and is stored so, so the wait is never
 // longer than the cool-down.
 std::optional<date> timeToWheelVideo();
+
+// A player is signed in to the game's account (not the local guest).
+bool isSignedIn();
 
 void resetForTests();
 

@@ -510,4 +510,36 @@ void configure() {
   }
 }
 
+namespace {
+bool& loaded() {
+  static bool l = false;
+  return l;
+}
+void resetOfferWalls() { loaded() = false; }
+PV_TEST_RESET(resetOfferWalls)
+}  // namespace
+
+bool isEnabled() {
+  const Json names = app_configuration::get(app_configuration::offerwalls);
+  if (!names.is_array()) return false;
+  for (const auto& n : names)
+    if (n.is_string() && n.get<std::string>() == "fyber") return true;
+  return false;
+}
+
+void load() {
+  if (loaded() || !isEnabled()) return;
+  loaded() = true;
+  configure();
+}
+
+bool show() {
+  if (!isEnabled()) return false;
+  load();
+  platform::native::get<platform::native::OfferWall>().call("show", Json::object(), [](const Json& r) {
+    if (isError(r)) platform::console::print("comm_offerwalls: the offer wall did not open");
+  });
+  return true;
+}
+
 }  // namespace comm_offerwalls

@@ -130,4 +130,11 @@ void refreshCoins(std::function<void(int)> onCoins);
 // Configures every offer-wall network named by the configuration member offerwalls.
 void configure();
 
+// At least one offer-wall network is named by the configuration member offerwalls.
+bool isEnabled();
+// Gets the configured walls ready (configures them once per run).
+void load();
+// Opens the first configured wall; false when none opened.
+bool show();
+
 }  // namespace comm_offerwalls

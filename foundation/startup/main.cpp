@@ -17,6 +17,8 @@
 #include "economy/game_center.hpp"
 #include "economy/add_coins.hpp"
 #include "economy/iap.hpp"
+#include "economy/popup_get_hints.hpp"
+#include "economy/scene_wheel.hpp"
 #include "platform/native/purchases.hpp"
 #include "platform/services/signatures.hpp"
 #include "foundation/config/app_configuration.hpp"
@@ -434,6 +436,8 @@ void start() {
   }
   scene_map::registerScene();
   scene_board::registerScene();
+  popup_GetHints::registerScene(rt.scenes());
+  scene_wheel::registerScene(rt.scenes());
   screens::registerAll();
   rt.scenes().go(scene_main_menu::kName);
   // 16-19. Notifications.

@@ -108,10 +108,15 @@ platform::Ref<platform::Image> headerTitle(const platform::Ref<comm::utils::Dial
 
 platform::Ref<platform::Text> boldText(const platform::Ref<platform::Group>& parent, const std::string& text,
                                        double size, double width, std::string_view color) {
+  return centredText(parent, text, app_consts::bold, size, color, width);
+}
+
+platform::Ref<platform::Text> centredText(const platform::Ref<platform::Group>& parent, const std::string& text,
+                                          const char* font, double size, std::string_view color, double width) {
   platform::display::TextOptions o;
   o.text = text;
   o.parent = parent;
-  o.font = app_consts::bold;
+  o.font = font;
   o.fontSize = size;
   o.width = width;
   o.align = platform::TextAlign::Center;

@@ -120,5 +120,8 @@ platform::Ref<platform::Image> headerTitle(const platform::Ref<comm::utils::Dial
 // A bold, centred text of the dialogs (titles, bodies) in a "#RRGGBB" colour.
 platform::Ref<platform::Text> boldText(const platform::Ref<platform::Group>& parent, const std::string& text,
                                        double size, double width, std::string_view color);
+// The same in any of the app's fonts (app_consts); width 0: one line per "\n".
+platform::Ref<platform::Text> centredText(const platform::Ref<platform::Group>& parent, const std::string& text,
+                                          const char* font, double size, std::string_view color, double width = 0);
 
 }  // namespace popup

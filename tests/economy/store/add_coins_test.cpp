@@ -150,7 +150,9 @@ TEST_F(AddCoinsTest, GoOpensTheOffersOnlyWhenTheyBeatBuying) {
   for (const Case& c : {Case{3, true, true}, Case{2, false, true}, Case{2, true, false}, Case{1, false, false}})
     EXPECT_EQ(AddCoins::offersBeatBuying(c.offers, c.video), c.overlay) << c.offers << " offers, video " << c.video;
 
-  // Today buying and a loaded video are all there is: go opens the purchase dialog.
+  // With the sign-in paid and the clock not synced, buying and a loaded video are all there
+  // is: go opens the purchase dialog.
+  app_settings::set(app_settings::signInAwarded, true);
   rt->scenes().registerScene(AddCoins::kGetHintsOverlay, [] { return std::make_unique<platform::Scene>(); });
   for (bool video : {false, true}) {
     comm_videoNetworks::resetForTests();
