@@ -1,6 +1,7 @@
 #include "map/scene_main_menu.hpp"
 
 #include "foundation/config/colors.hpp"
+#include "economy/wheel_button.hpp"
 #include "map/game_map.hpp"
 #include "map/vansk_panel.hpp"
 #include "platform/core/runtime.hpp"
@@ -22,6 +23,7 @@ void scene_main_menu::create(const platform::Json&) {
   t.align = platform::TextAlign::Center;
   auto title = platform::display::newText(t);
   title->name = "title";
+  WheelButton::create(view(), ca.width - 110, ca.height - 190, 0.8);
   VanskPanel::addSettingsButton(*this, true);
   menu_ = VanskPanel::current();
 }

@@ -1,5 +1,6 @@
 #include "map/scene_map.hpp"
 
+#include "economy/wheel_button.hpp"
 #include "foundation/config/app_consts.hpp"
 #include "foundation/config/colors.hpp"
 #include "foundation/stores/app_settings.hpp"
@@ -40,6 +41,7 @@ void scene_map::create(const platform::Json&) {
     platform::Runtime::current().scenes().go("scene_board", o);
     return true;
   });
+  WheelButton::create(view(), 110, ca.height - 190, 0.8);
   VanskPanel::addSettingsButton(*this, false);
   menu_ = VanskPanel::current();
 }

@@ -7,6 +7,7 @@
 
 #include "economy/offers/offers_fixture.hpp"
 #include "economy/scene_wheel.hpp"
+#include "economy/wheel_button.hpp"
 #include "platform/services/random.hpp"
 #include "services/analytics.hpp"
 
@@ -292,6 +293,23 @@ TEST_F(WheelOverlayTest, NarrowScreensScaleTheWheelAndItsDialog) {
   EXPECT_DOUBLE_EQ(w->scale, 0.85);
   EXPECT_DOUBLE_EQ(w->wheel->xScale, 0.85);
   EXPECT_NEAR(w->spinButton->y, w->wheel->bottom + w->spinButton->height() / 2 - 10, 1e-9);
+}
+
+TEST_F(WheelOverlayTest, TheWheelButtonOpensTheOverlayFromTheOpeningLevel) {
+  WheelButton::create(rt->scenes().currentScene()->view(), 400, 1200);
+  app_settings::set(app_settings::maxSolvedLevelKey, 2);  // level 3
+  tap("wheel");
+  rt->advance(600);
+  EXPECT_FALSE(isOpen());
+  EXPECT_TRUE(shows("سيتم فتح الدولاب عند وصول المرحلة: 4"));
+  tap("حسنـــاً");
+  rt->advance(1200);
+
+  app_settings::set(app_settings::maxSolvedLevelKey, 3);
+  tap("wheel");
+  rt->advance(600);
+  EXPECT_TRUE(isOpen());
+  EXPECT_TRUE(wheel()->wheel);
 }
 
 }  // namespace
