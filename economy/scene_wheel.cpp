@@ -311,11 +311,12 @@ void scene_wheel::buyTapped() {
     createBuySpinButton();  // the cool-down runs from now
     return;
   }
-  if (countDown_) return;  // still waiting for the video
+  // Waiting for the video or without one: a spin can be bought.
   AddCoins::showBuyDialog(view());
 }
 
 void scene_wheel::coinsChanged(const Json& e) {
+  if (closing) return;
   const int spins = e.value("spins", 0) - (pending_ && pending_->spins ? *pending_->spins : 0);
   if (spins > 0) {
     if (buttonType != "spins") createSpinButton();

@@ -116,11 +116,11 @@ TEST_F(Game, TheBackKeyEndingTheGameInAScriptCountsTheCommandsNotRun) {
   EXPECT_NE(last.output.find("script: the game exited at line 2\n"), std::string::npos) << last.output;
 }
 
-// The development store of test builds sells through the board's coin counter; what a run
-// bought is there at the next start and is not credited again.
+// The development store of test builds sells through the board's coin counter and the get-coins
+// offers; what a run bought is there at the next start and is not credited again.
 TEST_F(Game, APackBoughtFromTheBoardStaysBoughtAcrossARestart) {
   const std::string buy =
-      "wait 2000\nexpect-text %COINS%\ntap-name coins\nwait 600\nexpect-text US$ 0.99\n"
+      "wait 2000\nexpect-text %COINS%\ntap-name coins\nwait 600\ntap-name buy\nwait 600\nexpect-text US$ 0.99\n"
       "tap-name pack:coins:250\nwait 200\nexpect-text %COINS%\nwait 1300\nexpect-text %AFTER%\n"
       "key back\nwait 500\nexpect-no-text US$ 0.99\n";
   auto script = [&](const std::string& name, int coins) {

@@ -218,9 +218,11 @@ TEST_F(WheelOverlayTest, TheVideoSpinWaitsForItsCoolDown) {
   EXPECT_FALSE(w->offersVideo);
   rt->advance(1000);
   EXPECT_EQ(label(), "1:29:59");
-  tap("buySpin");  // waiting: neither a video nor the purchase dialog
+  tap("buySpin");  // waiting: no video, but a spin can be bought
   EXPECT_EQ(ads->log.count("show"), 0);
-  EXPECT_FALSE(named("buyDialog"));
+  auto dialog = std::dynamic_pointer_cast<AddCoins::BuyDialog>(named("buyDialog"));
+  ASSERT_TRUE(dialog);
+  dialog->close();
 
   // Any coin change works the wait out afresh.
   auto* old = w->spinButton.get();
