@@ -536,8 +536,8 @@ void load() {
 bool show() {
   if (!isEnabled()) return false;
   load();
-  platform::native::get<platform::native::OfferWall>().call("show", Json::object(), [](const Json& r) {
-    if (isError(r)) platform::console::print("comm_offerwalls: the offer wall did not open");
+  platform::native::get<platform::native::OfferWall>().show([](bool opened) {
+    if (!opened) platform::console::print("comm_offerwalls: the offer wall did not open");
   });
   return true;
 }

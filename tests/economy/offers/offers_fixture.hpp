@@ -90,12 +90,17 @@ class OffersTest : public CoinsTest {
   void video(bool ready) {
     comm_videoNetworks::resetForTests();
     comm_videoNetworks::init([] {});
-    if (ready) ads->answer("init", Json{{"type", "loaded"}});
+    if (ready) {
+      comm_videoNetworks::load();
+      const auto* load = ads->log.last("load");
+      ASSERT_TRUE(load);
+      ads->send(platform::native::AdPhase::Loaded, platform::native::AdKind::RewardedVideo, load->args.value("unit", ""));
+    }
     rt->advance(1);
   }
   // The offer wall reports coins earned there.
   void wallEarned(int coins) {
-    wall->answer("coins", Json{{"coins", coins}});
+    wall->answerCoins(coins);
     rt->advance(1);
   }
 

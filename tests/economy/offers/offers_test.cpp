@@ -201,7 +201,7 @@ TEST_F(GetHintsTest, OfferWallCoinsAreCreditedWhenTheOverlayAppears) {
   const int coins0 = coinsManager::coins();
   open();
   EXPECT_EQ(wall->log.count("configure"), 1);
-  ASSERT_EQ(wall->pendingCount("coins"), 1u);
+  ASSERT_EQ(wall->log.count("earnedCoins"), 1);
   wallEarned(0);  // nothing earned: nothing happens
   EXPECT_TRUE(isOpen());
   EXPECT_EQ(coinsManager::coins(), coins0);
