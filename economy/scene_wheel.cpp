@@ -312,7 +312,7 @@ void scene_wheel::buyTapped() {
     return;
   }
   // Waiting for the video or without one: a spin can be bought.
-  AddCoins::showBuyDialog(view());
+  buyDialog_ = AddCoins::showBuyDialog(view());
 }
 
 void scene_wheel::coinsChanged(const Json& e) {
@@ -550,6 +550,11 @@ void scene_wheel::show(platform::ScenePhase phase, const Json&) {
 }
 
 bool scene_wheel::onBackKey() {
+  // The purchase dialog over the wheel goes first.
+  if (auto d = buyDialog_.lock(); d && !d->isRemoved()) {
+    d->close();
+    return true;
+  }
   if (!closing && !turning() && !prizeDialog) close();
   return true;
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "economy/add_coins.hpp"
 #include "economy/fortune_wheel.hpp"
 #include "economy/prize.hpp"
 #include "foundation/time/count_down.hpp"
@@ -76,6 +77,7 @@ class scene_wheel : public platform::Scene {
   bool turning() const;
 
   std::shared_ptr<Prize> pending_;  // paid, not yet announced
+  std::weak_ptr<AddCoins::BuyDialog> buyDialog_;
   bool spending_ = false;
   platform::Ref<platform::Image> background_;
   platform::EventBus::ListenerId coinsListener_ = 0;

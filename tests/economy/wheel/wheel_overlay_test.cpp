@@ -262,6 +262,10 @@ TEST_F(WheelOverlayTest, WithoutAVideoTheButtonBuysASpin) {
   EXPECT_FALSE(w->offersVideo);
   tap("buySpin");
   EXPECT_TRUE(named("buyDialog"));
+  EXPECT_TRUE(rt->scenes().overlayOnBack());  // the back key takes the purchase dialog first
+  rt->advance(600);
+  EXPECT_FALSE(named("buyDialog"));
+  EXPECT_TRUE(isOpen());
 }
 
 TEST_F(WheelOverlayTest, BackKeyClosesOnlyWhileIdle) {
