@@ -1,7 +1,9 @@
 // Frame cost of the renderer at 800 x 1422, each beside raw Cairo drawing the same primitives
 // with nothing in between: a busy scene (300 images, 100 Arabic texts, 50 shapes), a table
-// view scrolling through map-like rows, a running emitter; and a blurred backdrop on frames
-// where it did not change, beside one whose blur changes every frame.
+// view scrolling through map-like rows, a running emitter, a board of 80 letter tiles under a
+// changing countdown, 100 texts of which 10 change every frame; 300 tinted pictures beside
+// the same untinted; and a blurred backdrop on frames where it did not change, beside one
+// whose blur changes every frame.
 //
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DPV_BENCHMARKS=ON -DPV_TESTS=OFF
 //   ninja -C build-bench bench_render && build-bench/bench/bench_render
@@ -9,8 +11,10 @@
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -23,6 +27,7 @@
 #include "platform/render/fonts.hpp"
 #include "platform/render/image_provider.hpp"
 #include "platform/render/renderer.hpp"
+#include "platform/render/tint_cache.hpp"
 
 namespace {
 
@@ -415,6 +420,218 @@ void BM_BlurredBackdropUnchanged(benchmark::State& state) { blurredBackdrop(stat
 void BM_BlurredBackdropChangingEveryFrame(benchmark::State& state) { blurredBackdrop(state, true); }
 BENCHMARK(BM_BlurredBackdropUnchanged)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BlurredBackdropChangingEveryFrame)->Unit(benchmark::kMillisecond);
+
+// --- A board of letter tiles -------------------------------------------------------------------
+// 80 letter tiles in a grid (a tile picture and its letter), 10 of them tinted, and a
+// countdown above them whose text changes every frame. The grid is a cached group, as the
+// board's tile grid is; beside it the frame in which one tile changes its tint every frame.
+
+constexpr int kTiles = 80, kTinted = 10, kTileCols = 8;
+constexpr double kTile = 88;
+const char* const kLetters[] = {"ب", "ت", "ث", "ج", "ح", "خ", "د", "ر", "س", "ع", "ف", "ق", "ك", "ل", "م", "ن"};
+
+std::shared_ptr<render::CairoImage> tilePicture() {
+  std::vector<std::uint32_t> px(96 * 96);
+  for (int y = 0; y < 96; ++y)
+    for (int x = 0; x < 96; ++x) {
+      const bool in = std::max(std::abs(x + 0.5 - 48), std::abs(y + 0.5 - 48)) < 44;
+      const std::uint32_t shade = 200 + std::uint32_t(y) / 3;
+      px[size_t(y) * 96 + x] = in ? 0xFF000000u | shade << 16 | shade << 8 | (shade - 30) : 0;
+    }
+  return render::CairoImage::fromArgb(96, 96, px);
+}
+
+Point tileSpot(int i) { return {400 - kTileCols / 2.0 * kTile + (i % kTileCols + 0.5) * kTile, 380 + (i / kTileCols) * kTile}; }
+std::string countdown(int frame) {
+  return "0:" + std::to_string(10 + frame / 60 % 50) + ":" + std::to_string(10 + frame % 60 % 50);
+}
+
+struct Board {
+  std::unique_ptr<Runtime> rt;
+  std::vector<Ref<Image>> tiles;
+  Ref<Text> clock;
+};
+
+Board buildBoard() {
+  Board b;
+  b.rt = screenRuntime();
+  b.rt->stage().setTextMetrics(std::make_shared<render::PangoTextMetrics>());
+  auto layer = b.rt->stage().sceneLayer();
+  display::newRect(layer, kW / 2, kH / 2, kW, kH)->setFillColor(0.16, 0.42, 0.55);
+  auto grid = display::newGroup(layer);
+  grid->cacheDrawing = true;
+  auto tile = tilePicture();
+  for (int i = 0; i < kTiles; ++i) {
+    const Point p = tileSpot(i);
+    auto img = display::newImage(grid, tile, kTile - 6, kTile - 6);
+    img->x = p.x;
+    img->y = p.y;
+    if (i % (kTiles / kTinted) == 0) img->setFillColor(0.5, 0.9, 0.4);
+    b.tiles.push_back(img);
+    display::TextOptions t;
+    t.text = kLetters[i % 16];
+    t.parent = grid;
+    t.x = p.x;
+    t.y = p.y;
+    t.fontSize = 44;
+    display::newText(t)->setFillColor(0.25, 0.15, 0.1);
+  }
+  display::TextOptions t;
+  t.text = countdown(0);
+  t.parent = layer;
+  t.x = kW / 2;
+  t.y = 200;
+  t.fontSize = 48;
+  b.clock = display::newText(t);
+  return b;
+}
+
+void BM_BoardCountdownChanging(benchmark::State& state) {
+  Board b = buildBoard();
+  render::Renderer r(b.rt->stage(), {1, {0, 0, 0, 1}});
+  r.render();
+  int frame = 0;
+  renderFrames(state, r, [&] { b.clock->setText(countdown(++frame)); });
+}
+BENCHMARK(BM_BoardCountdownChanging)->Unit(benchmark::kMillisecond);
+
+void BM_BoardOneTileChanging(benchmark::State& state) {
+  Board b = buildBoard();
+  render::Renderer r(b.rt->stage(), {1, {0, 0, 0, 1}});
+  r.render();
+  int frame = 0;
+  renderFrames(state, r, [&] {
+    ++frame;
+    b.tiles[5]->setFillColor(1, frame % 2 ? 0.7 : 1, 1);
+  });
+}
+BENCHMARK(BM_BoardOneTileChanging)->Unit(benchmark::kMillisecond);
+
+void BM_RawCairoSameBoard(benchmark::State& state) {
+  auto tile = tilePicture();
+  cairo_surface_t* tinted = render::tints().tinted(tile->surface(), {0, 0, 96, 96}, {0.5, 0.9, 0.4, 1});
+  cairo_surface_reference(tinted);
+  std::vector<PangoLayout*> letters;
+  for (int i = 0; i < kTiles; ++i) letters.push_back(render::Fonts::get().newLayout(kLetters[i % 16], "", 44, 0, TextAlign::Left));
+  int frame = 0;
+  rawFrames(state, [&](cairo_t* cr) {
+    cairo_set_source_rgb(cr, 0.16, 0.42, 0.55);
+    cairo_paint(cr);
+    const double k = (kTile - 6) / 96;
+    for (int i = 0; i < kTiles; ++i) {
+      const Point p = tileSpot(i);
+      cairo_save(cr);
+      cairo_translate(cr, p.x - (kTile - 6) / 2, p.y - (kTile - 6) / 2);
+      cairo_scale(cr, k, k);
+      cairo_set_source_surface(cr, i % (kTiles / kTinted) == 0 ? tinted : tile->surface(), 0, 0);
+      cairo_paint(cr);
+      cairo_restore(cr);
+      PangoRectangle lr;
+      pango_layout_get_extents(letters[size_t(i)], nullptr, &lr);
+      cairo_set_source_rgb(cr, 0.25, 0.15, 0.1);
+      cairo_move_to(cr, p.x - lr.width / PANGO_SCALE / 2.0, p.y - lr.height / PANGO_SCALE / 2.0);
+      pango_cairo_show_layout(cr, letters[size_t(i)]);
+    }
+    PangoLayout* clock = render::Fonts::get().newLayout(countdown(++frame), "", 48, 0, TextAlign::Left);
+    PangoRectangle lr;
+    pango_layout_get_extents(clock, nullptr, &lr);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_move_to(cr, kW / 2 - lr.width / PANGO_SCALE / 2.0, 200 - lr.height / PANGO_SCALE / 2.0);
+    pango_cairo_show_layout(cr, clock);
+    g_object_unref(clock);
+  });
+  for (auto* l : letters) g_object_unref(l);
+  cairo_surface_destroy(tinted);
+}
+BENCHMARK(BM_RawCairoSameBoard)->Unit(benchmark::kMillisecond);
+
+// --- Changing texts -------------------------------------------------------------------------
+// 100 texts, 10 of which change every frame (counters, countdowns): each change is shaped.
+
+constexpr int kChanging = 10;
+std::string counterText(int i, int frame) { return std::string(kWords[i % 8]) + " " + std::to_string(frame * 7 + i); }
+
+void BM_TextsTenChangingOfAHundred(benchmark::State& state) {
+  auto rt = screenRuntime();
+  rt->stage().setTextMetrics(std::make_shared<render::PangoTextMetrics>());
+  auto layer = rt->stage().sceneLayer();
+  display::newRect(layer, kW / 2, kH / 2, kW, kH)->setFillColor(0.9, 0.9, 0.85);
+  std::vector<Ref<Text>> texts;
+  for (int i = 0; i < kTexts; ++i) {
+    display::TextOptions t;
+    t.text = counterText(i, 0);
+    t.parent = layer;
+    t.x = 100 + (i % 4) * 200;
+    t.y = 30 + (i / 4) * 55;
+    t.fontSize = 26;
+    auto text = display::newText(t);
+    text->setFillColor(0.1, 0.1, 0.2);
+    texts.push_back(text);
+  }
+  render::Renderer r(rt->stage(), {1, {0, 0, 0, 1}});
+  r.render();
+  int frame = 0;
+  const auto shaped = render::Fonts::get().layoutsMade();
+  renderFrames(state, r, [&] {
+    ++frame;
+    for (int i = 0; i < kChanging; ++i) texts[size_t(i * (kTexts / kChanging))]->setText(counterText(i, frame));
+  });
+  state.counters["shapedPerFrame"] = double(render::Fonts::get().layoutsMade() - shaped) / double(state.iterations());
+}
+BENCHMARK(BM_TextsTenChangingOfAHundred)->Unit(benchmark::kMillisecond);
+
+void BM_RawCairoSameTexts(benchmark::State& state) {
+  std::vector<PangoLayout*> layouts;
+  for (int i = 0; i < kTexts; ++i) layouts.push_back(render::Fonts::get().newLayout(counterText(i, 0), "", 26, 0, TextAlign::Left));
+  int frame = 0;
+  rawFrames(state, [&](cairo_t* cr) {
+    ++frame;
+    for (int i = 0; i < kChanging; ++i) {
+      auto& l = layouts[size_t(i * (kTexts / kChanging))];
+      g_object_unref(l);
+      l = render::Fonts::get().newLayout(counterText(i, frame), "", 26, 0, TextAlign::Left);
+    }
+    cairo_set_source_rgb(cr, 0.9, 0.9, 0.85);
+    cairo_paint(cr);
+    cairo_set_source_rgb(cr, 0.1, 0.1, 0.2);
+    for (int i = 0; i < kTexts; ++i) {
+      PangoRectangle lr;
+      pango_layout_get_extents(layouts[size_t(i)], nullptr, &lr);
+      cairo_move_to(cr, 100 + (i % 4) * 200 - lr.width / PANGO_SCALE / 2.0, 30 + (i / 4) * 55 - lr.height / PANGO_SCALE / 2.0);
+      pango_cairo_show_layout(cr, layouts[size_t(i)]);
+    }
+  });
+  for (auto* l : layouts) g_object_unref(l);
+}
+BENCHMARK(BM_RawCairoSameTexts)->Unit(benchmark::kMillisecond);
+
+// --- Tinted pictures ---------------------------------------------------------------------------
+// The busy scene's 300 turned and scaled pictures, each tinted, beside the same untinted.
+
+void imagesFrames(benchmark::State& state, bool tinted) {
+  auto rt = screenRuntime();
+  auto layer = rt->stage().sceneLayer();
+  auto pics = pictures();
+  std::vector<Ref<Image>> images;
+  for (int i = 0; i < kImages; ++i) {
+    auto img = display::newImage(layer, pics[size_t(i % 4)], 64, 64);
+    img->x = spread(i, 1) * kW;
+    img->y = spread(i, 2) * kH;
+    img->rotation = spread(i, 3) * 360;
+    img->xScale = img->yScale = 0.6 + spread(i, 4);
+    if (tinted) img->setFillColor(0.4 + 0.6 * spread(i, 5), 0.5, 1 - 0.5 * spread(i, 6));
+    images.push_back(img);
+  }
+  render::Renderer r(rt->stage(), {1, {0, 0, 0, 1}});
+  r.render();
+  renderFrames(state, r, [&] {
+    for (size_t i = 0; i < images.size(); i += 3) images[i]->rotation += 1;
+  });
+}
+void BM_ImagesTinted(benchmark::State& state) { imagesFrames(state, true); }
+void BM_ImagesPlain(benchmark::State& state) { imagesFrames(state, false); }
+BENCHMARK(BM_ImagesTinted)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImagesPlain)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

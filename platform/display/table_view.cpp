@@ -115,6 +115,7 @@ void TableView::draw(int index) {
   auto g = std::make_shared<Group>();
   g->name = "row" + std::to_string(index);
   g->y = r.top;
+  g->cacheDrawing = true;  // a row's art mostly holds still while the list moves
   // Later rows above earlier ones: before the first drawn row that follows this one.
   int at = 0;
   for (int j = index + 1; j <= numRows() && !at; ++j)

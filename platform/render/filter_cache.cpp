@@ -153,6 +153,7 @@ void walk(Hasher& h, const DisplayObject& o, bool root, bool& timed, int depth) 
 }
 
 std::size_t bytesOf(cairo_surface_t* s) {
+  if (!s) return 0;
   return std::size_t(cairo_image_surface_get_stride(s)) * std::size_t(cairo_image_surface_get_height(s));
 }
 
@@ -169,22 +170,29 @@ Signature drawingSignature(const DisplayObject& obj) {
 FilterCache::~FilterCache() { clear(); }
 
 void FilterCache::clear() {
-  for (auto& [k, e] : map_) cairo_surface_destroy(e.surface);
+  for (auto& [k, e] : map_)
+    if (e.surface) cairo_surface_destroy(e.surface);
   map_.clear();
   bytes_ = 0;
 }
 
 const FilterCache::Entry* FilterCache::find(const DisplayObject& obj, std::uint64_t key, std::uint64_t frame) {
   auto it = map_.find(&obj);
-  if (it == map_.end() || it->second.key != key || it->second.owner.lock().get() != &obj) return nullptr;
+  if (it == map_.end() || it->second.key != key || !it->second.surface || it->second.owner.lock().get() != &obj)
+    return nullptr;
   it->second.usedAt = frame;
   return &it->second;
+}
+
+const FilterCache::Entry* FilterCache::peek(const DisplayObject& obj) const {
+  auto it = map_.find(&obj);
+  return it == map_.end() || it->second.owner.lock().get() != &obj ? nullptr : &it->second;
 }
 
 void FilterCache::store(const DisplayObject& obj, const Entry& entry) {
   if (auto it = map_.find(&obj); it != map_.end()) {
     bytes_ -= bytesOf(it->second.surface);
-    cairo_surface_destroy(it->second.surface);
+    if (it->second.surface) cairo_surface_destroy(it->second.surface);
     map_.erase(it);
   }
   const std::size_t size = bytesOf(entry.surface);
@@ -198,7 +206,7 @@ void FilterCache::sweep(std::uint64_t frame) {
     auto owner = it->second.owner.lock();
     if (!owner || owner->isRemoved() || frame > it->second.usedAt + kUnusedFrames) {
       bytes_ -= bytesOf(it->second.surface);
-      cairo_surface_destroy(it->second.surface);
+      if (it->second.surface) cairo_surface_destroy(it->second.surface);
       it = map_.erase(it);
     } else {
       ++it;
@@ -212,7 +220,7 @@ void FilterCache::dropOldestUntil(std::size_t bytes) {
     for (auto it = map_.begin(); it != map_.end(); ++it)
       if (it->second.usedAt < oldest->second.usedAt) oldest = it;
     bytes_ -= bytesOf(oldest->second.surface);
-    cairo_surface_destroy(oldest->second.surface);
+    if (oldest->second.surface) cairo_surface_destroy(oldest->second.surface);
     map_.erase(oldest);
   }
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Filtered pictures kept between frames: an object with a pixel filter (blur, desaturate,
+// Filtered pictures and pictures of cached groups kept between frames: an object with a pixel filter (blur, desaturate,
 // bulge) is drawn off-screen and filtered only when something its drawing depends on has
 // changed; otherwise the picture of the last time is painted again. Moving the object by whole
 // device pixels keeps its picture; turning or scaling it, changing it, its children or the
@@ -32,8 +32,9 @@ class FilterCache {
     std::uint64_t key = 0;
     double tx = 0, ty = 0;  // the device translation the picture was made at
     int x = 0, y = 0;       // where its corner went then, in device pixels
-    cairo_surface_t* surface = nullptr;
+    cairo_surface_t* surface = nullptr;  // none while a cached group changes frame after frame
     std::uint64_t usedAt = 0;
+    int changes = 0;  // frames in a row whose key differed from the one before
   };
   FilterCache() = default;
   ~FilterCache();
@@ -42,6 +43,8 @@ class FilterCache {
 
   // The picture kept for `obj` under `key`, or nullptr. Marks it used in `frame`.
   const Entry* find(const DisplayObject& obj, std::uint64_t key, std::uint64_t frame);
+  // What is kept for `obj` under any key, or nullptr.
+  const Entry* peek(const DisplayObject& obj) const;
   // Keeps `surface` (takes its reference) as the picture of `obj`, replacing the last one.
   void store(const DisplayObject& obj, const Entry& entry);
   // Lets go of the pictures of removed or freed objects and of those not drawn for a while.

@@ -226,6 +226,8 @@ void Renderer::draw(cairo_t* cr, const DisplayObject& obj, double opacity, bool 
     drawMasked(cr, obj, op);
   } else if (filter) {
     drawFiltered(cr, obj, op);
+  } else if (obj.isGroup() && static_cast<const Group&>(obj).cacheDrawing && drawCached(cr, obj, op)) {
+    // painted from its picture
   } else if (obj.isGroup() && obj.blendMode != BlendMode::Normal) {
     cairo_push_group(cr);
     drawContent(cr, obj, 1.0);
@@ -831,6 +833,76 @@ void Renderer::drawPixelFiltered(cairo_t* cr, const DisplayObject& obj, double o
   } else {
     cairo_surface_destroy(off);
   }
+}
+
+bool Renderer::drawCached(cairo_t* cr, const DisplayObject& obj, double op) {
+  // The group off-screen at device resolution, kept and painted again while its drawing
+  // stays the same; moved, it is painted at the nearest whole device pixel.
+  cairo_matrix_t ctm;
+  cairo_get_matrix(cr, &ctm);
+  const Signature sig = drawingSignature(obj);
+  if (sig.timed) return false;
+  std::uint64_t key = sig.hash;
+  for (double v : {ctm.xx, ctm.yx, ctm.xy, ctm.yy}) key = (key ^ std::bit_cast<std::uint64_t>(v == 0 ? 0.0 : v)) * 0x100000001B3ull + (key >> 31);
+  // A group that changes frame after frame is drawn directly (its picture would be made
+  // anew every time); once it holds still for a frame it is kept again.
+  const FilterCache::Entry* last = filterCache_->peek(obj);
+  const int changes = !last ? 0 : last->key == key ? 0 : last->changes + 1;
+  if (last && last->key == key && last->surface) {
+    const auto* kept = filterCache_->find(obj, key, drawn_);
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_source_surface(cr, kept->surface, kept->x + double(std::lround(ctm.x0 - kept->tx)),
+                             kept->y + double(std::lround(ctm.y0 - kept->ty)));
+    cairo_set_operator(cr, operatorOf(obj.blendMode));
+    cairo_paint_with_alpha(cr, op);
+    cairo_restore(cr);
+    return true;
+  }
+  FilterCache::Entry e;
+  e.owner = obj.shared_from_this();
+  e.key = key;
+  e.usedAt = drawn_;
+  e.changes = changes;
+  e.tx = ctm.x0;
+  e.ty = ctm.y0;
+  const bool volatileGroup = changes >= 2 || (last && !last->surface && last->key != key);
+  const Bounds box = obj.localBounds();
+  const Affine dev = fromCairo(ctm);
+  Bounds db{1e300, 1e300, -1e300, -1e300};
+  for (Point p : {Point{box.xMin, box.yMin}, Point{box.xMax, box.yMin}, Point{box.xMin, box.yMax},
+                  Point{box.xMax, box.yMax}}) {
+    const Point q = dev.apply(p);
+    db = {std::min(db.xMin, q.x), std::min(db.yMin, q.y), std::max(db.xMax, q.x), std::max(db.yMax, q.y)};
+  }
+  // One pixel around for the anti-aliased edges.
+  const int bx = int(std::floor(db.xMin)) - 1, by = int(std::floor(db.yMin)) - 1;
+  const int ex = int(std::ceil(db.xMax)) + 1, ey = int(std::ceil(db.yMax)) + 1;
+  const bool fits = db.xMax > db.xMin && db.yMax > db.yMin && std::abs(db.xMin) < 1e6 && std::abs(db.yMin) < 1e6 &&
+                    ex - bx <= 8192 && ey - by <= 8192 && double(ex - bx) * double(ey - by) <= 4.0 * pw_ * ph_;
+  if (volatileGroup || !fits) {
+    filterCache_->store(obj, e);  // the key only, to see when it holds still
+    return false;
+  }
+  cairo_surface_t* pic = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, ex - bx, ey - by);
+  cairo_t* pc = cairo_create(pic);
+  cairo_translate(pc, -bx, -by);
+  cairo_transform(pc, &ctm);
+  drawContent(pc, obj, 1.0);
+  cairo_destroy(pc);
+  cairo_surface_flush(pic);
+  ++cachedGroupDraws_;
+  cairo_save(cr);
+  cairo_identity_matrix(cr);
+  cairo_set_source_surface(cr, pic, bx, by);
+  cairo_set_operator(cr, operatorOf(obj.blendMode));
+  cairo_paint_with_alpha(cr, op);
+  cairo_restore(cr);
+  e.x = bx;
+  e.y = by;
+  e.surface = pic;
+  filterCache_->store(obj, e);
+  return true;
 }
 
 namespace detail {

@@ -88,6 +88,9 @@ class Renderer {
   // Pixel filters run so far (a filtered object whose drawing did not change is painted from
   // the picture kept last time, without running its filter), and the pictures kept.
   std::uint64_t filterRuns() const { return filterRuns_; }
+  // Pictures of cached groups drawn so far (a cached group that did not change is painted
+  // from the picture it has).
+  std::uint64_t cachedGroupDraws() const { return cachedGroupDraws_; }
   std::size_t cachedFilterPictures() const;
 
  private:
@@ -108,6 +111,8 @@ class Renderer {
   void drawMasked(cairo_t* cr, const DisplayObject& obj, double opacity);
   void drawFiltered(cairo_t* cr, const DisplayObject& obj, double opacity);
   void drawPixelFiltered(cairo_t* cr, const DisplayObject& obj, double opacity);
+  // False when the group is to be drawn directly this time.
+  bool drawCached(cairo_t* cr, const DisplayObject& obj, double opacity);
   PangoLayout* layoutFor(const Text& t);
   void sweepLayouts();
 
@@ -120,6 +125,7 @@ class Renderer {
   std::uint64_t layoutBuilds_ = 0;
   std::unique_ptr<FilterCache> filterCache_;
   std::uint64_t filterRuns_ = 0;
+  std::uint64_t cachedGroupDraws_ = 0;
   int depth_ = 0;
 };
 

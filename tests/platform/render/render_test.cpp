@@ -2,6 +2,7 @@
 // layout cache and idle frames, missing pictures, files, captures and filters.
 #include <cmath>
 #include <filesystem>
+#include <functional>
 
 #include "platform/render/capture.hpp"
 #include "platform/render/fonts.hpp"
@@ -475,5 +476,90 @@ TEST_F(Renderer, ATintedPictureIsCopiedOncePerColourAndLetGoWithThePicture) {
   pic.reset();
   tints.sweep();
   EXPECT_EQ(tints.copies(), before);
+}
+
+// A cached group is drawn into its picture once and painted from it while nothing inside
+// changes; any change inside makes a new picture, and what shows is what the group drawn
+// directly shows. A group that changes frame after frame is drawn directly until it holds
+// still.
+TEST_F(Renderer, ACachedGroupIsDrawnAgainOnlyWhenSomethingInsideChanges) {
+  struct Art {
+    Ref<Group> group;
+    Ref<Shape> rect;
+    Ref<Image> image;
+    Ref<Text> text;
+  };
+  auto build = [&](bool cached) {
+    make(200, 200);
+    Art a;
+    a.group = display::newGroup(layer());
+    a.group->cacheDrawing = cached;
+    a.group->x = 20.25;
+    a.group->y = 30;
+    a.rect = display::newRect(a.group, 40, 40, 60, 30);
+    a.rect->setFillColor(0.8, 0.2, 0.2);
+    a.image = display::newImage(a.group, arrowPicture(), 60, 40);
+    a.image->x = 100;
+    a.image->y = 60;
+    a.image->rotation = 20;
+    display::TextOptions t;
+    t.text = "نص";
+    t.parent = a.group;
+    t.x = 60;
+    t.y = 110;
+    t.fontSize = 24;
+    a.text = display::newText(t);
+    a.text->setFillColor(0, 0, 0);
+    return a;
+  };
+  auto maxDifference = [](const render::CairoImage& x, const render::CairoImage& y) {
+    int d = 0;
+    for (int j = 0; j < x.pixelHeight; ++j)
+      for (int i = 0; i < x.pixelWidth; ++i) {
+        auto p = x.pixel(i, j), q = y.pixel(i, j);
+        d = std::max({d, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+      }
+    return d;
+  };
+  const std::function<void(Art&)> changes[] = {
+      [](Art& a) { a.rect->x += 3; },
+      [](Art& a) { a.rect->setFillColor(0.2, 0.8, 0.2); },
+      [](Art& a) { a.image->rotation = 45; },
+      [](Art& a) { a.image->isVisible = false; },
+      [](Art& a) { a.text->setText("نص آخر"); },
+      [](Art& a) { a.text->alpha = 0.5; },
+      [](Art& a) { display::newCircle(a.group, 150, 20, 10); },
+      [](Art& a) { a.rect->removeSelf(); },
+  };
+  for (size_t k = 0; k < std::size(changes); ++k) {
+    SCOPED_TRACE("change " + std::to_string(k));
+    Art direct = build(false);
+    changes[k](direct);
+    auto expected = draw();
+    Art art = build(true);
+    draw();
+    draw();
+    EXPECT_EQ(renderer->cachedGroupDraws(), 1u);
+    art.group->x += 10;  // moved whole: the same picture elsewhere
+    art.group->alpha = 0.99;
+    draw();
+    EXPECT_EQ(renderer->cachedGroupDraws(), 1u);
+    art.group->x -= 10;
+    art.group->alpha = 1;
+    changes[k](art);
+    auto shown = draw();
+    EXPECT_EQ(renderer->cachedGroupDraws(), 2u);
+    EXPECT_LE(maxDifference(*shown, *expected), 2);
+  }
+  // Changing on every frame: drawn directly after two new pictures, kept again once still.
+  Art art = build(true);
+  for (int i = 0; i < 6; ++i) {
+    art.rect->x += 1;
+    draw();
+  }
+  EXPECT_EQ(renderer->cachedGroupDraws(), 2u);
+  draw();
+  draw();
+  EXPECT_EQ(renderer->cachedGroupDraws(), 3u);
 }
 }  // namespace
