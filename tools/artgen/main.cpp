@@ -2,7 +2,7 @@
 // the reviewed picture word pool, into the asset folder of the build tree.
 //
 //   artgen generate --manifest art.json --pictures pictures.json --assets <assets dir> [--sheets sheets.json]
-//                   [--map-data <dir>]
+//                   [--map-data <dir>] [--hidden-words hidden_words.json]
 //   artgen contact-sheet --assets <assets dir> --out sheet.png
 //                        [--map-out map.png --manifest art.json --map-data <dir>]
 //
@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "contact_sheet.hpp"
+#include "hidden_words.hpp"
 #include "gfx.hpp"
 #include "map_art.hpp"
 #include "painters.hpp"
@@ -160,17 +161,18 @@ bool runAll(const std::vector<std::function<void()>>& jobs) {
 }
 
 int generateAll(const fs::path& manifestPath, const fs::path& picturesPath, const fs::path& assets,
-                const fs::path& sheetsPath) {
+                const fs::path& sheetsPath, const fs::path& hiddenWordsPath) {
   const fs::path fontsConf = fs::absolute(assets / "fonts" / "fonts.conf");
   if (!fs::exists(fontsConf) || !useFontConfig(fontsConf.string())) {
     fail("cannot load the game's fonts from " + fontsConf.string() + " (run the font set-up first)");
     return 1;
   }
-  json manifest, pictures, sheets = {{"sheets", json::array()}};
+  json manifest, pictures, sheets = {{"sheets", json::array()}}, hiddenWords = {{"maps", json::array()}};
   try {
     manifest = readManifest(manifestPath);
     pictures = readJson(picturesPath);
     if (!sheetsPath.empty()) sheets = readJson(sheetsPath);
+    if (!hiddenWordsPath.empty()) hiddenWords = readJson(hiddenWordsPath);
   } catch (const std::exception& ex) {
     fail(ex.what());
     return 1;
@@ -237,6 +239,8 @@ int generateAll(const fs::path& manifestPath, const fs::path& picturesPath, cons
 
   // Picture sheets of the generated levels.
   for (auto& job : levelSheetJobs(sheets, assets, drawEmoji)) jobs.push_back(std::move(job));
+  // The hidden-word maps of the syllable levels: scene pictures, mark sheets, map data.
+  for (auto& job : hiddenWordJobs(hiddenWords, assets)) jobs.push_back(std::move(job));
 
   if (!runAll(jobs)) return 1;
   try {
@@ -250,7 +254,7 @@ int generateAll(const fs::path& manifestPath, const fs::path& picturesPath, cons
 
 int usage() {
   std::cerr << "usage: artgen generate --manifest art.json --pictures pictures.json --assets DIR [--sheets sheets.json]\n"
-               "                       [--map-data DIR]\n"
+               "                       [--map-data DIR] [--hidden-words FILE]\n"
                "       artgen contact-sheet --assets DIR --out sheet.png [--crop x,y,w,h --scale s]\n"
                "                            [--map-out map.png --manifest art.json --map-data DIR]\n";
   return 2;
@@ -266,7 +270,8 @@ int main(int argc, char** argv) {
   if (mode == "generate") {
     if (!opt.count("--manifest") || !opt.count("--pictures") || !opt.count("--assets")) return usage();
     if (opt.count("--map-data")) useMapData(opt["--map-data"]);
-    return generateAll(opt["--manifest"], opt["--pictures"], opt["--assets"], opt.count("--sheets") ? opt["--sheets"] : "");
+    return generateAll(opt["--manifest"], opt["--pictures"], opt["--assets"], opt.count("--sheets") ? opt["--sheets"] : "",
+                       opt.count("--hidden-words") ? opt["--hidden-words"] : "");
   }
   if (mode == "contact-sheet") {
     if (!opt.count("--assets") || !opt.count("--out")) return usage();

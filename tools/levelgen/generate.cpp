@@ -67,6 +67,11 @@ class Generator {
                            e.value("posInfo", Json()), e.value("onSolved", Json())});
     plan_ = readJson(p.plan / "plan.json");
     overrides_ = readJson(p.plan / "overrides.json");
+    // The hidden-word maps that tools/artgen draws, listed as level assets.
+    if (std::filesystem::exists(p.plan / "hidden_words.json")) {
+      const Json maps = readJson(p.plan / "hidden_words.json");
+      for (const auto& m : maps.at("maps")) wordMaps_.push_back("x.syll." + m.at("name").get<std::string>() + "_words");
+    }
     seed_ = plan_.at("seed").get<std::uint64_t>();
     for (const auto& [key, t] : plan_.at("themes").items()) {
       Theme theme{key, t.at("name"), {}};
@@ -107,7 +112,12 @@ class Generator {
       std::string s;
       for (std::size_t i = 0; i < names.size(); ++i) s += "  " + names[i].dump() + (i + 1 < names.size() ? ",\n" : "\n");
       return s;
-    }() + " ],\n \"wordMaps\": []\n}\n";
+    }() + " ],\n \"wordMaps\": [" + [&] {
+      std::string s;
+      for (std::size_t i = 0; i < wordMaps_.size(); ++i)
+        s += std::string(i ? ",\n" : "\n") + "  " + Json(wordMaps_[i]).dump();
+      return s + (wordMaps_.empty() ? "" : "\n ");
+    }() + "]\n}\n";
     files["levels/sheets.json"] = recordsFile(
         "Picture sheets of the generated levels, drawn by tools/artgen: each frame is the colour emoji of one word.",
         "sheets", sheets_);
@@ -645,6 +655,7 @@ class Generator {
   std::vector<Proverb> proverbs_;
   std::vector<Theme> themes_;
   Json plan_, overrides_;
+  std::vector<std::string> wordMaps_;
   std::uint64_t seed_ = 0;
   std::map<std::string, int> used_;
   std::vector<Json> catalogue_, ramadan_, worldcup_, sheets_;
