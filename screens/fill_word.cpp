@@ -314,7 +314,10 @@ void FillWord::gridInputUpdate(const grid::Cells& gridCells, const grid::Cells* 
   std::vector<Cell> cells = toPuzzle(gridCells);
   if (firstTraining) cells = cleanTiles(cells, fill->words.front());
   if (removed) {
-    removeCellsColor(toPuzzle(*removed));
+    // Only what was coloured is cleared (in the first training, the first word's cells).
+    auto back = toPuzzle(*removed);
+    if (firstTraining) back = cleanTiles(back, fill->words.front());
+    removeCellsColor(back);
   } else if (cells.size() > lastinputupdateSize) {
     highlightCellsWithColor({cells.begin() + std::ptrdiff_t(lastinputupdateSize), cells.end()}, currentColor());
   }

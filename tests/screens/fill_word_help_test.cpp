@@ -103,8 +103,20 @@ TEST_F(FillHelpTest, Level1TutorialLeadsThroughTheFirstWordAndRefusesOtherInput)
   EXPECT_TRUE(HowToPlay::finger());
   EXPECT_TRUE(messageShows("جد كلمة:\nقرد"));
 
-  // During the first training a drag over other letters colours nothing and names the word.
+  // During the first training a drag over other letters colours nothing and names the word;
+  // stepping back over them leaves their letters where they were.
   rt->advance(2000);
+  auto other = std::dynamic_pointer_cast<letterTile>(s->getTileAt({2, 2}));
+  const double letterY = other->letterText->y, letterSize = other->letterText->fontSize();
+  auto& in = rt->input();
+  const auto a = centre(s, {2, 1}), b = centre(s, {2, 2});
+  in.touch(TouchPhase::Began, a.x, a.y);
+  in.touch(TouchPhase::Moved, b.x, b.y);
+  in.touch(TouchPhase::Moved, a.x, a.y);
+  in.touch(TouchPhase::Ended, a.x, a.y);
+  rt->advance(500);
+  EXPECT_EQ(other->letterText->y, letterY);
+  EXPECT_EQ(other->letterText->fontSize(), letterSize);
   trace(s, s->fill->words[1]);
   EXPECT_TRUE(s->fill->foundWords.empty());
   EXPECT_FALSE(std::dynamic_pointer_cast<letterTile>(s->getTileAt(s->fill->words[1][0]))->markRect);
