@@ -43,6 +43,13 @@ void ScriptedAuth::signOut(std::function<void()> done) {
   if (done) later(std::move(done));
 }
 
+void ScriptedAuth::setDisplayName(const std::string& name, AuthReply reply) {
+  log.record("setDisplayName", Json{{"name", name}});
+  AuthAnswer answer{!user, user ? "" : "nobody is signed in", ""};
+  if (user) user->displayName = name;
+  if (reply) later([reply = std::move(reply), answer = std::move(answer)] { reply(answer); });
+}
+
 void ScriptedAuth::idToken(std::function<void(const TokenAnswer&)> reply) {
   log.record("idToken");
   tokens_.add(std::move(reply));

@@ -1,8 +1,9 @@
 #pragma once
 // The authentication service: turns a provider's credential (Google's ID and access tokens,
 // Sign in with Apple, which it asks for itself, a social network's access token) or nothing
-// (anonymous) into an account with a user id; keeps that account signed in across runs; and
-// gives the account's ID token, which the realtime database's REST interface takes as `auth`.
+// (anonymous) into an account with a user id; keeps that account signed in across runs; sets
+// its display name; and gives the account's ID token, which the realtime database's REST
+// interface takes as `auth`.
 //
 // The desktop has no such service: nobody is signed in and every sign-in answers an error.
 // Tests install ScriptedAuth, which signs in whom the test says.
@@ -46,6 +47,8 @@ class Auth {
   virtual bool isSignedIn() const = 0;
   // The signed-in account, or none.
   virtual std::optional<AuthUser> currentUser() const = 0;
+  // Gives the signed-in account that display name; an error when nobody is signed in.
+  virtual void setDisplayName(const std::string& name, AuthReply reply) = 0;
   // A current ID token of the signed-in account (refreshed by the service when it expired).
   virtual void idToken(std::function<void(const TokenAnswer&)> reply) = 0;
   static std::unique_ptr<Auth> makeDesktop();
@@ -63,6 +66,7 @@ class DesktopAuth : public Auth {
   void signOut(std::function<void()> done) override;
   bool isSignedIn() const override { return false; }
   std::optional<AuthUser> currentUser() const override { return std::nullopt; }
+  void setDisplayName(const std::string&, AuthReply reply) override { refuse("display name", std::move(reply)); }
   void idToken(std::function<void(const TokenAnswer&)> reply) override;
 
  private:
@@ -70,7 +74,8 @@ class DesktopAuth : public Auth {
 };
 
 // Records "init", "signInWithGoogle" {idToken, accessToken}, "signInWithApple",
-// "signInWithToken" {provider, token}, "signInAnonymously", "signOut" and "idToken".
+// "signInWithToken" {provider, token}, "signInAnonymously", "signOut", "setDisplayName" {name}
+// and "idToken".
 // accept(user) answers the oldest waiting sign-in with that account signed in; refuse()
 // answers it with an error. Sign-out answers at once (later) and signs the account out.
 class ScriptedAuth : public Auth {
@@ -83,6 +88,8 @@ class ScriptedAuth : public Auth {
   void signOut(std::function<void()> done) override;
   bool isSignedIn() const override { return user.has_value(); }
   std::optional<AuthUser> currentUser() const override { return user; }
+  // Renames the signed-in `user` and answers at once (later).
+  void setDisplayName(const std::string& name, AuthReply reply) override;
   void idToken(std::function<void(const TokenAnswer&)> reply) override;
 
   bool accept(AuthUser account, std::string appleUser = "");

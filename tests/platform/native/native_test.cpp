@@ -324,6 +324,9 @@ TEST_F(NativeTest, DesktopServicesAnswerAsADeviceWithoutThem) {
     got.push_back("google " + std::string(a.isError ? "error " : "") + a.status);
   });
   native::get<native::Auth>().idToken([&](const native::TokenAnswer& t) { got.push_back(t.token ? "token" : "no token"); });
+  native::get<native::Auth>().setDisplayName("Ann", [&](const native::AuthAnswer& a) {
+    got.push_back(a.isError ? "rename refused" : "renamed");
+  });
   native::get<native::Alert>().show({"title", "text", {"ok"}},
                                     [&](const native::AlertAnswer& a) { got.push_back("alert " + std::to_string(a.index)); });
   native::get<native::Mail>().show({{"help@example.com"}, "Data\nDeletion", "Body\nline"}, [&](native::MailResult r) {
@@ -332,7 +335,7 @@ TEST_F(NativeTest, DesktopServicesAnswerAsADeviceWithoutThem) {
   EXPECT_TRUE(got.empty());
   settle();
   EXPECT_EQ(got, (std::vector<std::string>{"ad init", "ad failed rewardedVideo", "consent refreshed notRequired",
-                                           "games failed", "google error not available", "no token", "alert 0",
+                                           "games failed", "google error not available", "no token", "rename refused", "alert 0",
                                            "mail saved"}));
   EXPECT_FALSE(native::get<native::Auth>().isSignedIn());
   EXPECT_TRUE(platform::console::contains("alert: title: text [ok]"));
