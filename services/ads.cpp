@@ -131,8 +131,7 @@ bool known(std::string_view name) {
 }
 
 bool fresh(const std::string& name) {
-  const Json span = app_configuration::get(app_configuration::adsFreshSec);
-  const double sec = span.is_number() ? span.get<double>() : 3500;
+  const double sec = app_configuration::number(app_configuration::adsFreshSec);
   if (sec == -1) return true;
   return comm_eventRecorder::hasOccurredRecently("fullscreenAdLoaded" + name, sec);
 }

@@ -103,6 +103,14 @@ TEST_F(AdsTest, AnAdAskedForBeforeItLoadedShowsWhenItLoads) {
   // Within the span after a shown ad, showImmediateWithSpan shows nothing.
   EXPECT_FALSE(comm_fullscreenAds::showImmediateWithSpan("enterance", 60));
   EXPECT_EQ(units("show", AdKind::Interstitial).size(), 1u);
+
+  // A loaded ad older than adsFreshSec (3500 s) is loaded again before it shows.
+  rt->advance(3501 * 1000);
+  EXPECT_TRUE(comm_fullscreenAds::showImmediateWithSpan("enterance", 60, /*checkFresh=*/true));
+  EXPECT_EQ(units("load", AdKind::Interstitial).size(), 3u);
+  EXPECT_EQ(units("show", AdKind::Interstitial).size(), 1u);
+  send(AdPhase::Loaded, AdKind::Interstitial, "unit/entrance");
+  EXPECT_EQ(units("show", AdKind::Interstitial).size(), 2u);
 }
 
 TEST_F(AdsTest, TheVideoTellsItsCloseListenerWhetherItPaid) {
