@@ -15,6 +15,8 @@ std::string getId() {
   return id && !id->empty() ? *id : kLocalId;
 }
 
+bool isValid() { return getId() != kLocalId; }
+
 void setUser(std::optional<std::string> id) { current() = std::move(id); }
 PV_TEST_RESET([] { setUser(std::nullopt); })
 

@@ -5,6 +5,8 @@
 
 #include "board/board_footer.hpp"
 #include "board/board_header.hpp"
+#include "board/kit/how_to_play.hpp"
+#include "board/level_intro.hpp"
 #include "board/puzzle_view.hpp"
 #include "board/screen_registry.hpp"
 #include "economy/aches.hpp"
@@ -41,6 +43,7 @@ constexpr const char* kWorldcupMap = "scene_worldcup_map";
 constexpr const char* kRamadanMap = "scene_ramadan_map";
 constexpr const char* kMap = "scene_map";
 constexpr platform::Ms kLeaveSlideMs = 300;
+constexpr platform::Ms kIntroAutoHideMs = 1500;
 
 platform::Runtime& rt() { return platform::Runtime::current(); }
 
@@ -161,6 +164,7 @@ void scene_board::hide(platform::ScenePhase phase) {
     rt().tweens().cancelAll();
     if (scenes.onBackId == "board") scenes.onBack = nullptr;
     cancelVisitTimers();
+    HowToPlay::stop();
     if (signListener_) rt().bus().removeListener(signListener_);
     signListener_ = 0;
     return;
@@ -569,9 +573,21 @@ void scene_board::showNotYet() {
 }
 
 void scene_board::showLevelIntro() {
-  // The screen shows its grid when the intro band leaves.
-  autoHideTimer = after(0, [this] {
+  LevelIntro::Options o;
+  o.parent = view();
+  o.puzzle = puzzle_.get();
+  o.levelIndex = levelIndex_;
+  o.dated = dated_;
+  // The screen shows its grid as the band starts to leave.
+  o.onHide = [this] {
+    autoHideTimer.cancel();
+    autoHideTimer = {};
     if (screen_) screen_->showIntroAnim();
+  };
+  intro = LevelIntro::create(o);
+  autoHideTimer = after(kIntroAutoHideMs, [this] {
+    autoHideTimer = {};
+    if (intro) intro->hide();
   });
 }
 
@@ -612,16 +628,6 @@ void scene_board::markCoinCells() {
     if (auto tile = screen_->getTileAt(cells[i])) tile->userData["hasCoin"] = true;
   }
 }
-
-// --- Callbacks of the screen -------------------------------------------------------------------
-
-void scene_board::puzzleFinished(std::optional<platform::Ms> delay, std::optional<int> stars) {
-  if (finished_) return;
-  finished_ = true;
-  finishReport_ = FinishReport{delay, stars};
-}
-
-void scene_board::AddCoins(const std::vector<platform::Point>&, bool, bool) {}
 
 // --- Footer ---------------------------------------------------------------------------------
 

@@ -22,6 +22,7 @@
 
 class BoardHeader;
 class BoardFooter;
+class LevelIntro;
 class GameMessage;
 
 class scene_board : public platform::Scene {
@@ -67,8 +68,18 @@ class scene_board : public platform::Scene {
   void startPuzzle();
 
   // --- What the screen calls back --------------------------------------------------------
-  // Once per solve; later calls are ignored. delay: ms before the completion popup.
+  // Once per solve (later calls are ignored): records the result of the level, marks what the
+  // map animates on return, clears the stored progress and opens the completion popup after
+  // delay ms (200 when unset). stars: the stars won in a dated puzzle with star countdowns.
   void puzzleFinished(std::optional<platform::Ms> delay = std::nullopt, std::optional<int> stars = std::nullopt);
+  // Cancels a completion popup not yet opened.
+  void stopFinishAnimation();
+  // The completion popup; stars: the star row of a dated puzzle, none for no row.
+  void revealWellDone(std::optional<int> stars);
+  // After every solved word or clue: one content point per coin tile collected. The coins are
+  // credited at once (none on a replay) and fly into the header's counter. special: the
+  // letter mix, paid until the level is first finished.
+  void AddCoins(const std::vector<platform::Point>& points, bool finished, bool special = false);
   // A star flies from the content point into the stars bar; the bar hides after hideDelay.
   void AddStar(std::optional<platform::Point> from, std::optional<platform::Ms> hideDelay);
   // Adds count stars to the stars bar one after another.
@@ -83,9 +94,6 @@ class scene_board : public platform::Scene {
   bool showTraining(int phase);
   // Bounces every picture of the proverb row, `passes` times, after delay ms.
   void shakeMthl(platform::Ms delay, int passes);
-  // Coin tiles collected at these content points; finished: the puzzle is now solved;
-  // special: a bonus word of the letter wheel.
-  void AddCoins(const std::vector<platform::Point>& points, bool finished, bool special = false);
 
   // --- Hints, share and help --------------------------------------------------------------
   void hintClicked();
@@ -151,6 +159,17 @@ class scene_board : public platform::Scene {
   };
   static PuzzleScreenOptions screenOptionsFor(const Puzzle& puzzle, const PlayArea& area);
 
+  // The level intro band while it shows.
+  platform::Ref<LevelIntro> intro;
+  // The completion popup's content once it opened, and the coins its stars paid.
+  platform::Ref<platform::Group> wellDoneContent;
+  int starCoins = 0;
+  // The hint-buttons help bubble and its spotlight layer while they show.
+  platform::Ref<GameMessage> hintsMessage;
+  platform::Ref<platform::Group> spotlight;
+  // Coin tiles credited but not yet landed in the counter.
+  int coinsInFlight() const { return coinsInFlight_; }
+
   // The number of coin cells by the level's coin rule.
   int coinCellCount() const;
   // Marks the coin cells on the screen's grid (hasCoin in the tiles' userData).
@@ -175,6 +194,8 @@ class scene_board : public platform::Scene {
   void onSignEvent(const platform::Json& e);
   void cancelVisitTimers();
   void pulseCoinIcon();
+  void coinLanded();
+  void flyCoin(platform::Point from, platform::Point target, int i);
   void footerVisibility();
   void shareTapped();
 
@@ -195,6 +216,7 @@ class scene_board : public platform::Scene {
   bool newSignIn_ = false;
   bool toShowBanner_ = false;
   int hintsCount_ = 0;
+  int coinsInFlight_ = 0;
   double headerH_ = 77, pictureH_ = 450, bannerAdHeight_ = 0;
   platform::TimerHandle dailyHelpTimer, autoHideTimer, revealWellDoneTimer, tutorialTimer;
   platform::EventBus::ListenerId coinsListener_ = 0, signListener_ = 0;

@@ -4,7 +4,9 @@
 
 #include "board/board_footer.hpp"
 #include "board/board_header.hpp"
+#include "board/kit/game_message.hpp"
 #include "board/scene_board.hpp"
+#include "board/spotlight.hpp"
 #include "economy/aches.hpp"
 #include "economy/add_coins.hpp"
 #include "economy/coins_manager.hpp"
@@ -70,8 +72,12 @@ void scene_board::hintClicked() {
 // --- Coin counter -------------------------------------------------------------------------
 
 void scene_board::onCoinsChanged(const Json& e) {
-  if (header && e.contains("coins") && e["coins"].is_number()) header->setCoins(e["coins"].get<int>());
   const std::string src = e.value("src", std::string());
+  // Coins still flying to the counter are already in the balance; the counter shows them as
+  // they land.
+  const int inFlight = src == "coinTile" ? coinsInFlight_ : 0;
+  if (header && e.contains("coins") && e["coins"].is_number()) header->setCoins(e["coins"].get<int>() - inFlight);
+  if (inFlight > 0) return;
   if (hintVideoPending_ && src == "video") {
     if (hintVideoFor().value_or("") == "hint") {
       hintVideoPending_ = false;
@@ -205,7 +211,8 @@ void scene_board::shareTapped() {
 
 void scene_board::NotifyHints(platform::Ms showDelay, platform::Ms hideDelay) {
   if (!footer) return;
-  // The three buttons pop in one after another: the hint first, then the video and the share.
+  const auto& ca = rt().stage().content();
+  // The buttons wait, invisible, for their turn.
   struct Pop {
     Ref<platform::Group> button;
     platform::Ms at, time;
@@ -227,7 +234,47 @@ void scene_board::NotifyHints(platform::Ms showDelay, platform::Ms hideDelay) {
       tweenTo(b, {prop::xScale(sx), prop::yScale(sy)}, time).ease(platform::easing::outBack);
     });
   }
-  (void)hideDelay;
+
+  after(showDelay, [this, ca] {
+    if (!footer) return;
+    // The dark layer with its spotlight on the footer, in front of the board.
+    auto layer = spotlight = platform::display::newGroup(view());
+    layer->name = "hintsHelp";
+    const double footY = footer->hintButton ? footer->hintButton->localToContent(0, 0).y : footer->top + 60;
+    auto light = Spotlight::create(layer, ca.centerX(), footY, 0.4);
+    light->alpha = 0;
+    tweenTo(light, {prop::alpha(1)}, 200).delay(500);
+    tweenTo(light, {Spotlight::size(0.09), Spotlight::aspect(0.33), Spotlight::edge(0.05)}, 200).delay(1000);
+    tweenTo(light, {Spotlight::aspect(0.1)}, 200).delay(2000);
+    std::weak_ptr<platform::Group> weakLayer = layer;
+    tweenTo(light, {Spotlight::size(1), Spotlight::aspect(0.5)}, 300).delay(3200).then([this, weakLayer] {
+      if (auto l = weakLayer.lock()) l->removeSelf();
+      if (spotlight == weakLayer.lock()) spotlight = nullptr;
+    });
+
+    GameMessage::Options m;
+    m.parent = view();
+    m.clickToContinue = true;
+    m.fSize = 48;
+    if (dated_) {
+      m.width = 0.55 * ca.width;
+      m.height = 300;
+      m.text = "إستعمال المساعدات\nومشاهد الفيديو\nتوقف الوقت!";
+    } else {
+      m.width = 0.45 * ca.width;
+      m.height = 200;
+      m.text = "لا تنسى إستعمال المساعدات المجانية!";
+    }
+    hintsMessage = GameMessage::create(m);
+    hintsMessage->name = "hintsMessage";
+    hintsMessage->x = ca.centerX();
+    hintsMessage->y = ca.centerY() + 100;
+    hintsMessage->toFront();
+  });
+  after(std::max(hideDelay, showDelay), [this] {
+    if (hintsMessage && !hintsMessage->isRemoved()) hintsMessage->hide();
+    hintsMessage = nullptr;
+  });
 }
 
 void scene_board::showDailyHelp() {

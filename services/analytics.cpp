@@ -53,4 +53,17 @@ void levelStarted(std::string_view levelName) {
                                                                 platform::Json{{"level_name", std::string(levelName)}});
 }
 
+void levelCompleted(int level) {
+  if (!comm::firebase_analytics::isStarted()) return;
+  auto& a = platform::native::get<platform::native::Analytics>();
+  a.logEvent("level_up", platform::Json{{"level", level}});
+  a.logEvent("level_end", platform::Json{{"level_name", std::to_string(level)}});
+}
+
+void levelCompleted(std::string_view levelName) {
+  if (!comm::firebase_analytics::isStarted()) return;
+  platform::native::get<platform::native::Analytics>().logEvent("level_end",
+                                                                platform::Json{{"level_name", std::string(levelName)}});
+}
+
 }  // namespace comm_analytics

@@ -28,5 +28,9 @@ bool report(std::string_view category, std::string_view action, std::string_view
 void reportOnce(std::string_view action, std::string_view label = {});
 // "level_start" {level_name}: a level number or a dated puzzle's date.
 void levelStarted(std::string_view levelName);
+// A map level ends: "level_up" {level}, then "level_end" {level_name}.
+void levelCompleted(int level);
+// A dated puzzle ends: "level_end" {level_name} with its date text.
+void levelCompleted(std::string_view levelName);
 
 }  // namespace comm_analytics

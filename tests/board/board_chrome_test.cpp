@@ -193,7 +193,7 @@ TEST_F(ChromeTest, TheFirstDatedPuzzleHidesTheButtonsUntilItsHelpCloses) {
   EXPECT_FALSE(b->footer->buttonsVisible());
   screen->calls.clear();
   rt->advance(2000);
-  EXPECT_EQ(screen->calls, (std::vector<std::string>{"pause"}));
+  EXPECT_EQ(screen->calls, (std::vector<std::string>{"showIntroAnim", "pause"}));
   EXPECT_EQ(shownDialogs(), 1);
   // The help's button: the countdowns stand still until 5000 ms after the dialog has closed,
   // and the buttons pop in meanwhile.
@@ -202,10 +202,10 @@ TEST_F(ChromeTest, TheFirstDatedPuzzleHidesTheButtonsUntilItsHelpCloses) {
   ASSERT_TRUE(found);
   found->deliverTap({});
   rt->advance(4900);
-  EXPECT_EQ(screen->calls, (std::vector<std::string>{"pause"}));
+  EXPECT_EQ(screen->calls, (std::vector<std::string>{"showIntroAnim", "pause"}));
   EXPECT_TRUE(b->footer->buttonsVisible());
   rt->advance(1100);
-  EXPECT_EQ(screen->calls, (std::vector<std::string>{"pause", "resume"}));
+  EXPECT_EQ(screen->calls, (std::vector<std::string>{"showIntroAnim", "pause", "resume"}));
   b->moveBack();
   rt->advance(400);
 

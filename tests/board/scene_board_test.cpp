@@ -128,7 +128,7 @@ TEST_F(BoardTest, StarredDaysKeepTheirProgressAndNewDaysStartAfresh) {
 
 TEST_F(BoardTest, TheScreenSeesTheContractsOrder) {
   setCoins(100);
-  auto* b = open({{"puzzleIndex", 5}});
+  auto* b = open({{"puzzleIndex", 5}}, 1600);  // the intro band has left
   ASSERT_TRUE(b && screen);
   EXPECT_EQ(screen->calls, (std::vector<std::string>{"new", "showIntroAnim"}));
   // Coins were hidden before the grid showed: level 5's two words, one coin each.

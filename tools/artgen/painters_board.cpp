@@ -247,6 +247,39 @@ Painted paintBoardArt(const json& e) {
       p.color(pal::green);
       cairo_set_line_width(cr, S * 0.14);
       cairo_stroke(cr);
+    } else if (what == "starEmpty") {
+      // The place of a star not won: a dark hollow with a light rim.
+      starPath(cr, S / 2, S / 2 + S * 0.03, S * 0.47, S * 0.2);
+      p.color(pal::ultraDarkBlue, 0.55);
+      cairo_fill_preserve(cr);
+      p.color(pal::white, 0.65);
+      cairo_set_line_width(cr, std::max(1.5, S * 0.035));
+      cairo_stroke(cr);
+    } else if (what == "introBg") {
+      // The intro band, drawn in greys so the kind's colour tints it: light in the middle,
+      // deeper towards its edges, with a bright line along each edge.
+      const double W = img.width(), H = img.height();
+      cairo_rectangle(cr, 0, 0, W, H);
+      cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, H);
+      cairo_pattern_add_color_stop_rgb(g, 0, 0.72, 0.72, 0.72);
+      cairo_pattern_add_color_stop_rgb(g, 0.5, 1, 1, 1);
+      cairo_pattern_add_color_stop_rgb(g, 1, 0.66, 0.66, 0.66);
+      cairo_set_source(cr, g);
+      cairo_fill(cr);
+      cairo_pattern_destroy(g);
+      for (double y : {5.0, H - 5}) {
+        cairo_rectangle(cr, 0, y - 2, W, 4);
+        p.color(pal::white, 0.9);
+        cairo_fill(cr);
+      }
+    } else if (what == "introBar") {
+      // The white bar across the band that carries the badge and the title.
+      const double W = img.width(), H = img.height();
+      cairo_rectangle(cr, 0, 6, W, H - 12);
+      fillVertical(cr, 6, H - 6, pal::white, hex("#e9f1f4"));
+      cairo_rectangle(cr, 0, H - 8, W, 4);
+      p.color(pal::ultraDarkBlue, 0.18);
+      cairo_fill(cr);
     } else if (what == "rays") {
       for (int i = 0; i < 12; ++i) {
         const double a0 = i * M_PI / 6, a1 = a0 + M_PI / 14;

@@ -1,0 +1,69 @@
+#pragma once
+// The daily stars: 0 to 3 stars for every calendar day since the month daily puzzles began.
+// A daily puzzle keeps its stars under its own date, an event-island level under the date of
+// its event day, so one store serves the calendar, the daily button and the event islands.
+//
+// Month-stars word array: month m (counted from the start month, index 0) uses the 32-bit
+// words 2m (days 1 to 16) and 2m + 1 (days 17 to 31), two bits a day, day d of the first
+// word in bits 2(d - 1) and 2(d - 1) + 1. Words are kept as signed 32-bit numbers; a word past
+// the array's end reads 0.
+//
+// Stored in the settings ("dailySolved_v2") in the packed form of dailyProgressCompression,
+// whose header carries the star total. The first use loads the store; every change saves it.
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "foundation/time/date.hpp"
+#include "platform/core/event_bus.hpp"  // platform::Json
+
+namespace dailyProgressCompression {
+
+using Words = std::vector<std::int32_t>;
+
+// A non-empty list whose first element, read as a 32-bit word, has the top byte 0xF2.
+bool isCompressedFormat(const platform::Json& value);
+// The packed form of a month-stars word array: the header (0xF2000000 plus the star total)
+// and blocks (single months, runs of full months, runs of mixed months), or the raw array
+// when that is not longer. Every element a signed 32-bit number.
+platform::Json encode(const Words& months, const ::date& start);
+// The month-stars word array of a packed value (a list without a header is read as blocks).
+Words decode(const platform::Json& packed, const ::date& start);
+// The total in the header; 0 for a missing or empty list, nothing without a header.
+std::optional<int> getTotalStarsQuick(const platform::Json& packed);
+
+// The number of days of month m after the start month.
+int monthLength(const ::date& start, int m);
+
+}  // namespace dailyProgressCompression
+
+namespace dailyProgress {
+
+// The date of configuration member dailyStartDate (only its year and month count).
+::date startDate();
+// The day's stars, 0 to 3; 0 for a day without a word and for any day before the start month.
+int getDateStars(const ::date& day);
+// The sum of the stars of every day of the date's calendar month.
+int getMonthStars(const ::date& day);
+// The star total (the header of the packed copy).
+int getTotalStars();
+// Records the day's stars (a later value replaces an earlier one, also a lower one), marks
+// them for upload, saves, and asks the sync manager to upload 1 ms later when a player is
+// signed in. eventLevel: the event-island level, when the day is one. True.
+bool dailySolved(const ::date& day, int stars, std::optional<int> eventLevel = std::nullopt);
+// True when that day has at least one star.
+bool isSolved(const ::date& day);
+// The packed form of the stars as it is stored (the header alone before any star).
+platform::Json getDataForSync();
+// The packed event score kept beside the stars, or nothing.
+std::optional<std::int64_t> getRamadanData();
+// Whether the stars changed since the account layer last uploaded them.
+bool needsSync();
+void markSynced();
+bool isReady();
+// The live month-stars word array.
+const dailyProgressCompression::Words& getMonthsStarsArray();
+// Empties the stars and the event score (marked for upload) and saves.
+void reset();
+
+}  // namespace dailyProgress

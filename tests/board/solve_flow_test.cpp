@@ -1,0 +1,301 @@
+// The end of a level on the board: what a solve records for each source of level, the
+// completion popup on the virtual clock, the intro band, and the coin tiles' pay rules and
+// credits.
+#include "board_scene_fixture.hpp"
+
+#include "board/board_header.hpp"
+#include "board/level_intro.hpp"
+#include "daily/daily_progress.hpp"
+#include "map/cards.hpp"
+#include "map/leaderboard.hpp"
+#include "puzzle/model/daily_stat.hpp"
+#include "ui/dialogs/popup_scene.hpp"
+
+namespace boardtest {
+namespace {
+
+class SolveTest : public BoardTest {
+ protected:
+  void SetUp() override {
+    BoardTest::SetUp();
+    app_settings::set(app_settings::dailyExplained, true);  // no first-day help over the popup
+    setCoins(100);
+  }
+  bool popupOpen() { return rt->scenes().overlayName() == popup_scene::kName; }
+  std::string text(const std::string& name) {
+    auto o = std::dynamic_pointer_cast<platform::Text>(shown(name));
+    return o ? o->text() : "<none>";
+  }
+  // Opens a level and lets the intro band go.
+  scene_board* play(const Json& params) { return open(params, 1600); }
+};
+
+TEST_F(SolveTest, AFirstSolveRaisesTheLevelAndAReplayOnlyReplays) {
+  app_settings::set(app_settings::maxSolvedLevelKey, 4);
+  struct Case {
+    const char* what;
+    Json params;
+    int maxAfter;
+    bool progress;        // mapShowProg set
+    Json showSp;          // showSpProg afterwards
+    int leaderboardLevel; // where the player stands
+  };
+  const Case cases[] = {
+      {"first solve", {{"puzzleIndex", 5}}, 5, true, 5, 6},
+      {"replay", {{"puzzleIndex", 3}}, 5, false, 3, 6},
+      {"random replay", {{"puzzleIndex", 2}, {"randomPuzzle", true}}, 5, false, nullptr, 6},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    app_settings::set(app_settings::mapShowProg, nullptr);
+    app_settings::set(app_settings::showSpProg, nullptr);
+    auto* b = play(c.params);
+    ASSERT_TRUE(b);
+    b->puzzleFinished(300);
+    EXPECT_EQ(app_settings::get(app_settings::maxSolvedLevelKey), c.maxAfter);
+    EXPECT_EQ(app_settings::get(app_settings::mapShowProg).is_boolean(), c.progress);
+    EXPECT_EQ(app_settings::get(app_settings::showSpProg), c.showSp);
+    EXPECT_EQ(Leaderboard::getInstance().getPlayers(c.leaderboardLevel), std::vector<std::string>{"local"});
+    b->moveBack();
+    rt->advance(400);
+  }
+}
+
+TEST_F(SolveTest, TheLevelsStoredProgressIsDeletedAndALetterMixIsListedOnce) {
+  app_settings::set(app_settings::maxSolvedLevelKey, 20);
+  int mix = 0;
+  for (int i = 1; i < 60 && !mix; ++i)
+    if (puzzles::at(i) && puzzles::at(i)->value("type", 0) == int(Puzzle::Type::CookWords)) mix = i;
+  ASSERT_GT(mix, 0) << "the catalogue has a letter-mix level";
+  for (int round = 0; round < 2; ++round) {
+    auto* b = play({{"puzzleIndex", mix}});
+    ASSERT_TRUE(b);
+    b->puzzleFinished();
+    b->moveBack();
+    rt->advance(400);
+  }
+  EXPECT_EQ(app_settings::get(app_settings::solvedSpecial), Json::array({mix}));
+}
+
+TEST_F(SolveTest, ThePopupOpensAfterTheScreensDelayAndItsButtonGoesBackToTheMap) {
+  auto* b = play({{"puzzleIndex", 2}});
+  ASSERT_TRUE(b);
+  b->puzzleFinished(2000);
+  b->puzzleFinished(10);  // once per solve
+  rt->advance(1999);
+  EXPECT_FALSE(popupOpen());
+  rt->advance(1);
+  ASSERT_TRUE(popupOpen());
+  EXPECT_EQ(shown("stars"), nullptr);  // a map level has no star row
+  EXPECT_EQ(shown("التـالي !"), nullptr);  // the button shows 1430 ms after opening
+  rt->advance(1430 + 400);
+  auto next = shown("التـالي !");
+  ASSERT_TRUE(next);
+  EXPECT_EQ(text("levelNumber"), "2");
+  auto s = screen;
+  next->deliverTap({});
+  rt->advance(1000);
+  EXPECT_EQ(rt->scenes().currentSceneName(), "scene_map");
+  EXPECT_EQ(s->calls.back(), "clearPuzzle");
+  EXPECT_EQ(rt->scenes().getScene(scene_board::kName), nullptr);
+}
+
+TEST_F(SolveTest, LeavingWithinTheDelayKeepsTheResultAndOpensNoPopup) {
+  auto* b = play({{"puzzleIndex", 3}});
+  ASSERT_TRUE(b);
+  b->puzzleFinished(1000);
+  b->moveBack();
+  rt->advance(3000);
+  EXPECT_FALSE(popupOpen());
+  EXPECT_EQ(app_settings::get(app_settings::maxSolvedLevelKey), 3);
+}
+
+TEST_F(SolveTest, DatedPuzzlesRecordTheirStars) {
+  struct Case {
+    const char* what;
+    Json params;
+    std::optional<int> passed;  // by the screen
+    int recorded;               // stars of the day afterwards
+    bool row;                   // the popup shows a star row
+  };
+  const Case cases[] = {
+      {"no star won counts as one", {{"daily", true}, {"puzzData", dayRecord(5, "2024-03-10")}}, 0, 1, true},
+      {"two stars", {{"daily", true}, {"puzzData", dayRecord(5, "2024-03-11")}}, 2, 2, true},
+      {"World Cup days always earn three",
+       {{"daily", true}, {"localDaily", true}, {"puzzData", worldcupDay(4, "2024-03-12")}, {"worldcupLevel", 4},
+        {"monthlyLevel", 4}},
+       1, 3, true},
+      // Without countdowns the day still counts as solved before its progress goes.
+      {"no countdowns", {{"daily", true}, {"puzzData", dayRecord(5, "2024-03-13")}}, std::nullopt, 1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto* b = play(c.params);
+    ASSERT_TRUE(b);
+    const ::date day = *b->puzzle()->date;
+    b->puzzleFinished(200, c.passed);
+    EXPECT_EQ(dailyProgress::getDateStars(day), c.recorded);
+    EXPECT_EQ(app_settings::get(app_settings::lastStars), day.fmt("%Y-%m-%d"));
+    rt->advance(800);
+    ASSERT_TRUE(popupOpen());
+    EXPECT_EQ(shown("stars") != nullptr, c.row);
+    b->moveBack();
+    rt->advance(400);
+  }
+  EXPECT_EQ(app_settings::get(app_settings::showMonthlyProg), 4);
+  EXPECT_TRUE(app_settings::get(app_settings::maxSolvedLevelKey).is_null() ||
+              app_settings::get(app_settings::maxSolvedLevelKey) == 0);
+}
+
+TEST_F(SolveTest, ADayThatHadItsStarsRecordsNothingAndShowsNoStars) {
+  auto rec = dayRecord(5, "2024-03-20");
+  dailyProgress::dailySolved(*::date::parse("2024-03-20"), 3);
+  dailyStat::setTimers("2024-03-20", Json{{"ticks", 5}});
+  auto* b = play({{"daily", true}, {"puzzData", rec}, {"hasStars", true}});
+  ASSERT_TRUE(b);
+  // A crossword passes 0 for a starred day: still no row, no coins.
+  b->puzzleFinished(200, 0);
+  rt->advance(3000);
+  ASSERT_TRUE(popupOpen());
+  EXPECT_EQ(shown("stars"), nullptr);
+  EXPECT_EQ(coinsManager::coins(), 100);
+  EXPECT_EQ(dailyProgress::getDateStars(*::date::parse("2024-03-20")), 3);
+  EXPECT_TRUE(app_settings::get(app_settings::lastStars).is_null());
+  EXPECT_TRUE(dailyStat::getTimers("2024-03-20").has_value());  // its stored state stays
+}
+
+TEST_F(SolveTest, StarCoinsArePaidWhenThePopupOpensAndShownStarByStar) {
+  auto* b = play({{"daily", true}, {"puzzData", dayRecord(5, "2024-03-11")}});
+  ASSERT_TRUE(b);
+  b->puzzleFinished(100, 2);
+  rt->advance(100);
+  ASSERT_TRUE(popupOpen());
+  EXPECT_EQ(coinsManager::coins(), 110);  // 5 + 5, all of it at the opening
+  EXPECT_EQ(b->header->hintCountText->text(), "100");
+  rt->advance(899);
+  EXPECT_EQ(text("starCoins"), "");
+  rt->advance(1);
+  EXPECT_EQ(text("starCoins"), "5");
+  EXPECT_EQ(b->header->hintCountText->text(), "105");
+  rt->advance(600);
+  EXPECT_EQ(text("starCoins"), "10");
+  EXPECT_EQ(b->header->hintCountText->text(), "110");
+}
+
+TEST_F(SolveTest, LeavingBeforeTheThirdStarsCoinsShowLosesNothing) {
+  auto* b = play({{"daily", true}, {"puzzData", dayRecord(5, "2024-03-14")}});
+  ASSERT_TRUE(b);
+  b->puzzleFinished(100, 3);
+  rt->advance(100 + 1430 + 400);
+  auto great = shown("رائــع");
+  ASSERT_TRUE(great);
+  great->deliverTap({});
+  rt->advance(2000);
+  EXPECT_EQ(rt->scenes().currentSceneName(), "scene_map");
+  EXPECT_EQ(coinsManager::coins(), 120);  // 5 + 5 + 10
+}
+
+TEST_F(SolveTest, TheIntroBandLeavesAtItsTimeOrOnATapOnceItHasArrived) {
+  auto* b = open({{"puzzleIndex", 6}}, 10);
+  ASSERT_TRUE(b && b->intro);
+  auto band = b->intro->band;
+  EXPECT_EQ(std::dynamic_pointer_cast<platform::Text>(b->intro->title)->text(), Puzzle::getTitle(*b->puzzle()));
+  band->deliverTap({});  // still sliding in: swallowed
+  rt->advance(100);
+  EXPECT_FALSE(b->intro->hiding);
+  EXPECT_EQ(screen->calls, (std::vector<std::string>{"new"}));
+  rt->advance(1389);
+  EXPECT_EQ(screen->calls, (std::vector<std::string>{"new"}));
+  rt->advance(1);
+  EXPECT_EQ(screen->calls, (std::vector<std::string>{"new", "showIntroAnim"}));
+  rt->advance(400);
+  EXPECT_EQ(b->intro->numChildren(), 0) << "the band and its dim layer are gone";
+  b->moveBack();
+  rt->advance(400);
+
+  b = open({{"puzzleIndex", 6}}, 900);  // arrived
+  b->intro->band->deliverTap({});
+  EXPECT_EQ(screen->calls, (std::vector<std::string>{"new", "showIntroAnim"}));
+  rt->advance(2000);  // the timer was cancelled: no second call
+  EXPECT_EQ(screen->calls, (std::vector<std::string>{"new", "showIntroAnim"}));
+}
+
+TEST_F(SolveTest, IntroTitlesOfDatedPuzzles) {
+  auto p = Puzzle::create(*puzzles::at(5));
+  ASSERT_TRUE(p);
+  p->ramadanLevel = 12;
+  EXPECT_EQ(LevelIntro::titleFor(*p, true), "لغز 12 رمضان ");
+  p->ramadanLevel = 31;
+  EXPECT_EQ(LevelIntro::titleFor(*p, true), "لغز العيد");
+  p->ramadanLevel.reset();
+  p->worldcupLevel = 29;
+  EXPECT_EQ(LevelIntro::titleFor(*p, true), "لغز 29 - كأس العالم");
+  p->worldcupLevel = 30;
+  EXPECT_EQ(LevelIntro::titleFor(*p, true), "لغز النهائي");
+  p->worldcupLevel.reset();
+  p->date = ::date::parse("2024-03-11");
+  EXPECT_EQ(LevelIntro::titleFor(*p, true), "لغز " + p->date->fmt("${Aarb}: ") + Puzzle::getTitle(*p));
+  EXPECT_EQ(LevelIntro::titleFor(*p, false), Puzzle::getTitle(*p));
+}
+
+TEST_F(SolveTest, CoinTilesPayByTheLevelsRule) {
+  app_settings::set(app_settings::maxSolvedLevelKey, 10);
+  app_settings::set(app_settings::solvedSpecial, Json::array({7}));
+  struct Case {
+    const char* what;
+    Json params;
+    bool special;
+    int paid;
+  };
+  const Case cases[] = {
+      {"a new level", {{"puzzleIndex", 11}}, false, 2},
+      {"a replay", {{"puzzleIndex", 9}}, false, 0},
+      {"a letter mix not yet finished", {{"puzzleIndex", 8}}, true, 2},
+      {"a letter mix already paid", {{"puzzleIndex", 7}}, true, 0},
+      {"a dated day, solved or not", {{"daily", true}, {"puzzData", dayRecord(5, "2024-03-15")}, {"hasStars", true}}, false, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    setCoins(100);
+    auto* b = play(c.params);
+    ASSERT_TRUE(b);
+    b->AddCoins({{100, 700}, {200, 700}}, false, c.special);
+    EXPECT_EQ(coinsManager::coins(), 100 + c.paid);  // credited at the call
+    rt->advance(3000);
+    EXPECT_EQ(coinsManager::coins(), 100 + c.paid);
+    EXPECT_EQ(b->header->hintCountText->text(), std::to_string(100 + c.paid));
+    b->moveBack();
+    rt->advance(400);
+  }
+}
+
+TEST_F(SolveTest, CoinsLandInTheCounterOneByOne) {
+  auto* b = play({{"puzzleIndex", 12}});
+  ASSERT_TRUE(b);
+  clearPlayedSounds();
+  b->AddCoins({{100, 800}, {300, 800}, {500, 800}}, false);
+  EXPECT_EQ(coinsManager::coins(), 103);
+  EXPECT_EQ(b->header->hintCountText->text(), "100");
+  EXPECT_TRUE(playedSounds().empty());
+  const int landings[] = {1250, 1400, 1550};
+  platform::Ms now = 0;
+  for (int i = 0; i < 3; ++i) {
+    rt->advance(landings[i] - 1 - now);
+    EXPECT_EQ(b->header->hintCountText->text(), std::to_string(100 + i)) << i;
+    rt->advance(1);
+    now = landings[i];
+    EXPECT_EQ(b->header->hintCountText->text(), std::to_string(101 + i)) << i;
+  }
+  EXPECT_EQ(playedSounds().size(), 3u);
+  rt->advance(200);
+  EXPECT_EQ(shown("flyingCoin"), nullptr);
+
+  // Coins still flying when the player leaves were the player's all the same.
+  b->AddCoins({{100, 800}, {300, 800}}, true);
+  b->moveBack();
+  rt->advance(3000);
+  EXPECT_EQ(coinsManager::coins(), 105);
+}
+
+}  // namespace
+}  // namespace boardtest
