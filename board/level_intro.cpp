@@ -19,6 +19,8 @@ using platform::files::Dir;
 
 namespace {
 
+constexpr double kBadgeRadius = 40;
+
 void tint(const Ref<platform::DisplayObject>& o, std::string_view hex, double alpha = 1) {
   if (auto c = colors::toRGB(hex, alpha)) o->setFillColor(c->r, c->g, c->b, c->a);
 }
@@ -27,11 +29,11 @@ void tint(const Ref<platform::DisplayObject>& o, std::string_view hex, double al
 Ref<platform::Group> badge(const Ref<platform::Group>& parent, const std::string& color, long long number) {
   auto g = platform::display::newGroup(parent);
   g->name = "levelBadge";
-  auto shadow = platform::display::newCircle(g, 0, 6, 62);
+  auto shadow = platform::display::newCircle(g, 0, 5, kBadgeRadius);
   shadow->setFillColor(0, 0, 0, 0.25);
-  auto rim = platform::display::newCircle(g, 0, 0, 62);
+  auto rim = platform::display::newCircle(g, 0, 0, kBadgeRadius);
   rim->setFillColor(1, 1, 1);
-  auto face = platform::display::newCircle(g, 0, 0, 52);
+  auto face = platform::display::newCircle(g, 0, 0, kBadgeRadius - 7);
   tint(face, color);
   NumberImageOptions n;
   n.parent = g;
@@ -42,7 +44,7 @@ Ref<platform::Group> badge(const Ref<platform::Group>& parent, const std::string
     return LevelsSheet::newNumberImage(p, d, w, h);
   };
   auto digits = NumberImage::create(n);
-  digits->y = -0.1 * 104;
+  digits->y = -0.1 * 2 * (kBadgeRadius - 7);
   digits->name = "levelNumber";
   return g;
 }
@@ -130,7 +132,7 @@ Ref<LevelIntro> LevelIntro::create(const Options& o) {
   t.align = platform::TextAlign::Center;
   self->title = platform::display::newText(t);
   self->title->name = "introTitle";
-  self->title->y = 0.15 * barH + self->title->height() * 0.15;
+  self->title->y = 0.15 * barH;
   tint(self->title, colors::darkBlue);
   // A long title keeps inside the screen.
   if (self->title->width() > W - 40) self->title->xScale = self->title->yScale = (W - 40) / self->title->width();

@@ -23,6 +23,7 @@
 #include "platform/core/console.hpp"
 #include "platform/core/runtime.hpp"
 #include "platform/core/tween.hpp"
+#include "platform/display/emitter.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/services/files.hpp"
 #include "puzzle/model/daily_stat.hpp"
@@ -96,6 +97,7 @@ constexpr platform::Ms kStarCoinMs = 300;
 void scene_board::puzzleFinished(std::optional<platform::Ms> delay, std::optional<int> stars) {
   if (finished_ || !puzzle_) return;
   finished_ = true;
+  finishReport_ = FinishReport{delay, stars};
   Puzzle& p = *puzzle_;
   const bool fresh = !p.alreadyHasStars;
 
@@ -271,9 +273,15 @@ void scene_board::revealWellDone(std::optional<int> stars) {
     popIn(number, typed ? 1200 : 800, 300);
   }
 
-  // Fireworks over the content.
-  after(kFireworksMs, [weakContent] {
-    if (auto c = weakContent.lock(); c && !c->isRemoved()) Sounds::play(Sounds::fSounds, 3);
+  // Fireworks above the middle of the content; the burst ends and goes by itself.
+  after(kFireworksMs, [weakContent, stars] {
+    auto c = weakContent.lock();
+    if (!c || c->isRemoved()) return;
+    if (auto fw = platform::display::newEmitter(c, "fireworks.json", Dir::Resource)) {
+      fw->name = "fireworks";
+      fw->y = stars ? -150 : -60;
+    }
+    Sounds::play(Sounds::fSounds, 3);
   });
 
   // The star row: each star lands in turn and, on a day that pays, brings its coins.
@@ -303,7 +311,7 @@ void scene_board::revealWellDone(std::optional<int> stars) {
       total->x = -70;
       total->y = 90;
       coinSpot = platform::display::newGroup(content);
-      coinSpot->x = -170;
+      coinSpot->x = -185;
       coinSpot->y = 90;
     }
     auto shown = std::make_shared<int>(0);
@@ -362,6 +370,7 @@ void scene_board::revealWellDone(std::optional<int> stars) {
   o.skipBg = ramadan;
   o.scaleRatio = ratio;
   o.positiveText = dated_ ? "رائــع" : "التـالي !";
+  o.buttonWidth = 260;
   o.posButtonDelay = kPopupButtonMs;
   o.sound = std::string();
   o.headerColor = "blue";

@@ -87,8 +87,14 @@ TEST_F(SolveTest, ThePopupOpensAfterTheScreensDelayAndItsButtonGoesBackToTheMap)
   rt->advance(1);
   ASSERT_TRUE(popupOpen());
   EXPECT_EQ(shown("stars"), nullptr);  // a map level has no star row
+  clearPlayedSounds();
+  rt->advance(679);
+  EXPECT_EQ(shown("fireworks"), nullptr);
+  rt->advance(1);
+  EXPECT_TRUE(shown("fireworks"));
+  EXPECT_FALSE(playedSounds().empty());
   EXPECT_EQ(shown("التـالي !"), nullptr);  // the button shows 1430 ms after opening
-  rt->advance(1430 + 400);
+  rt->advance(1430 + 400 - 680);
   auto next = shown("التـالي !");
   ASSERT_TRUE(next);
   EXPECT_EQ(text("levelNumber"), "2");
