@@ -25,6 +25,7 @@
 #include "platform/core/tween.hpp"
 #include "platform/display/emitter.hpp"
 #include "platform/display/stage.hpp"
+#include "platform/services/random.hpp"
 #include "platform/services/files.hpp"
 #include "puzzle/model/daily_stat.hpp"
 #include "services/ads.hpp"
@@ -89,6 +90,8 @@ constexpr platform::Ms kFireworksMs = 680;
 constexpr platform::Ms kStarStepMs = 600;
 constexpr platform::Ms kStarLandMs = 700;
 constexpr platform::Ms kStarCoinMs = 300;
+constexpr int kBalls = 10;
+constexpr platform::Ms kBallsFromMs = 1000, kBallStepMs = 200, kBallFlightMs = 2400;
 
 }  // namespace
 
@@ -352,6 +355,28 @@ void scene_board::revealWellDone(std::optional<int> stars) {
           t2->setText(std::to_string(*shown));
           if (header) header->setCoins(shownBefore + *shown);
           Sounds::play(Sounds::coinShow);
+        });
+      });
+    }
+  }
+
+  // A World Cup day lets balls fly up from the bottom edge and fall back, over the popup.
+  if (worldcup && configFlag(app_configuration::fallingballs)) {
+    const double originY = ca.centerY() + content->y;  // the content's origin on the screen
+    for (int n = 1; n <= kBalls; ++n) {
+      after(kBallsFromMs + kBallStepMs * n, [weakContent, ca, originY] {
+        auto c = weakContent.lock();
+        if (!c || c->isRemoved()) return;
+        const double x = double(platform::random().uniformInt(0, std::int64_t(ca.width))) - ca.centerX();
+        auto ball = ballAnim::showSprite(c, x, ca.height - originY);
+        if (!ball) return;
+        ball->name = "ball";
+        ballAnim::playSeq(ball, "allWay");
+        const double top = -originY + ball->height() / 2;
+        tweenTo(ball, {prop::y(top)}, kBallFlightMs / 2).ease(platform::easing::outQuad).then([ball, ca, originY] {
+          tweenTo(ball, {prop::y(ca.height - originY + ball->height())}, kBallFlightMs / 2)
+              .ease(platform::easing::inQuad)
+              .then([ball] { ball->removeSelf(); });
         });
       });
     }

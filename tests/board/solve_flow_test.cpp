@@ -90,11 +90,11 @@ TEST_F(SolveTest, ThePopupOpensAfterTheScreensDelayAndItsButtonGoesBackToTheMap)
   clearPlayedSounds();
   rt->advance(679);
   EXPECT_EQ(shown("fireworks"), nullptr);
-  rt->advance(1);
+  rt->advance(50);  // its first particles are out
   EXPECT_TRUE(shown("fireworks"));
   EXPECT_FALSE(playedSounds().empty());
   EXPECT_EQ(shown("التـالي !"), nullptr);  // the button shows 1430 ms after opening
-  rt->advance(1430 + 400 - 680);
+  rt->advance(1430 + 400 - 730);
   auto next = shown("التـالي !");
   ASSERT_TRUE(next);
   EXPECT_EQ(text("levelNumber"), "2");
@@ -145,6 +145,8 @@ TEST_F(SolveTest, DatedPuzzlesRecordTheirStars) {
     rt->advance(800);
     ASSERT_TRUE(popupOpen());
     EXPECT_EQ(shown("stars") != nullptr, c.row);
+    rt->advance(600);  // the first ball of a World Cup day is up by now
+    EXPECT_EQ(shown("ball") != nullptr, b->puzzle()->worldcupLevel.has_value());
     b->moveBack();
     rt->advance(400);
   }
