@@ -89,7 +89,11 @@ Ref<LevelIntro> LevelIntro::create(const Options& o) {
   self->dim->name = "introDim";
   self->dim->setFillColor(0, 0, 0, 0.4);
   self->dim->alpha = 0;
-  self->dim->addTouchListener([](const platform::TouchEvent&) { return true; });
+  std::weak_ptr<LevelIntro> weakSelf = self;
+  self->dim->addTouchListener([weakSelf](const platform::TouchEvent&) {
+    auto s = weakSelf.lock();
+    return s && !s->hiding;  // a leaving band lets the board have the touches
+  });
   self->dim->addTapListener([](const platform::TapEvent&) { return false; });
   platform::tweenTo(self->dim, {prop::alpha(1)}, dimTime).delay(dimTime);
 

@@ -138,17 +138,29 @@ TEST_F(Game, APackBoughtFromTheBoardStaysBoughtAcrossARestart) {
 
 TEST_F(Game, TheSecondLevelIsPlayedToItsEndByTracingItsWordsOverTheTiles) {
   const std::string out = (dir / "shots").string();
+  // The intro band names the level and leaves by itself; the last word pays its coin tiles,
+  // the completion popup opens, and its button leads back to the map.
   auto r = runGame({"--headless", "--open-level", "2", "--out", out, "--script",
                     file("level2.txt",
-                         "wait 1500\nshot level2-start\nexpect-no-text فطر\n"
+                         "wait 800\nshot level2-intro\nwait 2700\nshot level2-start\nexpect-no-text فطر\n"
                          "drag-names tile:3,1 tile:2,1 tile:1,1 900\nwait-until-text فطر 1500\nshot level2-word\n"
                          "drag-names tile:1,2 tile:1,3 tile:2,2 900\nwait-until-text خشب 1500\n"
                          "drag-names tile:3,3 tile:3,2 tile:2,3 900\nwait-until-text عشب 1500\n"
-                         "wait 1500\nshot level2-solved\n")},
+                         "wait-until-text أنهيت المرحلة 6000\nwait 700\nshot level2-solved\n"
+                         "wait-until-text التـالي ! 3000\nwait 400\nshot level2-popup\ntap-text التـالي !\n"
+                         "wait 1000\nexpect-scene scene_map\n")},
                    env());
   EXPECT_EQ(r.exitCode, 0) << r.output;
-  for (const char* shot : {"level2-start", "level2-word", "level2-solved"})
+  for (const char* shot : {"level2-intro", "level2-start", "level2-word", "level2-solved", "level2-popup"})
     EXPECT_TRUE(fs::exists(fs::path(out) / (std::string(shot) + ".png"))) << shot;
+  // The settings file holds the raised level.
+  std::string settings;
+  for (const auto& e : fs::recursive_directory_iterator(data))
+    if (e.path().filename().string().rfind("settings1", 0) == 0) {
+      std::ifstream in(e.path());
+      settings.assign(std::istreambuf_iterator<char>(in), {});
+    }
+  EXPECT_NE(settings.find("\"maxSolvedLevelKey\":2"), std::string::npos) << settings;
 }
 
 TEST_F(Game, OnARealDisplayTheWindowOpensAndATerminationEndsTheGameCleanly) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "board/recording_screen.hpp"
+#include "board/level_intro.hpp"
 #include "board/scene_board.hpp"
 #include "economy/coins_manager.hpp"
 #include "foundation/stores/app_settings.hpp"
@@ -81,6 +82,14 @@ class BoardTest : public ::testing::Test {
     o.params = params;
     rt->scenes().go(scene_board::kName, o);
     rt->advance(settle);
+    return board();
+  }
+  // Opens the board and sends the level intro band away at once, as a tap on it does once it
+  // has arrived: the screen's intro starts 1 ms after the opening.
+  scene_board* openPastIntro(const Json& params, platform::Ms settle = 50) {
+    auto* b = open(params, 1);
+    if (b && b->intro) b->intro->hide();
+    rt->advance(settle - 1);
     return board();
   }
   scene_board* board() { return dynamic_cast<scene_board*>(rt->scenes().getScene(scene_board::kName)); }

@@ -32,11 +32,11 @@ class FillHelpTest : public boardtest::BoardTest {
     return b ? dynamic_cast<FillWord*>(b->screen().get()) : nullptr;
   }
   FillWord* openLevel(int level) {
-    open({{"puzzleIndex", level}}, 50);
+    openPastIntro({{"puzzleIndex", level}}, 50);
     return current();
   }
   FillWord* openRecord(const Json& record, int index) {
-    open({{"puzzData", record}, {"puzzleIndex", index}}, 50);
+    openPastIntro({{"puzzData", record}, {"puzzleIndex", index}}, 50);
     return current();
   }
   platform::Point centre(FillWord* s, Cell c) { return s->getTileAt(c)->localToContent(0, 0); }

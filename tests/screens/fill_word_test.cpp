@@ -42,13 +42,13 @@ class FillWordTest : public boardtest::BoardTest {
 
   // Opens the board on the map level and lets the intro band leave.
   FillWord* openLevel(int level) {
-    open({{"puzzleIndex", level}}, 50);
+    openPastIntro({{"puzzleIndex", level}}, 50);
     return current();
   }
   FillWord* openRecord(const Json& record, Json params = Json::object()) {
     params["puzzData"] = record;
     if (!params.contains("puzzleIndex") && !params.contains("daily")) params["puzzleIndex"] = 7;
-    open(params, 50);
+    openPastIntro(params, 50);
     return current();
   }
   FillWord* current() {
@@ -102,10 +102,15 @@ TEST_F(FillWordTest, Level2IsPlayedToItsEndByTracingItsWords) {
   for (std::size_t w = 0; w < 3; ++w) {
     clearPlayedSounds();
     trace(s, s->fill->words[w]);
-    EXPECT_EQ(s->fill->foundWords.size(), w + 1);
     EXPECT_EQ(played("word_completed.mp3"), 1);
     // Each word in the next colour of the list, wrapping after the eleventh.
     EXPECT_EQ(FillWord::colorCursor(), (firstColor + int(w)) % 11 + 1);
+    if (w == 2) {
+      // The last word finishes the level: the board deletes its progress for a replay.
+      EXPECT_TRUE(s->fill->foundWords.empty());
+      break;
+    }
+    EXPECT_EQ(s->fill->foundWords.size(), w + 1);
     for (const auto& c : s->fill->words[w]) EXPECT_FALSE(s->fill->isAvailable(c));
   }
   // The word list shows every word; the board gets the finish with the plain level's wait.
@@ -211,8 +216,10 @@ TEST_F(FillWordTest, ThePaidHintChargesOnlyForANewLetter) {
   EXPECT_TRUE(s->exposeNext());
   EXPECT_TRUE(s->exposeNext());
   EXPECT_TRUE(board()->isFinished());
-  // Nothing left to show: no step, no charge.
-  EXPECT_FALSE(s->exposeNext());
+  // Solved: the board takes no more hints, so nothing is charged.
+  const int coins = coinsManager::coins();
+  board()->hintClicked();
+  EXPECT_EQ(coinsManager::coins(), coins);
 }
 
 TEST_F(FillWordTest, LayoutNumbers) {
