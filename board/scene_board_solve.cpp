@@ -11,6 +11,7 @@
 #include "daily/daily.hpp"
 #include "economy/aches.hpp"
 #include "economy/coins_manager.hpp"
+#include "economy/game_center.hpp"
 #include "foundation/config/app_configuration.hpp"
 #include "foundation/config/app_consts.hpp"
 #include "foundation/config/colors.hpp"
@@ -52,6 +53,11 @@ int setting(const char* key, int fallback = 0) {
 bool configFlag(std::string_view member) {
   const Json v = app_configuration::get(member);
   return v.is_boolean() ? v.get<bool>() : v.is_number() && v.get<double>() != 0;
+}
+
+std::string configText(std::string_view member) {
+  const Json v = app_configuration::get(member);
+  return v.is_string() ? v.get<std::string>() : std::string();
 }
 
 bool listed(const Json& list, int value) {
@@ -116,6 +122,7 @@ void scene_board::puzzleFinished(std::optional<platform::Ms> delay, std::optiona
         Daily::dailySolved(*p.date, recorded, p.monthlyLevel);
         app_settings::set(app_settings::lastStars, day);
         comm_analytics::report("Daily", "Solved", day, recorded);
+        Aches::levelSolved(std::nullopt, &p, true, Daily::getTotalStars());
       } else {
         platform::console::print("scene_board: a dated puzzle without a date; its stars are not recorded");
       }
@@ -133,6 +140,12 @@ void scene_board::puzzleFinished(std::optional<platform::Ms> delay, std::optiona
         const int rate = int(app_configuration::number(app_configuration::pcdLevelCommitRate));
         PlayerCloudData::SetMaxSolved(levelIndex_, rate == 0 || rate == 1 || (rate > 0 && levelIndex_ % rate == 0));
       }
+      const std::string board = configText(app_configuration::levelsLBId);
+      auto& service = comm_GGGameCenter::getInstance();
+      if (!board.empty() && board != "xxx" && service.isConnected()) {
+        service.setHighScore(board, levelIndex_, CurrentUserData::isValid() ? CurrentUserData::getId() : "");
+      }
+      Aches::levelSolved(levelIndex_, &p, false);
     } else {
       Aches::unlock("double_check");
     }
