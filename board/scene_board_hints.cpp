@@ -248,8 +248,10 @@ void scene_board::NotifyHints(platform::Ms showDelay, platform::Ms hideDelay) {
     tweenTo(light, {Spotlight::aspect(0.1)}, 200).delay(2000);
     std::weak_ptr<platform::Group> weakLayer = layer;
     tweenTo(light, {Spotlight::size(1), Spotlight::aspect(0.5)}, 300).delay(3200).then([this, weakLayer] {
-      if (auto l = weakLayer.lock()) l->removeSelf();
-      if (spotlight == weakLayer.lock()) spotlight = nullptr;
+      auto l = weakLayer.lock();
+      if (!l) return;
+      if (spotlight == l) spotlight = nullptr;
+      l->removeSelf();
     });
 
     GameMessage::Options m;

@@ -4,6 +4,8 @@
 #include "board_scene_fixture.hpp"
 
 #include "board/board_header.hpp"
+#include "board/kit/game_message.hpp"
+#include "board/kit/how_to_play.hpp"
 #include "board/level_intro.hpp"
 #include "daily/daily_progress.hpp"
 #include "map/cards.hpp"
@@ -303,6 +305,36 @@ TEST_F(SolveTest, CoinsLandInTheCounterOneByOne) {
   b->moveBack();
   rt->advance(3000);
   EXPECT_EQ(coinsManager::coins(), 105);
+}
+
+}  // namespace
+}  // namespace boardtest
+
+namespace boardtest {
+namespace {
+
+TEST_F(SolveTest, TheHintHelpLightsTheFooterAndTheBoardStopsTheTutorialHandWhenItLeaves) {
+  auto* b = open({{"puzzleIndex", 2}}, 10);  // level 2 presents the buttons after 2000 ms
+  ASSERT_TRUE(b);
+  rt->advance(1980);
+  EXPECT_EQ(b->spotlight, nullptr);
+  rt->advance(710);
+  ASSERT_TRUE(b->spotlight);
+  ASSERT_TRUE(b->hintsMessage);
+  EXPECT_EQ(std::dynamic_pointer_cast<platform::Text>(b->hintsMessage->text)->text(),
+            "لا تنسى إستعمال المساعدات المجانية!");
+  auto layer = b->spotlight;
+  rt->advance(3000);  // the light has opened to the whole screen and the layer is gone
+  EXPECT_TRUE(layer->isRemoved());
+  EXPECT_EQ(b->spotlight, nullptr);
+  rt->advance(600);  // 6000 ms after the call the bubble leaves
+  EXPECT_EQ(b->hintsMessage, nullptr);
+
+  HowToPlay::tapPlace(b->view(), 300, 300, {.taps = 5, .interval = 2000});
+  ASSERT_TRUE(HowToPlay::finger());
+  b->moveBack();
+  rt->advance(400);
+  EXPECT_EQ(HowToPlay::finger(), nullptr);
 }
 
 }  // namespace
