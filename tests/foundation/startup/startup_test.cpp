@@ -42,9 +42,9 @@ TEST_F(MainTest, StartsInItsFixedOrderAndOpensHome) {
   rt->advance(100);
   auto* home = rt->scenes().currentScene();
   ASSERT_TRUE(home);
-  bool titled = false;
-  for (int i = 1; auto c = home->view()->child(i); ++i) titled = titled || c->name == "title";
-  EXPECT_TRUE(titled);
+  bool logo = false;
+  for (int i = 1; auto c = home->view()->child(i); ++i) logo = logo || c->name == "logo";
+  EXPECT_TRUE(logo);
 }
 
 TEST_F(MainTest, WatchedVideoPaysSpinsOrCoins) {
