@@ -14,6 +14,7 @@
 #include "economy/wheel_button.hpp"
 #include "map/game_map.hpp"
 #include "map/home_logo.hpp"
+#include "map/map_button.hpp"
 #include "map/vansk_panel.hpp"
 #include "platform/core/console.hpp"
 #include "platform/core/runtime.hpp"
