@@ -1,6 +1,7 @@
 #include "screens/register_all.hpp"
 
 #include "board/screen_registry.hpp"
+#include "screens/cook_words.hpp"
 #include "screens/fill_word.hpp"
 
 namespace screens {
@@ -8,6 +9,7 @@ namespace screens {
 void registerAll() {
   // Each screen adds its line here.
   boardScreens::registerKind(Puzzle::Type::FillWord, &FillWord::create);
+  boardScreens::registerKind(Puzzle::Type::CookWords, &CookWords::create);
 }
 
 }  // namespace screens

@@ -1,0 +1,449 @@
+#include "screens/cook_words.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "board/scene_board.hpp"
+#include "foundation/config/app_consts.hpp"
+#include "foundation/config/colors.hpp"
+#include "foundation/device/comm_device.hpp"
+#include "foundation/helpers/string_utils.hpp"
+#include "foundation/stores/app_settings.hpp"
+#include "foundation/ui_helpers/sounds.hpp"
+#include "map/game_map.hpp"
+#include "platform/core/console.hpp"
+#include "platform/core/runtime.hpp"
+#include "platform/core/test_resets.hpp"
+#include "platform/core/tween.hpp"
+#include "platform/display/stage.hpp"
+#include "platform/services/random.hpp"
+
+using platform::Ms;
+using platform::Point;
+using platform::Ref;
+namespace prop = platform::prop;
+namespace easing = platform::easing;
+
+PV_TEST_RESET([] { CookWords::run() = CookWords::RunState{}; })
+
+namespace {
+
+platform::Runtime& rt() { return platform::Runtime::current(); }
+const platform::ContentArea& content() { return rt().stage().content(); }
+
+void paint(const Ref<platform::DisplayObject>& o, std::string_view hex, double alpha = 1) {
+  if (auto c = colors::toRGB(hex)) o->setFillColor(c->r, c->g, c->b, alpha);
+}
+
+constexpr std::string_view golden = "#f2a900";
+
+GameMessage::MoveOptions after(Ms delay) {
+  GameMessage::MoveOptions m;
+  m.delay = delay;
+  return m;
+}
+
+}  // namespace
+
+// --- Clue cell -----------------------------------------------------------------------------------
+
+Ref<CookCell> CookCell::create(double w, double h, double fontSize) {
+  auto c = std::make_shared<CookCell>();
+  c->w_ = w;
+  c->h_ = h;
+  FillTile::Options t;
+  t.parent = c;
+  t.width = w;
+  t.height = h;
+  t.crossTile = true;
+  c->base = FillTile::create(t);
+  platform::display::TextOptions to;
+  to.parent = c;
+  to.font = app_consts::tileFont;
+  to.fontSize = fontSize * std::min(1.0, w / 110);
+  to.align = platform::TextAlign::Center;
+  c->text = platform::display::newText(to);
+  paint(c->text, golden);
+  return c;
+}
+
+void CookCell::showLetter(const std::string& l, bool bounce) {
+  letter = l;
+  text->setText(l);
+  // The grid names a tile by its letter: "tile:<row>,<col>:<letter>" once filled.
+  if (auto at = name.rfind(':'); name.rfind("tile:", 0) == 0 && std::count(name.begin(), name.end(), ':') == 2)
+    name = name.substr(0, at + 1) + l;
+  else if (name.rfind("tile:", 0) == 0)
+    name += ":" + l;
+  if (bounce) {
+    xScale = yScale = 0.8;
+    platform::tweenTo(shared_from_this(), {prop::xScale(1), prop::yScale(1)}, 250).ease(easing::outBack);
+  }
+}
+
+// --- Construction --------------------------------------------------------------------------------
+
+CookWords::RunState& CookWords::run() {
+  static RunState s;
+  return s;
+}
+
+Ref<PuzzleScreen> CookWords::create(const PuzzleScreenOptions& o) {
+  auto cross = std::dynamic_pointer_cast<CrossPuzzle>(o.puzzle);
+  if (!cross || cross->type != Puzzle::Type::CookWords) {
+    platform::console::print("CookWords: the level is no letter-mix puzzle");
+    return nullptr;
+  }
+  auto s = std::make_shared<CookWords>(o);
+  if (o.parent) o.parent->insert(s);
+  s->buildBackdrop();
+  const bool tall = comm_device::isTall();
+  const double A = tall ? 350 : 400;
+  s->letters = stringUtils::strToArr(o.letters.empty() ? cross->letters : o.letters);
+  s->keyboardY = o.bottom - (tall ? 0.55 : 0.59) * A;
+  if (s->letters.size() % 2 == 0) s->keyboardY -= 16;
+  s->buildGrid(o, o.top + 20, o.bottom - 1.4 * A);
+  s->fillBoard();
+  s->grid->isVisible = false;
+  if (cross->hasTimers) s->showStars();
+  for (const auto& clue : cross->clues) s->answers[clue->answer].push_back(clue);
+  const platform::Json found = app_settings::get(app_settings::spFoundWords);
+  if ((found.is_number() ? found.get<int>() : 0) < explainUntil) {
+    s->training = true;
+    s->explainGame(1);
+  } else {
+    s->makeWheel(wheelDelay);
+  }
+  return s;
+}
+
+CookWords::CookWords(const PuzzleScreenOptions& o)
+    : PuzzleScreen(o), cross(std::dynamic_pointer_cast<CrossPuzzle>(o.puzzle)), puzzleIndex(o.puzzleIndex) {
+  name = "cookWords";
+}
+
+CookWords::~CookWords() = default;
+
+void CookWords::buildBackdrop() {
+  auto self = std::static_pointer_cast<platform::Group>(shared_from_this());
+  const auto& ca = content();
+  bg = platform::display::newGroup(self);
+  // The island of the level (a dated level's number lies past every card: the last island).
+  bg->name = "backdrop:" + game_map::levelToIsland(puzzleIndex);
+  bg->x = ca.width / 2;
+  bg->y = ca.height / 2;
+  island = platform::display::newRect(bg, 0, 0, ca.width, ca.height);
+  paint(island, colors::oceanColor);
+  island->alpha = 0;
+  platform::tweenTo(island, {prop::alpha(1)}, 500).delay(500);
+  island->xScale = island->yScale = 1.1;
+  platform::tweenTo(island, {prop::xScale(1), prop::yScale(1)}, 700).delay(2000).ease(easing::outSine);
+  overlay = platform::display::newRect(bg, 0, 0, ca.width, ca.height);
+  paint(overlay, "#ffffff");
+  overlay->alpha = 0.65 * 0.3;
+  darkLayer = platform::display::newRect(self, ca.width / 2, ca.height / 2, ca.width, ca.height);
+  paint(darkLayer, colors::headerBg);
+  darkLayer->alpha = 0;
+  platform::tweenTo(darkLayer, {prop::alpha(0.08)}, 1000).delay(2000);
+}
+
+void CookWords::buildGrid(const PuzzleScreenOptions& o, double bandTop, double bandBottom) {
+  const double h = std::max(bandBottom - bandTop, 100.0);
+  grid::AreaOptions g;
+  g.rows = cross->rows;
+  g.cols = cross->cols;
+  g.cellAspectRatio = 1;
+  g.rowPadding = g.colPadding = 5;
+  g.interRowPad = g.interColPad = 13;
+  g.centerX = content().width / 2;
+  g.centerY = bandTop + h / 2;
+  g.width = o.width;
+  g.height = h + 2;
+  g.dontResizeChild = true;
+  g.storePositions = true;
+  g.parent = std::static_pointer_cast<platform::Group>(shared_from_this());
+  grid = grid::newInArea(g);
+  grid->name = "grid";
+  const double cw = grid->getCellWidth(), ch = grid->getCellHight();
+  for (int r = 1; r <= cross->rows; ++r) {
+    for (int c = 1; c <= cross->cols; ++c) {
+      if (!cross->isAvailable({r, c})) continue;
+      auto tile = CookCell::create(cw, ch, 58);
+      tile->userData = platform::Json::object();
+      tile->addTapListener([this](const platform::TapEvent&) {
+        cellTapped();
+        return true;
+      });
+      grid->addTileAtIndex(tile, cross->cellToIndex({r, c}));
+    }
+  }
+  grid->layoutCells();
+
+  CellStars::Options so;
+  so.puzzle = cross;
+  so.board = sceneController;
+  so.graceSeconds = 3;
+  so.tileOf = [this](int index) -> Ref<platform::Group> { return cellAt(cross->indexToCell(index)); };
+  so.place = [this](int index, const Ref<StarBadge>& badge) {
+    if (auto tile = cellAt(cross->indexToCell(index))) {
+      badge->xScale = badge->yScale = 0.8;
+      badge->y = 0.5 * tile->height() - 0.585 * badge->fieldHeight();
+    }
+  };
+  stars = std::make_unique<CellStars>(std::move(so));
+  stars->load();
+}
+
+void CookWords::fillBoard() {
+  for (const auto& [index, obj] : grid->cells) {
+    auto tile = std::dynamic_pointer_cast<CookCell>(obj);
+    if (!tile) continue;
+    if (auto v = cross->getCellValue(cross->indexToCell(index))) {
+      tile->showLetter(*v, true);
+    } else {
+      tile->alpha = 1;
+    }
+  }
+}
+
+void CookWords::makeWheel(Ms delay) {
+  CookieWheel::Options w;
+  w.parent = std::static_pointer_cast<platform::Group>(shared_from_this());
+  w.letters = letters;
+  w.delay = delay;
+  w.onWordBuilt = [this](const std::string& word) { return onWordBuilt(word); };
+  w.addCoin = [this](double x, double y) { addCoin(x, y); };
+  wheel = CookieWheel::create(w);
+  wheel->x = content().width / 2;
+  wheel->y = keyboardY;
+}
+
+// --- Board calls ---------------------------------------------------------------------------------
+
+Ref<platform::DisplayObject> CookWords::getTileAt(const Cell& c) const {
+  return grid ? grid->getTileAt({c.row, c.col}) : nullptr;
+}
+
+Ref<CookCell> CookWords::cellAt(const Cell& c) const { return std::dynamic_pointer_cast<CookCell>(getTileAt(c)); }
+
+void CookWords::showIntroAnim() {
+  grid->isVisible = true;
+  // Tiles from the last row to the first, each row from its last column.
+  int n = 0;
+  for (int r = cross->rows; r >= 1; --r) {
+    for (int c = cross->cols; c >= 1; --c) {
+      auto tile = cellAt({r, c});
+      if (!tile) continue;
+      const Ms start = 500 + 65 * n++;
+      const double tx = tile->x, ty = tile->y;
+      tile->x = 0;
+      tile->y = -500;
+      tile->xScale = tile->yScale = 0.7;
+      tile->alpha = std::max(0.0, tile->alpha - 1);
+      platform::tweenTo(tile, {prop::x(tx), prop::y(ty), prop::xScale(1), prop::yScale(1), prop::alpha(1)},
+                        190 + 25 * r)
+          .delay(start)
+          .ease(easing::inOutSine);
+    }
+  }
+  if (cross->finished()) {
+    finishedShown = true;
+    if (sceneController) sceneController->puzzleFinished(2800, starsCount);
+    cross->timers = nullptr;
+    fall(2500);
+  }
+}
+
+bool CookWords::exposeNext() {
+  for (const auto& clue : cross->clues) {
+    if (cross->isClueSolved(*clue)) continue;
+    const auto cells = clue->getPositions();
+    const auto word = stringUtils::strToArr(clue->getAnswer(true));
+    for (std::size_t k = 0; k < cells.size() && k < word.size(); ++k) {
+      auto tile = cellAt(cells[k]);
+      if (!tile || cross->getCellValue(cells[k])) continue;
+      cross->letterRevealed(*clue, int(k) + 1);
+      popCells({tile}, {word[k]}, 0);
+      if (cross->isClueSolved(*clue)) {
+        const auto tiles = tilesOf(*clue);
+        popCells(tiles, word, 0);
+        onFullAnswer(true, tiles);
+      }
+      return true;
+    }
+  }
+  return false;
+}
+
+void CookWords::pause() { stars->pause(); }
+void CookWords::resume() { stars->resume(); }
+void CookWords::stop() { stars->stop(); }
+void CookWords::save() { stars->save(); }
+
+void CookWords::showStars() {
+  const int n = stars->showStars();
+  if (cross->hasTimers) starsCount = n;
+}
+
+void CookWords::clearPuzzle() {
+  stop();
+  if (wheel) wheel->clear();
+}
+
+// --- Words ---------------------------------------------------------------------------------------
+
+std::vector<Ref<CookCell>> CookWords::tilesOf(const CrossClue& clue) const {
+  std::vector<Ref<CookCell>> out;
+  for (const auto& c : clue.getPositions())
+    if (auto t = cellAt(c)) out.push_back(t);
+  return out;
+}
+
+void CookWords::popCells(const std::vector<Ref<CookCell>>& tiles, const std::vector<std::string>& word, Ms start) {
+  for (std::size_t k = 0; k < tiles.size() && k < word.size(); ++k) {
+    auto tile = tiles[k];
+    const Ms at = start + std::max<Ms>(0, Ms(100 * (double(k) + 1 - 0.5)));
+    const std::string letter = word[k];
+    platform::tweenTo(tile, {prop::xScale(1.2), prop::yScale(1.2)}, 100)
+        .delay(at)
+        .ease(easing::inOutSine)
+        .then([t = tile.get()] {
+          platform::tweenTo(t->shared_from_this(), {prop::xScale(1), prop::yScale(1)}, 100).delay(100);
+        });
+    // The letter shows as the pop starts.
+    platform::after(*tile, at, [t = tile.get(), letter] { t->showLetter(letter, false); });
+    if (at == 0) tile->showLetter(letter, false);
+  }
+}
+
+CookieWheel::WordResult CookWords::onWordBuilt(const std::string& word) {
+  CookieWheel::WordResult r;
+  auto it = answers.find(word);
+  if (it != answers.end()) {
+    // Of two clues with one answer the word fills the first one still open.
+    auto clue = it->second.back();
+    for (const auto& c : it->second) {
+      if (!cross->isClueSolved(*c)) {
+        clue = c;
+        break;
+      }
+    }
+    r.clue = clue;
+    r.alreadySolved = cross->isClueSolved(*clue);
+    const auto tiles = tilesOf(*clue);
+    popCells(tiles, stringUtils::strToArr(clue->getAnswer(true)), 0);
+    if (!r.alreadySolved) {
+      cross->clueSolved(*clue);
+      onFullAnswer(true, tiles);
+    }
+    return r;
+  }
+  const auto [isExtra, found] = cross->isExtra(word);
+  r.isExtra = isExtra;
+  r.extraAlreadyFound = found;
+  return r;
+}
+
+void CookWords::onFullAnswer(bool correct, const std::vector<Ref<CookCell>>& tiles) {
+  std::vector<Point> coins;
+  for (const auto& t : tiles)
+    if (t->userData.is_object() && t->userData.value("hasCoin", false)) coins.push_back(t->localToContent(0, 0));
+  const bool finished = cross->finished();
+  if (sceneController) sceneController->AddCoins(coins, finished, true);
+  if (cross->hasTimers) {
+    for (const auto& t : tiles) {
+      for (const auto& [index, obj] : grid->cells)
+        if (obj == t) stars->win(index, starsCount);
+    }
+  }
+  if (finished) {
+    onPuzzleFinished();
+  } else if (correct) {
+    // The wheel plays correctWord for a word it submitted; a hint's word plays it here.
+    if (!wheel || wheel->getWord().empty()) Sounds::play(Sounds::correctWord);
+  }
+  if (!correct) Sounds::playDelayed(*this, Sounds::wrongWord, 200);
+}
+
+void CookWords::onPuzzleFinished() {
+  if (finishedShown) return;
+  finishedShown = true;
+  if (sceneController) sceneController->puzzleFinished(finishDelay, starsCount);
+  cross->timers = nullptr;
+  if (wheel) wheel->finished(500);
+  fall(500);
+  showIsland(700);
+}
+
+void CookWords::fall(Ms delay) {
+  const double r = platform::random().uniformInt(60, 80);
+  const double h = content().height;
+  for (const auto& [index, tile] : grid->cells) {
+    const int c = (index - 1) % cross->cols + 1;
+    const double s = cross->cols / 2.0 - c;
+    platform::tweenTo(tile, {prop::rotation(30 * s), prop::x(-r * s)}, 700).delay(delay).relative();
+    platform::tweenTo(tile, {prop::y(h)}, 600).delay(delay).relative().ease(easing::inBack);
+  }
+}
+
+void CookWords::showIsland(Ms delay) {
+  platform::tweenTo(island, {prop::xScale(1.1), prop::yScale(1.1)}, 400).delay(delay).ease(easing::outSine);
+  platform::tweenTo(overlay, {prop::alpha(0)}, 600).delay(delay);
+  platform::tweenTo(darkLayer, {prop::alpha(0)}, 600).delay(delay);
+}
+
+void CookWords::addCoin(double x, double y) {
+  if (sceneController) sceneController->AddCoins({{x, y}}, false, true);
+}
+
+// --- Messages ------------------------------------------------------------------------------------
+
+void CookWords::explainGame(int step) {
+  auto self = std::static_pointer_cast<platform::Group>(shared_from_this());
+  GameMessage::Options m;
+  m.parent = self;
+  m.height = 200;
+  m.fSize = 44;
+  m.clickToContinue = true;
+  if (step == 1) {
+    m.width = 450;
+    m.text = "خلطة الحروف:\nفي هذه اللغز لا يوجد صورة!";
+    m.onComplete = [this] { explainGame(2); };
+    explainMessage = GameMessage::create(m);
+    explainMessage->isVisible = false;
+    platform::after(*explainMessage, 3000, [msg = explainMessage.get()] { msg->isVisible = true; });
+    explainMessage->hide(after(7000));
+  } else if (step == 2) {
+    makeWheel(200);
+    m.width = content().width / 2;
+    m.text = "عليك ان تركّب كلمات لها معنى بإستعمال الحروف";
+    m.onComplete = [this] { explainGame(3); };
+    explainMessage = GameMessage::create(m);
+    explainMessage->hide(after(3000));
+  } else if (step == 3) {
+    if (wheel && !cross->clues.empty()) wheel->showHelpForWord(cross->clues.front()->getAnswer(true), 0);
+    return;
+  }
+  explainMessage->name = "cookMessage";
+  explainMessage->x = content().width / 2;
+  explainMessage->y = keyboardY - 2 * (wheel ? wheel->circleR : 176);
+}
+
+void CookWords::cellTapped() {
+  RunState& s = run();
+  const Ms now = rt().now();
+  if (s.tapMessages >= 2 || (s.lastTapMessage && now - *s.lastTapMessage <= 4000)) return;
+  ++s.tapMessages;
+  s.lastTapMessage = now;
+  GameMessage::Options m;
+  m.parent = std::static_pointer_cast<platform::Group>(shared_from_this());
+  m.width = 400;
+  m.height = 200;
+  m.fSize = 44;
+  m.text = "إستعمل الحروف بالأسفل لإدخال الكلمات";
+  auto msg = GameMessage::create(m);
+  msg->name = "cookMessage";
+  msg->x = content().width / 2;
+  msg->y = keyboardY - 2 * (wheel ? wheel->circleR : 176);
+  msg->hide(after(3500));
+}

@@ -1,0 +1,106 @@
+#pragma once
+// The letter-mix screen (kind CookWords). No question picture: a backdrop of the level's
+// island lies behind everything, a small clue grid of empty cells stands in the upper part and
+// the letter wheel below it. A word spelt on the wheel that is one of the grid's answers
+// fills that answer's cells; a bonus word of the puzzle pays one coin through the wheel's
+// dictionary badge, once; anything else is rejected by the wheel. Cells are never typed into:
+// a tap on one only points at the letters below. When every answer is in, the grid falls,
+// the wheel shrinks away, the island comes into focus and the board's solve flow runs.
+//
+// A letter-mix level pays its coin cells with `special` until the board lists it among the
+// solved letter-mix levels. The record's `training` flag (the crossword's tutorial) is not
+// used here: its steps need a clue keyboard this screen lacks.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/kit/game_message.hpp"
+#include "board/kit/grid.hpp"
+#include "board/kit/tiles.hpp"
+#include "board/puzzle_screen.hpp"
+#include "platform/core/timers.hpp"
+#include "puzzle/model/cross_puzzle.hpp"
+#include "screens/cell_stars.hpp"
+#include "screens/cookie_wheel.hpp"
+
+// A clue cell: an empty tile that shows its letter golden once the cell is solved.
+class CookCell : public platform::Group {
+ public:
+  static platform::Ref<CookCell> create(double w, double h, double fontSize);
+  void showLetter(const std::string& letter, bool bounce);
+  bool isEmpty() const { return letter.empty(); }
+  double width() const override { return w_; }
+  double height() const override { return h_; }
+
+  std::string letter;
+  platform::Ref<FillTile> base;
+  platform::Ref<platform::Text> text;
+
+ private:
+  double w_ = 0, h_ = 0;
+};
+
+class CookWords : public PuzzleScreen {
+ public:
+  using Ms = platform::Ms;
+
+  static constexpr Ms finishDelay = 1200;
+  static constexpr Ms wheelDelay = 3000;
+  static constexpr int explainUntil = 3;  // spFoundWords below this: the explanation runs
+
+  static platform::Ref<PuzzleScreen> create(const PuzzleScreenOptions& options);
+  explicit CookWords(const PuzzleScreenOptions& options);
+  ~CookWords() override;
+
+  platform::Ref<platform::DisplayObject> getTileAt(const Cell& cell) const override;
+  void showIntroAnim() override;
+  bool exposeNext() override;
+  void pause() override;
+  void resume() override;
+  void stop() override;
+  void clearPuzzle() override;
+
+  // The wheel's word handler.
+  CookieWheel::WordResult onWordBuilt(const std::string& word);
+  void onFullAnswer(bool correct, const std::vector<platform::Ref<CookCell>>& tiles);
+  void onPuzzleFinished();
+  void fillBoard();
+  void showIsland(Ms delay);
+  void explainGame(int step);
+  void addCoin(double x, double y);
+  void makeWheel(Ms delay);
+  void save();
+  void showStars();
+
+  // Grid-tap messages shown in this run, and when the last one showed.
+  struct RunState {
+    int tapMessages = 0;
+    std::optional<Ms> lastTapMessage;
+  };
+  static RunState& run();
+
+  std::shared_ptr<CrossPuzzle> cross;
+  int puzzleIndex = 0;
+  platform::Ref<grid::Grid> grid;
+  platform::Ref<CookieWheel> wheel;
+  platform::Ref<platform::Group> bg;
+  platform::Ref<platform::Shape> island, overlay, darkLayer;
+  std::vector<std::string> letters;
+  // Answer text -> its clues in puzzle order; a word fills the first of them not yet solved.
+  std::map<std::string, std::vector<std::shared_ptr<CrossClue>>> answers;
+  double keyboardY = 0;
+  bool training = false;
+  bool finishedShown = false;
+  std::unique_ptr<CellStars> stars;
+  platform::Ref<GameMessage> explainMessage;
+
+ private:
+  void buildBackdrop();
+  void buildGrid(const PuzzleScreenOptions& o, double bandTop, double bandBottom);
+  void popCells(const std::vector<platform::Ref<CookCell>>& tiles, const std::vector<std::string>& word, Ms start);
+  std::vector<platform::Ref<CookCell>> tilesOf(const CrossClue& clue) const;
+  void fall(Ms delay);
+  void cellTapped();
+  platform::Ref<CookCell> cellAt(const Cell& c) const;
+};

@@ -1,0 +1,134 @@
+#pragma once
+// The letter wheel of the letter-mix screen. The level's letters stand on a ring over a disc;
+// the player drags from letter to letter, the chosen letters grow into a word in a capsule
+// above the wheel and a golden trail joins them and follows the finger. Lifting the finger
+// hands the word to the owner's word handler and shows the verdict: accepted (green, yellow
+// when already found), a bonus word (it flies into the dictionary badge at the left edge and
+// pays a coin the first time) or rejected (red, shaking). A tap in the middle deals the
+// letters to new places.
+//
+// Every letter keeps its dealing index for the wheel's life: the note it plays and the
+// neighbour test of the order tip go with the letter, not with its place on the ring.
+//
+// The wheel listens on the runtime (every frame, and touches nobody took); its owner calls
+// clear before it removes the wheel.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "board/kit/game_message.hpp"
+#include "board/kit/tiles.hpp"
+#include "platform/core/clock.hpp"
+#include "platform/core/lifetime.hpp"
+#include "platform/display/display.hpp"
+#include "puzzle/model/cross_puzzle.hpp"
+
+class CookieWheel : public platform::Group {
+ public:
+  using Ms = platform::Ms;
+  using Point = platform::Point;
+
+  // What the owner's word handler answers for a word.
+  struct WordResult {
+    std::shared_ptr<CrossClue> clue;  // the clue whose answer the word is, or none
+    bool alreadySolved = false;
+    bool isExtra = false;             // a bonus word
+    bool extraAlreadyFound = false;
+  };
+  using WordHandler = std::function<WordResult(const std::string& word)>;
+
+  struct Options {
+    platform::Ref<platform::Group> parent;
+    double x = 0, y = 0;
+    std::vector<std::string> letters;  // one letter each; shuffled before dealing
+    WordHandler onWordBuilt;
+    std::function<void(double x, double y)> addCoin;  // the parent's coin, content position
+    Ms delay = 3000;                                  // before the wheel appears
+  };
+  static platform::Ref<CookieWheel> create(Options options);
+  explicit CookieWheel(Options options);
+
+  struct Letter {
+    platform::Ref<letterTile> tile;
+    std::string letter;
+    int index = 0;  // 1..n, the place in the dealing
+    Point cp;       // anchor: 0.8 of the tile's offset from the centre
+    bool isUsed = false;
+    bool marked = false;  // picked by a word demonstration
+  };
+
+  // Squared distance from the last letter past which a full word is submitted.
+  static constexpr double farSquared = 15000;
+  static constexpr Ms shuffleTime = 950;
+  // Tile and font size by letter count (before the tall-screen factor).
+  static std::pair<double, double> tileAndFontSize(int n);
+  // A word whose every two following letters sit side by side in the dealing order.
+  static bool neighboursOnly(const std::vector<int>& indexes, int n);
+
+  // --- Input --------------------------------------------------------------------------------
+  bool letterTouched(Letter& l, const platform::TouchEvent& e);
+  bool bandTouched(const platform::TouchEvent& e);
+  bool globalTouched(const platform::TouchEvent& e);
+  void shuffle();
+  // Hands the word to the owner and shows the verdict.
+  void submit();
+
+  // --- Shows --------------------------------------------------------------------------------
+  void showValidWord(const std::string& word, bool alreadyFound);
+  // Marks the tiles that spell the word and asks for it above the wheel.
+  void showHelpForWord(const std::string& word, Ms delay = 0);
+  void finished(Ms delay);
+  // Drops the wheel's runtime listeners.
+  void clear();
+
+  // Word area.
+  void setWord(const std::string& text);
+  std::string getWord() const { return word_; }
+  void setColor(std::string_view hex);
+  void hideWord(bool accepted);
+
+  WordHandler onWordBuilt;
+  std::function<void(double, double)> addCoin;
+  double circleR = 0;
+  int numOfLetters = 0;
+  std::vector<std::shared_ptr<Letter>> letterTiles;  // dealing order, never reordered
+  std::vector<std::shared_ptr<Letter>> usedTiles;    // the word, in the order chosen
+  std::vector<Point> trail;                          // anchors, then at most one free end
+  bool trailDirty = false;
+  bool shuffling = false;
+  int drawings = 0;  // trail drawings made
+  platform::Ref<platform::Group> trailGroup;
+  platform::Ref<platform::Shape> circle, area, centre;
+  platform::Ref<platform::Group> wordArea, dictGroup, dictMoveGroup;
+  platform::Ref<platform::Shape> dictImage;
+  platform::Ref<platform::Text> wordText;
+  platform::Ref<GameMessage> helpMessage, dictText;
+
+  // What all wheels of a run share: whether tips are on (fixed by the first wheel), the
+  // tip counters and the time of the last tip of any kind.
+  struct Tips {
+    std::optional<bool> on;
+    int reuseShown = 0, tapShown = 0, orderShown = 0;
+    int tapCount = 0, orderCount = 0;
+    std::optional<Ms> last;
+  };
+  static Tips& tips();
+
+ private:
+  void build(Options& o);
+  void drawTrail();
+  void dropLast();
+  void endWord(bool tipCheck);
+  void tipCheck();
+  bool tipDue(int shown, int limit, Ms spacing) const;
+  platform::Ref<GameMessage> message(const std::string& text, double w, double h, double size, Ms leave);
+  Point toLocal(double x, double y) const;
+  Point placeOf(int k) const;  // tile place k (1..n) on the ring
+
+  std::string word_;
+  int wordGen_ = 0;
+  platform::Lifetime listeners_;
+  double tileSize_ = 124;
+};

@@ -1,0 +1,346 @@
+// The letter-mix screen and its letter wheel played on the real board with real touches:
+// words dragged over the wheel's letters, the four verdicts, bonus words, steps back, the
+// shuffle, the tips' counters across levels of one run, the hint and the finish.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "board/board_scene_fixture.hpp"
+#include "foundation/helpers/string_utils.hpp"
+#include "map/game_map.hpp"
+#include "platform/input/input.hpp"
+#include "puzzle/model/cross_puzzle.hpp"
+#include "screens/cook_words.hpp"
+#include "screens/cookie_wheel.hpp"
+#include "screens/register_all.hpp"
+
+namespace {
+
+using platform::Json;
+using platform::TouchPhase;
+
+// A 3 x 3 letter mix over the letters ب ح ر: "بحر" across row 2, "حرب" down column 1 and
+// "ربح" down column 3; "حبر" is a bonus word.
+Json mixLevel(const std::string& id = "cw-test", const std::string& letters = "بحر") {
+  return Json{{"id", id},
+              {"type", 5},
+              {"rows", 3},
+              {"cols", 3},
+              {"letters", letters},
+              {"header", "خلطة الحروف"},
+              {"extraWords", {"حبر"}},
+              {"clues",
+               {{{"a", "بحر"}, {"r", 2}, {"c", 3}, {"d", 1}},
+                {{"a", "حرب"}, {"r", 1}, {"c", 1}, {"d", 2}},
+                {{"a", "ربح"}, {"r", 1}, {"c", 3}, {"d", 2}}}}};
+}
+
+class CookWordsTest : public boardtest::BoardTest {
+ protected:
+  void SetUp() override {
+    BoardTest::SetUp();
+    screens::registerAll();
+    app_settings::set(app_settings::spFoundWords, 3);  // no first-time explanation
+  }
+
+  CookWords* openLevel(int level) {
+    open({{"puzzleIndex", level}}, 50);
+    rt->advance(CookWords::wheelDelay + 1000);  // the wheel has come up
+    return current();
+  }
+  CookWords* openRecord(const Json& record) {
+    open({{"puzzleIndex", 7}, {"puzzData", record}}, 50);
+    rt->advance(CookWords::wheelDelay + 1000);
+    return current();
+  }
+  CookWords* current() {
+    auto* b = board();
+    return b ? dynamic_cast<CookWords*>(b->screen().get()) : nullptr;
+  }
+
+  platform::Point at(const std::shared_ptr<CookieWheel::Letter>& l) { return l->tile->localToContent(0, 0); }
+  // The wheel's letters that spell the word, each letter once.
+  std::vector<std::shared_ptr<CookieWheel::Letter>> tilesFor(CookieWheel& w, const std::string& word) {
+    std::vector<std::shared_ptr<CookieWheel::Letter>> out;
+    for (const auto& ch : stringUtils::strToArr(word)) {
+      for (const auto& l : w.letterTiles) {
+        if (l->letter == ch && std::find(out.begin(), out.end(), l) == out.end()) {
+          out.push_back(l);
+          break;
+        }
+      }
+    }
+    return out;
+  }
+  // One finger over those letters, lifted on the last.
+  void drag(const std::vector<std::shared_ptr<CookieWheel::Letter>>& tiles, bool lift = true) {
+    auto& in = rt->input();
+    auto p = at(tiles.front());
+    in.touch(TouchPhase::Began, p.x, p.y);
+    for (std::size_t i = 1; i < tiles.size(); ++i) {
+      auto q = at(tiles[i]);
+      for (int k = 1; k <= 6; ++k) {
+        rt->advance(16);
+        in.touch(TouchPhase::Moved, p.x + (q.x - p.x) * k / 6, p.y + (q.y - p.y) * k / 6);
+      }
+      p = q;
+    }
+    rt->advance(16);
+    if (lift) in.touch(TouchPhase::Ended, p.x, p.y);
+    rt->advance(16);
+  }
+  void spell(CookWords* s, const std::string& word) {
+    drag(tilesFor(*s->wheel, word));
+    rt->advance(1000);
+  }
+  static int played(const std::string& file) {
+    auto all = playedSounds();
+    return int(std::count_if(all.begin(), all.end(), [&](const std::string& f) {
+      return f.size() >= file.size() && f.compare(f.size() - file.size(), file.size(), file) == 0;
+    }));
+  }
+  static std::string cellLetter(CookWords* s, Cell c) {
+    auto t = std::dynamic_pointer_cast<CookCell>(s->getTileAt(c));
+    return t ? t->letter : "?";
+  }
+};
+
+TEST_F(CookWordsTest, ACatalogueLevelIsPlayedToItsEndOnTheWheel) {
+  // The first letter-mix level of the map; its record asks for the crossword's tutorial,
+  // which this screen does not run.
+  int level = 0;
+  for (std::size_t i = 1; i <= puzzles::count() && !level; ++i)
+    if (puzzles::at(i)->value("type", 0) == 5) level = int(i);
+  ASSERT_GT(level, 0) << puzzles::count() << " levels";
+  auto* s = openLevel(level);
+  ASSERT_TRUE(s);
+  ASSERT_TRUE(s->wheel);
+  EXPECT_EQ(s->wheel->numOfLetters, int(stringUtils::strToArr(s->cross->letters).size()));
+  EXPECT_EQ(s->bg->name, "backdrop:" + game_map::levelToIsland(level));
+  const auto clues = s->cross->clues;
+  for (std::size_t k = 0; k < clues.size(); ++k) {
+    const bool wasSolved = s->cross->isClueSolved(*clues[k]);
+    clearPlayedSounds();
+    spell(s, clues[k]->getAnswer(true));
+    EXPECT_TRUE(s->cross->isClueSolved(*clues[k])) << clues[k]->answer;
+    // Its cells show the answer's letters, in answer order.
+    const auto cells = clues[k]->getPositions();
+    const auto letters = stringUtils::strToArr(clues[k]->getAnswer(true));
+    for (std::size_t i = 0; i < cells.size(); ++i) EXPECT_EQ(cellLetter(s, cells[i]), letters[i]);
+    if (!wasSolved) {
+      EXPECT_EQ(played("word_completed.mp3"), 1) << clues[k]->answer;
+    }
+  }
+  ASSERT_TRUE(board()->finishReport());
+  EXPECT_EQ(board()->finishReport()->delay, CookWords::finishDelay);
+  // The grid falls, the wheel shrinks away.
+  auto tile = s->getTileAt(clues.front()->getPositions().front());
+  const double y0 = tile->y;
+  rt->advance(1500);
+  EXPECT_GT(tile->y, y0 + 500);
+  EXPECT_LT(s->wheel->alpha, 0.05);
+}
+
+TEST_F(CookWordsTest, TheFourVerdictsOfAWord) {
+  auto* s = openRecord(mixLevel());
+  ASSERT_TRUE(s && s->wheel);
+  struct Case {
+    std::string word, sound;
+    bool solvesClue;
+  };
+  // New answer, the same answer again, a bonus word new and again, a word of nothing.
+  const std::vector<Case> cases = {{"بحر", "word_completed.mp3", true},
+                                   {"بحر", "noti1.mp3", false},
+                                   {"حبر", "almost.mp3", false},
+                                   {"حبر", "noti1.mp3", false},
+                                   {"رحب", "wrong.mp3", false}};
+  for (const auto& c : cases) {
+    clearPlayedSounds();
+    const int foundBefore = app_settings::get(app_settings::spFoundWords).get<int>();
+    spell(s, c.word);
+    EXPECT_EQ(played(c.sound), 1) << c.word << " " << c.sound;
+    EXPECT_EQ(app_settings::get(app_settings::spFoundWords).get<int>(), foundBefore + (c.solvesClue ? 1 : 0));
+    EXPECT_TRUE(s->wheel->usedTiles.empty());
+    EXPECT_TRUE(s->wheel->getWord().empty());
+  }
+  EXPECT_TRUE(s->cross->isClueSolved(*s->cross->clues[0]));
+  EXPECT_FALSE(s->cross->isClueSolved(*s->cross->clues[1]));
+  // The bonus word is stored once.
+  ASSERT_TRUE(s->cross->extraStatus);
+  EXPECT_EQ(s->cross->extraStatus->size(), 1u);
+  EXPECT_TRUE(s->wheel->dictGroup->isVisible);
+  EXPECT_FALSE(board()->finishReport());
+}
+
+TEST_F(CookWordsTest, ABonusWordPaysOneCoinTheFirstTimeOnly) {
+  auto* s = openRecord(mixLevel());
+  ASSERT_TRUE(s && s->wheel);
+  int coins = 0;
+  s->wheel->addCoin = [&](double, double) { ++coins; };
+  spell(s, "حبر");
+  spell(s, "حبر");
+  EXPECT_EQ(coins, 1);
+}
+
+TEST_F(CookWordsTest, TwoCluesWithOneAnswerAreBothReachable) {
+  Json r = mixLevel();
+  r["clues"][2]["a"] = "حرب";  // column 3 now also reads "حرب"
+  r["letters"] = "بحر";
+  auto* s = openRecord(r);
+  ASSERT_TRUE(s && s->wheel);
+  spell(s, "حرب");
+  EXPECT_TRUE(s->cross->isClueSolved(*s->cross->clues[1]));
+  spell(s, "حرب");
+  EXPECT_TRUE(s->cross->isClueSolved(*s->cross->clues[2]));
+}
+
+TEST_F(CookWordsTest, DraggingBackDropsTheLastLetterAndTheTrailRedrawsOnlyAfterAChange) {
+  auto* s = openRecord(mixLevel());
+  ASSERT_TRUE(s && s->wheel);
+  auto& w = *s->wheel;
+  auto tiles = tilesFor(w, "بحر");
+  // Over three letters, then back onto the second: the third leaves the word.
+  drag(tiles, false);
+  ASSERT_EQ(w.usedTiles.size(), 3u);
+  auto& in = rt->input();
+  auto back = at(tiles[1]);
+  in.touch(TouchPhase::Moved, back.x, back.y);
+  rt->advance(16);
+  EXPECT_EQ(w.usedTiles.size(), 2u);
+  EXPECT_FALSE(tiles[2]->isUsed);
+  EXPECT_EQ(w.getWord(), "بح");
+  // A still finger draws nothing more.
+  const int drawn = w.drawings;
+  rt->advance(200);
+  EXPECT_EQ(w.drawings, drawn);
+  in.touch(TouchPhase::Moved, back.x + 3, back.y + 3);
+  rt->advance(16);
+  EXPECT_EQ(w.drawings, drawn + 1);
+  // Dragging out of the band submits at once.
+  clearPlayedSounds();
+  in.touch(TouchPhase::Moved, back.x, back.y - 4 * w.circleR);
+  rt->advance(16);
+  EXPECT_TRUE(w.usedTiles.empty());
+  EXPECT_EQ(played("wrong.mp3"), 1);
+  in.touch(TouchPhase::Ended, back.x, back.y - 4 * w.circleR);
+}
+
+TEST_F(CookWordsTest, AShuffleMovesLettersButKeepsTheirIndexes) {
+  auto* s = openRecord(mixLevel());
+  ASSERT_TRUE(s && s->wheel);
+  auto& w = *s->wheel;
+  std::vector<std::pair<std::string, int>> before;
+  for (const auto& l : w.letterTiles) before.push_back({l->letter, l->index});
+  const auto c = w.centre->localToContent(0, 0);
+  rt->input().tapAt(c.x, c.y);
+  EXPECT_TRUE(w.shuffling);
+  // A second tap during the shuffle does nothing.
+  rt->input().tapAt(c.x, c.y);
+  rt->advance(CookieWheel::shuffleTime + 50);
+  EXPECT_FALSE(w.shuffling);
+  std::vector<std::pair<std::string, int>> after;
+  std::set<std::pair<long, long>> anchors;
+  for (const auto& l : w.letterTiles) {
+    after.push_back({l->letter, l->index});
+    anchors.insert({std::lround(l->cp.x), std::lround(l->cp.y)});
+    // Each tile landed on the place its anchor belongs to.
+    EXPECT_NEAR(l->tile->x * 0.8, l->cp.x, 0.01);
+    EXPECT_NEAR(l->tile->y * 0.8, l->cp.y, 0.01);
+  }
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(anchors.size(), w.letterTiles.size());
+  // Words still work after it.
+  spell(s, "ربح");
+  EXPECT_TRUE(s->cross->isClueSolved(*s->cross->clues[2]));
+}
+
+TEST(CookieWheelRules, NeighboursOnlyWordsFollowTheDealingRing) {
+  struct Case {
+    std::vector<int> indexes;
+    int n;
+    bool expected;
+  };
+  const std::vector<Case> cases = {
+      {{1, 2, 3}, 5, true}, {{3, 2, 1}, 5, true}, {{5, 1, 2}, 5, true},  // around the ring's end
+      {{1, 3, 4}, 5, false}, {{2, 4}, 4, false},  {{4, 1}, 4, true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CookieWheel::neighboursOnly(c.indexes, c.n), c.expected);
+}
+
+TEST_F(CookWordsTest, TapTipsCountAcrossLevelsOfOneRun) {
+  // Four letters: a word of three resets the tap count only on a wheel of four or more.
+  auto* s = openRecord(mixLevel("cw-a", "بحرك"));
+  ASSERT_TRUE(s && s->wheel);
+  ASSERT_TRUE(CookieWheel::tips().on.value_or(false));  // no letter-mix level solved yet
+  auto one = [&] {
+    auto l = s->wheel->letterTiles.front();
+    const auto p = at(l);
+    rt->input().tapAt(p.x, p.y);
+    rt->advance(500);
+  };
+  one();
+  one();
+  EXPECT_EQ(CookieWheel::tips().tapCount, 2);
+  // A word of three letters between taps starts the count again.
+  spell(s, "رحب");
+  EXPECT_EQ(CookieWheel::tips().tapCount, 0);
+  one();
+  one();
+  one();
+  EXPECT_EQ(CookieWheel::tips().tapShown, 1);
+  EXPECT_TRUE(shown("wheelMessage"));
+  // The next level of the run keeps the counters.
+  s = openRecord(mixLevel("cw-b"));
+  ASSERT_TRUE(s && s->wheel);
+  EXPECT_EQ(CookieWheel::tips().tapShown, 1);
+}
+
+TEST_F(CookWordsTest, TheHintFillsOneLetterAndSolvesTheClueItCompletes) {
+  auto* s = openRecord(mixLevel());
+  ASSERT_TRUE(s);
+  // بحر runs from column 3 leftwards on row 2.
+  for (int k = 0; k < 3; ++k) EXPECT_TRUE(s->exposeNext());
+  rt->advance(500);
+  EXPECT_TRUE(s->cross->isClueSolved(*s->cross->clues[0]));
+  EXPECT_EQ(cellLetter(s, {2, 3}), "ب");
+  EXPECT_EQ(cellLetter(s, {2, 1}), "ر");
+  // The same word on the wheel now counts as already found.
+  clearPlayedSounds();
+  spell(s, "بحر");
+  EXPECT_EQ(played("noti1.mp3"), 1);
+  while (s->exposeNext()) rt->advance(100);
+  EXPECT_FALSE(s->exposeNext());
+  EXPECT_TRUE(board()->finishReport());
+}
+
+TEST_F(CookWordsTest, NewPlayersGetTheExplanationAndTheWheelAfterIt) {
+  app_settings::set(app_settings::spFoundWords, 0);
+  open({{"puzzleIndex", 7}, {"puzzData", mixLevel()}}, 50);
+  auto* s = current();
+  ASSERT_TRUE(s);
+  EXPECT_TRUE(s->training);
+  EXPECT_FALSE(s->wheel);
+  rt->advance(8000);  // the first message leaves; the wheel comes with the second
+  ASSERT_TRUE(s->wheel);
+  rt->advance(4000);  // the second leaves: the wheel asks for the first clue's answer
+  EXPECT_TRUE(s->wheel->helpMessage);
+  spell(s, "بحر");
+  EXPECT_FALSE(s->wheel->helpMessage);
+}
+
+TEST_F(CookWordsTest, ClearDropsTheWheelsRuntimeListeners) {
+  auto* s = openRecord(mixLevel());
+  ASSERT_TRUE(s && s->wheel);
+  auto wheel = s->wheel;
+  s->clearPuzzle();
+  auto tiles = tilesFor(*wheel, "بحر");
+  drag(tiles, false);
+  rt->input().touch(TouchPhase::Moved, 5, 5);  // outside the band: nobody submits now
+  rt->advance(16);
+  EXPECT_FALSE(wheel->usedTiles.empty());
+}
+
+}  // namespace
