@@ -55,7 +55,6 @@ Ref<CookCell> CookCell::create(double w, double h, double fontSize) {
   t.parent = c;
   t.width = w;
   t.height = h;
-  t.crossTile = true;
   c->base = FillTile::create(t);
   platform::display::TextOptions to;
   to.parent = c;

@@ -157,7 +157,7 @@ void CookieWheel::build(Options& o) {
     t.letter = l->letter;
     t.width = t.height = size;
     t.textColor = std::string(colors::ultraDarkBlue);
-    t.fsize = font;
+    t.fsize = 0.75 * font;  // the generated face runs larger than the tile at the full size
     t.font = app_consts::daily;
     t.textOffset = -3;
     t.parent = self;
@@ -196,6 +196,9 @@ void CookieWheel::build(Options& o) {
   to.font = app_consts::tileFont;
   to.fontSize = 45;
   to.align = platform::TextAlign::Center;
+  capsule = platform::display::newRoundedRect(wordArea, 0, 0, 84, 84, 42);
+  paint(capsule, colors::headerBg);
+  capsule->alpha = 0.6;
   wordText = platform::display::newText(to);
   wordText->name = "wheelWord";
   wordArea->isVisible = false;
@@ -543,6 +546,14 @@ void CookieWheel::setWord(const std::string& text) {
   wordText->setText(text);
   paint(wordText, "#ffffff");
   wordArea->isVisible = !text.empty();
+  if (!text.empty()) {
+    // The capsule as wide as the word, with round caps.
+    capsule->removeSelf();
+    capsule = platform::display::newRoundedRect(wordArea, 0, 0, wordText->measuredWidth() + 84, 84, 42);
+    paint(capsule, colors::headerBg);
+    capsule->alpha = 0.6;
+    capsule->toBack();
+  }
 }
 
 void CookieWheel::setColor(std::string_view hex) { paint(wordText, hex); }
@@ -558,6 +569,7 @@ void CookieWheel::hideWord(bool accepted) {
     wordText->xScale = wordText->yScale = 1;
   };
   word_.clear();
+  platform::tweenTo(capsule, {prop::alpha(0)}, accepted ? 150 : 100).delay(accepted ? 0 : 250);
   if (accepted) {
     platform::tweenTo(wordText, {prop::xScale(1.25), prop::yScale(1.22), prop::y(-10)}, 400).delay(0);
     platform::tweenTo(wordText, {prop::alpha(0)}, 400).delay(100).then(reset);

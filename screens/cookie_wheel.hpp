@@ -102,7 +102,7 @@ class CookieWheel : public platform::Group {
   platform::Ref<platform::Group> trailGroup;
   platform::Ref<platform::Shape> circle, area, centre;
   platform::Ref<platform::Group> wordArea, dictGroup, dictMoveGroup;
-  platform::Ref<platform::Shape> dictImage;
+  platform::Ref<platform::Shape> dictImage, capsule;
   platform::Ref<platform::Text> wordText;
   platform::Ref<GameMessage> helpMessage, dictText;
 
