@@ -48,9 +48,9 @@ bool noSpecialSolved() {
 }
 
 // Marks on a chosen letter.
-constexpr std::string_view markBlue = "#3aa7e0";
-constexpr std::string_view markGreen = "#43b320";
-constexpr std::string_view markYellow = "#ffde46";
+constexpr std::string_view markBlue = "blue";
+constexpr std::string_view markGreen = "green1";
+constexpr std::string_view markYellow = "yellow";
 constexpr std::string_view trailGold = "#ffd800";
 
 GameMessage::MoveOptions after(Ms delay) {
