@@ -3,6 +3,7 @@
 #include "board/screen_registry.hpp"
 #include "screens/cook_words.hpp"
 #include "screens/fill_word.hpp"
+#include "screens/hollin.hpp"
 
 namespace screens {
 
@@ -10,6 +11,7 @@ void registerAll() {
   // Each screen adds its line here.
   boardScreens::registerKind(Puzzle::Type::FillWord, &FillWord::create);
   boardScreens::registerKind(Puzzle::Type::CookWords, &CookWords::create);
+  boardScreens::registerKind(Puzzle::Type::Hollin, &Hollin::create);
 }
 
 }  // namespace screens

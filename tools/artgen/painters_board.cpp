@@ -280,6 +280,24 @@ Painted paintBoardArt(const json& e) {
       cairo_rectangle(cr, 0, H - 8, W, 4);
       p.color(pal::ultraDarkBlue, 0.18);
       cairo_fill(cr);
+    } else if (what == "lineSide" || what == "lineCenter") {
+      // The word search's capsule, in white to be tinted: the left half of a round end, and
+      // the middle that is stretched between two of them; a light top and a soft shade below.
+      const double W = img.width(), H = img.height();
+      if (what == "lineSide") {
+        cairo_move_to(cr, W, 2);
+        cairo_arc_negative(cr, W, H / 2, H / 2 - 2, -M_PI / 2, M_PI / 2);
+        cairo_close_path(cr);
+      } else {
+        cairo_rectangle(cr, 0, 2, W, H - 4);
+      }
+      cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, H);
+      cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 0.95);
+      cairo_pattern_add_color_stop_rgba(g, 0.6, 0.97, 0.97, 0.97, 0.92);
+      cairo_pattern_add_color_stop_rgba(g, 1, 0.8, 0.8, 0.8, 0.92);
+      cairo_set_source(cr, g);
+      cairo_fill(cr);
+      cairo_pattern_destroy(g);
     } else if (what == "rays") {
       for (int i = 0; i < 12; ++i) {
         const double a0 = i * M_PI / 6, a1 = a0 + M_PI / 14;
