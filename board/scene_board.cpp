@@ -523,7 +523,13 @@ void scene_board::createScreen() {
   PlayArea area;
   area.contentWidth = rt().stage().content().width;
   area.pictureBottom = imgBottom;
-  area.pictureWidth = imgGroup && imgGroup->numChildren() > 0 ? imgGroup->contentBounds().width() : 0;
+  // The picture's width at its own scale: it may still be popping in from a smaller one.
+  if (auto image = questionImage()) {
+    const double s = image->userData.is_object() ? image->userData.value("orgScale", image->xScale) : image->xScale;
+    area.pictureWidth = image->width() * s;
+  } else if (imgGroup && imgGroup->numChildren() > 0) {
+    area.pictureWidth = imgGroup->contentBounds().width();
+  }
   area.footerTop = footer ? footer->top : rt().stage().content().height;
   area.wideScreen = comm_device::isAndroidTablet() || comm_device::is_iPad();
   screenOptions_ = screenOptionsFor(*puzzle_, area);
