@@ -167,13 +167,13 @@ TEST_F(Game, TheFirstWordSearchIsPlayedToItsEndByDraggingAlongItsWords) {
   const std::string out = (dir / "shots").string();
   auto r = runGame({"--headless", "--open-level", "3", "--out", out, "--script",
                     file("level3.txt",
-                         "wait 2500\nshot wordsearch-start\n"
+                         "wait 3500\nshot wordsearch-start\n"
                          "drag-names tile:3,6 tile:3,2 600\nwait 300\nshot wordsearch-word\n"
                          "drag-names tile:5,6 tile:5,2 600\nwait 300\n"
                          "drag-names tile:6,5 tile:6,2 600\nwait 300\n"
                          "drag-names tile:2,1 tile:6,1 600\nwait 300\n"
                          "drag-names tile:1,6 tile:1,2 600\nwait 300\nshot wordsearch-last\n"
-                         "wait 2500\nshot wordsearch-solved\n")},
+                         "wait-until-text أنهيت المرحلة 6000\nwait 700\nshot wordsearch-solved\n")},
                    env());
   EXPECT_EQ(r.exitCode, 0) << r.output;
   for (const char* shot : {"wordsearch-start", "wordsearch-word", "wordsearch-solved"})

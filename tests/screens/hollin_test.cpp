@@ -49,12 +49,12 @@ class HollinTest : public boardtest::BoardTest {
   }
 
   Hollin* openRecord(const Json& record, int level = 7) {
-    open({{"puzzData", record}, {"puzzleIndex", level}}, 50);
+    openPastIntro({{"puzzData", record}, {"puzzleIndex", level}}, 50);
     rt->advance(2500);  // the intro band leaves and the entry wave ends
     return current();
   }
   Hollin* openLevel(int level) {
-    open({{"puzzleIndex", level}}, 50);
+    openPastIntro({{"puzzleIndex", level}}, 50);
     rt->advance(2500);
     return current();
   }
@@ -207,10 +207,12 @@ TEST_F(HollinTest, PaidHintRevealsLettersFindsTheWordAndMovesTheColours) {
   EXPECT_EQ(colourOf(std::static_pointer_cast<platform::Group>(s->linesGroup->children()[1])),
             Hollin::colors[std::size_t(wrap(k + 1) - 1)]);
   EXPECT_EQ(Hollin::colorCursor(), wrap(k + 2));
-  // The last word by hints finishes the level; then nothing is left to reveal.
+  // The last word by hints finishes the level; the board then takes no more hints.
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(s->exposeNext());
   EXPECT_TRUE(board()->finishReport());
-  EXPECT_FALSE(s->exposeNext());
+  const int coins = coinsManager::coins();
+  board()->hintClicked();
+  EXPECT_EQ(coinsManager::coins(), coins);
 }
 
 TEST_F(HollinTest, StoredProgressIsRestoredAfterTheEntryWaveAndACompleteLevelFinishes) {
@@ -229,7 +231,7 @@ TEST_F(HollinTest, StoredProgressIsRestoredAfterTheEntryWaveAndACompleteLevelFin
     auto p = HollinPuzzle::create(smallLevel("hl-done"));
     for (const auto& w : p->words) p->addFoundWord(w, p->getWordCells(w));
   }
-  open({{"puzzData", smallLevel("hl-done")}, {"puzzleIndex", 7}}, 50);
+  openPastIntro({{"puzzData", smallLevel("hl-done")}, {"puzzleIndex", 7}}, 50);
   s = current();
   ASSERT_TRUE(s);
   EXPECT_FALSE(board()->finishReport());  // not before the wave ends
@@ -248,7 +250,7 @@ TEST_F(HollinTest, ACatalogueLevelIsPlayedToItsEnd) {
     ASSERT_FALSE(cells.empty()) << w;
     drag(s, cells.front(), cells.back());
   }
-  EXPECT_TRUE(s->hollin->foundAll());
+  EXPECT_EQ(capsules(s), s->hollin->words.size());
   EXPECT_TRUE(board()->finishReport());
 }
 
@@ -282,7 +284,7 @@ TEST_F(HollinTest, TheLevel10TutorialWalksThroughItsPhasesAndSkipsFoundWords) {
   rt->advance(400);
 
   // The next visit, with the first word found, skips phase 3.
-  open({{"puzzleIndex", 10}}, 50);
+  openPastIntro({{"puzzleIndex", 10}}, 50);
   s = current();
   ASSERT_TRUE(s);
   EXPECT_EQ(s->hollin->wordsStatus[0], HollinPuzzle::WORD_FOUND);
