@@ -38,6 +38,7 @@
 #include "friends/player.hpp"
 #include "map/scene_main_menu.hpp"
 #include "map/scene_map.hpp"
+#include "map/scene_reference.hpp"
 #include "platform/core/console.hpp"
 #include "platform/core/test_resets.hpp"
 #include "platform/display/stage.hpp"
@@ -435,6 +436,7 @@ void start() {
     rt.scenes().registerScene(scene_main_menu::kName, [] { return std::make_unique<scene_main_menu>(); });
   }
   scene_map::registerScene();
+  scene_reference::registerScene();
   scene_board::registerScene();
   popup_GetHints::registerScene(rt.scenes());
   scene_wheel::registerScene(rt.scenes());
