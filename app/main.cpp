@@ -221,6 +221,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<platform::window::DesktopWindow> window;
   if (a.headless) {
     renderer = platform::render::install(*rt, {a.scale});
+    rt->setFrameHook({});  // no screen to show: a picture is drawn only when a script takes a shot
   } else {
     platform::window::WindowOptions wo;
     wo.title = "بيلور فانسك";

@@ -116,6 +116,25 @@ TEST_F(Game, TheBackKeyEndingTheGameInAScriptCountsTheCommandsNotRun) {
   EXPECT_NE(last.output.find("script: the game exited at line 2\n"), std::string::npos) << last.output;
 }
 
+// The main road as far as the game has it: home, the map (a level two ahead is locked, the
+// next one opens the current level), the board, back to the map by its button and by the
+// back key; the back key goes home from the map.
+TEST_F(Game, FromHomeThroughTheMapToALevelAndBack) {
+  const std::string out = (dir / "shots").string();
+  auto r = runGame({"--headless", "--out", out, "--script",
+                    file("road.txt",
+                         "wait 300\nexpect-scene scene_main_menu\ntap-name start\nwait 900\n"
+                         "expect-scene scene_map\nshot map\ntap-name level:3\nwait 300\n"
+                         "expect-text مرحلة مقفلة\ntap-text موافق\nwait 800\n"
+                         "tap-name level:2\nwait 600\nexpect-scene scene_board\nexpect-text 1\nshot board\n"
+                         "tap-name map\nwait 900\nexpect-scene scene_map\ntap-name level:1\nwait 600\n"
+                         "expect-scene scene_board\nkey back\nwait 900\nexpect-scene scene_map\n"
+                         "key back\nwait 900\nexpect-scene scene_main_menu\n")},
+                   env());
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  for (const char* shot : {"map.png", "board.png"}) EXPECT_TRUE(fs::exists(fs::path(out) / shot)) << shot;
+}
+
 // The development store of test builds sells through the board's coin counter and the get-coins
 // offers; what a run bought is there at the next start and is not credited again.
 TEST_F(Game, APackBoughtFromTheBoardStaysBoughtAcrossARestart) {
