@@ -27,6 +27,7 @@
 #include "platform/services/files.hpp"
 #include "puzzle/catalogue/puzzles.hpp"
 #include "screens/register_all.hpp"
+#include "raw_cairo.hpp"
 
 namespace {
 
@@ -95,76 +96,6 @@ void BM_TapToFirstBoardFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_TapToFirstBoardFrame)->DenseRange(1, 5)->Unit(benchmark::kMillisecond);
 
-// One drawing step of the raw version: a picture, a text layout or a shape, with its content
-// transform and alpha, collected once from the board's tree.
-struct Prim {
-  cairo_matrix_t m;
-  double alpha = 1;
-  cairo_surface_t* surface = nullptr;
-  double w = 0, h = 0, ax = 0.5, ay = 0.5;
-  PangoLayout* layout = nullptr;
-  Kind kind = Kind::Group;
-  Rgba fill;
-};
-
-void collect(const DisplayObject& o, double alpha, std::vector<Prim>& out) {
-  if (!o.isVisible || o.alpha <= 0) return;
-  alpha *= o.alpha;
-  if (auto* g = dynamic_cast<const Group*>(&o)) {
-    for (const auto& c : g->children()) collect(*c, alpha, out);
-    return;
-  }
-  Prim p;
-  const Affine a = o.contentTransform();
-  cairo_matrix_init(&p.m, a.a, a.b, a.c, a.d, a.e, a.f);
-  p.alpha = alpha;
-  p.kind = o.kind();
-  p.w = o.width();
-  p.h = o.height();
-  p.ax = o.anchorX;
-  p.ay = o.anchorY;
-  p.fill = o.fill;
-  if (auto* img = dynamic_cast<const Image*>(&o)) {
-    auto ci = std::dynamic_pointer_cast<render::CairoImage>(img->data);
-    if (!ci) return;
-    p.surface = ci->surface();
-  } else if (auto* t = dynamic_cast<const Text*>(&o)) {
-    p.layout = render::Fonts::get().newLayout(t->text(), t->font(), t->fontSize(), t->wrapWidth(), t->align);
-  }
-  out.push_back(p);
-}
-
-void drawRaw(cairo_t* cr, const std::vector<Prim>& prims) {
-  cairo_set_source_rgb(cr, 0, 0, 0);
-  cairo_paint(cr);
-  for (const Prim& p : prims) {
-    cairo_save(cr);
-    cairo_transform(cr, &p.m);
-    if (p.surface) {
-      const double sw = cairo_image_surface_get_width(p.surface), sh = cairo_image_surface_get_height(p.surface);
-      cairo_translate(cr, -p.ax * p.w, -p.ay * p.h);
-      cairo_scale(cr, p.w / sw, p.h / sh);
-      cairo_set_source_surface(cr, p.surface, 0, 0);
-      cairo_paint_with_alpha(cr, p.alpha);
-    } else if (p.layout) {
-      PangoRectangle lr;
-      pango_layout_get_extents(p.layout, nullptr, &lr);
-      cairo_move_to(cr, -lr.width / PANGO_SCALE / 2.0, -lr.height / PANGO_SCALE / 2.0);
-      cairo_set_source_rgba(cr, p.fill.r, p.fill.g, p.fill.b, p.fill.a * p.alpha);
-      pango_cairo_show_layout(cr, p.layout);
-    } else {
-      if (p.kind == Kind::Circle) {
-        cairo_arc(cr, 0, 0, p.w / 2, 0, 2 * M_PI);
-      } else {
-        cairo_rectangle(cr, -p.ax * p.w, -p.ay * p.h, p.w, p.h);
-      }
-      cairo_set_source_rgba(cr, p.fill.r, p.fill.g, p.fill.b, p.fill.a * p.alpha);
-      cairo_fill(cr);
-    }
-    cairo_restore(cr);
-  }
-}
-
 // The board of the largest word-search level, settled.
 Game boardShown() {
   Game g = start();
@@ -187,19 +118,18 @@ BENCHMARK(BM_BoardFullRedraw)->Unit(benchmark::kMillisecond);
 
 void BM_BoardRawCairo(benchmark::State& state) {
   Game g = boardShown();
-  std::vector<Prim> prims;
-  collect(*g.rt->stage().root(), 1, prims);
+  std::vector<bench_raw::Prim> prims;
+  bench_raw::collect(*g.rt->stage().root(), 1, prims);
   cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 800, 1422);
   for (auto _ : state) {
     cairo_t* cr = cairo_create(target);
-    drawRaw(cr, prims);
+    bench_raw::drawRaw(cr, prims);
     cairo_destroy(cr);
     cairo_surface_flush(target);
     benchmark::DoNotOptimize(target);
   }
   state.SetLabel(std::to_string(prims.size()) + " primitives");
-  for (auto& p : prims)
-    if (p.layout) g_object_unref(p.layout);
+  bench_raw::freeLayouts(prims);
   cairo_surface_destroy(target);
 }
 BENCHMARK(BM_BoardRawCairo)->Unit(benchmark::kMillisecond);

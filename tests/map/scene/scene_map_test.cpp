@@ -12,6 +12,9 @@
 #include "map/scene_reference.hpp"
 #include "platform/core/runtime.hpp"
 #include "platform/input/input.hpp"
+#include "platform/services/codecs.hpp"
+#include "puzzle/online/content_peer.hpp"
+#include "puzzle/online/online_levels.hpp"
 
 using platform::Json;
 using platform::Ref;
@@ -230,6 +233,59 @@ TEST_F(MapScene, PostcardReturnClearsShowSpProgOnEveryWay) {
   run(game_map::part(2)->island, true);   // the drawn island of the first levels
   run("nowhere", true);                  // no drawn row holds it
   run(game_map::part(2)->island, false);  // no token
+}
+
+// Online levels against a loopback content server: one fetch at a time with the spinner, the
+// error popup, then the board with the record.
+TEST_F(MapScene, OnlineLevelsAreFetchedOnceAndOpenWithTheirRecord) {
+  onlinetest::ContentPeer peer;
+  const std::vector<int> positions{6, 15, 27, 40, 58, 77};
+  config_deployment::setForTests({{"base64Positions", positions}, {"onlineLink", peer.url("/a/")}});
+  useRemote({{"dynamicLevels", "15"}, {"onlineIdOffset", "100"}, {"onlineLink2", "\"xxx\""}});
+  game_map::testing::reset();
+  onlineLevels::testing::setRequestTimeoutMs(400);
+  const int first = game_map::staticLevelCount() + 1;
+  scene_map* m = openMap(first);
+  ASSERT_TRUE(m);
+  auto button = buttonOf(*m, first);
+  ASSERT_TRUE(button);
+  ASSERT_TRUE(button->dynamic);
+  auto tap = [&] {
+    const auto at = button->localToContent(0, 0);
+    rt->input().tapAt(at.x, at.y);
+  };
+  auto waitForAnswer = [&] {
+    for (int i = 0; i < 400 && m->starsDataLoading; ++i) rt->advance(16);
+    rt->advance(100);
+  };
+
+  // Nothing served: one request for two taps, then the error popup.
+  tap();
+  EXPECT_TRUE(m->starsDataLoading);
+  tap();
+  waitForAnswer();
+  EXPECT_EQ(peer.log().size(), 1u);
+  EXPECT_FALSE(m->starsDataLoading);
+  EXPECT_TRUE(showsText(scene_map::kFetchFailedTitle));
+  EXPECT_EQ(BoardStandIn::opened, 0);
+  rt->scenes().hideOverlay();
+  rt->advance(50);
+
+  // Served: the board opens with the record.
+  const Json mix{{"id", "o1"}, {"type", 5}, {"rows", 1}, {"cols", 3}, {"letters", "بحر"},
+                 {"clues", {{{"a", "بحر"}, {"r", 1}, {"c", 3}, {"d", 1}}}}};
+  std::string b = platform::base64::encode(mix.dump()), body;
+  std::size_t copied = 0;
+  for (std::size_t k = 0; k < positions.size() && b.size() >= std::size_t(positions[k]); ++k) {
+    body += b.substr(copied, positions[k] - copied) + char('A' + (k * 7) % 26);
+    copied = positions[k];
+  }
+  peer.set("/a/" + std::to_string(first + 100), {200, body + b.substr(copied), "application/octet-stream"});
+  tap();
+  for (int i = 0; i < 400 && BoardStandIn::opened == 0; ++i) rt->advance(16);
+  EXPECT_EQ(BoardStandIn::opened, 1);
+  EXPECT_EQ(BoardStandIn::lastParams["puzzleIndex"], first);
+  EXPECT_EQ(BoardStandIn::lastParams["puzzData"]["letters"], "بحر");
 }
 
 }  // namespace

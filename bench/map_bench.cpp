@@ -1,0 +1,104 @@
+// The world map at 800 x 1422: a frame of the map scrolling (the list moved, the rows it
+// reaches drawn, the screen redrawn) beside raw Cairo drawing the same primitives, and the
+// frames of a map left alone (none should redraw).
+//
+//   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DPV_BENCHMARKS=ON -DPV_TESTS=OFF
+//   ninja -C build-bench assets bench_map && build-bench/bench/bench_map
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <memory>
+#include <string>
+
+#include "foundation/stores/app_settings.hpp"
+#include "foundation/stores/comm_datasaver.hpp"
+#include "map/scene_map.hpp"
+#include "platform/core/console.hpp"
+#include "platform/core/runtime.hpp"
+#include "platform/display/stage.hpp"
+#include "platform/render/renderer.hpp"
+#include "platform/services/files.hpp"
+#include "raw_cairo.hpp"
+
+namespace {
+
+using namespace platform;
+
+struct Game {
+  std::unique_ptr<Runtime> rt;
+  std::shared_ptr<render::Renderer> renderer;
+  std::uint64_t frames = 0;
+  scene_map* map() const { return dynamic_cast<scene_map*>(rt->scenes().getScene(scene_map::kName)); }
+};
+
+// The map at level 60, settled after its first scroll and drift.
+std::unique_ptr<Game> mapShown() {
+  console::setEcho(false);
+  static std::string root = [] {
+    std::string t = "/tmp/pv-bench-XXXXXX";  // NOLINT: a throwaway data folder
+    return std::string(::mkdtemp(t.data()));
+  }();
+  files::setDataRoot(root);
+  files::setResourceRoot(PV_ASSETS_DIR);
+  comm_datasaver::forgetAll();
+  auto g = std::make_unique<Game>();
+  g->rt = Runtime::create({.contentWidth = 800, .contentHeight = 1422});
+  Game* raw = g.get();
+  g->renderer = render::install(*g->rt, {1, {0, 0, 0, 1}}, [raw](render::Renderer&) { ++raw->frames; });
+  app_settings::set(app_settings::maxSolvedLevelKey, 59);
+  scene_map::registerScene();
+  g->rt->scenes().go(scene_map::kName);
+  g->rt->advance(5000);
+  return g;
+}
+
+void BM_MapScrollFrame(benchmark::State& state) {
+  auto g = mapShown();
+  auto list = g->map()->list;
+  double y = list->getContentPosition().y, step = -12;
+  for (auto _ : state) {
+    // Up and down the map, 12 units a frame (a steady finger), through the frame's work.
+    if (y + step > 0 || y + step < -(list->totalHeight() - 1422)) step = -step;
+    y += step;
+    list->setContentPosition(0, y);
+    g->rt->advance(16);
+  }
+  state.SetLabel(std::to_string(list->drawnRows().size()) + " rows drawn at the end");
+}
+BENCHMARK(BM_MapScrollFrame)->Unit(benchmark::kMillisecond);
+
+void BM_MapRawCairoSamePrimitives(benchmark::State& state) {
+  auto g = mapShown();
+  g->renderer->render();
+  std::vector<bench_raw::Prim> prims;
+  bench_raw::collect(*g->rt->stage().root(), 1, prims);
+  cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 800, 1422);
+  for (auto _ : state) {
+    cairo_t* cr = cairo_create(target);
+    bench_raw::drawRaw(cr, prims);
+    cairo_destroy(cr);
+    cairo_surface_flush(target);
+    benchmark::DoNotOptimize(target);
+  }
+  state.SetLabel(std::to_string(prims.size()) + " primitives");
+  bench_raw::freeLayouts(prims);
+  cairo_surface_destroy(target);
+}
+BENCHMARK(BM_MapRawCairoSamePrimitives)->Unit(benchmark::kMillisecond);
+
+// The map left alone for ten seconds: how many frames were redrawn.
+void BM_MapIdleRedraws(benchmark::State& state) {
+  auto g = mapShown();
+  std::uint64_t redrawn = 0;
+  for (auto _ : state) {
+    const auto before = g->frames;
+    g->rt->advance(10000);
+    redrawn = g->frames - before;
+  }
+  state.counters["redraws_per_10s"] = double(redrawn);
+}
+BENCHMARK(BM_MapIdleRedraws)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();
