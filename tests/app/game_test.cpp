@@ -116,23 +116,26 @@ TEST_F(Game, TheBackKeyEndingTheGameInAScriptCountsTheCommandsNotRun) {
   EXPECT_NE(last.output.find("script: the game exited at line 2\n"), std::string::npos) << last.output;
 }
 
-// The main road as far as the game has it: home, the map (a level two ahead is locked, the
-// next one opens the current level), the board, back to the map by its button and by the
-// back key; the back key goes home from the map.
-TEST_F(Game, FromHomeThroughTheMapToALevelAndBack) {
+// The main road as far as the game has it: home, the map (a level two ahead is locked), the
+// first level through its tutorial to its end, back to the map by the board's button; the
+// back key goes home from the map.
+TEST_F(Game, FromHomeThroughTheMapToTheFirstLevelAndBack) {
   const std::string out = (dir / "shots").string();
   auto r = runGame({"--headless", "--out", out, "--script",
                     file("road.txt",
                          "wait 300\nexpect-scene scene_main_menu\ntap-name start\nwait 900\n"
                          "expect-scene scene_map\nshot map\ntap-name level:3\nwait 300\n"
                          "expect-text مرحلة مقفلة\ntap-text موافق\nwait 800\n"
-                         "tap-name level:2\nwait 600\nexpect-scene scene_board\nexpect-text 1\nshot board\n"
-                         "tap-name map\nwait 900\nexpect-scene scene_map\ntap-name level:1\nwait 600\n"
-                         "expect-scene scene_board\nkey back\nwait 900\nexpect-scene scene_map\n"
-                         "key back\nwait 900\nexpect-scene scene_main_menu\n")},
+                         "tap-name level:1\nwait 9000\nexpect-scene scene_board\n"
+                         "drag-names tile:1,3 tile:1,2 tile:1,1 900\nwait-until-text قرد 3000\n"
+                         "drag-names tile:2,3 tile:2,2 tile:2,1 900\nwait-until-text فيل 3000\n"
+                         "drag-names tile:3,3 tile:3,2 tile:3,1 900\nwait-until-text أسد 3000\n"
+                         "wait 2500\nshot level1-solved\ntap-name map\nwait 1500\nexpect-scene scene_map\n"
+                         "shot map-again\nkey back\nwait 900\nexpect-scene scene_main_menu\n")},
                    env());
   EXPECT_EQ(r.exitCode, 0) << r.output;
-  for (const char* shot : {"map.png", "board.png"}) EXPECT_TRUE(fs::exists(fs::path(out) / shot)) << shot;
+  for (const char* shot : {"map.png", "level1-solved.png", "map-again.png"})
+    EXPECT_TRUE(fs::exists(fs::path(out) / shot)) << shot;
 }
 
 // The development store of test builds sells through the board's coin counter and the get-coins
