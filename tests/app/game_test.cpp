@@ -130,7 +130,7 @@ TEST_F(Game, FromHomeThroughTheMapToTheFirstLevelAndBack) {
                          "drag-names tile:1,3 tile:1,2 tile:1,1 900\nwait-until-text قرد 3000\n"
                          "drag-names tile:2,3 tile:2,2 tile:2,1 900\nwait-until-text فيل 3000\n"
                          "drag-names tile:3,3 tile:3,2 tile:3,1 900\nwait-until-text أسد 3000\n"
-                         "wait 2500\nshot level1-solved\ntap-name map\nwait 1500\nexpect-scene scene_map\n"
+                         "wait-until-text التـالي ! 8000\nwait 400\nshot level1-solved\ntap-text التـالي !\nwait 1500\nexpect-scene scene_map\n"
                          "shot map-again\nkey back\nwait 900\nexpect-scene scene_main_menu\n")},
                    env());
   EXPECT_EQ(r.exitCode, 0) << r.output;
