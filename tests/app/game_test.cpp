@@ -117,21 +117,23 @@ TEST_F(Game, TheBackKeyEndingTheGameInAScriptCountsTheCommandsNotRun) {
 }
 
 // The main road as far as the game has it: home, the map (a level two ahead is locked), the
-// first level through its tutorial to its end, back to the map by the board's button; the
+// first level through its tutorial to its end, back to the map by the completion popup's button; the
 // back key goes home from the map.
 TEST_F(Game, FromHomeThroughTheMapToTheFirstLevelAndBack) {
   const std::string out = (dir / "shots").string();
   auto r = runGame({"--headless", "--out", out, "--script",
                     file("road.txt",
-                         "wait 300\nexpect-scene scene_main_menu\ntap-name start\nwait 900\n"
+                         "wait 6000\nexpect-scene scene_main_menu\ntap-name start\nwait 2500\n"
+                         // a first start asks whether to restore an earlier game
+                         "tap-text لا\nwait 1500\ntap-name start\nwait 1500\n"
                          "expect-scene scene_map\nshot map\ntap-name level:3\nwait 300\n"
                          "expect-text مرحلة مقفلة\ntap-text موافق\nwait 800\n"
-                         "tap-name level:1\nwait 9000\nexpect-scene scene_board\n"
+                         "tap-name level:1\nwait 16000\nexpect-scene scene_board\n"
                          "drag-names tile:1,3 tile:1,2 tile:1,1 900\nwait-until-text قرد 3000\n"
                          "drag-names tile:2,3 tile:2,2 tile:2,1 900\nwait-until-text فيل 3000\n"
                          "drag-names tile:3,3 tile:3,2 tile:3,1 900\nwait-until-text أسد 3000\n"
                          "wait-until-text التـالي ! 8000\nwait 400\nshot level1-solved\ntap-text التـالي !\nwait 1500\nexpect-scene scene_map\n"
-                         "shot map-again\nkey back\nwait 900\nexpect-scene scene_main_menu\n")},
+                         "shot map-again\nkey back\nwait 1500\nexpect-scene scene_main_menu\n")},
                    env());
   EXPECT_EQ(r.exitCode, 0) << r.output;
   for (const char* shot : {"map.png", "level1-solved.png", "map-again.png"})
