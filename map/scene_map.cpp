@@ -612,11 +612,21 @@ void scene_map::onCoinsChanged(const Json& e) {
 
 // --- Hide -----------------------------------------------------------------------------------
 
+namespace {
+// Ends the tweens of the map's own objects. Not every tween: the scene that comes next has
+// started its own already (the home scene's entry fades run from its create).
+void cancelTweensUnder(platform::Tweens& tweens, platform::DisplayObject& o) {
+  tweens.cancelTarget(&o);
+  if (auto* g = dynamic_cast<platform::Group*>(&o))
+    for (const auto& c : g->children()) cancelTweensUnder(tweens, *c);
+}
+}  // namespace
+
 void scene_map::hide(platform::ScenePhase phase) {
   auto& bus = rt().bus();
   if (phase == platform::ScenePhase::Will) {
     isHiding = true;
-    rt().tweens().cancelAll();
+    cancelTweensUnder(rt().tweens(), *view());
     openIslandTimer_.cancel();
     awardingCard = false;
     for (auto& t : timers_) t.cancel();
