@@ -84,6 +84,9 @@ bool restoreCheck(int level) {
       o.width = 640;
       o.height = 460;
       o.title = kRestoreTitle;
+      // Sizes at which the title and the four lines of text fit the fixed frame.
+      o.titleSize = 50;
+      o.textFontSize = 36;
       o.text = std::string(kRestoreText1) + "\n" + kRestoreText2;
       o.positiveText = "نعم";
       o.negativeText = "لا";
