@@ -151,6 +151,20 @@ TEST_F(AchesTest, TreasuresUnlockTheFirstThenTheTiers) {
   EXPECT_DOUBLE_EQ(r[2].second, 200.0 / 3);
 }
 
+// Apple platforms get each tier not yet passed as a percent of the tier, from the highest down.
+TEST_F(AchesTest, LevelTierPercentsOnApplePlatforms) {
+  useProfile("iphone-x");
+  connect();
+  EXPECT_EQ(LevelsAch::solvedLevels(35, false), true);
+  EXPECT_EQ(reports(), (Reports{{"pva_lvl2000", 1.75}, {"pva_lvl1000", 3.5}, {"pva_lvl500", 7}, {"pva_lvl200", 17.5},
+                                {"pva_lvl100", 35}, {"pva_lvl50", 70}, {"pva_lvl10", 100}}));
+  games->log.clear();
+  EXPECT_EQ(LevelsAch::solvedLevels(35, false), false);  // the same count sends nothing
+  EXPECT_EQ(LevelsAch::solvedLevels(60, true), true);     // the star tiers count apart
+  EXPECT_EQ(reports().back(), (std::pair<std::string, double>{"pva_stars10", 100}));
+  EXPECT_EQ(reports().size(), 6u);
+}
+
 // Android's tiers get the steps gained since the last report, never more than a tier needs,
 // and a count already reported (also before a reset of the settings) gives nothing again.
 TEST_F(AchesTest, LevelTierStepsOnAndroidSurviveASettingsReset) {

@@ -268,6 +268,19 @@ TEST_F(AddCoinsTest, TheShareRewardIsPaidOnceAndOnlyForCoins) {
   EXPECT_EQ(coinsManager::coins(), coins0 + 40);
 }
 
+// Picking a network is the feat share_game, reported 20 s later (queued while signed out).
+TEST_F(AddCoinsTest, PickingANetworkUnlocksShareGameLater) {
+  useProfile("iphone-x");
+  AddCoins::showShareDialog(view(), false);
+  rt->advance(1000);
+  tap("whatsapp");
+  auto queued = [] { return comm_datasaver::create("aches")->get("achIdToInc", Json::object()); };
+  rt->advance(AddCoins::kShareGameAchievementMs - 100);
+  EXPECT_EQ(queued(), Json::object());
+  rt->advance(200);
+  EXPECT_EQ(queued(), (Json{{"pva_share_game", true}}));
+}
+
 TEST_F(AddCoinsTest, WhatIsSharedToEachNetwork) {
   config_deployment::setForTests(Json{{"fbApplink", "https://links.example/app"}, {"storePublicKey", storeKey().publicKeyBase64}});
   const std::string link = "https://links.example/app";
