@@ -407,6 +407,13 @@ Ref<shareDialog::Dialog> showShareDialog(const Ref<platform::Group>& parent, boo
 
 void setProfilePopup(ProfilePopup popup) { state().profile = std::move(popup); }
 
+bool showProfilePopup(std::function<void()> onClosed) {
+  const auto& open = state().profile.open;
+  if (!open) return false;
+  open(onClosed ? std::move(onClosed) : [] {});
+  return true;
+}
+
 void signIn(std::optional<int> reward) {
   const auto& open = state().profile.open;
   if (!open) {

@@ -96,6 +96,9 @@ struct ProfilePopup {
   std::function<std::string()> playerName;
 };
 void setProfilePopup(ProfilePopup popup);
+// Opens the installed profile popup (onClosed once it has closed); false when none is
+// installed.
+bool showProfilePopup(std::function<void()> onClosed = {});
 // Sign-in through the profile popup. When it closes with a player signed in: an account that
 // was new on the server gets, once per installation, the congratulation (and the reward when
 // one is given); anyone else a welcome back with their name.

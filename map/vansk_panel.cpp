@@ -192,6 +192,17 @@ void countClick(const std::string& id) {
 
 void notInThisBuild(const std::string& what) { log(what + " is not in this build"); }
 
+// The profile popup that the friends screens install, once at a time.
+void openProfile(Menu& menu) {
+  if (menu.profilePopupOpen) return;
+  auto closed = platform::Owner(menu.lifetime()).bind([m = &menu] { m->profilePopupOpen = false; });
+  if (AddCoins::showProfilePopup(closed)) {
+    menu.profilePopupOpen = true;
+  } else {
+    notInThisBuild("the profile popup");
+  }
+}
+
 void runAction(Menu& menu, const std::string& id, const Ref<platform::Group>& sceneView);
 
 Ref<platform::DisplayObject> buttonRow(Menu& menu, const Item& item, const Ref<platform::Group>& parent,
@@ -258,8 +269,8 @@ Ref<platform::DisplayObject> avatarRow(Menu& menu, const Ref<platform::Group>& p
   fillHead(menu, row);
   comm::utils::addTouchEffects(row, true);
   // Not counted, and the menu stays: the profile popup opens over it.
-  row->addTapListener([](const platform::TapEvent&) {
-    notInThisBuild("the profile popup");
+  row->addTapListener([m = &menu](const platform::TapEvent&) {
+    openProfile(*m);
     return true;
   });
   return row;
@@ -319,7 +330,11 @@ void runAction(Menu& menu, const std::string& id, const Ref<platform::Group>& sc
   } else if (id == "rate") {
     AddCoins::showRate();
   } else if (id == "invite") {
-    notInThisBuild(signedIn() ? "the friends popup" : "the profile popup");
+    if (signedIn()) {
+      notInThisBuild("the friends popup");
+    } else {
+      openProfile(menu);
+    }
   } else if (id == "restore") {
     notInThisBuild("the progress restore");
   } else if (id == "leaderboard") {

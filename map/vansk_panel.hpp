@@ -69,6 +69,7 @@ class Menu {
   std::vector<std::string> rows;
   std::vector<platform::Ref<platform::DisplayObject>> rowObjects;  // one per row, in order
   platform::Ref<PlayerHead> head;         // the head of the avatar row
+  bool profilePopupOpen = false;          // opened from this menu and not closed yet
   platform::Ref<ToggleButton> soundToggle;
   platform::Ref<platform::Group> privacyFooter;
   // Opens the game service's leaderboards and achievements, signing in first when needed.

@@ -265,7 +265,8 @@ TEST_F(VanskPanelTest, SoundRowFlipsTheSetting) {
 }
 
 // Share closes the menu fast and opens the dialog 100 ms after the tap; friends while signed
-// out counts as a click of "invite" and keeps the menu open.
+// out opens the profile popup, counts as a click of "invite" and keeps the menu open; the head
+// opens the popup too, uncounted, once at a time.
 TEST_F(VanskPanelTest, ShareClosesFirstAndFriendsCounts) {
   auto menu = build(true);
   tapOn(button);
@@ -284,10 +285,26 @@ TEST_F(VanskPanelTest, ShareClosesFirstAndFriendsCounts) {
   menu = build(true);
   tapOn(button);
   rt->advance(400);
+  int opened = 0;
+  std::function<void()> closePopup;
+  AddCoins::setProfilePopup({[&](std::function<void()> onClosed) {
+                               ++opened;
+                               closePopup = std::move(onClosed);
+                             },
+                             {}});
   tap("invite");
   rt->advance(400);
+  EXPECT_EQ(opened, 1);  // signed out: the profile popup in place of the friends
   EXPECT_EQ(menu->shown, true);
   EXPECT_EQ(app_settings::get(app_settings::panelItemClicks), (Json{{"share", 1}, {"invite", 1}}));
+  tapOn(menu->rowObjects[0]);  // the head: the popup is open already
+  rt->advance(100);
+  EXPECT_EQ(opened, 1);
+  closePopup();
+  tapOn(menu->rowObjects[0]);
+  rt->advance(100);
+  EXPECT_EQ(opened, 2);
+  EXPECT_EQ(app_settings::get(app_settings::panelItemClicks), (Json{{"share", 1}, {"invite", 1}}));  // not counted
 }
 
 // The game service's rows sign in first on Android, and open the screen on success only.
