@@ -140,6 +140,21 @@ TEST_F(Game, FromHomeThroughTheMapToTheFirstLevelAndBack) {
     EXPECT_TRUE(fs::exists(fs::path(out) / shot)) << shot;
 }
 
+// The home screen's settings button opens the side menu; while it is open the back key closes
+// it instead of leaving the game.
+TEST_F(Game, TheSideMenuOpensFromHomeAndTheBackKeyClosesIt) {
+  const std::string out = (dir / "shots").string();
+  auto r = runGame({"--headless", "--out", out, "--script",
+                    file("menu.txt", "wait 6000\nexpect-scene scene_main_menu\ntap-text لا\nwait 1000\ntap-name settings\nwait 600\n"
+                                     "expect-text إنجازات\nshot menu-open\nkey back\nwait 600\n"
+                                     "expect-scene scene_main_menu\nshot menu-closed\n")},
+                   env());
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(r.output.find("the game exited"), std::string::npos) << r.output;
+  for (const char* shot : {"menu-open", "menu-closed"})
+    EXPECT_TRUE(fs::exists(fs::path(out) / (std::string(shot) + ".png"))) << shot;
+}
+
 // The development store of test builds sells through the board's coin counter and the get-coins
 // offers; what a run bought is there at the next start and is not credited again.
 TEST_F(Game, APackBoughtFromTheBoardStaysBoughtAcrossARestart) {
