@@ -85,7 +85,7 @@ Ref<platform::Group> face(const Look& look, double width) {
   if (std::string_view(look.key) == kWatch) {
     // "(إعلان)" reads after the label, so it stands to its left.
     auto ad = centredText(g, "(إعلان)", app_consts::bold, kLabelSize, colors::white);
-    comm::utils::fixTextSize(label, kLabelMax - (tall ? 3 : 0), 0.45 * boxW, 1000);
+    comm::utils::fixTextSize(label, kLabelMax - (tall ? 3 : 0), 0.6 * boxW, 1000);
     ad->setFontSize(label->fontSize() - (tall ? 14 : 10));
     const double gap = 8;
     double total = label->width() + gap + ad->width();
