@@ -14,6 +14,7 @@
 #include "puzzle/model/fill_puzzle.hpp"
 #include "screens/fill_word.hpp"
 #include "screens/register_all.hpp"
+#include "screens/fill_word_touch.hpp"
 #include "ui/dialogs/toast.hpp"
 
 namespace {
@@ -39,23 +40,8 @@ class FillHelpTest : public boardtest::BoardTest {
     openPastIntro({{"puzzData", record}, {"puzzleIndex", index}}, 50);
     return current();
   }
-  platform::Point centre(FillWord* s, Cell c) { return s->getTileAt(c)->localToContent(0, 0); }
-  void trace(FillWord* s, const std::vector<Cell>& cells) {
-    auto& in = rt->input();
-    auto p = centre(s, cells.front());
-    in.touch(TouchPhase::Began, p.x, p.y);
-    for (std::size_t i = 1; i < cells.size(); ++i) {
-      auto q = centre(s, cells[i]);
-      for (int k = 1; k <= 6; ++k) {
-        rt->advance(16);
-        in.touch(TouchPhase::Moved, p.x + (q.x - p.x) * k / 6, p.y + (q.y - p.y) * k / 6);
-      }
-      p = q;
-    }
-    rt->advance(16);
-    in.touch(TouchPhase::Ended, p.x, p.y);
-    rt->advance(16);
-  }
+  platform::Point centre(FillWord* s, Cell c) { return fillwordtest::centre(s, c); }
+  void trace(FillWord* s, const std::vector<Cell>& cells) { fillwordtest::trace(*rt, s, cells); }
   // The texts of the tutorial bubbles on screen.
   std::vector<std::string> messages() {
     std::vector<std::string> out;

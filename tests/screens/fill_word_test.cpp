@@ -15,6 +15,7 @@
 #include "puzzle/model/fill_puzzle.hpp"
 #include "screens/fill_word.hpp"
 #include "screens/register_all.hpp"
+#include "screens/fill_word_touch.hpp"
 
 namespace {
 
@@ -56,27 +57,8 @@ class FillWordTest : public boardtest::BoardTest {
     return b ? dynamic_cast<FillWord*>(b->screen().get()) : nullptr;
   }
 
-  platform::Point centre(FillWord* s, Cell c) {
-    auto tile = s->getTileAt(c);
-    return tile ? tile->localToContent(0, 0) : platform::Point{};
-  }
-  // One finger from the middle of the first cell through the middles of the others.
-  void trace(FillWord* s, const std::vector<Cell>& cells) {
-    auto& in = rt->input();
-    auto p = centre(s, cells.front());
-    in.touch(TouchPhase::Began, p.x, p.y);
-    for (std::size_t i = 1; i < cells.size(); ++i) {
-      auto q = centre(s, cells[i]);
-      for (int k = 1; k <= 6; ++k) {
-        rt->advance(16);
-        in.touch(TouchPhase::Moved, p.x + (q.x - p.x) * k / 6, p.y + (q.y - p.y) * k / 6);
-      }
-      p = q;
-    }
-    rt->advance(16);
-    in.touch(TouchPhase::Ended, p.x, p.y);
-    rt->advance(16);
-  }
+  platform::Point centre(FillWord* s, Cell c) { return fillwordtest::centre(s, c); }
+  void trace(FillWord* s, const std::vector<Cell>& cells) { fillwordtest::trace(*rt, s, cells); }
   static std::vector<Cell> cellsOf(const FillPuzzle& p, std::initializer_list<int> indexes) {
     std::vector<Cell> out;
     for (int i : indexes) out.push_back(p.indexToCell(i));
