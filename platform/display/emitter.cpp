@@ -63,7 +63,7 @@ const std::vector<std::pair<std::string, Field>>& numberFields() {
     for (auto& [prefix, colour] : colours)
       for (auto& [suffix, channel] : channels)
         f.emplace_back(std::string(prefix) + suffix,
-                       [colour, channel](S& s) -> double& { return (s.*colour).*channel; });
+                       [c = colour, ch = channel](S& s) -> double& { return (s.*c).*ch; });
     return f;
   }();
   return fields;
