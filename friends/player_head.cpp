@@ -5,6 +5,7 @@
 #include "foundation/config/app_consts.hpp"
 #include "foundation/ui_helpers/comm_utils_dialog.hpp"
 #include "friends/player.hpp"
+#include "friends/player_image_handler.hpp"
 #include "platform/services/files.hpp"
 
 using platform::Ref;
@@ -68,14 +69,14 @@ Ref<PlayerHead> PlayerHead::create(const Ref<platform::Group>& parent, std::shar
   head->player = std::move(player);
   head->imgGroup = platform::display::newGroup(head);
   if (head->player) {
-    head->imgFill = platform::display::newImage(head->imgGroup, avatarFile(*head->player), kRes, kAvatarWidth,
-                                                kAvatarHeight);
-    if (!head->imgFill && !head->player->img.empty()) {
-      // A built-in picture this build does not have: the default avatar instead.
-      social::Player stand = *head->player;
-      stand.img.clear();
-      head->imgFill = platform::display::newImage(head->imgGroup, avatarFile(stand), kRes, kAvatarWidth, kAvatarHeight);
-    }
+    PlayerHead* h = head.get();
+    PlayerImageHandler::getImagePath(*head->player, true, platform::Owner(*head).bind([h](const PlayerImageHandler::Picture& p, bool) {
+      auto img = platform::display::newImage(h->imgGroup, p.filename, p.baseDirectory, kAvatarWidth, kAvatarHeight);
+      if (!img) return;
+      if (h->imgFill) h->imgFill->removeSelf();
+      h->imgFill = img;
+      img->toBack();  // under the frame
+    }));
     head->frame = platform::display::newImage(head->imgGroup, frameFile(*head->player), kRes);
   }
   return head;

@@ -2,9 +2,10 @@
 // The big head of a player (the profile entry of the side menu, the profile popup): the
 // avatar in its frame, the badges under it (level and country flag) and the name.
 //
-// The avatar is the player's built-in picture ("res2/avatars/<img>") when the player chose
-// one, else the default big avatar of the player's own or another player's kind; downloaded
-// photos and the flip card between the badges come with the friends' own screens.
+// The avatar is what PlayerImageHandler answers: the player's built-in picture
+// ("res2/avatars/<img>") when the player chose one, else the default big avatar of the
+// player's own or another player's kind, and a downloaded photo in its place when one comes.
+// The flip card between the badges comes with the friends' own screens.
 #include <memory>
 #include <optional>
 #include <string>

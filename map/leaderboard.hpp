@@ -33,6 +33,7 @@ class Leaderboard {
   void updateUserScore(const std::string& userId, int level, std::optional<int> stars = std::nullopt);
   void removeUserScore(const std::string& userId);
   int getStarsForUser(const std::string& userId) const;
+  bool hasUser(const std::string& userId) const { return userToData_.count(userId) > 0; }
   // Nothing for no entries; else a fresh board from entries {score, user {id}, stars}: each
   // user at score + 1, with the stars of `starsById` when it has the id.
   void refill(const platform::Json& entries, const platform::Json& starsById = nullptr);

@@ -13,10 +13,12 @@
 #include "foundation/stores/app_settings.hpp"
 #include "foundation/ui_helpers/sounds.hpp"
 #include "map/cards.hpp"
+#include "map/cloud_block.hpp"
 #include "map/flag.hpp"
 #include "map/game_map.hpp"
 #include "map/level_button.hpp"
 #include "map/map_button.hpp"
+#include "map/map_heads.hpp"
 #include "map/vansk_panel.hpp"
 #include "platform/core/console.hpp"
 #include "platform/core/runtime.hpp"
@@ -66,6 +68,7 @@ void simplePopup(const std::string& title, const std::string& text, bool closeab
 void scene_map::registerScene() {
   auto& scenes = rt().scenes();
   if (!scenes.isRegistered(kName)) scenes.registerScene(kName, [] { return std::make_unique<scene_map>(); });
+  map_heads::install();
 }
 
 scene_map::Flows& scene_map::flows() {
@@ -544,18 +547,31 @@ void scene_map::awardCardClosed(const std::string& island, const Ref<platform::D
 }
 
 void scene_map::revealNewParts() {
+  curtain();
   const int back = maxPart - currPart + 1;
   if (back < 4 || !list) {
     endAward();
     return;
   }
+  if (cloudsBlock) cloudsBlock->show(200, 350);
   scrollList(4, 800, [this, back] {
     openIslandTimer_ = later(500, [this, back] {
+      if (cloudsBlock) cloudsBlock->hide();
       scrollList(3, 1000, [this, back] {
         openIslandTimer_ = later(2000, [this, back] { scrollList(back, 1500, [this] { endAward(); }); });
       });
     });
   });
+}
+
+CloudBlock* scene_map::curtain() {
+  if (!cloudsBlock || cloudsBlock->isRemoved()) {
+    CloudBlock::Options o;
+    o.parent = cloudGroup;
+    o.maxLevel = maxVisibleLevel;
+    cloudsBlock = CloudBlock::create(o);
+  }
+  return cloudsBlock.get();
 }
 
 void scene_map::endAward() {
@@ -639,6 +655,10 @@ void scene_map::hide(platform::ScenePhase phase) {
     countDownTimer_.cancel();
     if (flows().destroyDailyButton) flows().destroyDailyButton(*this);
     if (auto menu = menu_.lock()) menu->clear();
+    if (auto c = cloudsBlock) {  // the curtain goes out with the map and is removed after it
+      c->hide();
+      platform::after(*c, 2000, [raw = c.get()] { raw->removeSelf(); });
+    }
     if (flows().onHide) flows().onHide(*this);
     if (notiListener_) bus.removeListener(notiListener_);
     if (signListener_) bus.removeListener(signListener_);

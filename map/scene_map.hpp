@@ -23,6 +23,7 @@
 #include "platform/display/table_view.hpp"
 #include "platform/scene/scene.hpp"
 
+class CloudBlock;
 class MapButton;
 namespace VanskPanel {
 class Menu;
@@ -57,6 +58,9 @@ class scene_map : public platform::Scene {
   void playGivenLevel(int level);
   // Redraws the friends' heads of every drawn band.
   void refreshHeads();
+  // The curtain in the curtain layer for the levels above maxVisibleLevel, made when missing
+  // (nullptr before the heads-up layer exists).
+  CloudBlock* curtain();
 
   // --- Tables ---------------------------------------------------------------------------------
   // The highest band shown at current level L: min(2 x islands collected + 5, bands).
@@ -91,6 +95,7 @@ class scene_map : public platform::Scene {
   platform::Ref<platform::TableView> list;
   platform::Ref<platform::Shape> bg;
   platform::Ref<platform::Group> cloudGroup;
+  platform::Ref<CloudBlock> cloudsBlock;  // the curtain over the top of the map, made on first need
   platform::Ref<MapButton> settingsIcon, fbButton;
   platform::Ref<platform::Group> wheelGroup;
   platform::Ref<platform::Text> countDown;
