@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "map/leaderboard.hpp"
+#include "platform/core/console.hpp"
 #include "platform/core/test_resets.hpp"
 
 namespace {
@@ -78,6 +79,28 @@ TEST_F(LeaderboardTest, TwoInstancesAndClear) {
   Leaderboard::clear();
   EXPECT_FALSE(normal.hasData());
   EXPECT_TRUE(normal.getPlayers(2).empty());
+}
+
+TEST_F(LeaderboardTest, TheTableRanksByLevelThenStarsAndPrintsInThatOrder) {
+  auto& b = Leaderboard::getInstance();
+  b.addUserScore("few", 9, 2);
+  b.addUserScore("top", 12, 0);
+  b.addUserScore("many", 9, 30);
+  const auto table = b.getLevelTable();
+  ASSERT_EQ(table.size(), 3u);
+  EXPECT_EQ(table[0].userId, "top");
+  EXPECT_EQ(table[1].userId, "many");
+  EXPECT_EQ(table[2].userId, "few");
+  EXPECT_EQ(b.getLevelTable(true).size(), 3u);
+  EXPECT_TRUE(b.hasUser("few"));
+  EXPECT_FALSE(b.hasUser("nobody"));
+
+  platform::console::clear();
+  b.print();
+  EXPECT_EQ(platform::console::lines(),
+            (std::vector<std::string>{"+************ Leaderboard ************+ ", "User: top, Level: 12, Stars: 0",
+                                      "User: many, Level: 9, Stars: 30", "User: few, Level: 9, Stars: 2",
+                                      "************ END (LB) ************ "}));
 }
 
 }  // namespace
