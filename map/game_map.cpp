@@ -12,6 +12,7 @@
 #include "platform/core/runtime.hpp"
 #include "platform/core/test_resets.hpp"
 #include "platform/display/stage.hpp"
+#include "map/decor/end_rows.hpp"
 #include "puzzle/model/record_fields.hpp"
 
 namespace game_map {
@@ -307,6 +308,15 @@ std::optional<map_spots::LevelSpot> getLevelPosInPart(int p, int level) {
 int getPartMaxLevel(int p) {
   const map_part* band = part(p);
   return band ? band->lastLevel() : 0;
+}
+
+platform::Ref<platform::Group> renderToBeCont(const platform::Ref<platform::Group>& row, std::function<void()> onElapsed) {
+  return end_rows::renderToBeCont(row, std::move(onElapsed));
+}
+
+platform::Ref<platform::Group> renderLastPart(const platform::Ref<platform::Group>& row, bool wavesOnly,
+                                              const std::string& kind, std::optional<double> height) {
+  return end_rows::renderLastPart(row, wavesOnly, kind, height);
 }
 
 platform::Ref<PartDrawing> renderPart(int p, const platform::Ref<platform::Group>& row, bool wavesOnly) {

@@ -77,6 +77,11 @@ void setListener(std::optional<Listener> listener);
 
 // Draws band p into a row group of the world map (nullptr for no such band).
 platform::Ref<PartDrawing> renderPart(int p, const platform::Ref<platform::Group>& row, bool wavesOnly);
+// The rows above the highest band: the to-be-continued row (onElapsed: its countdown has
+// run out) and the last row of kind lastPartContent, height its row's height.
+platform::Ref<platform::Group> renderToBeCont(const platform::Ref<platform::Group>& row, std::function<void()> onElapsed);
+platform::Ref<platform::Group> renderLastPart(const platform::Ref<platform::Group>& row, bool wavesOnly,
+                                              const std::string& kind, std::optional<double> height = std::nullopt);
 // Band p's heads rebuilt, all of them, in a drawing of it.
 void refreshHeads(int p, const platform::Ref<PartDrawing>& drawing);
 

@@ -135,7 +135,7 @@ void scene_map::buildList() {
   game_map::setTableView(list);
 
   platform::TableRowOptions top;
-  top.rowHeight = flows().topRowHeight ? flows().topRowHeight(*this) : kTopRowHeight;
+  top.rowHeight = flows().topRowHeight ? flows().topRowHeight(*this) : builtInTopRowHeight();
   top.params = Json{{"part", 0}};
   list->insertRow(top);
   // Rows drawn while the list fills are bare sea when the full drawing is delayed.
@@ -155,6 +155,10 @@ void scene_map::renderRow(const platform::TableRowEvent& e) {
       flows().renderTopRow(*this, e.row);
       return;
     }
+    if (toBeCont || allLevelsSolved) {
+      renderEndRow(e.row);
+      return;
+    }
     // The ordinary top: three wire fences across the middle, 50 below the row's top.
     const double mid = area().width / 2;
     for (double dx : {-160.0, 0.0, 160.0}) {
@@ -169,6 +173,32 @@ void scene_map::renderRow(const platform::TableRowEvent& e) {
     return;
   }
   game_map::renderPart(p, e.row, delayPending_);
+}
+
+// The built-in top rows above the last band: the to-be-continued row (its countdown's end
+// reveals the held-back island from the home scene), else at the end of the catalogue the
+// last row.
+double scene_map::builtInTopRowHeight() const {
+  const double H = area().height;
+  if (toBeCont) return 0.35 * H;
+  if (!allLevelsSolved) return kTopRowHeight;
+  const Json kind = app_configuration::get(app_configuration::lastPartContent);
+  return kind == Json("random") ? H / 1.9 : H;
+}
+
+void scene_map::renderEndRow(const Ref<platform::Group>& row) {
+  if (toBeCont) {
+    game_map::renderToBeCont(row, [this] {
+      game_map::addHidden();
+      platform::SceneOptions o;
+      o.effect = platform::SceneEffect::SlideRight;
+      o.time = kSlideTime;
+      rt().scenes().go(kHome, o);
+    });
+    return;
+  }
+  const Json kind = app_configuration::get(app_configuration::lastPartContent);
+  game_map::renderLastPart(row, false, kind.is_string() ? kind.get<std::string>() : "random", builtInTopRowHeight());
 }
 
 // --- Show -----------------------------------------------------------------------------------
@@ -343,7 +373,7 @@ void scene_map::refreshHeads() {
   }
 }
 
-void scene_map::giveCoins(int points, bool rewarded) {
+void scene_map::giveCoins(const std::vector<platform::Point>& points, bool rewarded) {
   if (flows().giveCoins) flows().giveCoins(*this, points, rewarded);
 }
 void scene_map::onDefeatHide() {

@@ -118,8 +118,9 @@ class scene_map : public platform::Scene {
     std::function<double(scene_map&)> topRowHeight;
     std::function<void(scene_map&, const platform::ScrollEvent&)> listListener;
     std::function<void(scene_map&)> checkDarkWater;
-    // Coin treasures: the coins a treasure gives, and the counter's update on a coin change.
-    std::function<void(scene_map&, int points, bool rewarded)> giveCoins;
+    // Coin treasures: the coins a treasure gives (one coin flying from each point, in content
+    // coordinates), and the counter's update on a coin change.
+    std::function<void(scene_map&, const std::vector<platform::Point>& points, bool rewarded)> giveCoins;
     std::function<void(scene_map&, const platform::Json& change)> updateCoins;
     // The daily button (made in the show, destroyed in the hide) and the calendar.
     std::function<void(scene_map&)> showDailyButton, destroyDailyButton;
@@ -134,7 +135,7 @@ class scene_map : public platform::Scene {
   };
   static Flows& flows();
 
-  void giveCoins(int points, bool rewarded);
+  void giveCoins(const std::vector<platform::Point>& points, bool rewarded);
   void onDefeatHide();
   void showCalendar(bool noSceneChange);
 
@@ -148,6 +149,8 @@ class scene_map : public platform::Scene {
  private:
   void buildList();
   void renderRow(const platform::TableRowEvent& e);
+  double builtInTopRowHeight() const;
+  void renderEndRow(const platform::Ref<platform::Group>& row);
   void firstScroll();
   void levelClicked(int level, const platform::Ref<platform::Group>& button);
   void openLevel(int level, const platform::Json& extra = platform::Json::object());

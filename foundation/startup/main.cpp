@@ -37,6 +37,7 @@
 #include "friends/notification_center.hpp"
 #include "friends/player.hpp"
 #include "map/scene_main_menu.hpp"
+#include "map/decor/map_decor.hpp"
 #include "map/scene_map.hpp"
 #include "map/scene_reference.hpp"
 #include "platform/core/console.hpp"
@@ -436,6 +437,7 @@ void start() {
     rt.scenes().registerScene(scene_main_menu::kName, [] { return std::make_unique<scene_main_menu>(); });
   }
   scene_map::registerScene();
+  map_decor::install();
   scene_reference::registerScene();
   scene_board::registerScene();
   popup_GetHints::registerScene(rt.scenes());

@@ -1,0 +1,98 @@
+#include "map/decor/map_decor.hpp"
+
+#include "foundation/stores/app_settings.hpp"
+#include "map/decor/fish.hpp"
+#include "map/decor/landmarks.hpp"
+#include "map/decor/ship.hpp"
+#include "map/map_nature.hpp"
+#include "puzzle/model/record_fields.hpp"
+
+using platform::Json;
+using platform::Ref;
+using map_nature::Context;
+using map_nature::number;
+using map_nature::Pass;
+
+namespace map_decor {
+
+namespace {
+
+constexpr int kPeaceLevel = 1561;  // the war island turns to peace once this many levels are solved
+
+bool flag(const Json& e, std::size_t i) { return e.size() >= i && e[i - 1].is_boolean() && e[i - 1].get<bool>(); }
+
+// A kind or number value as text ("" when not given).
+std::string name(const Json& e, std::size_t i) {
+  if (e.size() < i) return "";
+  const Json& v = e[i - 1];
+  if (v.is_string()) return v.get<std::string>();
+  if (v.is_number_integer()) return std::to_string(v.get<long long>());
+  if (v.is_number()) return std::to_string(int(v.get<double>()));
+  return "";
+}
+
+std::optional<double> scaled(const Json& e, std::size_t i, double by) {
+  if (auto v = number(e, i)) return *v * by;
+  return std::nullopt;
+}
+
+int solved() {
+  return int(puzzleRecord::wholeNumber(app_settings::get(app_settings::maxSolvedLevelKey)).value_or(0));
+}
+
+Ref<platform::DisplayObject> ship(const Json& e, const Context& c) {
+  Ship::Options o;
+  o.parent = c.drawing;
+  o.x = scaled(e, 2, c.k);
+  o.y = number(e, 3).value_or(0) * c.f;
+  if (auto d = number(e, 4)) o.direction = int(*d);
+  o.n = name(e, 6);
+  if (o.n == "war" && c.part.island == "war" && solved() > kPeaceLevel) o.n = "3";
+  o.toX = scaled(e, 7, c.k);
+  o.onDark = flag(e, 8);
+  o.oneMove = flag(e, 9);
+  o.showCoin = flag(e, 10);
+  const bool postcard = c.mode == map_nature::Mode::Postcard;
+  if (postcard) {
+    o.y = std::max(o.y, 80.0);
+    o.seaColor = "#59daff";
+  }
+  auto s = Ship::create(o);
+  if (postcard) s->toBack();
+  return s;
+}
+
+Ref<platform::DisplayObject> fish(const Json& e, const Context& c) {
+  const Json record = e.size() >= 2 && e[1].is_object() ? e[1] : Json::object();
+  auto o = Fish::optionsFrom(record, c.drawing);
+  if (o.x) *o.x *= c.k;
+  o.y *= c.f;
+  return Fish::create(o);
+}
+
+template <class T>
+Ref<platform::DisplayObject> landmark(const Json& e, const Ref<platform::Group>& parent, const Context& c) {
+  typename T::Options o;
+  o.parent = parent;
+  o.x = number(e, 2).value_or(0) * c.k;
+  o.y = number(e, 3).value_or(0) * c.f;
+  return T::create(o);
+}
+
+}  // namespace
+
+void install() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  map_nature::setKind(Pass::Below, "ship", ship);
+  map_nature::setKind(Pass::Below, "fish", fish);
+  map_nature::setKind(Pass::Below, "windmill",
+                      [](const Json& e, const Context& c) { return landmark<Windmill>(e, c.standing(), c); });
+  map_nature::setKind(Pass::Below, "pisa",
+                      [](const Json& e, const Context& c) { return landmark<pisa>(e, c.standing(), c); });
+  map_nature::setKind(Pass::Below, "volcano",
+                      [](const Json& e, const Context& c) { return landmark<Volcano>(e, c.drawing, c); });
+}
+
+}  // namespace map_decor

@@ -1,0 +1,57 @@
+#include "map/decor/treasure.hpp"
+
+#include "foundation/config/app_configuration.hpp"
+#include "foundation/stores/app_settings.hpp"
+#include "map/scene_map.hpp"
+#include "platform/core/runtime.hpp"
+#include "ui/dialogs/toast.hpp"
+
+namespace treasure {
+
+int secretCoins(const std::string& key) {
+  const platform::Json all = app_configuration::get(app_configuration::secretCoins);
+  if (!all.is_object()) return 0;
+  auto it = all.find(key);
+  return it != all.end() && it->is_number() ? int(it->get<double>()) : 0;
+}
+
+bool paid(const std::string& key) { return app_settings::getCoinsGiven(key); }
+
+scene_map* mapScene() {
+  return dynamic_cast<scene_map*>(platform::Runtime::current().scenes().getScene(scene_map::kName));
+}
+
+int fbRestored() {
+  const platform::Json v = app_settings::get(app_settings::fbRestored);
+  return v.is_number() ? int(v.get<double>()) : 0;
+}
+
+void showToast() {
+  ToastOptions o;
+  o.duration = double(kToastTime);
+  Toast::show(kToast, o);
+}
+
+bool pay(const std::string& key, const std::vector<platform::Point>& points, int threshold) {
+  app_settings::setCoinsGiven(key);
+  auto* map = mapScene();
+  if (!map || fbRestored() >= threshold) return false;
+  map->giveCoins(points, false);
+  return true;
+}
+
+bool Counter::live() const { return coins > 0 && !paid(key); }
+
+int Counter::tap(const std::function<std::vector<platform::Point>(int coins)>& where) {
+  if (!live() || (needsScene && !mapScene())) return 0;
+  const int n = ++tapCount;
+  if (n == toastTap) showToast();
+  if (n == payTap) pay(key, where(coins), threshold);
+  return n;
+}
+
+platform::Point contentPoint(const platform::Ref<platform::DisplayObject>& obj, double lx, double ly) {
+  return obj->localToContent(lx, ly);
+}
+
+}  // namespace treasure
