@@ -189,6 +189,7 @@ double scene_map::builtInTopRowHeight() const {
 void scene_map::renderEndRow(const Ref<platform::Group>& row) {
   if (toBeCont) {
     game_map::renderToBeCont(row, [this] {
+      if (isHiding) return;
       game_map::addHidden();
       platform::SceneOptions o;
       o.effect = platform::SceneEffect::SlideRight;

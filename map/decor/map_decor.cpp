@@ -1,10 +1,15 @@
 #include "map/decor/map_decor.hpp"
 
 #include "foundation/stores/app_settings.hpp"
+#include "map/decor/cable_car.hpp"
+#include "map/decor/ferris_wheel.hpp"
 #include "map/decor/fish.hpp"
+#include "map/decor/jungle.hpp"
 #include "map/decor/landmarks.hpp"
+#include "map/decor/mountain_bike.hpp"
 #include "map/decor/ship.hpp"
 #include "map/map_nature.hpp"
+#include "platform/services/files.hpp"
 #include "puzzle/model/record_fields.hpp"
 
 using platform::Json;
@@ -79,6 +84,77 @@ Ref<platform::DisplayObject> landmark(const Json& e, const Ref<platform::Group>&
   return T::create(o);
 }
 
+Ref<platform::DisplayObject> wheel(const Json& e, const Context& c) {
+  Wheel::Options o;
+  o.parent = c.standing();
+  o.x = number(e, 2).value_or(0) * c.k;
+  o.y = number(e, 3).value_or(0) * c.f;
+  o.london = flag(e, 4);
+  return Wheel::create(o);
+}
+
+// The jungle: a snake crossing once, and the crocodile at its five spots of the river.
+Ref<platform::DisplayObject> jungle(const Json&, const Context& c) {
+  snakes::Options s;
+  s.parent = c.drawing;
+  s.x = 500 * c.k;
+  s.y = 450 * c.f;
+  s.toX = 200 * c.k;
+  s.toY = 300 * c.f;
+  s.speed = 32;
+  s.scale = 0.75 * c.f;
+  auto snake = snakes::create(s);
+  snake->rotation = 20;
+
+  crocodile::Options o;
+  o.parent = c.drawing;
+  o.positions.clear();
+  static const crocodile::Spot spots[] = {
+      {668, 235, -50, 0.6}, {690, 308, -40, 0.7}, {655, 369, -20, 0.7}, {572, 431, -20, 0.8}, {510, 525, -10, 0.9}};
+  for (auto spot : spots) {
+    spot.x *= c.k;
+    spot.y *= c.f;
+    o.positions.push_back(spot);
+  }
+  crocodile::create(std::move(o));
+  return snake;
+}
+
+// The mountain: the rider on its track behind a tree, a rock and a tree, ended with the drawing.
+Ref<platform::DisplayObject> bike(const Json&, const Context& c) {
+  mountain_bike::Options o;
+  o.parent = c.drawing;
+  o.path = mountain_bike::mountainTrack(c.W);
+  o.speedUp = 120;
+  o.speedDown = 100;
+  o.spriteFolder = "res/ui2/map/";
+  auto rider = mountain_bike::create(std::move(o));
+  struct Scenery {
+    const char* file;
+    double x, y, scale;
+  };
+  static const Scenery pictures[] = {{"res/map2/mountain_tree.png", 402, 678, 1},
+                                     {"res/map2/mountain_rock.png", 450, 475, 1},
+                                     {"res/map2/mountain_tree.png", 499, 818, 1.05}};
+  for (const auto& p : pictures) {
+    if (auto img = platform::display::newImage(c.drawing, p.file, platform::files::Dir::Resource)) {
+      img->x = p.x * c.k;
+      img->y = p.y;
+      img->xScale = img->yScale = p.scale;
+    }
+  }
+  if (rider) c.drawing->addDestroy([rider] { rider->destroy(); });
+  return nullptr;
+}
+
+Ref<platform::DisplayObject> cableCar(const Json&, const Context& c) {
+  auto line = cable_car_circular::create(cable_car_circular::mountainLine(c.drawing));
+  c.drawing->addDestroy([w = platform::WeakRef<cable_car_circular::System>(line)] {
+    if (auto l = w.lock()) l->destroy();
+  });
+  return nullptr;
+}
+
 }  // namespace
 
 void install() {
@@ -93,6 +169,10 @@ void install() {
                       [](const Json& e, const Context& c) { return landmark<pisa>(e, c.standing(), c); });
   map_nature::setKind(Pass::Below, "volcano",
                       [](const Json& e, const Context& c) { return landmark<Volcano>(e, c.drawing, c); });
+  map_nature::setKind(Pass::Below, "wheel", wheel);
+  map_nature::setKind(Pass::Below, "snake", jungle);
+  map_nature::setKind(Pass::Above, "bike", bike);
+  map_nature::setKind(Pass::Above, "cable_car", cableCar);
 }
 
 }  // namespace map_decor

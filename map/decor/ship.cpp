@@ -93,14 +93,8 @@ Ref<Ship> Ship::create(const Options& o) {
   s->yScale = scale;
 
   if (o.showCoin && s->bonus.live()) {
-    s->hintCoin = platform::display::newImage(s, "res/ui2/coin_header.png", platform::files::Dir::Resource);
-    if (s->hintCoin) {
-      s->hintCoin->xScale = s->hintCoin->yScale = 0.48;
-      s->hintCoin->alpha = 0.8;
-      // On the ship: the picture's centre is 0.15 of its width left of the anchor.
-      s->hintCoin->x = shipW * (0.5 - 0.65) + 0.3 * shipW * s->direction;
-      s->hintCoin->y = -shipH / 2 - 0.1 * shipH;
-    }
+    // On the ship: the picture's centre is 0.15 of its width left of its anchor.
+    s->hintCoin = treasure::hintCoin(s, shipW * (0.5 - 0.65) + 0.3 * shipW * s->direction, -shipH / 2 - 0.1 * shipH);
   }
 
   if (s->ship) {
@@ -141,18 +135,10 @@ bool Ship::tapped() {
   });
   if (hintCoin && n > 0) {
     if (n < bonus.payTap) {
-      platform::tweenTo(hintCoin, {prop::xScale(0.5), prop::yScale(0.5), prop::x(30), prop::y(-30)}, 300)
-          .relative()
-          .then([c = hintCoin] {
-            platform::tweenTo(c, {prop::xScale(-0.5), prop::yScale(-0.5), prop::x(-30), prop::y(30)}, 300).relative();
-          });
+      treasure::hop(hintCoin);
     } else {
-      auto coin = hintCoin;
+      treasure::flyOff(hintCoin);
       hintCoin.reset();
-      platform::tweenTo(coin, {prop::xScale(-1), prop::yScale(-1), prop::x(110), prop::y(-50), prop::alpha(-1)}, 600)
-          .relative()
-          .ease(easing::inBack)
-          .then([coin] { coin->removeSelf(); });
     }
   }
   return false;

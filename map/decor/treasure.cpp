@@ -4,6 +4,8 @@
 #include "foundation/stores/app_settings.hpp"
 #include "map/scene_map.hpp"
 #include "platform/core/runtime.hpp"
+#include "platform/core/tween.hpp"
+#include "platform/services/files.hpp"
 #include "ui/dialogs/toast.hpp"
 
 namespace treasure {
@@ -48,6 +50,33 @@ int Counter::tap(const std::function<std::vector<platform::Point>(int coins)>& w
   if (n == toastTap) showToast();
   if (n == payTap) pay(key, where(coins), threshold);
   return n;
+}
+
+platform::Ref<platform::Image> hintCoin(const platform::Ref<platform::Group>& parent, double x, double y) {
+  auto coin = platform::display::newImage(parent, "res/ui2/coin_header.png", platform::files::Dir::Resource);
+  if (!coin) return nullptr;
+  coin->xScale = coin->yScale = 0.48;
+  coin->alpha = 0.8;
+  coin->x = x;
+  coin->y = y;
+  return coin;
+}
+
+void hop(const platform::Ref<platform::DisplayObject>& coin) {
+  namespace prop = platform::prop;
+  platform::tweenTo(coin, {prop::xScale(0.5), prop::yScale(0.5), prop::x(30), prop::y(-30)}, 300)
+      .relative()
+      .then([coin] {
+        platform::tweenTo(coin, {prop::xScale(-0.5), prop::yScale(-0.5), prop::x(-30), prop::y(30)}, 300).relative();
+      });
+}
+
+void flyOff(const platform::Ref<platform::DisplayObject>& coin) {
+  namespace prop = platform::prop;
+  platform::tweenTo(coin, {prop::xScale(-1), prop::yScale(-1), prop::x(110), prop::y(-50), prop::alpha(-1)}, 600)
+      .relative()
+      .ease(platform::easing::inBack)
+      .then([coin] { coin->removeSelf(); });
 }
 
 platform::Point contentPoint(const platform::Ref<platform::DisplayObject>& obj, double lx, double ly) {

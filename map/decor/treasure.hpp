@@ -46,6 +46,15 @@ struct Counter {
   int tap(const std::function<std::vector<platform::Point>(int coins)>& where);
 };
 
+// The small coin a treasure decoration shows on itself while its treasure is there
+// ("res/ui2/coin_header.png" at scale 0.48, alpha 0.8); nullptr when it does not load.
+platform::Ref<platform::Image> hintCoin(const platform::Ref<platform::Group>& parent, double x, double y);
+// A counted tap: the coin hops (grows by 0.5, 30 right and 30 up, and back, in 600 ms).
+void hop(const platform::Ref<platform::DisplayObject>& coin);
+// The paying tap: the coin flies off (shrinks by 1, 110 right and 50 up, fading, 600 ms) and
+// is removed.
+void flyOff(const platform::Ref<platform::DisplayObject>& coin);
+
 // The content point of a local point of obj.
 platform::Point contentPoint(const platform::Ref<platform::DisplayObject>& obj, double lx = 0, double ly = 0);
 

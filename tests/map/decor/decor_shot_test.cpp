@@ -1,6 +1,6 @@
 // The map's animated decorations and end rows drawn from the generated art as the player sees
 // them, a few shots apart in time: a sea band with its ships and fish, the landmark islands,
-// the to-be-continued row and the two last rows. The pictures go
+// the animated island scenes, the to-be-continued row and the two last rows. The pictures go
 // to $PV_SHOT_DIR, else "decor_shots" in the test framework's temporary folder, for a look.
 #include <gtest/gtest.h>
 
@@ -67,6 +67,12 @@ TEST_F(DecorShots, SeaWithShipsAndFish) { strip(7, "sea-ships-fish", 4, 700); }
 TEST_F(DecorShots, Volcano) { strip(42, "volcano"); }
 TEST_F(DecorShots, LeaningTower) { strip(64, "pisa"); }
 TEST_F(DecorShots, Windmill) { strip(74, "windmill"); }
+TEST_F(DecorShots, FerrisWheels) {
+  strip(58, "wheel-fair");
+}
+TEST_F(DecorShots, LondonWheel) { strip(60, "wheel-london"); }
+TEST_F(DecorShots, Jungle) { strip(102, "jungle", 4, 2500); }
+TEST_F(DecorShots, Mountain) { strip(104, "mountain", 4, 2500); }
 
 TEST_F(DecorShots, Finale) {
   auto row = platform::display::newGroup(ocean());
