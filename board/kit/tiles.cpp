@@ -135,6 +135,11 @@ std::optional<letterTile::GlyphAdjust> letterTile::glyphAdjust(std::string_view 
 
 Ref<letterTile> letterTile::create(const Options& o) {
   auto t = std::make_shared<letterTile>();
+  build(t, o);
+  return t;
+}
+
+void letterTile::build(const Ref<letterTile>& t, const Options& o) {
   platform::display::place(t, o.parent);
   t->letter_ = o.letter;
   t->w_ = o.width;
@@ -162,7 +167,11 @@ Ref<letterTile> letterTile::create(const Options& o) {
   t->letterText = platform::display::newText(text);
   t->letterText->fill = rgbaOf(o.textColor);
   t->updateBlend();
-  return t;
+}
+
+void letterTile::setText(const std::string& letter) {
+  letter_ = letter;
+  if (letterText) letterText->setText(letter);
 }
 
 Ref<FillTile> letterTile::makeSurface(const std::string& color) {

@@ -164,12 +164,18 @@ class letterTile : public platform::Group {
   // The letter drawn normally on a white or syllable-white surface, else multiply at 0.78.
   void updateBlend();
   const std::string& getText() const { return letter_; }
+  // Shows another letter (or none, ""), keeping the text's size, place and colour.
+  void setText(const std::string& letter);
   double fontSize() const { return fontSize_; }
 
   double width() const override { return w_; }
   double height() const override { return h_; }
   void setWidth(double w) override;
   void setHeight(double h) override;
+
+ protected:
+  // What create does, for a tile of a kind of its own made by its own create.
+  static void build(const platform::Ref<letterTile>& tile, const Options& options);
 
  private:
   platform::Ref<FillTile> makeSurface(const std::string& color);
