@@ -446,6 +446,8 @@ void scene_board::drawPictureArea() {
     return;
   }
   imgBottom = areaTop + pictureH_;
+  // The crossword's area stays empty until the screen slides in the picture of a clue.
+  if (puzzle_->type == Puzzle::Type::Crosswrod) return;
   std::string file = puzzle_->image;
   if (file.empty()) return;
   if (file.rfind("x/", 0) != 0) file = Puzzle::imgRes(*puzzle_).value_or("") + file;

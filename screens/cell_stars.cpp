@@ -122,13 +122,13 @@ bool CellStars::granted(int index) const {
   return it != cells_.end() && it->second.granted;
 }
 
-bool CellStars::win(int index, std::optional<int>& starsCount) {
+bool CellStars::win(int index, std::optional<int>& starsCount, bool keepBarShown) {
   auto it = cells_.find(index);
   if (it == cells_.end() || !it->second.clock || !it->second.badge) return false;
   Entry& e = it->second;
   std::optional<platform::Point> from;
   if (e.badge->star) from = e.badge->star->localToContent(0, 0);
-  if (o_.board) o_.board->AddStar(from, o_.addStarHideDelay);
+  if (o_.board) o_.board->AddStar(from, keepBarShown ? std::optional<Ms>{} : o_.addStarHideDelay);
   e.clock->cancel();
   e.clock.reset();
   e.granted = true;

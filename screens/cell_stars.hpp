@@ -80,7 +80,8 @@ class CellStars {
   bool granted(int index) const;
   // Wins the star of a running countdown on the cell: AddStar from the star, the countdown
   // ends, starsCount goes up, the record is saved and the badge fades. False when none runs.
-  bool win(int index, std::optional<int>& starsCount);
+  // keepBarShown: the stars bar does not hide after this flight (the answer finished the level).
+  bool win(int index, std::optional<int>& starsCount, bool keepBarShown = false);
 
   // The record of now, {cell index: ticks left | -1}, with text keys.
   platform::Json record() const;

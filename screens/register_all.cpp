@@ -2,6 +2,7 @@
 
 #include "board/screen_registry.hpp"
 #include "screens/cook_words.hpp"
+#include "screens/crossword.hpp"
 #include "screens/fill_word.hpp"
 #include "screens/hollin.hpp"
 
@@ -12,6 +13,7 @@ void registerAll() {
   boardScreens::registerKind(Puzzle::Type::FillWord, &FillWord::create);
   boardScreens::registerKind(Puzzle::Type::CookWords, &CookWords::create);
   boardScreens::registerKind(Puzzle::Type::Hollin, &Hollin::create);
+  boardScreens::registerKind(Puzzle::Type::Crosswrod, &Crossword::create);
 }
 
 }  // namespace screens

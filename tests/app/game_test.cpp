@@ -219,6 +219,28 @@ TEST_F(Game, TheFirstWordSearchIsPlayedToItsEndByDraggingAlongItsWords) {
     EXPECT_TRUE(fs::exists(fs::path(out) / (std::string(shot) + ".png"))) << shot;
 }
 
+TEST_F(Game, TheTrainingCrosswordIsPlayedToItsEndByTappingCellsAndKeys) {
+  const std::string out = (dir / "shots").string();
+  // The tutorial points at the down answer in the top row, then at the across answer that
+  // crosses it; the last two answers are played freely. Gold letters of crossing answers are
+  // not typed again.
+  auto r = runGame({"--headless", "--open-level", "4", "--out", out, "--script",
+                    file("level4.txt",
+                         "wait 3500\nshot crossword-start\n"
+                         "tap-name tile:1,4\nwait 700\nshot crossword-keys\n"
+                         "tap-name key:أ\nwait 100\ntap-name key:ر\nwait 100\ntap-name key:ن\nwait 100\n"
+                         "shot crossword-typing\ntap-name key:ب\nwait 900\nshot crossword-answer\n"
+                         "tap-name tile:3,4\nwait 700\ntap-name key:م\nwait 100\ntap-name key:ر\nwait 1500\n"
+                         "shot crossword-praise\n"
+                         "tap-name tile:2,2\nwait 700\ntap-name key:ق\nwait 100\ntap-name key:د\nwait 900\n"
+                         "tap-name tile:4,2\nwait 700\nshot crossword-last\ntap-name key:ب\n"
+                         "wait-until-text أنهيت المرحلة 6000\nwait 700\nshot crossword-solved\n")},
+                   env());
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  for (const char* shot : {"crossword-start", "crossword-keys", "crossword-answer", "crossword-solved"})
+    EXPECT_TRUE(fs::exists(fs::path(out) / (std::string(shot) + ".png"))) << shot;
+}
+
 TEST_F(Game, OnARealDisplayTheWindowOpensAndATerminationEndsTheGameCleanly) {
   testing_support::VirtualDisplay x;
   if (!x.start()) GTEST_SKIP() << "no virtual display: " << x.why();

@@ -1,4 +1,4 @@
-// The board's chrome: the icons of the map button, the coin of the hint price, the footer icons, the stars and countdown fields of dated puzzles, the check mark of found words, the moon phases
+// The board's chrome: the icons of the map button, the coin of the hint price, the footer icons, the stars and countdown fields of dated puzzles, the check mark of found words, the crossword keys, the moon phases
 // of Ramadan days and the app's full logo.
 #include "painters_board.hpp"
 
@@ -298,6 +298,28 @@ Painted paintBoardArt(const json& e) {
       cairo_set_source(cr, g);
       cairo_fill(cr);
       cairo_pattern_destroy(g);
+    } else if (what == "crossKey" || what == "crossKeyUsed") {
+      // A key of the crossword's keyboard: a raised light key with a deeper lower edge, and
+      // the flat sunken place a key leaves while its letter stands in the grid.
+      const double W = img.width(), H = img.height(), r = W * 0.16;
+      if (what == "crossKey") {
+        roundedRect(cr, 2, 4, W - 4, H - 6, r);
+        p.color(hex("#7fa9b6"));
+        cairo_fill(cr);
+        roundedRect(cr, 2, 2, W - 4, H - 9, r);
+        fillVertical(cr, 2, H - 7, pal::white, hex("#dcebf0"));
+        roundedRect(cr, 3.5, 3.5, W - 7, H - 12, r - 1.5);
+        p.color(pal::white, 0.8);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+      } else {
+        roundedRect(cr, 2, 6, W - 4, H - 8, r);
+        fillVertical(cr, 6, H - 2, hex("#8fb5c1"), hex("#a9c9d3"), 0.85);
+        roundedRect(cr, 3, 7, W - 6, H - 10, r - 1);
+        p.color(pal::ultraDarkBlue, 0.35);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+      }
     } else if (what == "rays") {
       for (int i = 0; i < 12; ++i) {
         const double a0 = i * M_PI / 6, a1 = a0 + M_PI / 14;
