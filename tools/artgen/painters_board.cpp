@@ -130,6 +130,31 @@ void shareIcon(cairo_t* cr, Pen& p, double S) {
   cairo_fill(cr);
 }
 
+void fullscreenIcon(cairo_t* cr, Pen& p, double S) {
+  // Four corner brackets pointing outwards on a dark rounded plate: show the picture larger.
+  roundedRect(cr, S * 0.06, S * 0.06, S * 0.88, S * 0.88, S * 0.2);
+  p.color(pal::ultraDarkBlue, 0.55);
+  cairo_fill(cr);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  const double a = S * 0.24, b = S * 0.76, l = S * 0.17;
+  auto corner = [&](double x, double y, double dx, double dy) {
+    cairo_move_to(cr, x + dx * l, y);
+    cairo_line_to(cr, x, y);
+    cairo_line_to(cr, x, y + dy * l);
+  };
+  for (double width : {S * 0.13, S * 0.075}) {
+    corner(a, a, 1, 1);
+    corner(b, a, -1, 1);
+    corner(a, b, 1, -1);
+    corner(b, b, -1, -1);
+    if (width > S * 0.1) p.color(pal::ultraDarkBlue);
+    else p.color(pal::white);
+    cairo_set_line_width(cr, width);
+    cairo_stroke(cr);
+  }
+}
+
 void videoIcon(cairo_t* cr, Pen& p, double S) {
   roundedRect(cr, S * 0.12, S * 0.26, S * 0.56, S * 0.48, S * 0.08);
   p.color(pal::white);
@@ -208,6 +233,8 @@ Painted paintBoardArt(const json& e) {
       cupIcon(cr, p, S);
     } else if (what == "share") {
       shareIcon(cr, p, S);
+    } else if (what == "fullscreen") {
+      fullscreenIcon(cr, p, S);
     } else if (what == "video") {
       videoIcon(cr, p, S);
     } else if (what == "moon") {
