@@ -18,6 +18,30 @@ bool noScale(const Puzzle& p) {
   return true;
 }
 
+bool zoomable(const Puzzle& p) {
+  if (auto* f = dynamic_cast<const FillPuzzle*>(&p)) return !f->noScale && !f->mthl;
+  if (auto* h = dynamic_cast<const HollinPuzzle*>(&p)) return !h->noScale;
+  return p.type == Puzzle::Type::Syllable;
+}
+
+std::optional<double> scaleBy(const Puzzle& p) {
+  if (auto* f = dynamic_cast<const FillPuzzle*>(&p)) return f->scaleBy;
+  if (auto* h = dynamic_cast<const HollinPuzzle*>(&p); h && h->fillVertically) return -1.0;
+  return std::nullopt;
+}
+
+bool hideScale(const Puzzle& p) {
+  if (auto* f = dynamic_cast<const FillPuzzle*>(&p)) return f->hideScale;
+  if (auto* h = dynamic_cast<const HollinPuzzle*>(&p)) return h->hideScale;
+  if (auto* s = dynamic_cast<const SyllPuzzle*>(&p)) return s->hideScale;
+  return false;
+}
+
+bool reservesHeaderBand(const Puzzle& p, bool tallScreen, bool hasSubtitle) {
+  if (auto* s = dynamic_cast<const SyllPuzzle*>(&p); s && s->wordDraw) return false;
+  return tallScreen || hasSubtitle || p.type == Puzzle::Type::Hollin;
+}
+
 bool keepsHeader(const Puzzle& p) {
   if (auto* f = dynamic_cast<const FillPuzzle*>(&p)) return !f->hideHeader;
   if (auto* h = dynamic_cast<const HollinPuzzle*>(&p)) return !h->hideHeader;

@@ -13,6 +13,17 @@ namespace puzzleView {
 bool isProverb(const Puzzle& p);
 // The record did not ask for a zoomable picture (kinds without the field: true).
 bool noScale(const Puzzle& p);
+// The picture zooms: a scattered-words record with doScale (never a proverb row), a word
+// search whose record sets noScale false, every syllable picture.
+bool zoomable(const Puzzle& p);
+// The picture's fixed scale: the record's scaleBy; -1 (fill the height below the header) for
+// a word search with fv; nothing otherwise.
+std::optional<double> scaleBy(const Puzzle& p);
+// The zoom icon fades to almost nothing (syllable pictures unless the record says otherwise).
+bool hideScale(const Puzzle& p);
+// The picture stays below the header band (the header then never slides away by itself): on
+// tall screens, under a subtitle and in word searches, unless the level has a hidden-word map.
+bool reservesHeaderBand(const Puzzle& p, bool tallScreen, bool hasSubtitle);
 // The record's hideHeader is false: the header never slides away.
 bool keepsHeader(const Puzzle& p);
 // The subtitle under (or beside) the title: the record's header, else "إكشف المثل" for a

@@ -5,8 +5,10 @@
 
 #include "board/board_footer.hpp"
 #include "board/board_header.hpp"
+#include "board/board_notifications.hpp"
 #include "board/kit/how_to_play.hpp"
 #include "board/level_intro.hpp"
+#include "board/picture_area.hpp"
 #include "board/puzzle_view.hpp"
 #include "board/screen_registry.hpp"
 #include "economy/aches.hpp"
@@ -152,6 +154,13 @@ void scene_board::show(platform::ScenePhase phase, const Json&) {
     return;
   }
   if (toShowBanner_) comm_bannerNetworks::show();
+  // Not bound to the visit: the reminders are set even when the level is left at once, from
+  // what the job copied of it.
+  if (puzzle_) {
+    rt().after(kNotificationsDelayMs, [visit = boardNotifications::visitOf(*puzzle_)] {
+      boardNotifications::schedule(boardNotifications::gather(visit));
+    });
+  }
   preloadAds();
   askOfferWalls();
   recordPlayedLevel();
@@ -164,6 +173,7 @@ void scene_board::hide(platform::ScenePhase phase) {
     rt().tweens().cancelAll();
     if (scenes.onBackId == "board") scenes.onBack = nullptr;
     cancelVisitTimers();
+    if (pictureArea) pictureArea->closeLens();
     HowToPlay::stop();
     if (signListener_) rt().bus().removeListener(signListener_);
     signListener_ = 0;
@@ -437,32 +447,34 @@ void scene_board::writeTitle() {
 }
 
 void scene_board::drawPictureArea() {
-  const auto& ca = rt().stage().content();
-  imgGroup = platform::display::newGroup(view());
-  imgGroup->name = "picture";
-  const double areaTop = comm_device::safeAreaTop() + headerH_;
-  if (puzzle_->type == Puzzle::Type::CookWords) {
-    imgBottom = areaTop;  // the letter mix has no picture: its play area starts under the header
-    return;
-  }
-  imgBottom = areaTop + pictureH_;
-  // The crossword's area stays empty until the screen slides in the picture of a clue.
-  if (puzzle_->type == Puzzle::Type::Crosswrod) return;
-  std::string file = puzzle_->image;
-  if (file.empty()) return;
-  if (file.rfind("x/", 0) != 0) file = Puzzle::imgRes(*puzzle_).value_or("") + file;
-  if (file.find('.') == std::string::npos) file += ".png";
-  auto image = platform::display::newImage(imgGroup, file, Dir::Resource);
-  if (!image) {
-    platform::console::print("scene_board: the picture " + file + " is missing");
-    return;
-  }
-  image->name = "questionImage";
-  const double maxW = ca.width * 0.94, maxH = pictureH_ - 10;
-  const double s = std::min(maxW / std::max(1.0, image->width()), maxH / std::max(1.0, image->height()));
-  image->xScale = image->yScale = s;
-  image->x = ca.centerX();
-  image->y = areaTop + pictureH_ / 2;
+  PictureArea::Options o;
+  o.parent = view();
+  o.puzzle = puzzle_;
+  o.header = header;
+  o.image = puzzle_->image;
+  o.zoomable = puzzleView::zoomable(*puzzle_);
+  o.scaleBy = puzzleView::scaleBy(*puzzle_);
+  o.offsetY = 0;
+  o.hideScale = puzzleView::hideScale(*puzzle_);
+  o.headerHeight = headerH_;
+  o.pictureHeight = pictureH_;
+  o.topInset = comm_device::safeAreaTop();
+  o.bannerHeight = bannerAdHeight_;
+  o.notched = comm_device::isIphoneX();
+  o.subtitle = header && header->title.subtitle;
+  o.headerReserved = puzzleView::reservesHeaderBand(*puzzle_, comm_device::isTall(), o.subtitle);
+  const Json explained = app_settings::get(app_settings::mthlExplained);
+  o.explainedLevel = explained.is_null() || (explained.is_number() && int(explained.get<double>()) == levelIndex_);
+  o.source = pictureSource();
+  pictureArea = PictureArea::show(o);
+  imgGroup = pictureArea->group;
+  imgBottom = pictureArea->bottom;
+  scaleGroup = pictureArea->scaleGroup;
+  auto image = pictureArea->image;
+  if (!image) return;
+  const double s = image->userData.is_object() && image->userData["orgScale"].is_number()
+                       ? image->userData["orgScale"].get<double>()
+                       : image->xScale;
   image->userData["orgScale"] = s;
   // The first level keeps its picture hidden for the picture tutorial; the picture of most
   // kinds pops in.
@@ -473,6 +485,22 @@ void scene_board::drawPictureArea() {
     image->xScale = image->yScale = 0.4 * s;
     platform::tweenTo(image, {prop::alpha(1), prop::xScale(s), prop::yScale(s)}, 350).delay(300).ease(platform::easing::outCubic);
   }
+}
+
+// Map levels read their pictures from the kind's folder among the resources, the event days
+// that ship with the game from theirs, and downloaded days and online levels from the
+// documents directory.
+pictureArea::Source scene_board::pictureSource() const {
+  pictureArea::Source s;
+  if (online_ || (dated_ && !localDated_)) {
+    s.dir = Dir::Documents;
+    s.downloaded = true;
+  } else if (dated_) {
+    s.folder = puzzle_->worldcupLevel ? "x/wc/" : "x/ram/";
+  } else {
+    s.folder = Puzzle::imgRes(*puzzle_).value_or("");
+  }
+  return s;
 }
 
 PuzzleScreenOptions scene_board::screenOptionsFor(const Puzzle& p, const PlayArea& a) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "board/level_title.hpp"
+#include "board/picture_area.hpp"
 #include "board/puzzle_screen.hpp"
 #include "platform/core/timers.hpp"
 #include "platform/scene/scene.hpp"
@@ -30,6 +31,8 @@ class scene_board : public platform::Scene {
   static constexpr const char* kName = "scene_board";
   static constexpr int kDatedIndex = 1000000;  // level index of a calendar day
   static constexpr int kHintPrice = 10;
+  // The come-back reminders are replaced this long after the board has shown.
+  static constexpr platform::Ms kNotificationsDelayMs = 1500;
 
   // Registers the scene with the current runtime's scene manager.
   static void registerScene();
@@ -131,7 +134,8 @@ class scene_board : public platform::Scene {
   // The "not yet" notice shown for a kind whose screen is not in this build.
   const platform::Ref<platform::Group>& notYet() const { return notYet_; }
 
-  // The picture group (its bottom is where the play area may begin) and the header texts.
+  // The picture area and its group (its bottom is where the play area may begin).
+  std::shared_ptr<PictureArea> pictureArea;
   platform::Ref<platform::Group> imgGroup;
   double imgBottom = 0;
   double imgDy = 0;  // the scattered-words picture's offset for its check marks
@@ -181,6 +185,7 @@ class scene_board : public platform::Scene {
   void setPlaySizes();
   void writeTitle();
   void drawPictureArea();
+  pictureArea::Source pictureSource() const;
   void createScreen();
   void showNotYet();
   void showLevelIntro();

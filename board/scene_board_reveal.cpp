@@ -5,6 +5,7 @@
 
 #include "board/kit/game_message.hpp"
 #include "board/kit/marker.hpp"
+#include "puzzle/draw/mthl_row.hpp"
 #include "board/scene_board.hpp"
 #include "foundation/device/comm_device.hpp"
 #include "foundation/ui_helpers/comm_utils_anim.hpp"
@@ -41,6 +42,7 @@ double contentWidth() { return platform::Runtime::current().stage().content().wi
 }  // namespace
 
 Ref<platform::DisplayObject> scene_board::questionImage() const {
+  if (pictureArea && pictureArea->image && pictureArea->image->name == "questionImage") return pictureArea->image;
   if (!imgGroup) return nullptr;
   for (const auto& child : imgGroup->children())
     if (child->name == "questionImage") return child;
@@ -137,11 +139,7 @@ void scene_board::wordFound(const std::string& word, std::optional<Ms> delay, bo
 }
 
 void scene_board::shakeMthl(Ms delay, int passes) {
-  if (!imgGroup) return;
-  for (const auto& child : imgGroup->children()) {
-    if (child->name != "questionImage" && child->name.rfind("mthl", 0) != 0) continue;
-    for (int k = 0; k < passes; ++k) comm::utils::oneBeatTransition(child, delay + k * 500, 200, 1.1);
-  }
+  if (pictureArea && pictureArea->proverbRow) pictureArea->proverbRow->shake(delay, passes);
 }
 
 // --- The picture tutorial of the first level -----------------------------------------------------

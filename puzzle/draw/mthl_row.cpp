@@ -294,10 +294,9 @@ void Row::shake(Ms delay, int times) {
   if (!group || group->isRemoved()) return;
   auto& tweens = platform::Runtime::current().tweens();
   for (int r = 0; r < times; ++r) {
-    int i = 0;
-    for (int k = group->numChildren(); k >= 1; --k, ++i) {
-      auto s = group->child(k);
-      Ms at = delay + 2000 * r + 200 * i;
+    for (int j = 1; j <= group->numChildren(); ++j) {
+      auto s = group->child(j);
+      Ms at = delay + 2000 * r + 200 * j;
       for (double sign : {1.0, -1.0}) {
         TweenParams p;
         p.delay = sign > 0 ? at : at + 600;

@@ -79,9 +79,9 @@ class Row : public std::enable_shared_from_this<Row> {
   // each (500 ms) and replays its entrance with base 300 ms. False when it did nothing.
   bool tap();
 
-  // Bounces the sprites (the proverb explanation): for each pass r and each sprite from the
-  // last to the first (display order, i from 0), y by -15 and scale by +0.15 (320 ms,
-  // overshoot) at delay + 2000 r + 200 i, and back 600 ms later.
+  // Bounces the sprites (the proverb explanation): for each pass r and the j-th sprite in
+  // display order (j from 1), y by -15 and scale by +0.15 (320 ms, overshoot) at
+  // delay + 2000 r + 200 j, and back 600 ms later.
   void shake(Ms delay, int times);
 
   // Base delays of the entrance.

@@ -225,24 +225,26 @@ TEST_F(MthlRowTest, JoinRowKeepsItsTenthSpriteAsBossHead) {
   EXPECT_EQ(row(frames(std::vector<double>(10, 60)))->bossHead(), nullptr);
 }
 
-// The explanation's bounce: sprites from the last, 200 ms apart, y -15 and scale +0.15, back
-// 600 ms later; the second pass 2000 ms after the first.
-TEST_F(MthlRowTest, ShakeBouncesFromTheLastSprite) {
+// The explanation's bounce: sprites 200 ms apart, y -15 and scale +0.15, back 600 ms later.
+TEST_F(MthlRowTest, ShakeBouncesTheSpritesInDisplayOrder) {
   auto r = row(frames({90, 90, 90}));
   rt->runUntilIdle();
   const Ms t = elapsed();
   r->shake(5000, 2);
+  // The j-th sprite in display order (the rightmost first) rises at 200 j and comes back
+  // 600 ms later; the second pass 2000 ms after the first.
   at(t + 5000 + 199);
-  EXPECT_DOUBLE_EQ(r->sprite(2)->y, 0);
-  at(t + 5000 + 320);
-  EXPECT_DOUBLE_EQ(r->sprite(3)->y, -15);
+  EXPECT_DOUBLE_EQ(r->sprite(1)->y, 0);
   at(t + 5000 + 200 + 320);
-  EXPECT_DOUBLE_EQ(r->sprite(2)->y, -15);
-  at(t + 5000 + 600 + 320);
-  EXPECT_DOUBLE_EQ(r->sprite(3)->y, 0);
-  at(t + 7000 + 400 + 320);
   EXPECT_DOUBLE_EQ(r->sprite(1)->y, -15);
-  EXPECT_DOUBLE_EQ(r->sprite(1)->xScale, r->placedScale(1) + 0.15);
+  EXPECT_DOUBLE_EQ(r->sprite(3)->y, 0);
+  at(t + 5000 + 400 + 320);
+  EXPECT_DOUBLE_EQ(r->sprite(2)->y, -15);
+  at(t + 5000 + 600 + 200 + 320);
+  EXPECT_DOUBLE_EQ(r->sprite(1)->y, 0);
+  at(t + 7000 + 600 + 320);
+  EXPECT_DOUBLE_EQ(r->sprite(3)->y, -15);
+  EXPECT_DOUBLE_EQ(r->sprite(3)->xScale, r->placedScale(3) + 0.15);
 }
 
 }  // namespace
