@@ -150,6 +150,20 @@ void Row::build(const Options& o) {
       if (kept) kept->toFront();
       if (e->toBack) s->toBack();
     }
+    // A row that runs past the screen's edges (the first symbol's left edge and the last
+    // one's right edge, at their own sizes) shrinks towards the middle until it fits.
+    const auto& first = made.front();
+    const auto& last = made.back();
+    const double over = std::max(0.0, -contentWidth / 2 - (first->x - first->width() / 2)) +
+                        std::max(0.0, last->x + last->width() / 2 - contentWidth / 2);
+    if (over > 4) {
+      const double k = contentWidth / (contentWidth + over);
+      for (auto& s : made) {
+        s->xScale = s->yScale = k;
+        s->x *= k;
+        s->y *= k;
+      }
+    }
     group->x = o.originX >= 0 ? o.originX : contentWidth / 2;
   } else {
     // Slots from the symbols' own widths (+ 20), from right to left.

@@ -119,6 +119,23 @@ TEST_F(MthlRowTest, PosInfoPlacesScalesAndOrders) {
   EXPECT_EQ(idx(8), 1);                                         // sent to the back
 }
 
+// Placed symbols running past the screen's edges shrink, places and sizes alike, until the row
+// fits; 4 units over is still left as it is.
+TEST_F(MthlRowTest, PosInfoRowPastTheEdgesShrinksToFit) {
+  const double W = comm_device::contentArea().width;
+  for (auto [edge, shrinks] : {std::pair{500.0, true}, {352.0, false}}) {
+    SCOPED_TRACE(edge);
+    Json pos = Json::array({Json::array({-edge, 20}), Json::array({0, 0}), Json::array({edge, 10})});
+    auto r = row(frames({100, 100, 100}, {{"posInfo", pos}}));
+    rt->runUntilIdle();  // past the entrance
+    const double over = 2 * (edge + 50 - W / 2);
+    const double k = shrinks ? W / (W + over) : 1;
+    EXPECT_DOUBLE_EQ(r->sprite(1)->x, -edge * k);
+    EXPECT_DOUBLE_EQ(r->sprite(1)->y, 20 * k);
+    EXPECT_DOUBLE_EQ(r->placedScale(3), k * r->rowScale());
+  }
+}
+
 // Default entrance: sprite i at 550 + 450 i; the last one's fall unlocks the row at 550 +
 // 450 n + 500. A tap replays it at base 300 after the 500 ms shrink.
 TEST_F(MthlRowTest, DefaultEntranceLocksUnlocksAndReplaysOnTap) {
