@@ -536,7 +536,10 @@ void PictureArea::makeOverlay(const platform::Rgba& c, Ms delay, Ms time) {
 }
 
 void PictureArea::zoomIn() {
-  if (scaleIcon) scaleIcon->alpha = 0;
+  if (scaleIcon) {
+    platform::Runtime::current().tweens().cancelTarget(scaleIcon.get());  // its dimming, too
+    scaleIcon->alpha = 0;
+  }
   if (scaleArea) scaleArea->isHitTestable = false;
   if (extended || !scaleGroup || !image) return;
   extended = true;

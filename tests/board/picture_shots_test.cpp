@@ -61,7 +61,7 @@ TEST_F(PictureShots, AWidePictureZoomedOnItsSideAndTheLens) {
   Json record = *puzzles::at(7);
   record["id"] = "shot-wide";
   record["img"] = "beach.png";
-  openPastIntro({{"puzzData", record}});
+  openPastIntro({{"puzzleIndex", 7}, {"puzzData", record}});
   rt->advance(1500);
   ASSERT_TRUE(area().zoomable);
   EXPECT_FALSE(area().placeholder);
@@ -77,9 +77,9 @@ TEST_F(PictureShots, AWidePictureZoomedOnItsSideAndTheLens) {
   rt->advance(1200);
   EXPECT_FALSE(area().extended);
 
-  rt->input().touch(platform::TouchPhase::Began, 330, home.y + 40);
+  rt->input().touch(platform::TouchPhase::Began, 500, home.y + 60);
   rt->advance(120);
-  rt->input().touch(platform::TouchPhase::Moved, 300, home.y + 60);
+  rt->input().touch(platform::TouchPhase::Moved, 520, home.y + 80);
   rt->advance(400);
   ASSERT_TRUE(area().magnifier);
   shoot("picture_lens.png");
