@@ -91,6 +91,9 @@ class scene_board : public platform::Scene {
   // after delay ms its part of the picture shows and each of its places in the picture gets a
   // check mark; on a syllable level with a hidden-word map its hidden letters light up.
   void wordFound(const std::string& word, std::optional<platform::Ms> delay = std::nullopt, bool now = true);
+  // Syllable levels with a hidden-word map: marks the letters fromLetter..toLetter (from 1) of
+  // the current hint word on the picture, 2500 ms from now on opening (isInitial), else 500.
+  void markLetters(bool isInitial, int fromLetter, int toLetter);
   // The picture tutorial of the first level: phase 1 (the picture is introduced, 2000 ms after
   // the start) and 2 (it grows in, an arrow points at it); phases only move forward, and a
   // phase not above the last one shown does nothing and answers false.

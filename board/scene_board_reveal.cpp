@@ -61,6 +61,23 @@ Ref<platform::Group> scene_board::pictureScaleGroup() {
   return scaleGroup;
 }
 
+void scene_board::markLetters(bool isInitial, int fromLetter, int toLetter) {
+  auto* syll = dynamic_cast<SyllPuzzle*>(puzzle_.get());
+  if (!syll || !syll->wordDraw) return;
+  const std::string word = syll->getCurrWordHint().first;
+  auto image = questionImage();
+  auto group = pictureScaleGroup();
+  if (word.empty() || !image || !group) return;
+  Marker::Options o;
+  o.animate = true;
+  o.delay = isInitial ? 2500 : 500;
+  o.scale = orgScaleOf(image);
+  o.y = image->y - group->y;
+  o.fromSprite = fromLetter;
+  o.toSprite = toLetter;
+  Marker::markWord(group, word, *syll->wordDraw, o);
+}
+
 void scene_board::wordFound(const std::string& word, std::optional<Ms> delay, bool now) {
   const Ms d = delay.value_or(0);
   std::vector<Position> positions;

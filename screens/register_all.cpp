@@ -5,6 +5,7 @@
 #include "screens/crossword.hpp"
 #include "screens/fill_word.hpp"
 #include "screens/hollin.hpp"
+#include "screens/syllable.hpp"
 
 namespace screens {
 
@@ -14,6 +15,7 @@ void registerAll() {
   boardScreens::registerKind(Puzzle::Type::CookWords, &CookWords::create);
   boardScreens::registerKind(Puzzle::Type::Hollin, &Hollin::create);
   boardScreens::registerKind(Puzzle::Type::Crosswrod, &Crossword::create);
+  boardScreens::registerKind(Puzzle::Type::Syllable, &Syllable::create);
 }
 
 }  // namespace screens

@@ -9,6 +9,7 @@
 namespace {
 constexpr const char* kStore = "puzzles_stats_file_1";
 constexpr const char* kFoundKey = "foundwords";
+constexpr const char* kCellsKey = "syllcells";
 
 std::vector<int> indicesFromJson(const platform::Json& cells) {
   std::vector<int> out;
@@ -90,7 +91,8 @@ bool SyllPuzzle::isPartOfNewWord(const std::string& text) const {
                      [&](const std::string& w) { return w.compare(0, text.size(), text) == 0 && w.size() >= text.size(); });
 }
 
-void SyllPuzzle::addFoundWord(const std::string& word, bool builtFromOtherTiles) {
+void SyllPuzzle::addFoundWord(const std::string& word, bool builtFromOtherTiles,
+                              const std::optional<std::vector<int>>& consumedCells) {
   if (isFound(word)) return;
   auto place = placeOf(word);
   if (!place) {
@@ -100,7 +102,12 @@ void SyllPuzzle::addFoundWord(const std::string& word, bool builtFromOtherTiles)
   foundWords.push_back(word);
   foundPlaces_.push_back(*place);
   const auto& cells = wordsCells[static_cast<std::size_t>(*place - 1)];
-  cellUsed.insert(cells.begin(), cells.end());
+  if (consumedCells && *consumedCells != cells) {
+    consumed_[*place] = *consumedCells;
+    cellUsed.insert(consumedCells->begin(), consumedCells->end());
+  } else {
+    cellUsed.insert(cells.begin(), cells.end());
+  }
   hintsManager->foundWord(Json(cells), builtFromOtherTiles);
   saveStatus();
 }
@@ -141,9 +148,25 @@ void SyllPuzzle::loadStatus() {
   cellUsed.clear();
   foundWords.clear();
   foundPlaces_.clear();
+  consumed_.clear();
   if (alreadyHasStars) return;
   const Json stored = storedProgress(*store_, kFoundKey);
   if (stored.is_null()) return;
+  // Cells consumed in place of a word's own: [place, cell, ...] with cells of the grid.
+  std::map<int, std::vector<int>> consumed;
+  const Json cellsStored = storedProgress(*store_, kCellsKey);
+  if (cellsStored.is_array()) {
+    for (const auto& e : cellsStored) {
+      if (!e.is_array() || e.size() < 2) continue;
+      std::vector<int> values;
+      for (const auto& c : e)
+        if (auto v = puzzleRecord::wholeNumber(c); v && *v >= 1 && *v <= 100000) values.push_back(static_cast<int>(*v));
+      if (values.size() != e.size() || values.front() > static_cast<int>(words.size())) continue;
+      std::vector<int> cells(values.begin() + 1, values.end());
+      if (std::all_of(cells.begin(), cells.end(), [&](int c) { return c <= static_cast<int>(syllables.size()); }))
+        consumed[values.front()] = std::move(cells);
+    }
+  }
   for (const auto& v : stored) {
     auto place = puzzleRecord::wholeNumber(v);
     if (!place || *place < 1 || *place > static_cast<std::int64_t>(words.size())) continue;
@@ -151,6 +174,11 @@ void SyllPuzzle::loadStatus() {
     if (isFound(word)) continue;
     foundWords.push_back(word);
     foundPlaces_.push_back(static_cast<int>(*place));
+    if (auto it = consumed.find(static_cast<int>(*place)); it != consumed.end()) {
+      cellUsed.insert(it->second.begin(), it->second.end());
+      consumed_[it->first] = it->second;
+      continue;
+    }
     const auto& cells = wordsCells[static_cast<std::size_t>(*place - 1)];
     cellUsed.insert(cells.begin(), cells.end());
   }
@@ -158,13 +186,24 @@ void SyllPuzzle::loadStatus() {
 
 void SyllPuzzle::saveStatus() {
   if (alreadyHasStars) return;
+  if (!consumed_.empty()) {
+    Json cells = Json::array();
+    for (const auto& [place, list] : consumed_) {
+      Json e = Json::array({place});
+      for (int c : list) e.push_back(c);
+      cells.push_back(std::move(e));
+    }
+    storeProgress(*store_, kCellsKey, std::move(cells));
+  }
   storeProgress(*store_, kFoundKey, foundPlaces_);
 }
 
 void SyllPuzzle::resetStatus() {
-  if (!dropProgress(*store_, kFoundKey)) store_->save();
+  const bool hadCells = dropProgress(*store_, kCellsKey);
+  if (!dropProgress(*store_, kFoundKey) && !hadCells) store_->save();
   foundWords.clear();
   foundPlaces_.clear();
+  consumed_.clear();
   cellUsed.clear();
 }
 

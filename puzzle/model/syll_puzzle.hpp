@@ -2,7 +2,9 @@
 // The syllable puzzle (kind Syllable): a grid of syllable tiles from which the player builds
 // the words of a picture. Cells are addressed by cell index throughout. Found words are kept
 // in the same map of the same store as the scattered-word puzzle ("puzzles_stats_file_1",
-// "foundwords" -> puzzle id -> places in `words`).
+// "foundwords" -> puzzle id -> places in `words`). A word found over other cells than its own
+// keeps the cells it consumed beside it ("syllcells" -> puzzle id -> [[place, cell, ...], ...]).
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -41,7 +43,10 @@ class SyllPuzzle : public Puzzle {
   std::optional<std::vector<int>> getWordCells(const std::string& word) const;
   bool isNewWord(const std::string& text) const;
   bool isPartOfNewWord(const std::string& text) const;
-  void addFoundWord(const std::string& word, bool builtFromOtherTiles = false);
+  // The word's cells become used, or the cells the screen consumed for it when it says so
+  // (kept with the progress, so the next visit shows the same tiles used).
+  void addFoundWord(const std::string& word, bool builtFromOtherTiles = false,
+                    const std::optional<std::vector<int>>& consumedCells = std::nullopt);
   bool finished() const override;
   // (text, 1-based place) of the first unfound word.
   std::optional<std::pair<std::string, int>> getUnfoundWord() const;
@@ -64,5 +69,6 @@ class SyllPuzzle : public Puzzle {
   std::optional<int> placeOf(const std::string& word) const;
   bool isFound(const std::string& word) const;
   std::vector<int> foundPlaces_;
+  std::map<int, std::vector<int>> consumed_;  // place -> cells, where they are not the word's own
   std::shared_ptr<comm_datasaver> store_;
 };

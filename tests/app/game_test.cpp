@@ -241,6 +241,48 @@ TEST_F(Game, TheTrainingCrosswordIsPlayedToItsEndByTappingCellsAndKeys) {
     EXPECT_TRUE(fs::exists(fs::path(out) / (std::string(shot) + ".png"))) << shot;
 }
 
+TEST_F(Game, Level12TeachesTheSyllablesAndIsPlayedToItsEndByTappingThem) {
+  const std::string out = (dir / "shots").string();
+  // The tutorial's first two bubbles come and go, then it asks for its two words tile by
+  // tile; after its last bubble the other three words are tapped freely.
+  auto r = runGame({"--headless", "--open-level", "12", "--out", out, "--script",
+                    file("level12.txt",
+                         "wait 4000\nshot syll12-intro\nwait 7500\nshot syll12-guide\n"
+                         "tap-name tile:1,2:زرا\ntap-name tile:2,4:فة\nwait 300\nshot syll12-word\nwait 900\n"
+                         "tap-name tutorialMessage\nwait 2500\n"  // the bubble over the bottom row goes
+                         "tap-name tile:3,3:تم\ntap-name tile:1,1:ساح\nwait 4500\n"
+                         "tap-name tile:2,3:أر\ntap-name tile:3,4:نب\nwait 4500\n"
+                         "tap-name tile:2,1:س\ntap-name tile:2,2:لح\ntap-name tile:1,3:فاة\nwait 900\n"
+                         "tap-name tile:3,1:دي\ntap-name tile:3,2:نا\nshot syll12-field\ntap-name tile:1,4:صور\n"
+                         "wait-until-text أنهيت المرحلة 6000\nwait 700\nshot syll12-solved\n")},
+                   env());
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  for (const char* shot : {"syll12-intro", "syll12-guide", "syll12-word", "syll12-field", "syll12-solved"})
+    EXPECT_TRUE(fs::exists(fs::path(out) / (std::string(shot) + ".png"))) << shot;
+}
+
+TEST_F(Game, TheFirstHiddenWordsLevelLightsItsWordsInThePicture) {
+  const std::string out = (dir / "shots").string();
+  // Level 16's kitchen hides its words in the picture: the tutorial gives the first syllable
+  // of "قدر" and shows the lens; every word found lights its letters where they stand.
+  auto r = runGame({"--headless", "--open-level", "16", "--out", out, "--script",
+                    file("level16.txt",
+                         "wait 3600\nshot syll16-start\nwait 4900\nexpect-text قد\nshot syll16-freehint\n"
+                         "tap-name tile:2,2:ر\nwait 3200\nshot syll16-lens\nwait 3500\n"
+                         "tap-name tile:3,1:صح\ntap-name tile:2,1:ن\nwait 900\n"
+                         "tap-name tile:3,4:مل\ntap-name tile:3,5:عقة\nwait 900\n"
+                         "tap-name tile:2,5:س\ntap-name tile:3,2:كين\nwait 900\n"
+                         "tap-name tile:1,5:شو\ntap-name tile:2,3:كة\nwait 900\n"
+                         "tap-name tile:1,1:مو\ntap-name tile:2,4:قد\nwait 900\n"
+                         "tap-name tile:4,1:ث\ntap-name tile:1,2:لا\ntap-name tile:1,4:جة\nwait 900\n"
+                         "tap-name tile:4,2:فن\ntap-name tile:3,3:جان\nwait 1200\nshot syll16-marks\n"
+                         "wait-until-text أنهيت المرحلة 6000\nwait 700\nshot syll16-solved\n")},
+                   env());
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  for (const char* shot : {"syll16-start", "syll16-freehint", "syll16-lens", "syll16-marks", "syll16-solved"})
+    EXPECT_TRUE(fs::exists(fs::path(out) / (std::string(shot) + ".png"))) << shot;
+}
+
 TEST_F(Game, OnARealDisplayTheWindowOpensAndATerminationEndsTheGameCleanly) {
   testing_support::VirtualDisplay x;
   if (!x.start()) GTEST_SKIP() << "no virtual display: " << x.why();

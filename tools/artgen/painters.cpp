@@ -1290,6 +1290,7 @@ const std::map<std::string, Painter>& painters() {
       {"title", paintTitle},             {"ribbon", paintRibbon},
       {"gameIcon", paintGameIcon},
       {"boardArt", paintBoardArt},       {"menuArt", paintMenuArt},
+      {"syllArt", paintSyllArt},
   });
   return all;
 }

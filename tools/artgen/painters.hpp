@@ -42,4 +42,7 @@ Sheet layoutSheet(const nlohmann::json& entry, const std::vector<Piece>& pieces)
 std::vector<Piece> tilePieces();
 std::vector<Piece> crossTilePieces();
 
+// The word-syllables screen's field, signs and hint-header pieces (painters_syll.cpp).
+Painted paintSyllArt(const nlohmann::json& entry);
+
 }  // namespace artgen

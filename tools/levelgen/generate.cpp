@@ -70,7 +70,10 @@ class Generator {
     // The hidden-word maps that tools/artgen draws, listed as level assets.
     if (std::filesystem::exists(p.plan / "hidden_words.json")) {
       const Json maps = readJson(p.plan / "hidden_words.json");
-      for (const auto& m : maps.at("maps")) wordMaps_.push_back("x.syll." + m.at("name").get<std::string>() + "_words");
+      for (const auto& m : maps.at("maps")) {
+        wordMaps_.push_back("x.syll." + m.at("name").get<std::string>() + "_words");
+        hiddenMaps_[m.at("name").get<std::string>()] = m;
+      }
     }
     seed_ = plan_.at("seed").get<std::uint64_t>();
     for (const auto& [key, t] : plan_.at("themes").items()) {
@@ -223,7 +226,61 @@ class Generator {
     return rec;
   }
 
+  // The hidden-word map the plan gives this level, if any.
+  const Json* hiddenMapAt(int level) const {
+    if (!plan_.contains("hiddenWords")) return nullptr;
+    const std::string key = std::to_string(level);
+    if (!plan_["hiddenWords"].contains(key)) return nullptr;
+    auto it = hiddenMaps_.find(plan_["hiddenWords"][key].get<std::string>());
+    if (it == hiddenMaps_.end())
+      throw std::runtime_error("plan: level " + key + " names a hidden-word map that does not exist");
+    return &it->second;
+  }
+
+  // A syllable level over a picture that hides its words: every word of the map, its tiles as
+  // the map splits it, shuffled over the first cells; five columns up to 20 tiles, else six.
+  Json hiddenWordsLevel(const std::string& id, Rng& rng, const Json& map) {
+    std::vector<std::vector<std::string>> words;
+    std::size_t tiles = 0;
+    for (const auto& s : map.at("syll")) {
+      words.push_back(splitOn(s.get<std::string>(), '-'));
+      tiles += words.back().size();
+    }
+    const int cols = tiles <= 20 ? 5 : 6;
+    const int rows = int((tiles + std::size_t(cols) - 1) / std::size_t(cols));
+    // The tiles fill the first cells; the cells past the last tile are blank.
+    std::vector<int> cells(tiles);
+    for (std::size_t i = 0; i < tiles; ++i) cells[i] = int(i) + 1;
+    rng.shuffle(cells);
+    std::vector<std::string> syllables(tiles);
+    Json wordCells = Json::array();
+    std::size_t next = 0;
+    for (const auto& w : words) {
+      Json list = Json::array();
+      for (const auto& s : w) {
+        syllables[std::size_t(cells[next] - 1)] = s;
+        list.push_back(cells[next++]);
+      }
+      wordCells.push_back(list);
+    }
+    const std::string name = map.at("name");
+    return Json{{"id", id}, {"type", 2}, {"rows", rows}, {"cols", cols}, {"img", "x/syll/" + name + ".png"},
+                {"syllables", syllables}, {"words", wordCells}, {"header", map.at("header")},
+                {"draws", "x.syll." + name + "_words"}};
+  }
+
   std::optional<Json> syllLevel(const std::string& id, Rng& rng, int level) {
+    if (const Json* map = hiddenMapAt(level)) {
+      // The pool words the generated level would have taken still count as used, so that the
+      // levels after this one come out as they always did.
+      if (!poolSyllLevel(id, rng, level)) return std::nullopt;
+      hiddenLevelsBuilt_.insert(level);
+      return hiddenWordsLevel(id, rng, *map);
+    }
+    return poolSyllLevel(id, rng, level);
+  }
+
+  std::optional<Json> poolSyllLevel(const std::string& id, Rng& rng, int level) {
     Json size = sizeAt(plan_["sizes"]["syll"], level);
     int rows = size[1], cols = size[2];
     const Theme& theme = pickTheme(rng, [&](const Theme& t) {
@@ -539,6 +596,11 @@ class Generator {
     }
     while (nextProverb < proverbs_.size())
       std::cerr << "levelgen: proverb \"" << proverbs_[nextProverb++].name << "\" has no level\n";
+    if (plan_.contains("hiddenWords"))
+      for (const auto& [key, name] : plan_["hiddenWords"].items())
+        if (!hiddenLevelsBuilt_.count(std::stoi(key)))
+          throw std::runtime_error("plan: level " + key + " of the hidden-word map " + name.get<std::string>() +
+                                   " is no generated syllable level");
   }
 
   // Event words, as picture words of a pseudo-theme.
@@ -656,6 +718,8 @@ class Generator {
   std::vector<Theme> themes_;
   Json plan_, overrides_;
   std::vector<std::string> wordMaps_;
+  std::map<std::string, Json> hiddenMaps_;  // by name
+  std::set<int> hiddenLevelsBuilt_;
   std::uint64_t seed_ = 0;
   std::map<std::string, int> used_;
   std::vector<Json> catalogue_, ramadan_, worldcup_, sheets_;

@@ -24,8 +24,9 @@ shoot() {
   "$game" --headless --now 2024-03-10T09:30:00 --data-dir "$(mktemp -d)" "$@" --script "$script" --out "$out/$name"
 }
 # Map levels: tutorials, then a spread over the map (scattered words, word search, syllables,
-# crossword, letter mix and proverbs all come up within the first twenty levels).
-for level in 1 2 3 4 5 6 7 10 12 15 18 77 200 501 902 1074 1333 1624 1640; do
+# crossword, letter mix and proverbs all come up within the first twenty levels; 16 is the
+# first syllables level whose picture hides its words).
+for level in 1 2 3 4 5 6 7 10 12 15 16 18 77 200 501 902 1074 1333 1624 1640; do
   shoot "level-$level" --open-level "$level"
 done
 for day in 1 4 12; do shoot "ramadan-$day" --open-event ramadan "$day"; done

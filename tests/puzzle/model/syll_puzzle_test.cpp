@@ -62,6 +62,27 @@ TEST_F(SyllPuzzleTest, FoundWordsSurviveAReopenAndResetClearsThem) {
   EXPECT_EQ(SyllPuzzle::create(r)->getFoundWords().size(), 1u);
 }
 
+TEST_F(SyllPuzzleTest, CellsConsumedInPlaceOfAWordsOwnAreKeptWithTheProgress) {
+  // "كِتاب" spelt with the "كِ" and "تا" of cells 7 and 8.
+  auto p = SyllPuzzle::create(syllRecord());
+  p->addFoundWord("كِتاب", false, std::vector<int>{7, 8, 3});
+  p->addFoundWord("قَلم", false, std::vector<int>{9, 10});  // its own cells: nothing extra
+  EXPECT_EQ(p->cellUsed, (std::set<int>{3, 7, 8, 9, 10}));
+  reopenStores();
+  auto again = SyllPuzzle::create(syllRecord());
+  EXPECT_EQ(again->cellUsed, (std::set<int>{3, 7, 8, 9, 10}));
+  EXPECT_TRUE(again->isAvailable(1));
+
+  // Entries that fit no word or no cell of the grid fall back to the word's own cells.
+  auto store = comm_datasaver::create("puzzles_stats_file_1");
+  store->set("syllcells", Json{{"20", Json::array({Json::array({1, 7, 99}), Json::array({9, "x"}), 5})}});
+  reopenStores();
+  EXPECT_EQ(SyllPuzzle::create(syllRecord())->cellUsed, (std::set<int>{1, 2, 3, 9, 10}));
+  SyllPuzzle::create(syllRecord())->resetStatus();
+  reopenStores();
+  EXPECT_TRUE(SyllPuzzle::create(syllRecord())->cellUsed.empty());
+}
+
 TEST_F(SyllPuzzleTest, AlreadyHasStarsLoadsAndStoresNothing) {
   SyllPuzzle::create(syllRecord())->addFoundWord("قَلم");
   auto r = syllRecord();
