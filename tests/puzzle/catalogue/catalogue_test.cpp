@@ -233,7 +233,23 @@ void expectPlayable(const Json& record, const std::function<std::string(const st
     for (int k = 1; k <= fill->rows * fill->cols; ++k)
       EXPECT_EQ(used.count(k) == 1, fill->letters[k - 1] != "x") << "cell " << k;
   } else if (auto* syll = dynamic_cast<SyllPuzzle*>(puzzle.get())) {
-    picture(record["img"]);
+    // A level whose words hide in its picture shows its map's own scene, and every answer
+    // has its marks there; the others show a pool picture.
+    if (record.contains("draws")) {
+      const std::string module = record["draws"];
+      EXPECT_TRUE(levelAssets::isRegistered(module, levelAssets::Kind::WordMap)) << module;
+      const std::string scene = module.substr(7, module.size() - 7 - 6);  // x.syll.<scene>_words
+      EXPECT_EQ(record["img"], "x/syll/" + scene + ".png");
+      std::set<std::string> hidden;
+      std::ifstream in(std::string(PV_SOURCE_DIR) + "/assets/levels/hidden_words.json");
+      const Json maps = Json::parse(in);
+      for (const auto& m : maps["maps"])
+        if (m["name"] == scene)
+          for (const auto& w : m["words"]) hidden.insert(w.get<std::string>());
+      for (const auto& w : syll->words) EXPECT_TRUE(hidden.count(w)) << w << " is not hidden in " << scene;
+    } else {
+      picture(record["img"]);
+    }
     std::set<int> used;
     for (const auto& cells : syll->wordsCells)
       for (int c : cells) EXPECT_TRUE(used.insert(c).second);
