@@ -96,23 +96,29 @@ void removePositions(std::vector<std::vector<T>>& bands, const Json& skipped) {
   }
 }
 
+}  // namespace
+
+std::optional<date> toBeContDate(const Json& text) {
+  if (!text.is_string()) return std::nullopt;
+  std::string t = text.get<std::string>();
+  static constexpr std::string_view kDate = "Date:";
+  const auto at = t.find(kDate);
+  if (at == std::string::npos) return std::nullopt;
+  t.erase(at, kDate.size());
+  const auto first = t.find_first_not_of(" \t");
+  return date::parse(first == std::string::npos ? "" : t.substr(first));
+}
+
+namespace {
+
 // The islands shown: lastIsland (all when unset), one more once a "Date:" in toBeContText has
 // come, at most the whole table.
 int shownIslands(int islands) {
   int k = islands;
   if (auto v = puzzleRecord::wholeNumber(app_configuration::get(app_configuration::lastIsland)))
     k = static_cast<int>(std::clamp<std::int64_t>(*v, 0, islands + 1));
-  const Json text = app_configuration::get(app_configuration::toBeContText);
-  if (text.is_string()) {
-    std::string t = text.get<std::string>();
-    static constexpr std::string_view kDate = "Date:";
-    if (const auto at = t.find(kDate); at != std::string::npos) {
-      t.erase(at, kDate.size());
-      const auto first = t.find_first_not_of(" \t");
-      if (auto when = date::parse(first == std::string::npos ? "" : t.substr(first)))
-        if (NetworkClock::localTime() >= *when) ++k;
-    }
-  }
+  if (auto when = toBeContDate(app_configuration::get(app_configuration::toBeContText)))
+    if (NetworkClock::localTime() >= *when) ++k;
   return std::min(k, islands);
 }
 

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/time/date.hpp"
 #include "map/map_part.hpp"
 #include "platform/display/display.hpp"
 #include "platform/display/scroll_view.hpp"
@@ -95,6 +96,10 @@ platform::Ref<platform::ScrollView> tableView();
 bool addHidden();
 // The held-back island's key, or "".
 std::string heldBackIsland();
+
+// The date of a to-be-continued text "Date:" followed by a date (the countdown's end), or
+// nothing for any other text.
+std::optional<date> toBeContDate(const platform::Json& text);
 
 // The number of level spots of the bands that are not online bands.
 int staticLevelCount();

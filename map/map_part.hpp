@@ -44,6 +44,7 @@ class PartDrawing : public platform::Group {
   std::vector<platform::Ref<platform::DisplayObject>> fences;  // wire fences, in list order
   platform::Ref<platform::Image> rocks;          // the waterfall island's rocks
   platform::Ref<platform::Group> natGroup;       // mode "main": the standing decorations
+  platform::Ref<platform::Group> warIsland;      // island "war": its layers (a WarIsland)
   bool holdsCurrentLevel = false;
   bool complete = false;                         // drawn to its end (not cut at the last playable level)
 

@@ -9,18 +9,10 @@ namespace map_sprites {
 
 namespace {
 
-// The frame table lies beside the sheet ("<name>.json").
 platform::Ref<platform::Sprite> loop(const platform::Ref<platform::Group>& parent, const std::string& base,
                                      platform::Ms time, double x, double y) {
-  using platform::files::Dir;
-  auto text = platform::files::readText(base + ".json", Dir::Resource);
-  auto desc = text ? platform::Json::parse(*text, nullptr, false) : platform::Json();
-  auto sheet = desc.is_discarded() || desc.is_null() ? nullptr
-                                                     : platform::ImageSheet::create(base + ".png", Dir::Resource, desc);
-  if (!sheet) {
-    platform::console::print("map_sprites: no sheet " + base + ".png");
-    return nullptr;
-  }
+  auto sheet = map_sprites::sheet(base);
+  if (!sheet) return nullptr;
   platform::SpriteSequence seq;
   seq.name = "loop";
   seq.start = 1;
@@ -36,6 +28,17 @@ platform::Ref<platform::Sprite> loop(const platform::Ref<platform::Group>& paren
 }
 
 }  // namespace
+
+// The frame table lies beside the sheet ("<name>.json").
+std::shared_ptr<platform::ImageSheet> sheet(const std::string& base) {
+  using platform::files::Dir;
+  auto text = platform::files::readText(base + ".json", Dir::Resource);
+  auto desc = text ? platform::Json::parse(*text, nullptr, false) : platform::Json();
+  auto made = desc.is_discarded() || desc.is_null() ? nullptr
+                                                    : platform::ImageSheet::create(base + ".png", Dir::Resource, desc);
+  if (!made) platform::console::print("map_sprites: no sheet " + base + ".png");
+  return made;
+}
 
 platform::Ref<platform::Sprite> smallWaterfall(const platform::Ref<platform::Group>& parent, double x, double y) {
   return loop(parent, "res/map2/small_waterfall", 320, x, y);

@@ -151,10 +151,7 @@ void scene_map::buildList() {
 void scene_map::renderRow(const platform::TableRowEvent& e) {
   const int p = e.params.value("part", 0);
   if (p == 0) {
-    if (flows().renderTopRow) {
-      flows().renderTopRow(*this, e.row);
-      return;
-    }
+    if (flows().renderTopRow && flows().renderTopRow(*this, e.row)) return;
     if (toBeCont || allLevelsSolved) {
       renderEndRow(e.row);
       return;

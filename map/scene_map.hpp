@@ -114,7 +114,8 @@ class scene_map : public platform::Scene {
     // The top edge: the star lock (may lower maxPart and set reqStars) and the to-be-continued
     // decision of the build; the top row's drawing; the list's scroll effects.
     std::function<void(scene_map&)> applyStarLock, decideToBeCont;
-    std::function<void(scene_map&, const platform::Ref<platform::Group>& row)> renderTopRow;
+    // renderTopRow: true when it drew the row (else the scene draws its own top row).
+    std::function<bool(scene_map&, const platform::Ref<platform::Group>& row)> renderTopRow;
     std::function<double(scene_map&)> topRowHeight;
     std::function<void(scene_map&, const platform::ScrollEvent&)> listListener;
     std::function<void(scene_map&)> checkDarkWater;

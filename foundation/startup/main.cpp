@@ -38,6 +38,8 @@
 #include "friends/player.hpp"
 #include "map/scene_main_menu.hpp"
 #include "map/decor/map_decor.hpp"
+#include "map/map_scenery.hpp"
+#include "map/map_top_edge.hpp"
 #include "map/scene_map.hpp"
 #include "map/scene_reference.hpp"
 #include "platform/core/console.hpp"
@@ -438,6 +440,8 @@ void start() {
   }
   scene_map::registerScene();
   map_decor::install();
+  map_scenery::install();
+  map_top_edge::install();
   scene_reference::registerScene();
   scene_board::registerScene();
   popup_GetHints::registerScene(rt.scenes());
