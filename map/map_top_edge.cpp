@@ -1,5 +1,6 @@
 #include "map/map_top_edge.hpp"
 
+#include <charconv>
 #include <cmath>
 #include <memory>
 #include <unordered_map>
@@ -149,11 +150,10 @@ Ref<platform::Group> lockNotice(scene_map& m, int stars) {
   line(n, kLockLine1, -60, 38);
   auto count = line(n, std::to_string(stars), 0, 46);
   if (auto star = platform::display::newImage(n, "res/daily/calendar_stars_total.png", kRes)) {
-    const double w = star->width() * 0.8 / std::max(1.0, star->height() / 56);
-    star->setWidth(w);
-    star->setHeight(star->height() * w / std::max(1.0, star->width()));
-    star->x = count->width() / 2 + 12 + w / 2;
-    star->y = 0;
+    constexpr double size = 56;
+    star->setWidth(size);
+    star->setHeight(size);
+    star->x = count->width() / 2 + 12 + size / 2;
   }
   line(n, kLockLine3, 60, 32);
   panelBehind(n, n->localBounds());
@@ -310,8 +310,12 @@ std::optional<Lock> lowestLock(const Json& lockMap, int totalStars) {
   if (lockMap.is_array()) {
     for (std::size_t i = 0; i < lockMap.size(); ++i) consider(static_cast<int>(i) + 1, lockMap[i]);
   } else if (lockMap.is_object()) {
-    for (auto it = lockMap.begin(); it != lockMap.end(); ++it)
-      if (auto part = wholeOf(Json(it.key()))) consider(*part, it.value());
+    for (auto it = lockMap.begin(); it != lockMap.end(); ++it) {
+      const std::string& key = it.key();
+      int part = 0;
+      const auto [end, err] = std::from_chars(key.data(), key.data() + key.size(), part);
+      if (err == std::errc() && end == key.data() + key.size()) consider(part, it.value());
+    }
   }
   return best;
 }

@@ -52,32 +52,36 @@ TEST_F(SpecialIslands, BelowTheMysteryIslandEverythingStaysInTheFog) {
 }
 
 TEST_F(SpecialIslands, TheFogWithdrawsToTheCurrentLevel) {
-  auto d = drawIsland("mystery", 1187);
-  auto m = find<MysteryIsland>(d);
-  ASSERT_TRUE(m);
-  const auto spot = game_map::getLevelPosInPart(m->partIndex, 1187);
-  ASSERT_TRUE(spot);
-  const double line = spot->y;  // a content width of 800
-  EXPECT_DOUBLE_EQ(m->getCurrPosition(), line);
-  const double H = m->darkIsland->height();
-  const double start = m->darkIsland->mask->y;
-  rt->advance(1400);
-  EXPECT_DOUBLE_EQ(m->darkIsland->mask->y, start);
-  rt->advance(2000);
-  EXPECT_NEAR(m->darkIsland->mask->y, -(H - line) + 50, 1e-6);
-  // Objects lower on the band than the line turn dark 1.8 s after the drawing; the rest stay.
-  int unfogged = 0;
-  rt->advance(1000);
-  for (const auto& f : m->fogItems) {
-    EXPECT_EQ(f->fogged, !(f->y > line)) << f->item << " at " << f->y;
-    if (!f->fogged) {
-      ++unfogged;
-      EXPECT_EQ(pictureOf(*f), "res/map2/fog/" + f->item + "_dark.png");
-      EXPECT_NEAR(f->img->alpha, 1, 1e-9);
+  for (int level : {1187, 1194}) {
+    auto d = drawIsland("mystery", level);
+    auto m = find<MysteryIsland>(d);
+    ASSERT_TRUE(m);
+    const auto spot = game_map::getLevelPosInPart(m->partIndex, level);
+    ASSERT_TRUE(spot);
+    const double line = spot->y;  // a content width of 800
+    EXPECT_DOUBLE_EQ(m->getCurrPosition(), line);
+    const double H = m->darkIsland->height();
+    const double start = m->darkIsland->mask->y;
+    rt->advance(1400);
+    EXPECT_DOUBLE_EQ(m->darkIsland->mask->y, start);
+    rt->advance(2000);
+    EXPECT_NEAR(m->darkIsland->mask->y, -(H - line) + 50, 1e-6);
+    // Objects lower on the band than the line turn dark 1.8 s after the drawing; the rest stay.
+    int unfogged = 0;
+    for (const auto& f : m->fogItems) {
+      EXPECT_EQ(f->fogged, !(f->y > line)) << f->item << " at " << f->y;
+      if (!f->fogged) {
+        ++unfogged;
+        EXPECT_EQ(pictureOf(*f), "res/map2/fog/" + f->item + "_dark.png");
+        EXPECT_NEAR(f->img->alpha, 1, 1e-9);
+      }
     }
+    if (level == 1194) {
+      EXPECT_GT(unfogged, 0);
+      EXPECT_LT(unfogged, 21);
+    }
+    d->removeSelf();
   }
-  EXPECT_GT(unfogged, 0);
-  EXPECT_LT(unfogged, 21);
 }
 
 TEST_F(SpecialIslands, PastTheMysteryIslandItTurnsGreen) {

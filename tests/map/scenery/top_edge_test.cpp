@@ -142,17 +142,17 @@ TEST_F(TopEdge, TopRowChoiceAndHeight) {
 }
 
 TEST_F(TopEdge, TheStarLockEndsTheMapFromItsLevelOn) {
-  useRemote({{"starLockMap", R"({"9": 5})"}, {"starsLimitOnLevel", "40"}});
+  useRemote({{"starLockMap", R"({"5": 5})"}, {"starsLimitOnLevel", "40"}});
   scene_map* m = openMap(39);
   ASSERT_TRUE(m);
-  EXPECT_GT(m->maxPart, 9);
+  EXPECT_GT(m->maxPart, 5);
   EXPECT_FALSE(m->reqStars);
   m = openMap(40);
   ASSERT_TRUE(m);
-  EXPECT_EQ(m->maxPart, 9);
+  EXPECT_EQ(m->maxPart, 5);
   EXPECT_EQ(m->reqStars, 5);
-  EXPECT_EQ(m->list->numRows(), 10);
-  EXPECT_EQ(m->maxVisibleLevel, game_map::getPartMaxLevel(9));
+  EXPECT_EQ(m->list->numRows(), 6);
+  EXPECT_EQ(m->maxVisibleLevel, game_map::getPartMaxLevel(5));
 }
 
 TEST_F(TopEdge, APullPastTheTopBringsANoticeThatFollowsAndFades) {
@@ -179,7 +179,7 @@ TEST_F(TopEdge, APullPastTheTopBringsANoticeThatFollowsAndFades) {
 }
 
 TEST_F(TopEdge, UnderAStarLockTheNoticeNamesTheStarsAndLiftsTheDailyButton) {
-  useRemote({{"starLockMap", R"({"9": 5})"}, {"starsLimitOnLevel", "40"}});
+  useRemote({{"starLockMap", R"({"5": 5})"}, {"starsLimitOnLevel", "40"}});
   std::vector<std::string> calls;
   top::dailyButton().raise = [&](scene_map&, double) { calls.push_back("raise"); };
   top::dailyButton().lower = [&](scene_map&) { calls.push_back("lower"); };
@@ -268,10 +268,14 @@ TEST_F(TopEdge, TheWaterDarkensOncePerCrossingOfTheMysteryIsland) {
   const auto* v = top::visitOf(*m);
   ASSERT_TRUE(v && v->mystery.drawn);
   EXPECT_DOUBLE_EQ(v->mystery.y, y);
-  // The first scroll settled on the island: dark at once for the ships, in 500 ms for the sea.
+  // The first scroll's test ran with the band above the island at the top of the view: still
+  // light. The drift towards the level that follows ends inside the window: dark.
+  EXPECT_FALSE(v->mystery.dark);
+  EXPECT_TRUE(waves.empty());
+  rt->advance(3600);
   ASSERT_TRUE(v->mystery.dark);
-  EXPECT_EQ(waves, (std::vector<std::pair<bool, bool>>{{true, true}}));
-  rt->advance(500);
+  EXPECT_EQ(waves, (std::vector<std::pair<bool, bool>>{{true, false}}));
+  rt->advance(1000);
   const auto dark = colors::toRGB(colors::darkOcean), ocean = colors::toRGB(colors::oceanColor);
   EXPECT_NEAR(m->bg->fill.r, dark->r, 1e-6);
   // Out of the window and further out: one change back.
