@@ -1184,12 +1184,13 @@ Painted paintMask(const json& e) {
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
   } else if (shape == "fogLine") {
-    // The fog layer shows down to the line, whose lower edge is soft (its last 4 %), so a
+    // The fog layer shows down to the line, whose lower edge is soft (its last 5 %), so a
     // layer at its start offset shows almost to its foot.
     cairo_rectangle(cr, 0, 0, W, H);
     cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, H);
     cairo_pattern_add_color_stop_rgb(g, 0, 1, 1, 1);
-    cairo_pattern_add_color_stop_rgb(g, 0.96, 1, 1, 1);
+    cairo_pattern_add_color_stop_rgb(g, 0.95, 1, 1, 1);
+    cairo_pattern_add_color_stop_rgb(g, 0.995, 0, 0, 0);
     cairo_pattern_add_color_stop_rgb(g, 1, 0, 0, 0);
     cairo_set_source(cr, g);
     cairo_fill(cr);
