@@ -11,6 +11,7 @@
 #include "foundation/config/colors.hpp"
 #include "foundation/time/network_clock.hpp"
 #include "foundation/ui_helpers/comm_utils_anim.hpp"
+#include "map/cloud_block.hpp"
 #include "map/game_map.hpp"
 #include "platform/core/console.hpp"
 #include "platform/core/runtime.hpp"
@@ -264,16 +265,13 @@ void listListener(scene_map& m, const platform::ScrollEvent& e) {
   VisitState& v = visit(m);
   const double o = m.list->getContentPosition().y;
   const bool dragged = e.phase == platform::TouchPhase::Moved && !e.motionEnded;
-  auto& c = curtain();
   // 1. Near the top (or stopped against it) the curtain shows the friends ahead.
-  if (o >= kCurtainAt || (e.limitReached && e.direction == platform::ScrollDirection::Down)) {
-    if (auto block = curtainOf(m); block && c.show) c.show(block, 0, 500);
-  }
+  if (o >= kCurtainAt || (e.limitReached && e.direction == platform::ScrollDirection::Down))
+    if (CloudBlock* c = m.curtain()) c->show(0, 500);
   // 2. The water around a special island not yet passed.
   if (dragged || e.motionEnded) darkWater(m, 1000, false);
   // 3. Back into the map, the curtain goes.
-  if (dragged && o <= kCurtainHideAt && v.curtain && c.isShown && c.isShown(v.curtain) && c.hide)
-    c.hide(v.curtain, 0, nullptr);
+  if (dragged && o <= kCurtainHideAt && m.cloudsBlock && m.cloudsBlock->isShown) m.cloudsBlock->hide();
   // 4. A pull past the top tells why the map ends there.
   if (dragged && !m.toBeCont) {
     if (o > kNoticeAt)
@@ -286,15 +284,6 @@ void listListener(scene_map& m, const platform::ScrollEvent& e) {
 }
 
 void checkDarkWater(scene_map& m) { darkWater(m, 500, true); }
-
-void onHide(scene_map& m) {
-  VisitState& v = visit(m);
-  auto block = v.curtain;
-  v.curtain = nullptr;
-  if (!block) return;
-  if (curtain().hide) curtain().hide(block, 0, nullptr);
-  platform::after(block, 2000, [block] { block->removeSelf(); });
-}
 
 }  // namespace
 
@@ -355,11 +344,6 @@ bool darkWindow(double o, double y, double h) { return -y - h + 100 < o && o < -
 
 // --- Seams ---------------------------------------------------------------------------------------
 
-Curtain& curtain() {
-  static Curtain c;
-  return c;
-}
-
 DailyButton& dailyButton() {
   static DailyButton d;
   return d;
@@ -368,14 +352,6 @@ DailyButton& dailyButton() {
 std::function<void(bool, bool)>& shipWaves() {
   static std::function<void(bool, bool)> fn;
   return fn;
-}
-
-Ref<platform::DisplayObject> curtainOf(scene_map& m) {
-  VisitState& v = visit(m);
-  if (v.curtain && !v.curtain->isRemoved()) return v.curtain;
-  if (!curtain().make || !m.cloudGroup) return nullptr;
-  v.curtain = curtain().make(m.cloudGroup, m.maxVisibleLevel);
-  return v.curtain;
 }
 
 const Visit* visitOf(const scene_map& m) {
@@ -393,17 +369,10 @@ void install() {
   f.topRowHeight = [](scene_map& m) { return topRowHeight(m); };
   f.listListener = listListener;
   f.checkDarkWater = checkDarkWater;
-  // The hide's end is shared with other flows: ours runs after theirs.
-  auto before = f.onHide;
-  f.onHide = [before](scene_map& m) {
-    if (before) before(m);
-    onHide(m);
-  };
 }
 
 namespace {
 void resetSeams() {
-  curtain() = {};
   dailyButton() = {};
   shipWaves() = nullptr;
 }

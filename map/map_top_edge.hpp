@@ -6,9 +6,10 @@
 // passed the mystery or the war island.
 //
 // install() puts these into the world map's hooks; the top row itself is drawn here only for
-// a player beyond the level catalogue (the online text), the scene draws the others. What
-// other modules show comes through the seams below, each empty until its module installs
-// it: the cloud curtain, the daily button's move above the star notice, the ships' waves.
+// a player beyond the level catalogue (the online text), the scene draws the others. The
+// curtain is the scene's (scene_map::curtain). What other modules show comes through the
+// seams below, each empty until its module installs it: the daily button's move above the
+// star notice, the ships' waves.
 #include <functional>
 #include <optional>
 #include <string>
@@ -45,18 +46,6 @@ bool darkWindow(double o, double rowY, double rowH);
 
 // --- Seams --------------------------------------------------------------------------------------
 
-// The cloud curtain over the top of the map, with the friends ahead of maxLevel in it.
-struct Curtain {
-  std::function<Ref<platform::DisplayObject>(const Ref<platform::Group>& layer, int maxLevel)> make;
-  std::function<void(const Ref<platform::DisplayObject>&, Ms delay, Ms slideTime)> show;
-  std::function<void(const Ref<platform::DisplayObject>&, Ms delay, std::function<void()> done)> hide;
-  std::function<bool(const Ref<platform::DisplayObject>&)> isShown;
-};
-Curtain& curtain();
-// The visit's curtain, made in the scene's curtain layer when missing (nullptr without a
-// maker or a layer).
-Ref<platform::DisplayObject> curtainOf(scene_map& m);
-
 // The daily button moves just above the star notice (its top at y) and back.
 struct DailyButton {
   std::function<void(scene_map&, double noticeTop)> raise;
@@ -80,7 +69,6 @@ struct Visit {
   };
   Island mystery, war;
   Ref<platform::Group> notice;  // the notice on show
-  Ref<platform::DisplayObject> curtain;
   bool noticeLocked = false;    // it names the stars of the lock
 };
 // nullptr before the visit's first list event.

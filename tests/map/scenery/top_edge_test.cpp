@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/config/colors.hpp"
+#include "map/cloud_block.hpp"
 #include "map/drawing/drawing_fixture.hpp"
 #include "map/map_scenery.hpp"
 #include "map/map_top_edge.hpp"
@@ -217,45 +218,27 @@ TEST_F(TopEdge, NoNoticesWithAToBeContinuedRowNorOnceEverythingIsSolved) {
 }
 
 TEST_F(TopEdge, TheCurtainShowsAtTheTopAndGoesThirtyUnitsIn) {
-  struct Seen {
-    int made = 0, shows = 0, hides = 0, maxLevel = 0;
-    bool shown = false;
-  };
-  auto seen = std::make_shared<Seen>();
-  auto& c = top::curtain();
-  c.make = [seen](const Ref<platform::Group>& layer, int maxLevel) -> Ref<platform::DisplayObject> {
-    ++seen->made;
-    seen->maxLevel = maxLevel;
-    return platform::display::newGroup(layer);
-  };
-  c.show = [seen](const Ref<platform::DisplayObject>&, platform::Ms, platform::Ms) {
-    if (!seen->shown) ++seen->shows;
-    seen->shown = true;
-  };
-  c.hide = [seen](const Ref<platform::DisplayObject>&, platform::Ms, std::function<void()>) {
-    ++seen->hides;
-    seen->shown = false;
-  };
-  c.isShown = [seen](const Ref<platform::DisplayObject>&) { return seen->shown; };
   scene_map* m = openMap(30);
   ASSERT_TRUE(m);
   at(*m, -500);
-  EXPECT_EQ(seen->made, 0) << "nothing down in the map";
+  EXPECT_FALSE(m->cloudsBlock) << "nothing down in the map";
   at(*m, -2);
-  EXPECT_EQ(seen->made, 1);
-  EXPECT_EQ(seen->maxLevel, m->maxVisibleLevel);
-  EXPECT_EQ(seen->shows, 1);
+  ASSERT_TRUE(m->cloudsBlock);
+  auto block = m->cloudsBlock;
+  EXPECT_TRUE(block->isShowing);
+  rt->advance(700);
+  EXPECT_TRUE(block->isShown);
   at(*m, -20);
-  EXPECT_EQ(seen->hides, 0);
+  EXPECT_TRUE(block->isShowing);
   at(*m, -30);
-  EXPECT_EQ(seen->hides, 1);
+  EXPECT_FALSE(block->isShowing);
   at(*m, 0);
-  EXPECT_EQ(seen->shows, 2);
-  EXPECT_EQ(seen->made, 1) << "one curtain a visit";
-  // Leaving the map hides it and removes it 2 s later.
-  rt->scenes().go(scene_reference::kName);
-  rt->advance(50);
-  EXPECT_EQ(seen->hides, 2);
+  EXPECT_TRUE(block->isShowing);
+  EXPECT_EQ(m->cloudsBlock, block) << "one curtain a visit";
+  // Not yet fully shown: a drag back does not hide it.
+  rt->advance(100);
+  at(*m, -40);
+  EXPECT_TRUE(block->isShowing);
 }
 
 TEST_F(TopEdge, TheWaterDarkensOncePerCrossingOfTheMysteryIsland) {
