@@ -1,6 +1,7 @@
 #include "map/map_scenery.hpp"
 
 #include "map/ambient_decor.hpp"
+#include "map/decor/war_vehicles.hpp"
 #include "map/map_sprites.hpp"
 #include "map/special_islands.hpp"
 #include "platform/core/console.hpp"
@@ -42,7 +43,41 @@ std::optional<int> whole(const Json& e, std::size_t i) {
   return std::nullopt;
 }
 
+std::string text(const Json& e, std::size_t i) {
+  if (e.size() < i) return "";
+  const Json& v = e[i - 1];
+  return v.is_string() ? v.get<std::string>() : v.is_number() ? v.dump() : "";
+}
+
+// The war island's vehicles: the tank (or the entry's kind) in the war layer, a car on the
+// same road in the peace layer beneath it, both placed from the island picture's centre.
+void warCars(const Json& e, const Context& c) {
+  auto* war = warIslandOf(*c.drawing);
+  if (!war) return;
+  const double scale = map_nature::decorationScale(c.W);
+  for (bool dark : {true, false}) {
+    Car::Options o;
+    o.parent = dark ? std::static_pointer_cast<platform::Group>(war->darkIsland) : war->peaceIsland;
+    if (!o.parent) continue;
+    o.x = at(e, 2) * c.k - war->offsetX;
+    o.y = at(e, 3) * c.f - war->offsetY;
+    o.direction = whole(e, 4);
+    o.toX = at(e, 5) * c.k - war->offsetX;
+    o.n = dark ? text(e, 6) : "1";
+    o.showCoin = e.size() >= 7 && e[6] == Json(true);
+    o.bounce = dark;
+    if (auto car = Car::create(o)) {
+      car->xScale *= scale;
+      car->yScale *= scale;
+    }
+  }
+}
+
 void kindsBelow() {
+  map_nature::setKind(Pass::Below, "car", [](const Json& e, const Context& c) -> Made {
+    warCars(e, c);
+    return nullptr;  // both got the decoration scale
+  });
   map_nature::setKind(Pass::Below, "waterfall", [](const Json& e, const Context& c) -> Made {
     return map_sprites::smallWaterfall(c.standing(), at(e, 2) * c.k, at(e, 3) * c.f);
   });
@@ -101,6 +136,20 @@ void kindsAbove() {
   map_nature::setKind(Pass::Above, "snow", [](const Json& e, const Context& c) -> Made {
     emitter(c.drawing, "snow.json", at(e, 2) * c.k, at(e, 3), e.size() >= 4 ? e[3] : Json::object());
     return nullptr;  // not scaled
+  });
+  map_nature::setKind(Pass::Above, "plane", [](const Json& e, const Context& c) -> Made {
+    const bool passed = warIslandPassed();
+    Plane::Options o;
+    o.parent = c.drawing;
+    o.x = 1300 * c.k;
+    o.toX = -400;
+    o.y = at(e, 3) * c.f;
+    o.direction = whole(e, 4);
+    o.n = text(e, 6);
+    if (o.n.empty()) o.n = passed ? "2" : "1";
+    auto plane = Plane::create(o);
+    if (passed) peaceFlock(c, at(e, 3));
+    return plane;
   });
 }
 

@@ -3,8 +3,10 @@
 // scenery passes, and what some islands' drawings carry besides their picture: the snow of
 // "pole", the smoke of "factory", the fog of "mystery" and the layers of "war".
 //
-// Below the levels: "waterfall", "coloumn", "lighthouse", "smoke", "trees". Above them:
-// "cloud", "birds", "dino", "balloon", "snow". x values are design units (times W / 800); the
+// Below the levels: "waterfall", "coloumn", "lighthouse", "smoke", "trees", and the war
+// island's "car" (a tank in its war layer, a car in its peace layer). Above them: "cloud",
+// "birds", "dino", "balloon", "snow", and the war island's "plane" (the war plane until the
+// island is passed, then the peaceful one with a flock over the peace layer). x values are design units (times W / 800); the
 // y values of the standing decorations and of smoke are times f (1 for a map row, W / 800 in
 // the home backdrop and the postcard), the others are used as they stand.
 #include "map/map_nature.hpp"

@@ -12,6 +12,7 @@
 #include "foundation/time/network_clock.hpp"
 #include "foundation/ui_helpers/comm_utils_anim.hpp"
 #include "map/cloud_block.hpp"
+#include "map/decor/ship.hpp"
 #include "map/game_map.hpp"
 #include "platform/core/console.hpp"
 #include "platform/core/runtime.hpp"
@@ -326,20 +327,6 @@ TopRow topRowOf(const scene_map& m) {
   return m.allLevelsSolved ? TopRow::LastPart : TopRow::Fences;
 }
 
-double topRowHeight(const scene_map& m) {
-  const double H = area().height;
-  switch (topRowOf(m)) {
-    case TopRow::ToBeCont:
-    case TopRow::OnlineText:
-      return 0.35 * H;
-    case TopRow::LastPart:
-      return app_configuration::get(app_configuration::lastPartContent) == Json("random") ? H / 1.9 : H;
-    case TopRow::Fences:
-      break;
-  }
-  return scene_map::kTopRowHeight;
-}
-
 bool darkWindow(double o, double y, double h) { return -y - h + 100 < o && o < -y + 300; }
 
 // --- Seams ---------------------------------------------------------------------------------------
@@ -350,7 +337,7 @@ DailyButton& dailyButton() {
 }
 
 std::function<void(bool, bool)>& shipWaves() {
-  static std::function<void(bool, bool)> fn;
+  static std::function<void(bool, bool)> fn = Ship::colorShipWaves;
   return fn;
 }
 
@@ -366,7 +353,6 @@ void install() {
   f.applyStarLock = applyStarLock;
   f.decideToBeCont = decideToBeCont;
   f.renderTopRow = renderTopRow;
-  f.topRowHeight = [](scene_map& m) { return topRowHeight(m); };
   f.listListener = listListener;
   f.checkDarkWater = checkDarkWater;
 }
@@ -374,7 +360,7 @@ void install() {
 namespace {
 void resetSeams() {
   dailyButton() = {};
-  shipWaves() = nullptr;
+  shipWaves() = Ship::colorShipWaves;
 }
 }  // namespace
 PV_TEST_RESET(resetSeams)

@@ -9,7 +9,7 @@
 // a player beyond the level catalogue (the online text), the scene draws the others. The
 // curtain is the scene's (scene_map::curtain). What other modules show comes through the
 // seams below, each empty until its module installs it: the daily button's move above the
-// star notice, the ships' waves.
+// star notice.
 #include <functional>
 #include <optional>
 #include <string>
@@ -39,7 +39,6 @@ bool toBeContinued(const Json& text);
 
 enum class TopRow { ToBeCont, OnlineText, LastPart, Fences };
 TopRow topRowOf(const scene_map& m);
-double topRowHeight(const scene_map& m);
 
 // Whether the water is dark at content offset o for a special island's row at y, h high.
 bool darkWindow(double o, double rowY, double rowH);
@@ -53,7 +52,8 @@ struct DailyButton {
 };
 DailyButton& dailyButton();
 
-// The ships' waves follow the water: dark or not, at once or in a colour tween.
+// The ships' waves follow the water: dark or not, at once or in a colour tween (the ships'
+// own colorShipWaves unless replaced).
 std::function<void(bool dark, bool atOnce)>& shipWaves();
 
 // --- The scene's hooks ---------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // their bands of the map on the generated art.
 #include <gtest/gtest.h>
 
+#include "map/decor/war_vehicles.hpp"
 #include "map/drawing/drawing_fixture.hpp"
 #include "map/game_map.hpp"
 #include "map/map_scenery.hpp"
@@ -141,6 +142,34 @@ TEST_F(SpecialIslands, TheWarIslandsLayersFollowTheLevel) {
       const double line = c.passed ? 0 : war->getCurrPosition();
       EXPECT_NEAR(dark->mask->y, -(H - line) + 50, 1e-6) << c.level;
     }
+    d->removeSelf();
+  }
+}
+
+TEST_F(SpecialIslands, TheWarIslandsVehiclesAndPlaneFollowItsPeace) {
+  for (int level : {1550, 1563}) {
+    auto d = drawIsland("war", level);
+    ASSERT_TRUE(d);
+    auto* war = map_scenery::warIslandOf(*d);
+    ASSERT_TRUE(war);
+    auto dark = std::dynamic_pointer_cast<platform::Group>(war->darkIsland);
+    auto carIn = [](const Ref<platform::Group>& g) -> Ref<Car> {
+      for (const auto& c : g->children())
+        if (auto car = std::dynamic_pointer_cast<Car>(c)) return car;
+      return nullptr;
+    };
+    auto tank = carIn(dark), car = carIn(war->peaceIsland);
+    ASSERT_TRUE(tank && car) << level;
+    EXPECT_EQ(tank->name, "tank");
+    EXPECT_EQ(car->name, "1");
+    Ref<Plane> plane;
+    for (const auto& c : d->children())
+      if (auto p = std::dynamic_pointer_cast<Plane>(c)) plane = p;
+    ASSERT_TRUE(plane);
+    EXPECT_EQ(plane->isWar, level < 1563) << level;
+    bool flock = false;
+    for (const auto& c : war->peaceIsland->children()) flock = flock || c->name == "birds";
+    EXPECT_EQ(flock, level >= 1563) << level;
     d->removeSelf();
   }
 }

@@ -110,22 +110,20 @@ TEST_F(TopEdge, ToBeContinuedTextsAndDarkWindow) {
   for (const auto& c : offsets) EXPECT_EQ(top::darkWindow(c.o, 1000, 900), c.dark) << c.o;
 }
 
-TEST_F(TopEdge, TopRowChoiceAndHeight) {
+TEST_F(TopEdge, TopRowChoice) {
   const int N = static_cast<int>(puzzles::count());
-  const double H = 1422;
   const struct {
     bool toBeCont, allSolved;
     int level;
     const char* online;
     top::TopRow row;
-    double height;
   } cases[] = {
-      {true, false, 300, nullptr, top::TopRow::ToBeCont, 0.35 * H},
-      {true, true, N + 1, nullptr, top::TopRow::ToBeCont, 0.35 * H},
-      {true, true, N + 2, nullptr, top::TopRow::OnlineText, 0.35 * H},
-      {true, true, N + 2, "xxx", top::TopRow::ToBeCont, 0.35 * H},
-      {false, true, N, nullptr, top::TopRow::LastPart, H / 1.9},
-      {false, false, 300, nullptr, top::TopRow::Fences, scene_map::kTopRowHeight},
+      {true, false, 300, nullptr, top::TopRow::ToBeCont},
+      {true, true, N + 1, nullptr, top::TopRow::ToBeCont},
+      {true, true, N + 2, nullptr, top::TopRow::OnlineText},
+      {true, true, N + 2, "xxx", top::TopRow::ToBeCont},
+      {false, true, N, nullptr, top::TopRow::LastPart},
+      {false, false, 300, nullptr, top::TopRow::Fences},
   };
   for (const auto& c : cases) {
     if (c.online) useRemote({{"onlineToBeCont", c.online}});
@@ -134,12 +132,23 @@ TEST_F(TopEdge, TopRowChoiceAndHeight) {
     m.allLevelsSolved = c.allSolved;
     m.currentLevel = c.level;
     EXPECT_EQ(top::topRowOf(m), c.row) << c.level;
-    EXPECT_DOUBLE_EQ(top::topRowHeight(m), c.height) << c.level;
   }
-  useRemote({{"lastPartContent", "finale"}});
-  scene_map last;
-  last.allLevelsSolved = true;
-  EXPECT_DOUBLE_EQ(top::topRowHeight(last), H);
+  // Beyond the catalogue the online text drops into the top row after a second.
+  useRemote({{"onlineToBeCont", "مراحل جديدة قريبا"}});
+  scene_map m;
+  m.toBeCont = true;
+  m.currentLevel = N + 5;
+  auto row = platform::display::newGroup(layer());
+  ASSERT_TRUE(scene_map::flows().renderTopRow(m, row));
+  auto text = std::dynamic_pointer_cast<platform::Text>(row->child(1));
+  ASSERT_TRUE(text);
+  EXPECT_EQ(text->text(), "مراحل جديدة قريبا");
+  EXPECT_FALSE(text->isVisible);
+  rt->advance(1500);
+  EXPECT_TRUE(text->isVisible);
+  EXPECT_NEAR(text->y, 0.35 * 1422 - 100, 1e-6);
+  m.currentLevel = 300;  // the to-be-continued row is the scene's own
+  EXPECT_FALSE(scene_map::flows().renderTopRow(m, row));
 }
 
 TEST_F(TopEdge, TheStarLockEndsTheMapFromItsLevelOn) {
