@@ -7,10 +7,13 @@
 #include "foundation/stores/app_settings.hpp"
 #include "foundation/stores/comm_event_recorder.hpp"
 #include "platform/core/console.hpp"
+#include "platform/core/runtime.hpp"
 #include "platform/core/test_resets.hpp"
 #include "platform/native/ads.hpp"
 #include "platform/native/offer_wall.hpp"
 #include "platform/services/random.hpp"
+#include "ui/dialogs/popup.hpp"
+#include "ui/dialogs/popup_scene.hpp"
 
 namespace {
 
@@ -272,6 +275,55 @@ void addNetwork(std::shared_ptr<Network> network) {
   if (network) state().networks.push_back(std::move(network));
 }
 
+namespace {
+bool& trackingDeclined() {
+  static bool declined = false;
+  return declined;
+}
+void resetTracking() { trackingDeclined() = false; }
+PV_TEST_RESET(resetTracking)
+}  // namespace
+
+bool showIDFA(std::string_view placement) {
+  if (!comm_device::isiOS() || trackingDeclined()) return false;
+  const double from = app_configuration::number(app_configuration::idfaLevel);
+  const Json solved = app_settings::get(app_settings::maxSolvedLevelKey);
+  const double level = (solved.is_number() ? solved.get<double>() : 0) + 1;
+  if (from == -1 || level < from) return false;
+  const Json names = app_configuration::get(app_configuration::idfaPlacements);
+  bool listed = false;
+  if (names.is_array())
+    for (const Json& n : names) listed = listed || (n.is_string() && n.get<std::string>() == placement);
+  if (!listed) return false;
+  if (app_configuration::get(app_configuration::showMyIfdaPopup) == Json(true) &&
+      comm_eventRecorder::timesOccured("idfaMyPopupShown") == 0) {
+    comm_eventRecorder::record("idfaMyPopupShown");
+    const bool tall = comm_device::isTall();
+    PopupOptions o;
+    o.title = "التحكّم في الإعلانات";
+    const Json msg = app_configuration::get(app_configuration::idfaPopupMsg);
+    o.text = msg.is_string() ? msg.get<std::string>() : std::string();
+    o.width = 650;
+    o.height = tall ? 570 : 580;
+    o.titleSize = tall ? 60 : 65;
+    o.buttonWidth = tall ? 420 : 470;
+    o.buttonTxtSize = tall ? 46 : 50;
+    o.verButtons = true;
+    o.closeable = false;
+    o.positiveText = "إعلانات ملائمة لك";
+    o.negativeText = "إعلانات عامّة";
+    o.onPositive = [] {
+      app_settings::set(app_settings::myIfdaAccepted, true);
+      platform::native::get<Ads>().requestTracking();
+    };
+    o.onNegative = [] { trackingDeclined() = true; };
+    popup::show(o);
+    return true;
+  }
+  platform::native::get<Ads>().requestTracking();
+  return true;
+}
+
 void resetForTests() { state() = State{}; }
 PV_TEST_RESET(resetForTests)
 
@@ -397,12 +449,60 @@ namespace comm_rewardedInterstitial {
 namespace {
 struct State {
   std::map<std::string, std::string, std::less<>> status;
+  bool toReward = false;
+  std::function<void(int)> rewardListener;
+  std::function<void(int)> creditor;
+  platform::SceneRef<popup_scene> rewardPopup;
 };
 State& state() {
   static State s;
   return s;
 }
 bool known(std::string_view name) { return name == "P1"; }
+
+int rewardCoins() { return int(app_configuration::number(app_configuration::rewardedInterVal)); }
+
+void appendAnswer(char digit) {
+  const Json h = app_settings::get(app_settings::rewardedInterP1Answer);
+  app_settings::set(app_settings::rewardedInterP1Answer, (h.is_string() ? h.get<std::string>() : std::string()) + digit);
+}
+
+// The reward popup after a video that paid: its button hands the coins on.
+void showRewardPopup() {
+  appendAnswer('2');
+  const int coins = rewardCoins();
+  const bool tall = comm_device::isTall();
+  std::string text = kRewardText;
+  if (auto at = text.find("%d"); at != std::string::npos) text.replace(at, 2, std::to_string(coins));
+  PopupOptions o;
+  o.title = kRewardTitle;
+  o.text = text;
+  o.width = tall ? 640 : 600;
+  o.height = 450;
+  o.titleSize = tall ? 60 : 65;
+  o.textFontSize = tall ? 50 : 55;
+  o.buttonWidth = 380;
+  o.positiveText = kRewardButton;
+  o.closeable = false;
+  o.sound = "tada";
+  // Taken through the listener, the popup stays until the taker says the reward was given.
+  auto content = std::make_shared<PopupContentGroup>();
+  auto taken = std::make_shared<bool>(false);
+  content->onAnswered = [coins, taken](const std::string&, const platform::TapEvent&) {
+    if (*taken) return true;
+    *taken = true;
+    State& s = state();
+    if (s.rewardListener) {
+      s.rewardListener(coins);
+      return true;
+    }
+    if (s.creditor) s.creditor(coins);
+    return false;
+  };
+  o.contentGroup = content;
+  popup::show(o);
+  state().rewardPopup = dynamic_cast<popup_scene*>(platform::Runtime::current().scenes().overlay());
+}
 std::string unit() { return unitOf(app_configuration::admobRewardInter_p1_unitId); }
 // The placement's answers so far, one digit each ("1" took a reward, "2" watched, "0" declined).
 std::string history() {
@@ -423,9 +523,37 @@ void onEvent(const AdEvent& e) {
     if (ok) comm_eventRecorder::record("rewardedInterstitialLoadedP1");
   } else if (e.phase == AdPhase::Displayed && !e.isError) {
     st = "";
+    state().toReward = false;
+    comm_eventRecorder::record("fullscreenAdShown");
+    appendAnswer('1');
+  } else if (e.phase == AdPhase::Reward) {
+    state().toReward = true;
+  } else if (e.phase == AdPhase::Closed) {
+    st = "closed";
+    if (app_configuration::get(app_configuration::adsRecordClose) != Json(false))
+      comm_eventRecorder::record("fullscreenAdShown");
+    if (!state().toReward) return;
+    state().toReward = false;
+    platform::Runtime::current().after(10, [] { showRewardPopup(); });
   }
 }
 }  // namespace
+
+void show(std::string_view placement) {
+  if (!isLoaded(placement)) return;
+  platform::console::print("comm_rewardedInterstitial: show " + std::string(placement));
+  platform::native::get<Ads>().show(AdKind::RewardedInterstitial, unit());
+}
+
+void setRewardListener(std::function<void(int coins)> listener) { state().rewardListener = std::move(listener); }
+void setCoinsCreditor(std::function<void(int coins)> credit) { state().creditor = std::move(credit); }
+
+void onRewardGranted() {
+  auto& s = state();
+  auto& scenes = platform::Runtime::current().scenes();
+  if (s.rewardPopup && scenes.overlay() == s.rewardPopup.get()) s.rewardPopup->dismissPopup();
+  s.rewardPopup = nullptr;
+}
 
 void load(std::string_view placement) {
   const std::string name(placement);

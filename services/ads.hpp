@@ -66,6 +66,12 @@ bool onBackPressed();
 // Adds a network behind the built-in one.
 void addNetwork(std::shared_ptr<Network> network);
 
+// The tracking-permission request before a placement, on iOS only: when the current level
+// has reached idfaLevel (-1: never) and idfaPlacements names the placement, asks for the
+// permission (the first time, when showMyIfdaPopup is on, after the game's own explanation,
+// whose decline stops the requests for the run) and answers true; otherwise false.
+bool showIDFA(std::string_view placement);
+
 void resetForTests();
 
 }  // namespace comm_fullscreenAds
@@ -117,6 +123,22 @@ bool isLoaded(std::string_view placement);
 // after the last offer or full-screen ad; then yes when no full-screen ad is loaded, else
 // by the placement's chances.
 bool shouldShow(std::string_view placement, bool fullscreenLoaded);
+
+inline constexpr const char* kRewardTitle = "مبروك";
+inline constexpr const char* kRewardText = "حصلت على %d قطعة ذهبية";
+inline constexpr const char* kRewardButton = "إستلـم";
+// Shows the placement's loaded ad. When the ad paid its reward and has closed, the reward
+// popup: its button hands the reward (rewardedInterVal coins) to the reward listener, or with
+// no listener credits the coins itself (source "rewardedInterstitial") and closes the popup.
+// Not loaded: nothing.
+void show(std::string_view placement);
+// The taker of the reward (its coin amount); nothing clears it.
+void setRewardListener(std::function<void(int coins)> listener);
+// A reward taken through the listener has been given: closes the reward popup.
+void onRewardGranted();
+// How the layer credits a reward itself (the coin balance lives above this layer; start-up
+// installs it).
+void setCoinsCreditor(std::function<void(int coins)> credit);
 
 void resetForTests();
 

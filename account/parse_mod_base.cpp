@@ -1,0 +1,63 @@
+#include "account/parse_mod_base.hpp"
+
+#include "account/comm_parse.hpp"
+#include "platform/core/console.hpp"
+#include "platform/core/runtime.hpp"
+#include "platform/core/test_resets.hpp"
+#include "platform/services/http.hpp"
+
+using platform::Json;
+
+namespace ParseModBase {
+namespace {
+
+std::string& token() {
+  static std::string t;
+  return t;
+}
+void resetToken() { token().clear(); }
+PV_TEST_RESET(resetToken)
+
+void answerLater(std::function<void(const Json&)> callback, Json reply) {
+  platform::Runtime::current().post([callback = std::move(callback), reply = std::move(reply)] { callback(reply); });
+}
+
+}  // namespace
+
+void setSessionToken(std::string t) { token() = std::move(t); }
+const std::string& sessionToken() { return token(); }
+
+void callCloud(const std::string& function, const Json& fields, std::function<void(const Json&)> callback) {
+  if (!callback) callback = [](const Json&) {};
+  comm_parse::init();
+  if (!comm_parse::isConfigured()) {
+    platform::console::print("ParseModBase: no backend for " + function);
+    answerLater(std::move(callback), Json{{"error", "no backend"}});
+    return;
+  }
+  std::string url = comm_parse::settings().serverUrl;
+  if (!url.empty() && url.back() != '/') url += '/';
+  url += "functions/" + platform::http::urlEncode(function);
+  platform::http::Options o;
+  o.headers.add("Content-Type", "application/json");
+  o.headers.add("X-Parse-Application-Id", comm_parse::settings().renderToken);
+  if (!token().empty()) o.headers.add("X-Parse-Session-Token", token());
+  o.body = (fields.is_object() ? fields : Json::object()).dump();
+  platform::http::request(url, "POST", [function, callback](const platform::http::Event& e) {
+    if (e.phase != platform::http::Phase::Ended) return;
+    if (e.isError || e.status < 200 || e.status >= 300) {
+      platform::console::print("ParseModBase: " + function + " failed (" + std::to_string(e.status) + ")");
+      callback(Json{{"error", e.isError ? e.errorMessage : "status " + std::to_string(e.status)}});
+      return;
+    }
+    Json body = Json::parse(e.response, nullptr, false);
+    if (body.is_discarded() || !body.is_object()) {
+      platform::console::print("ParseModBase: " + function + " answered something that is not JSON");
+      callback(Json{{"error", "bad reply"}});
+      return;
+    }
+    callback(body.contains("result") ? body["result"] : body);
+  }, std::move(o));
+}
+
+}  // namespace ParseModBase

@@ -1,0 +1,22 @@
+#pragma once
+// Calls of the backend's cloud functions: a POST of the fields as JSON to the backend's
+// "functions/<name>" with the application id and, while a player is signed in, the session
+// token, so the backend knows who calls; a caller never names the sender itself.
+#include <functional>
+#include <string>
+
+#include "platform/core/event_bus.hpp"  // platform::Json
+
+namespace ParseModBase {
+
+// The reply reaches the callback later, on the loop thread: the function's "result" when the
+// backend answered with one, else {error} (no backend configured, no answer, an error status
+// or a body that is not JSON).
+void callCloud(const std::string& function, const platform::Json& fields,
+               std::function<void(const platform::Json& reply)> callback);
+
+// The session of the signed-in player (empty: none); the sign-in sets it.
+void setSessionToken(std::string token);
+const std::string& sessionToken();
+
+}  // namespace ParseModBase
