@@ -99,6 +99,12 @@ class scene_map : public platform::Scene {
   platform::Ref<MapButton> settingsIcon, fbButton;
   platform::Ref<platform::Group> wheelGroup;
   platform::Ref<platform::Text> countDown;
+  platform::Ref<platform::Group> coinsGroup;  // the coin counter, while coins fly
+  // The daily button with its home position, the after-event buttons, the temporary button of
+  // the daily introduction, and a monthly island download under way.
+  platform::Ref<platform::Group> dailyView, ramadanView, worldcupView, tmpDailyView;
+  platform::Point dailyHome;
+  bool downloadingMonthly = false;
 
   // --- Hooks of the later flows -----------------------------------------------------------------
   // Each is called with the scene at its place in the show, the hide or the list; none

@@ -40,6 +40,7 @@
 #include "map/decor/map_decor.hpp"
 #include "map/map_scenery.hpp"
 #include "map/map_top_edge.hpp"
+#include "map/map_flows.hpp"
 #include "map/scene_map.hpp"
 #include "map/scene_reference.hpp"
 #include "platform/core/console.hpp"
@@ -427,6 +428,8 @@ void start() {
   Consent::init();
   comm_fullscreenAds::init([](const std::string&) {});
   comm_videoNetworks::init(videoReward);
+  comm_rewardedInterstitial::setCoinsCreditor(
+      [](int coins) { coinsManager::update(Json{{"coins", coins}}, "rewardedInterstitial"); });
   // 12. Automatic game-service sign-in.
   scheduleGameServiceSignIn(rt);
   // 13-14. System events, then the back key.
@@ -442,6 +445,7 @@ void start() {
   map_decor::install();
   map_scenery::install();
   map_top_edge::install();
+  map_flows::install();
   scene_reference::registerScene();
   scene_board::registerScene();
   popup_GetHints::registerScene(rt.scenes());

@@ -13,7 +13,8 @@ namespace artgen {
 using nlohmann::json;
 
 std::map<std::string, Painter> withMapPainters(std::map<std::string, Painter> base) {
-  for (auto add : {addFlagPainters, addDecorPainters, addMapUiPainters, addIslandPainters, addFriendsPainters}) {
+  for (auto add : {addFlagPainters, addDecorPainters, addMapUiPainters, addIslandPainters, addFriendsPainters,
+                    addFlowsPainters}) {
     std::map<std::string, Painter> more;
     add(more);
     for (auto& [name, painter] : more)

@@ -1,0 +1,20 @@
+#pragma once
+// The world map's flows after a level, put into the scene's hooks once at start-up: the coin
+// treasures, the between-level prompts, the overtaken-friend check with the progress push, and
+// the daily button with the calendar routing.
+#include <functional>
+
+class scene_map;
+
+namespace map_flows {
+
+// Installs every flow into scene_map::flows(). A second call installs them anew.
+void install();
+
+// The sign-in state as the map sees it: the installed test, else a signed-in current user.
+bool signedIn();
+
+// Adds a step to the map's hide ("will" phase), after the steps added before it.
+void onHide(std::function<void(scene_map&)> step);
+
+}  // namespace map_flows

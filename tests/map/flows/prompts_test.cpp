@@ -1,0 +1,200 @@
+// The between-level prompts over several visits: the sign-in prompt's forms and pacing, its
+// warning once, the update announcement holding the slot, the wheel introduction's window,
+// the rating prompt's rule, and the rewarded-interstitial offer at its moments.
+#include "economy/coins_manager.hpp"
+#include "flows_fixture.hpp"
+#include "foundation/config/config_deployment.hpp"
+#include "platform/native/ads.hpp"
+#include "services/ads.hpp"
+#include "map/map_prompts.hpp"
+#include "map/treasures.hpp"
+
+namespace flows_tests {
+namespace {
+
+class Prompts : public FlowsTest {
+ protected:
+  void SetUp() override {
+    FlowsTest::SetUp();
+    app_settings::set(app_settings::fbLoginDialogShown, nullptr);
+  }
+};
+
+TEST_F(Prompts, SignInPromptAlternatesItsFormsAndWarnsOnce) {
+  scene_map* m = openMap(6);
+  ASSERT_TRUE(m);
+  EXPECT_EQ(dialogTitle(), map_prompts::kFriendsTitle);  // count 0: the friends form
+  EXPECT_EQ(m->showingDialog, "login");
+  EXPECT_EQ(app_settings::get(app_settings::fbLoginDialogShown), 6);
+  answer("negative");
+  EXPECT_TRUE(dialogTitle().empty()) << "declining the friends form warns of nothing";
+
+  openMap(7);
+  EXPECT_TRUE(dialogTitle().empty()) << "no threshold passed";
+
+  openMap(12);
+  EXPECT_EQ(dialogTitle(), map_prompts::kSaveTitle);
+  answer("negative");
+  EXPECT_EQ(dialogTitle(), map_prompts::kWarnTitle);
+  closeOverlay();
+
+  openMap(21);
+  EXPECT_EQ(dialogTitle(), map_prompts::kFriendsTitle);
+  closeOverlay();
+  openMap(50);
+  EXPECT_EQ(dialogTitle(), map_prompts::kSaveTitle);
+  answer("negative");
+  EXPECT_TRUE(dialogTitle().empty()) << "the warning shows once";
+}
+
+// A jump over several thresholds prompts once, and not again until the next one.
+TEST_F(Prompts, AJumpOverThresholdsPromptsOnce) {
+  app_settings::set(app_settings::fbLoginDialogShown, 6);
+  const std::vector<std::pair<int, bool>> visits{{25, true}, {25, false}, {26, false}, {49, false}, {50, true}};
+  for (auto [level, prompts] : visits) {
+    scene_map* m = openMap(level);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->showingDialog == "login", prompts) << level;
+  }
+}
+
+// At level 30 and above the update announcement opens once and holds the slot for the visit.
+TEST_F(Prompts, UpdateAnnouncementHoldsTheSlot) {
+  app_settings::set(app_settings::updatePopupShown, nullptr);
+  app_settings::set(app_settings::wheelStartShown, nullptr);
+  app_settings::set(app_settings::dailyExp, nullptr);
+  app_settings::set(app_settings::lastRateAt, 0);
+  useRemote({{"showWheelAt", "30"}, {"askRateAt", "[30]"}, {"facebookLoginSuggest", "[30]"}});
+  scene_map* m = openMap(30);
+  ASSERT_TRUE(m);
+  EXPECT_EQ(m->showingDialog, "newLevelMode");
+  EXPECT_TRUE(shows(map_prompts::kUpdateTitle));
+  EXPECT_TRUE(dialogTitle().empty()) << "no sign-in, wheel, rating or daily dialog";
+  EXPECT_FALSE(wasOpened("scene_wheel"));
+  EXPECT_EQ(app_settings::get(app_settings::lastRateAt), 0);
+  EXPECT_TRUE(app_settings::get(app_settings::dailyExp).is_null());
+
+  // Two pages: the first tap turns it, the second closes it.
+  rt->advance(3000);
+  auto more = find(map_prompts::kUpdateMore);
+  ASSERT_TRUE(more);
+  auto tapOn = [&](const Ref<platform::DisplayObject>& o) {
+    const auto at = o->localToContent(0, 0);
+    rt->input().tapAt(at.x, at.y);
+    rt->advance(1500);
+  };
+  tapOn(more);
+  EXPECT_TRUE(shows(map_prompts::kUpdateLine));
+  EXPECT_TRUE(shows(map_prompts::kUpdateStart));
+  tapOn(more);
+  EXPECT_FALSE(shows(map_prompts::kUpdateTitle));
+
+  m = openMap(31);
+  EXPECT_FALSE(shows(map_prompts::kUpdateTitle)) << "once";
+}
+
+TEST_F(Prompts, WheelIntroductionOnceInItsWindow) {
+  app_settings::set(app_settings::fbLoginDialogShown, 100000);
+  app_settings::set(app_settings::wheelStartShown, nullptr);
+  openMap(4);
+  EXPECT_FALSE(wasOpened("scene_wheel"));
+  scene_map* m = openMap(9);
+  EXPECT_FALSE(wasOpened("scene_wheel")) << "past showWheelAt + 3";
+  m = openMap(8);
+  ASSERT_TRUE(m);
+  EXPECT_TRUE(wasOpened("scene_wheel"));
+  EXPECT_EQ(m->showingDialog, "wheel");
+  opened().clear();
+  openMap(8);
+  EXPECT_FALSE(wasOpened("scene_wheel"));
+}
+
+TEST_F(Prompts, RatingAtItsLevelsAndTheCardLevelForEveryone) {
+  app_settings::set(app_settings::fbLoginDialogShown, 100000);
+  app_settings::set(app_settings::lastRateAt, 0);
+  openMap(15);  // the card level, never rated: the platform's review request
+  EXPECT_EQ(app_settings::get(app_settings::lastRateAt), 15);
+  app_settings::set(app_settings::rateTimes, 1);
+  openMap(28);
+  EXPECT_EQ(app_settings::get(app_settings::lastRateAt), 15) << "rated once: nothing at 28";
+  app_settings::set(app_settings::rateTimes, 0);
+  openMap(20);
+  EXPECT_EQ(app_settings::get(app_settings::lastRateAt), 15) << "not a rating level";
+  openMap(28);
+  EXPECT_EQ(app_settings::get(app_settings::lastRateAt), 28);
+  EXPECT_FALSE(dialogTitle().empty()) << "the rating popup";
+}
+
+// The pending rewarded interstitial: offered at the show unless a friend was passed, then when
+// the passed-friend overlay hides.
+TEST_F(Prompts, RewardedOfferWaitsForThePassedFriendOverlay) {
+  app_settings::set(app_settings::fbLoginDialogShown, 100000);
+  auto& scenes = rt->scenes();
+  scenes.showRewardedInter = true;
+  scene_map* m = openMap(40);
+  ASSERT_TRUE(m);
+  EXPECT_FALSE(scenes.showRewardedInter) << "offered at the show";
+
+  scenes.showRewardedInter = true;
+  m = openMap(41);
+  ASSERT_TRUE(m);
+  scenes.showRewardedInter = true;  // set while the friend check said "defeat"
+  m->showingDialog = "defeat";
+  map_prompts::offerRewardedInterstitial(*m);
+  EXPECT_TRUE(scenes.showRewardedInter) << "not at the show";
+  m->awardingCard = true;
+  m->onDefeatHide();
+  EXPECT_TRUE(scenes.showRewardedInter) << "not while an island award runs";
+  m->awardingCard = false;
+  m->onDefeatHide();
+  EXPECT_FALSE(scenes.showRewardedInter);
+}
+
+// A reward taken in the interstitial's reward popup flies into the map's counter and closes
+// the popup when the coins have landed; once the map has hidden, the interstitial pays itself.
+TEST_F(Prompts, RewardGoesThroughTheMapWhileItShows) {
+  namespace native = platform::native;
+  auto& ads = native::install<native::Ads>(std::make_unique<native::ScriptedAds>());
+  config_deployment::setForTests(Json{{"admobRewardInter_p1_unitId", "unit/ri"}});
+  app_settings::set(app_settings::fbLoginDialogShown, 100000);
+  int credited = 0;
+  comm_rewardedInterstitial::setCoinsCreditor([&](int c) { credited += c; });
+  auto watch = [&] {
+    comm_rewardedInterstitial::load("P1");
+    ASSERT_TRUE(ads.send(native::AdPhase::Loaded, native::AdKind::RewardedInterstitial, "unit/ri"));
+    rt->advance(1);
+  };
+  auto finish = [&] {
+    for (auto phase : {native::AdPhase::Displayed, native::AdPhase::Reward, native::AdPhase::Closed})
+      ASSERT_TRUE(ads.send(phase, native::AdKind::RewardedInterstitial, "unit/ri"));
+    rt->advance(100);
+    EXPECT_EQ(dialogTitle(), comm_rewardedInterstitial::kRewardTitle);
+  };
+
+  watch();
+  rt->scenes().showRewardedInter = true;
+  scene_map* m = openMap(40);
+  ASSERT_TRUE(m);
+  EXPECT_EQ(ads.count("show", native::AdKind::RewardedInterstitial), 1);
+  const int before = coinsManager::coins();
+  finish();
+  answer("positive");
+  EXPECT_EQ(countIn(rt->stage().topLayer(), "flyingCoin"), 12);
+  rt->advance(4000);
+  EXPECT_EQ(coinsManager::coins(), before + 12);
+  EXPECT_EQ(credited, 0);
+  EXPECT_TRUE(dialogTitle().empty());
+
+  // The map hides before the reward is taken: the listener is gone.
+  watch();
+  rt->scenes().showRewardedInter = true;
+  m = openMap(40);
+  rt->scenes().go("scene_board");
+  rt->advance(500);
+  finish();
+  answer("positive");
+  EXPECT_EQ(credited, 12);
+}
+
+}  // namespace
+}  // namespace flows_tests
