@@ -148,14 +148,15 @@ void showCalendar(scene_map& map, bool noSceneChange) {
     });
     return;
   }
+  if (map.tmpDailyView) {
+    // The daily introduction gives way to the calendar.
+    removeTemporary(map);
+    if (auto* p = dynamic_cast<popup_scene*>(rt().scenes().overlay()); p && !p->isClosing()) p->dismissPopup();
+  }
   if (hooks().openCalendar) {
     hooks().openCalendar(map.view());
   } else {
     platform::console::print("map_daily: the calendar is not available");
-  }
-  if (map.tmpDailyView) {
-    removeTemporary(map);
-    if (auto* p = dynamic_cast<popup_scene*>(rt().scenes().overlay())) p->dismissPopup();
   }
 }
 

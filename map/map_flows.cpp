@@ -17,12 +17,7 @@ std::vector<std::function<void(scene_map&)>>& hideSteps() {
 }
 }  // namespace
 
-void onHide(std::function<void(scene_map&)> step) {
-  hideSteps().push_back(std::move(step));
-  scene_map::flows().onHide = [](scene_map& m) {
-    for (const auto& s : hideSteps()) s(m);
-  };
-}
+void onHide(std::function<void(scene_map&)> step) { hideSteps().push_back(std::move(step)); }
 
 bool signedIn() {
   const auto& f = scene_map::flows();
@@ -30,11 +25,18 @@ bool signedIn() {
 }
 
 void install() {
+  if (scene_map::flows().giveCoins) return;  // installed already
   hideSteps().clear();
   treasures::install();
   map_prompts::install();
   overtaken::install();
   map_daily::install();
+  // The hide's end is shared with the other flows of the map: theirs first, then ours.
+  auto before = scene_map::flows().onHide;
+  scene_map::flows().onHide = [before](scene_map& m) {
+    if (before) before(m);
+    for (const auto& s : hideSteps()) s(m);
+  };
 }
 
 }  // namespace map_flows

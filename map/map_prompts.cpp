@@ -47,11 +47,11 @@ Ref<platform::Text> label(const Ref<platform::Group>& parent, const std::string&
 
 // A dialog button face: the label, with a picture on its left when given.
 Ref<PopupButtonGroup> buttonFace(const std::string& text, const std::string& color, bool cut,
-                                 const std::string& icon = {}) {
+                                 const std::string& icon = {}, double size = 52) {
   auto g = std::make_shared<PopupButtonGroup>();
   g->color = color;
   g->isCut = cut;
-  auto t = label(g, text, 52);
+  auto t = label(g, text, size);
   t->name = text;
   if (!icon.empty()) {
     if (auto img = platform::display::newImage(g, icon, platform::files::Dir::Resource)) {
@@ -100,7 +100,7 @@ void showUpdateAnnouncement(scene_map& map) {
   content->name = "updateContent";
   // The title with a faint copy under it as its shadow, popping in.
   auto titleGroup = platform::display::newGroup(content);
-  titleGroup->y = -150;
+  titleGroup->y = -215;
   auto shadow = label(titleGroup, kUpdateTitle, 60, colors::white);
   shadow->y = 3;
   shadow->alpha = 0.3;
@@ -120,8 +120,8 @@ void showUpdateAnnouncement(scene_map& map) {
     rest = rest.substr(nl + 1);
   }
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    auto line = label(list, lines[i], 40, colors::textBlue, app_consts::tileFont);
-    line->y = -60 + double(i) * 60;
+    auto line = label(list, lines[i], 34, colors::textBlue, app_consts::tileFont);
+    line->y = -130 + double(i) * 52;
     line->alpha = 0;
     platform::tweenTo(line, {prop::alpha(1)}, 300).delay(platform::Ms(1000 + 600 * i));
   }
@@ -130,13 +130,14 @@ void showUpdateAnnouncement(scene_map& map) {
   auto gift = platform::display::newImage(content, "res/ui2/gift.png", platform::files::Dir::Resource);
   if (gift) {
     gift->name = "updateGift";
-    gift->y = 150 - 500;
-    platform::tweenTo(gift, {prop::y(150)}, 1600).delay(300).ease(easing::outBounce);
+    gift->xScale = gift->yScale = 0.8;
+    gift->y = 75 - 500;
+    platform::tweenTo(gift, {prop::y(75)}, 1600).delay(300).ease(easing::outBounce);
     platform::tweenTo(gift, {prop::x(0)}, 1500).delay(300).relative().ease(comm::utils::easeSin(2, 5));
     platform::tweenTo(gift, {prop::rotation(0)}, 1600).delay(300).relative().ease(comm::utils::easeSin(2, 30));
   }
 
-  auto face = buttonFace(kUpdateMore, "green", false);
+  auto face = buttonFace(kUpdateMore, "green", false, {}, 40);
   auto faceText = std::dynamic_pointer_cast<platform::Text>(face->child(1));
   platform::WeakRef<PopupContentGroup> weakContent = content;
   auto page = std::make_shared<int>(1);
@@ -152,29 +153,33 @@ void showUpdateAnnouncement(scene_map& map) {
     if (gift)
       platform::tweenTo(gift, {prop::y(-550), prop::xScale(8), prop::yScale(8), prop::alpha(0)}, 1200).ease(easing::outBack);
     list->removeSelf();
-    auto line = label(c, kUpdateLine, 44, colors::textBlue, app_consts::tileFont);
+    auto line = label(c, kUpdateLine, 38, colors::textBlue, app_consts::tileFont);
     line->name = "updateLine";
-    line->y = -70;
+    line->y = -125;
     comm::utils::addShowupTransition(line);
     auto counts = [&c](const char* caption, double y, double to, platform::Ms time) {
-      auto t = label(c, caption, 42, colors::textBlue, app_consts::tileFont);
-      t->x = 60;
+      auto t = label(c, caption, 40, colors::textBlue, app_consts::tileFont);
+      t->anchorX = 0;  // the caption ends at the middle, its number stands to its left
+      t->x = 10;
       t->y = y;
       auto n = label(c, "0", 46, colors::textBlue, app_consts::numFont);
       n->name = caption;
-      n->x = -120;
+      n->anchorX = 1;
+      n->x = -10;
       n->y = y;
       comm::utils::showScore(n, 0, to, {}, time, 1000);
     };
-    counts(kUpdateIslands, 20, 3, 1000);
-    counts(kUpdateLevels, 90, 108, 3000);
+    counts(kUpdateIslands, -35, 3, 1000);
+    counts(kUpdateLevels, 35, 108, 3000);
     return true;  // the second tap closes it
   };
 
   PopupOptions o;
   o.newMethod = true;
   o.contentGroup = content;
-  o.height = 560;
+  o.width = 650;
+  o.height = 620;
+  o.buttonWidth = 300;
   o.positiveGroup = face;
   o.closeable = false;
   o.sound = std::string();  // its own sound comes a little later
@@ -220,6 +225,8 @@ void suggestFbLoginDialog(scene_map& map) {
     platform::tweenTo(fb, {prop::rotation(360)}, 6000).relative().repeat(-1).ease(easing::linear);
   }
   PopupOptions o;
+  o.width = 620;
+  o.titleSize = 52;
   o.title = save ? kSaveTitle : kFriendsTitle;
   o.text = save ? kSaveText : kFriendsText;
   o.elements = {content};

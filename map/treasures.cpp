@@ -21,7 +21,6 @@
 #include "services/ads.hpp"
 #include "ui/dialogs/popup.hpp"
 #include "ui/dialogs/popup_scene.hpp"
-#include "ui/dialogs/toast.hpp"
 #include "ui/widgets/sprite_anims.hpp"
 
 using platform::Json;
@@ -53,11 +52,6 @@ class CoinCounter : public platform::Group {
 
 Ref<CoinCounter> counterOf(scene_map& map) { return std::dynamic_pointer_cast<CoinCounter>(map.coinsGroup); }
 
-double restoredLevel() {
-  const Json v = app_settings::get(app_settings::fbRestored);
-  return v.is_number() ? v.get<double>() : 0;
-}
-
 // The balance as it stands now, announced once the payout's coins are all shown (or dropped).
 void announceBalance() { coinsManager::update(Json{{"coins", 0}}, "coinTile"); }
 
@@ -69,49 +63,10 @@ void removeCounter(scene_map& map, const Ref<CoinCounter>& c) {
       .then([c] { c->removeSelf(); });
 }
 
-}  // namespace
-
-std::optional<Rule> ruleOf(const std::string& key) {
-  if (key == "fish") return Rule{key, 1, 2, 80};
-  if (key == "pisa") return Rule{key, 2, 3, 1025};
-  if (key == "car") return Rule{key, 2, 3, 1550};
-  if (key == "ship" || key == "windmill" || key == "volcano" || key == "amusewheel") return Rule{key, 2, 3, 80};
-  return std::nullopt;
-}
-
-std::optional<int> secretCoins(const std::string& key) {
-  const Json all = app_configuration::get(app_configuration::secretCoins);
-  if (!all.is_object() || !all.contains(key) || !all[key].is_number()) return std::nullopt;
-  return all[key].get<int>();
-}
-
-Counter::Counter(Rule rule, std::optional<int> coins, bool countWithoutMap)
-    : rule_(std::move(rule)), countWithoutMap_(countWithoutMap) {
-  const auto n = coins ? coins : secretCoins(rule_.key);
-  coins_ = n.value_or(0);
-  treasure_ = n && !app_settings::getCoinsGiven(rule_.key);
-}
-
-bool Counter::tap(const std::function<std::vector<Point>(int coins)>& startPoints) {
-  if (!treasure_ || coins_ <= 0 || app_settings::getCoinsGiven(rule_.key)) return false;
-  scene_map* map = worldMap();
-  if (!map && !countWithoutMap_) return false;
-  ++taps_;
-  if (taps_ == rule_.toastAt) {
-    ToastOptions t;
-    t.duration = kToastTime;
-    Toast::show(kToast, t);
-  }
-  if (taps_ == rule_.payAt) {
-    treasure_ = false;
-    std::vector<Point> points = startPoints ? startPoints(coins_) : std::vector<Point>{};
-    app_settings::setCoinsGiven(rule_.key);
-    if (map && restoredLevel() < rule_.paysBelow && !points.empty()) map->giveCoins(points, false);
-  }
-  return true;
-}
-
+// The world map scene when it exists.
 scene_map* worldMap() { return dynamic_cast<scene_map*>(rt().scenes().getScene(scene_map::kName)); }
+
+}  // namespace
 
 Ref<platform::Group> showCoins(scene_map& map, bool onTop) {
   if (auto c = counterOf(map)) return c;
@@ -140,6 +95,11 @@ Ref<platform::Group> showCoins(scene_map& map, bool onTop) {
   if (map.settingsIcon) top = map.settingsIcon->contentBounds().yMin;
   c->x = ca.width - 20 - coinW * s / 2;
   c->y = top + coinH * s / 2;
+  if (map.dailyView && !onTop) {
+    // The daily button holds the corner: the counter stands beside it.
+    const auto b = map.dailyView->contentBounds();
+    c->x = b.xMin - 16 - coinW * s / 2;
+  }
   c->xScale = c->yScale = 0.1 * s;
   c->alpha = 0;
   platform::tweenTo(c, {prop::xScale(s), prop::yScale(s), prop::alpha(1)}, 300).ease(easing::outBack);
@@ -148,8 +108,13 @@ Ref<platform::Group> showCoins(scene_map& map, bool onTop) {
 }
 
 void giveCoins(scene_map& map, const std::vector<Point>& points, bool rewarded) {
-  if (points.empty() || map.isHiding) return;
+  if (points.empty()) return;
   const int n = int(points.size());
+  if (map.isHiding) {
+    // No flight any more: the coins are credited all the same.
+    coinsManager::update(Json{{"coins", n}}, "coinTile");
+    return;
+  }
   auto counter = std::static_pointer_cast<CoinCounter>(showCoins(map, rewarded));
   // Credited at once: the flight below only shows the coins arriving.
   coinsManager::update(Json{{"coins", n}}, "coinTile", true);
@@ -262,6 +227,7 @@ void showExplanation() {
   o.text = kExplainText;
   o.contentGroup = content;
   o.positiveText = kExplainButton;
+  o.buttonWidth = 280;
   o.sound = std::string(Sounds::tada);
   popup::show(o);
   const auto& ca = rt().stage().content();

@@ -1,9 +1,8 @@
-// Hidden coin treasures: the decorations' tap rule, the payout's flight and crediting, leaving
-// the map mid-flight, the rewarded payout and the explanation popup with its chest.
+// The coin treasures' payout: the flight and the crediting, leaving the map mid-flight, the
+// rewarded payout and the explanation popup with its chest.
 #include "economy/coins_manager.hpp"
 #include "flows_fixture.hpp"
 #include "map/treasures.hpp"
-#include "ui/dialogs/toast.hpp"
 
 namespace flows_tests {
 namespace {
@@ -42,71 +41,6 @@ class Treasures : public FlowsTest {
   int changes = 0;
 };
 
-// The tap rule of each decoration treasure: when the toast shows, when it pays, and the
-// restored level from which it only records its key.
-TEST_F(Treasures, DecorationTapRuleByKey) {
-  struct Case {
-    std::string key;
-    int toastAt, payAt;
-    int restored;
-    bool pays;
-  };
-  const std::vector<Case> cases{
-      {"ship", 2, 3, 0, true},   {"ship", 2, 3, 80, false}, {"pisa", 2, 3, 80, true},
-      {"pisa", 2, 3, 1025, false}, {"fish", 1, 2, 79, true}, {"car", 2, 3, 1549, true},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.key + " restored " + std::to_string(c.restored));
-    app_settings::resetToDefaults();
-    app_settings::set(app_settings::coinsGiven, Json::array());
-    app_settings::set(app_settings::treasureExp, true);
-    app_settings::set(app_settings::fbRestored, c.restored);
-    scene_map* m = openMap(20);
-    ASSERT_TRUE(m);
-    const int before = coinsManager::coins();
-    treasures::Counter counter(*treasures::ruleOf(c.key), 10);
-    ASSERT_TRUE(counter.hasTreasure());
-    int asked = 0;
-    auto points = [&](int n) {
-      ++asked;
-      return pointsAt(n);
-    };
-    for (int tap = 1; tap < c.payAt; ++tap) {
-      EXPECT_TRUE(counter.tap(points));
-      EXPECT_EQ(Toast::stackCount() > 0, tap == c.toastAt) << "tap " << tap;
-    }
-    EXPECT_FALSE(app_settings::getCoinsGiven(c.key));
-    EXPECT_TRUE(counter.tap(points));  // the paying tap
-    EXPECT_TRUE(app_settings::getCoinsGiven(c.key));
-    EXPECT_EQ(asked, 1);
-    EXPECT_EQ(coinsManager::coins(), before + (c.pays ? 10 : 0));
-    EXPECT_FALSE(counter.tap(points)) << "later taps do nothing";
-    EXPECT_FALSE(treasures::Counter(*treasures::ruleOf(c.key), 10).hasTreasure()) << "found for good";
-    rt->advance(6000);
-    Toast::resetForTests();
-  }
-}
-
-TEST_F(Treasures, WithoutTheMapNothingCountsButTheFishRecordsItsKey) {
-  ASSERT_FALSE(map());
-  treasures::Counter ship(*treasures::ruleOf("ship"));
-  for (int i = 0; i < 4; ++i) EXPECT_FALSE(ship.tap({}));
-  EXPECT_FALSE(app_settings::getCoinsGiven("ship"));
-
-  const int before = coinsManager::coins();
-  treasures::Counter fish(*treasures::ruleOf("fish"), 5, true);
-  EXPECT_TRUE(fish.tap({}));
-  EXPECT_TRUE(fish.tap([](int n) { return pointsAt(n); }));
-  EXPECT_TRUE(app_settings::getCoinsGiven("fish"));
-  EXPECT_EQ(coinsManager::coins(), before);
-
-  // The configured coins: the fish has none of its own there, a missing key holds nothing.
-  EXPECT_EQ(treasures::secretCoins("ship"), 10);
-  EXPECT_EQ(treasures::secretCoins("fish"), 0);
-  EXPECT_FALSE(treasures::secretCoins("nothing"));
-  EXPECT_FALSE(treasures::ruleOf("nothing"));
-}
-
 // Ten coins: credited whole at once, shown landing one by one, the ninth popping in after
 // 9 x 250 ms and the tenth after 13.5 x 250 ms; the balance is announced once at the end.
 TEST_F(Treasures, PayoutCreditsAtOnceAndShowsTheCoinsLanding) {
@@ -136,9 +70,9 @@ TEST_F(Treasures, LeavingTheMapMidFlightLosesNothing) {
   scene_map* m = openMap(20);
   ASSERT_TRUE(m);
   const int before = coinsManager::coins();
-  treasures::Counter ship(*treasures::ruleOf("ship"));
-  for (int i = 0; i < 3; ++i) ship.tap([](int n) { return pointsAt(n); });
-  rt->advance(600);  // a coin or two has landed
+  app_settings::setCoinsGiven("ship");  // as a decoration records its key before paying
+  m->giveCoins(pointsAt(10), false);
+  rt->advance(1600);  // a coin or two has landed
   changes = 0;
   rt->scenes().go("scene_board");
   rt->advance(3000);

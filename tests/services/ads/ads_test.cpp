@@ -5,12 +5,15 @@
 
 #include "foundation/config/app_configuration.hpp"
 #include "foundation/config/config_deployment.hpp"
+#include "foundation/device/comm_device.hpp"
+#include "foundation/stores/app_settings.hpp"
 #include "foundation/stores/comm_datasaver.hpp"
 #include "foundation/stores/comm_event_recorder.hpp"
 #include "platform/core/test_resets.hpp"
 #include "platform/native/ads.hpp"
 #include "platform/native/offer_wall.hpp"
 #include "platform/native/remote_config.hpp"
+#include "platform/services/device.hpp"
 #include "services/ads.hpp"
 #include "support/runtime_fixture.hpp"
 
@@ -206,3 +209,31 @@ TEST_F(AdsTest, OfferWallCoinsArePaidOnlyWhenSomeWereEarned) {
 }
 
 }  // namespace
+
+// The tracking request before a placement: iOS only, from idfaLevel, for the listed
+// placements; the game's own explanation first when asked for, whose decline stops the
+// requests for the run.
+TEST_F(AdsTest, TrackingRequestOnIosForListedPlacements) {
+  EXPECT_FALSE(comm_fullscreenAds::showIDFA("P1")) << "not on this platform";
+  platform::device::setProfile(*platform::device::profileNamed("iphone-x"));
+  comm_device::reload();
+  app_configuration::resetRunCacheForTests();
+  EXPECT_TRUE(comm_fullscreenAds::showIDFA("P1"));
+  EXPECT_FALSE(comm_fullscreenAds::showIDFA("BACK")) << "not a listed placement";
+  EXPECT_EQ(ads->log.count("requestTracking"), 1);
+
+  auto& remote = native::install<native::RemoteConfig>(std::make_unique<native::ScriptedRemoteConfig>());
+  remote.stage("idfaLevel3", "5");
+  remote.stage("showMyIfdaPopup3", "true");
+  remote.fetch(0, {});
+  remote.completeFetches(true);
+  rt->runUntilIdle();
+  app_configuration::resetRunCacheForTests();
+  EXPECT_FALSE(comm_fullscreenAds::showIDFA("P1")) << "below idfaLevel";
+  app_settings::set(app_settings::maxSolvedLevelKey, 4);
+  EXPECT_TRUE(comm_fullscreenAds::showIDFA("P1"));
+  EXPECT_EQ(ads->log.count("requestTracking"), 1) << "the explanation comes first";
+  EXPECT_EQ(comm_eventRecorder::timesOccured("idfaMyPopupShown"), 1);
+  platform::device::reset();
+  comm_device::reload();
+}
