@@ -203,8 +203,8 @@ void showTotalStars(scene_map& map, double dx, double dy) {
   bar->alpha = 0.85;
   auto star = platform::display::newImage(badge, "res/daily/calendar_stars_total.png", dir);
   if (star) {
-    star->x = barW / 2;
-    star->xScale = star->yScale = 0.8;
+    star->x = -barW / 2;  // the bar's right end goes under the button
+    star->xScale = star->yScale = 1.6;
   }
   platform::display::TextOptions t;
   t.parent = badge;
@@ -214,7 +214,7 @@ void showTotalStars(scene_map& map, double dx, double dy) {
   t.align = platform::TextAlign::Center;
   auto number = platform::display::newText(t);
   number->name = "starTotal";
-  number->x = -10;
+  number->x = 0;
 
   badge->xScale = 0.5;
   badge->alpha = 0;

@@ -1,5 +1,5 @@
-// The world map's flow art: the thumbs-up of the sign-in prompt's button and the daily star
-// badge (its star and the two pieces of its translucent bar).
+// The world map's flow art: the thumbs-up of the sign-in prompt's button and the two pieces of
+// the daily star badge's translucent bar.
 #include <cmath>
 #include <stdexcept>
 
@@ -37,34 +37,6 @@ Painted like(const json& e) {
   return {img, {}};
 }
 
-void starPath(cairo_t* cr, double cx, double cy, double outer, double inner) {
-  for (int i = 0; i < 10; ++i) {
-    const double a = -M_PI / 2 + i * M_PI / 5, r = i % 2 ? inner : outer;
-    if (i == 0) cairo_move_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
-    else cairo_line_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
-  }
-  cairo_close_path(cr);
-}
-
-// A gold star with a darker rim and a light shine.
-Painted star(const json& e) {
-  Image img = blank(e);
-  const double w = img.width(), h = img.height(), r = std::min(w, h) / 2 - 2;
-  Pen pen(img);
-  cairo_t* cr = *pen;
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  starPath(cr, w / 2, h / 2 + r * 0.06, r, r * 0.48);
-  fillVertical(cr, h / 2 - r, h / 2 + r, pal::yellow, pal::gold);
-  starPath(cr, w / 2, h / 2 + r * 0.06, r, r * 0.48);
-  cairo_set_line_width(cr, std::max(2.0, r * 0.1));
-  pen.color(pal::bronze);
-  cairo_stroke(cr);
-  starPath(cr, w / 2 - r * 0.12, h / 2 - r * 0.12, r * 0.4, r * 0.2);
-  pen.color(pal::white, 0.45);
-  cairo_fill(cr);
-  return {img, {}};
-}
-
 // The star bar: a dark blue rounded end (drawn as the left end; the right end is its mirror)
 // and a middle piece that stretches.
 Painted starBar(const json& e, bool side) {
@@ -91,7 +63,6 @@ void addFlowsPainters(std::map<std::string, Painter>& into) {
   into["flowsArt"] = [](const json& e) -> Painted {
     const std::string what = param(e, "what");
     if (what == "like") return like(e);
-    if (what == "star") return star(e);
     if (what == "barSide") return starBar(e, true);
     if (what == "barCenter") return starBar(e, false);
     throw std::runtime_error("flowsArt: unknown picture " + what);
