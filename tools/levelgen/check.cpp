@@ -58,6 +58,14 @@ void checkCellTimers(Faults& f, const Json& timers, int cells, const std::vector
   }
 }
 
+// Whether a picture place (x, y from the centre of the sheet picture) lies inside the frame.
+bool onFrame(const Json& sheet, const Json& frame, const std::vector<double>& pos) {
+  auto num = [](const Json& j, const char* key) { return j.contains(key) && j[key].is_number() ? j[key].get<double>() : 0.0; };
+  const double x = pos[0] + num(sheet, "sheetContentWidth") / 2, y = pos[1] + num(sheet, "sheetContentHeight") / 2;
+  const double fx = num(frame, "x"), fy = num(frame, "y");
+  return x >= fx && x <= fx + num(frame, "width") && y >= fy && y <= fy + num(frame, "height");
+}
+
 void checkSheet(Faults& f, const CheckOptions& o, const Json& sheet, const std::string& picture, int needFrames) {
   if (auto why = levelAssets::checkDescriptor(sheet)) return f.add("sheet " + *why);
   if (int(sheet["frames"].size()) < needFrames) f.add("sheet has fewer frames than words");
@@ -242,7 +250,13 @@ void checkHollin(Faults& f, const Json& rec, HollinPuzzle& p, Source source, con
     if (e.pos.size() < 2) f.add("word \"" + text + "\" has no picture place");
     if (p.sheetInfo) {
       int frame = e.extFrame ? *e.extFrame : (e.pos.size() >= 4 ? int(e.pos[3]) : 0);
-      if (frame < 1 || frame > int((*p.sheetInfo)["frames"].size())) f.add("word \"" + text + "\" names no frame");
+      const Json& frames = (*p.sheetInfo)["frames"];
+      if (frame < 1 || frame > int(frames.size())) {
+        f.add("word \"" + text + "\" names no frame");
+      } else if (e.pos.size() >= 2 && !e.hasExt && !onFrame(*p.sheetInfo, frames[std::size_t(frame - 1)], e.pos)) {
+        // The check mark of a found word stands at its place: it must be on the word's own drawing.
+        f.add("word \"" + text + "\" has its picture place off its frame");
+      }
     }
   }
   const std::string folder = source == Source::Catalogue ? Puzzle::imgRes(p).value_or("") : folderOf(source);

@@ -418,18 +418,18 @@ class Generator {
                 {"header", "خلطة الحروف"}, {"clues", clues}, {"extraWords", extra}};
   }
 
-  // Where each word's picture stands over the word-search grid: rows of up to five.
-  static Json picturePlaces(int n) {
+  // Where each word's picture stands in the word-search picture: the centre of its frame in
+  // the sheet, from the sheet's centre (the picture is shown centred on it), with the check
+  // mark's scale and the frame's number.
+  static Json picturePlaces(const Json& sheet) {
+    if (!sheet.is_object()) return Json::array();
     Json out = Json::array();
-    int perRow = n <= 5 ? n : (n + 1) / 2;
-    if (n > 10) perRow = (n + 2) / 3;
-    int rows = (n + perRow - 1) / perRow;
-    for (int i = 0; i < n; ++i) {
-      int row = i / perRow, col = i % perRow;
-      int inRow = std::min(perRow, n - row * perRow);
-      double x = (inRow - 1) * 65.0 - col * 130.0;  // the first picture on the right
-      double y = (row - (rows - 1) / 2.0) * (rows > 2 ? 100.0 : 115.0);
-      out.push_back(Json::array({x, y, 0.8, i + 1}));
+    const double w = sheet["sheetContentWidth"].get<double>(), h = sheet["sheetContentHeight"].get<double>();
+    int frame = 0;
+    for (const auto& f : sheet["frames"]) {
+      const double x = f["x"].get<double>() + f["width"].get<double>() / 2 - w / 2;
+      const double y = f["y"].get<double>() + f["height"].get<double>() / 2 - h / 2;
+      out.push_back(Json::array({x, y, 0.8, ++frame}));
     }
     return out;
   }
@@ -487,14 +487,14 @@ class Generator {
     auto grid = buildSearchGrid(rows, cols, ws, dirs, forced, rng);
     if (!grid) return std::nullopt;
     const std::string img = "hollin_" + id;
-    Json places = picturePlaces(int(words.size()));
+    Json sheet = sheetOf("x/hollin/" + img + ".png", words);
+    Json places = picturePlaces(sheet);
     Json entries = Json::array();
     for (std::size_t i = 0; i < words.size(); ++i) {
       const auto& p = grid->placed[i];
       entries.push_back({{"r", p.r}, {"c", p.c}, {"d", p.d}, {"w", words[i]->word}, {"pos", places[i]}});
       use(words[i]->word);
     }
-    Json sheet = sheetOf("x/hollin/" + img + ".png", words);
     return Json{{"id", id}, {"type", 4}, {"rows", rows}, {"cols", cols}, {"img", img}, {"title", theme->name},
                 {"letters", join(grid->letters)}, {"words", entries}, {"sheetInfo", sheet}};
   }
@@ -661,11 +661,11 @@ class Generator {
     Json rec = {{"id", id}, {"type", 1}, {"rows", rows}, {"cols", cols}, {"letters", grid->letters},
                 {"words", grid->paths}, {"header", t.name}};
     if (sheet) {
-      descriptors_["x/wc/" + id + ".json"] = sheetOf("x/wc/" + id + ".png", words);
+      const Json& sheetInfo = descriptors_["x/wc/" + id + ".json"] = sheetOf("x/wc/" + id + ".png", words);
       rec["img"] = id + ".png";
       rec["sheetFile"] = "x.wc." + id;
       Json pos = Json::array();
-      for (const auto& p : picturePlaces(int(words.size()))) pos.push_back({p[0], p[1]});
+      for (const auto& p : picturePlaces(sheetInfo)) pos.push_back({p[0], p[1]});
       rec["pos"] = pos;
     } else {
       const auto* pic = words[rng.below(int(words.size()))];
