@@ -87,29 +87,46 @@ bool CellStars::active() const { return o_.puzzle && !o_.puzzle->timers.is_null(
 void CellStars::load() {
   if (!active()) return;
   const Json record = dailyStat::getTimers(o_.puzzle->puzzleId).value_or(o_.puzzle->timers);
+  if (o_.wordForm) {
+    int place = 0;
+    for (const auto& t : dailyStat::wordTimers(record)) {
+      const int p = place++;
+      if (cells_.count(t.word) || !o_.tileOf || !o_.tileOf(t.word)) continue;
+      if (t.seconds < 0 && t.seconds != -1) continue;
+      Entry& e = cells_[t.word];
+      e.place = p;
+      e.badgeOffset = t.badgeOffset;
+      if (t.seconds == -1)
+        e.granted = true;
+      else
+        start(t.word, e, t.seconds);
+    }
+    return;
+  }
   const int cellCount = o_.puzzle->rows * o_.puzzle->cols;
+  int place = 0;
   for (const auto& [index, value] : dailyStat::cellTimers(record)) {
     if (index < 1 || index > cellCount) continue;
-    auto tile = o_.tileOf ? o_.tileOf(index) : nullptr;
-    if (!tile) continue;
+    if (!o_.tileOf || !o_.tileOf(index)) continue;
+    if (value < 0 && value != -1) continue;
     Entry& e = cells_[index];
-    if (value == -1) {
+    e.place = place++;
+    if (value == -1)
       e.granted = true;
-      continue;
-    }
-    if (value < 0) {
-      cells_.erase(index);
-      continue;
-    }
-    e.badge = StarBadge::create(tile);
-    if (o_.place) o_.place(index, e.badge);
-    countDown::Options c;
-    c.totalTime = (std::floor(value) + o_.graceSeconds) * 1000;
-    c.tickTime = 1000;
-    c.onTick = [badge = e.badge.get()](int n) { badge->showTicks(n); };
-    c.elapsedListener = [this, index] { miss(index); };
-    e.clock = countDown::create(std::move(c));
+    else
+      start(index, e, value);
   }
+}
+
+void CellStars::start(int index, Entry& e, double seconds) {
+  e.badge = StarBadge::create(o_.tileOf(index));
+  if (o_.place) o_.place(index, e.badge);
+  countDown::Options c;
+  c.totalTime = (std::floor(seconds) + o_.graceSeconds) * 1000;
+  c.tickTime = 1000;
+  c.onTick = [badge = e.badge.get()](int n) { badge->showTicks(n); };
+  c.elapsedListener = [this, index] { miss(index); };
+  e.clock = countDown::create(std::move(c));
 }
 
 Ref<StarBadge> CellStars::badge(int index) const {
@@ -120,6 +137,16 @@ Ref<StarBadge> CellStars::badge(int index) const {
 bool CellStars::granted(int index) const {
   auto it = cells_.find(index);
   return it != cells_.end() && it->second.granted;
+}
+
+std::optional<double> CellStars::badgeOffset(int index) const {
+  auto it = cells_.find(index);
+  return it == cells_.end() ? std::nullopt : it->second.badgeOffset;
+}
+
+int CellStars::placeInList(int index) const {
+  auto it = cells_.find(index);
+  return it == cells_.end() ? 0 : it->second.place;
 }
 
 bool CellStars::win(int index, std::optional<int>& starsCount, bool keepBarShown) {
@@ -149,15 +176,23 @@ void CellStars::miss(int index) {
 }
 
 Json CellStars::record() const {
-  Json r = Json::object();
+  Json r = o_.wordForm ? Json::array() : Json::object();
   for (const auto& [index, e] : cells_) {
-    if (e.granted) {
-      r[std::to_string(index)] = -1;
-    } else if (e.clock) {
-      r[std::to_string(index)] = e.clock->remainTicks();
-    } else if (e.stoppedAt) {
-      r[std::to_string(index)] = *e.stoppedAt;
+    std::optional<double> value;
+    if (e.granted)
+      value = -1;
+    else if (e.clock)
+      value = e.clock->remainTicks();
+    else if (e.stoppedAt)
+      value = *e.stoppedAt;
+    if (!value) continue;
+    if (!o_.wordForm) {
+      r[std::to_string(index)] = int(*value);
+      continue;
     }
+    Json entry = Json::array({index, int(*value)});
+    if (*value != -1 && e.badgeOffset) entry.push_back(*e.badgeOffset);
+    r.push_back(std::move(entry));
   }
   return r;
 }

@@ -11,6 +11,10 @@
 //
 // Each screen gives its particulars in the options: the grace seconds, how a badge sits on
 // its tile, and the hide delays of the header's stars bar.
+//
+// The word search keys its countdowns by word instead (`wordForm`): its countdowns are a list
+// [word index, seconds, badge y offset] and so is its record, in word order, [word index, -1]
+// for a star won and [word index, ticks left, the badge's offset] for one running.
 #include <functional>
 #include <map>
 #include <memory>
@@ -62,6 +66,8 @@ class CellStars {
     // or a stone).
     std::function<platform::Ref<platform::Group>(int index)> tileOf;
     std::function<void(int index, const platform::Ref<StarBadge>& badge)> place;
+    // Keys are 1-based word indexes and the record is the word list form.
+    bool wordForm = false;
   };
 
   explicit CellStars(Options options);
@@ -78,12 +84,16 @@ class CellStars {
   // The cell's badge while its countdown runs.
   platform::Ref<StarBadge> badge(int index) const;
   bool granted(int index) const;
+  // The badge's y offset its entry gave (word form) and the entry's place in the loaded list
+  // (from 0), for `place`.
+  std::optional<double> badgeOffset(int index) const;
+  int placeInList(int index) const;
   // Wins the star of a running countdown on the cell: AddStar from the star, the countdown
   // ends, starsCount goes up, the record is saved and the badge fades. False when none runs.
   // keepBarShown: the stars bar does not hide after this flight (the answer finished the level).
   bool win(int index, std::optional<int>& starsCount, bool keepBarShown = false);
 
-  // The record of now, {cell index: ticks left | -1}, with text keys.
+  // The record of now, {cell index: ticks left | -1}, with text keys (or the word list form).
   platform::Json record() const;
   void save();
   // Saves, then ends every countdown without deciding it.
@@ -103,7 +113,10 @@ class CellStars {
     std::shared_ptr<countDown> clock;
     bool granted = false;
     std::optional<int> stoppedAt;  // ticks left when stop ended the countdown undecided
+    std::optional<double> badgeOffset;
+    int place = 0;
   };
+  void start(int index, Entry& e, double seconds);
   void miss(int index);
 
   Options o_;

@@ -89,6 +89,7 @@ Ref<PuzzleScreen> Hollin::create(const PuzzleScreenOptions& o) {
   auto s = std::make_shared<Hollin>(o);
   if (o.parent) o.parent->insert(s);
   s->buildGrid(o);
+  s->loadStars();
   s->handler = std::make_unique<userInputHandler2>();
   s->handler->setListener(s.get(), s->grid);
   s->handler->setAvailableCellFunction([g = s->grid.get()](const grid::Cell& c) { return bool(g->getTileAt(c)); });
@@ -167,6 +168,53 @@ void Hollin::buildGrid(const PuzzleScreenOptions& o) {
   grid->toFront();
 }
 
+void Hollin::loadStars() {
+  CellStars::Options so;
+  so.puzzle = hollin;
+  so.board = sceneController;
+  so.graceSeconds = graceSeconds;
+  so.addStarHideDelay = starHideDelay;
+  so.showStarsHideDelay = starHideDelay;
+  so.wordForm = true;
+  // The badges stand in the board's picture group, on their words' drawings.
+  so.tileOf = [this](int word) -> Ref<platform::Group> {
+    if (word < 1 || word > int(hollin->words.size()) || !sceneController) return nullptr;
+    return sceneController->imgGroup;
+  };
+  so.place = [this](int word, const Ref<StarBadge>& badge) { placeBadge(word, badge); };
+  wordsToTimer = std::make_unique<CellStars>(std::move(so));
+  wordsToTimer->load();
+}
+
+void Hollin::placeBadge(int word, const Ref<StarBadge>& badge) {
+  const auto& entry = *hollin->entries[std::size_t(word - 1)];
+  auto image = sceneController ? sceneController->questionImage() : nullptr;
+  // The picture's own scale (it may still be popping in) and its centre in the group.
+  double k = 1, cx = 0, cy = 0;
+  if (image) {
+    k = std::min(image->userData.is_object() ? image->userData.value("orgScale", image->xScale) : image->xScale, 1.0);
+    cx = image->x;
+    cy = image->y;
+  }
+  const double px = entry.pos.size() >= 2 ? entry.pos[0] : 0, py = entry.pos.size() >= 2 ? entry.pos[1] : 0;
+  badge->x = cx + px * k;
+  const auto offset = wordsToTimer->badgeOffset(word);
+  badge->y = offset ? cy + py * k + *offset : cy;
+  comm::utils::ShowupOptions show;
+  show.delay = badgeShowDelay + badgeShowStep * wordsToTimer->placeInList(word);
+  comm::utils::addShowupTransition(badge, show);
+}
+
+void Hollin::pause() { wordsToTimer->pause(); }
+void Hollin::resume() { wordsToTimer->resume(); }
+void Hollin::stop() { wordsToTimer->stop(); }
+void Hollin::save() { wordsToTimer->save(); }
+
+void Hollin::showStars() {
+  const int n = wordsToTimer->showStars();
+  if (!hollin->timers.is_null()) starsCount = n;
+}
+
 // --- Board calls -------------------------------------------------------------------------------
 
 Ref<platform::DisplayObject> Hollin::getTileAt(const Cell& cell) const {
@@ -190,6 +238,7 @@ void Hollin::showIntroAnim(Ms delay) {
   }
   waveEnd_ = platform::after(*this, last + waveTime, [this] {
     addFoundLines();
+    if (!hollin->timers.is_null()) showStars();
     if (hollin->foundAll()) finish();
   });
 }
@@ -368,6 +417,11 @@ void Hollin::wordFound(const std::string& word, const std::vector<Cell>& cells) 
     sceneController->AddCoins(coins, all);
   }
   Sounds::play(Sounds::correctWord);
+  if (wordsToTimer->active()) {
+    const auto& words = hollin->words;
+    const auto at = std::find(words.begin(), words.end(), word);
+    if (at != words.end()) wordsToTimer->win(int(at - words.begin()) + 1, starsCount, all);
+  }
   if (all) finish();
 }
 

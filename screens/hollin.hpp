@@ -11,6 +11,9 @@
 // restored, so colours continue from level to level).
 //
 // Level 10 carries a guided tutorial (hollin_help.cpp) that runs at every visit.
+//
+// A dated puzzle may give words star countdowns: each word's badge stands on its drawing in
+// the picture and finding the word before it runs out wins its star.
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +26,7 @@
 #include "board/puzzle_screen.hpp"
 #include "platform/core/timers.hpp"
 #include "puzzle/model/hollin_puzzle.hpp"
+#include "screens/cell_stars.hpp"
 
 class Hollin : public PuzzleScreen, public GridInputListener {
  public:
@@ -36,6 +40,9 @@ class Hollin : public PuzzleScreen, public GridInputListener {
   static constexpr Ms waveStep = 120, waveTime = 600;
   static constexpr Ms restoreStep = 200;
   static constexpr int tutorialLevel = 10;
+  static constexpr int graceSeconds = 1;
+  static constexpr Ms starHideDelay = 2000;
+  static constexpr Ms badgeShowStep = 300, badgeShowDelay = 200;
 
   // Letter size by row count, before the tall-screen factor.
   static double letterSize(int rows);
@@ -51,6 +58,12 @@ class Hollin : public PuzzleScreen, public GridInputListener {
   // One hint letter; true only when a letter was newly revealed.
   bool exposeNext() override;
   void clearPuzzle() override;
+  // Star countdowns of a dated puzzle.
+  void pause() override;
+  void resume() override;
+  void stop() override;
+  void save();
+  void showStars();
 
   // --- Touch input (GridInputListener) --------------------------------------------------------
   void gridInputUpdate(const grid::Cells& cells, const grid::Cells* previous) override;
@@ -79,6 +92,8 @@ class Hollin : public PuzzleScreen, public GridInputListener {
   platform::Ref<platform::Group> linesGroup;  // made with the first capsule
   platform::Ref<platform::Group> currLine;    // the capsule of the selection in progress
   std::unique_ptr<userInputHandler2> handler;
+  // The words' star countdowns, keyed by word index (the badge while one runs, won or not).
+  std::unique_ptr<CellStars> wordsToTimer;
   bool finishedShown = false;
 
   // The tutorial (hollin_help.cpp).
@@ -90,6 +105,8 @@ class Hollin : public PuzzleScreen, public GridInputListener {
 
  private:
   void buildGrid(const PuzzleScreenOptions& o);
+  void loadStars();
+  void placeBadge(int word, const platform::Ref<StarBadge>& badge);
   void finish();
   void flyOut(Ms start);
   platform::Ref<letterTile> letterAt(const Cell& cell) const;

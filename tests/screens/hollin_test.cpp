@@ -3,7 +3,10 @@
 // catalogue level to its end and the level-10 tutorial.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,7 @@
 #include "foundation/config/colors.hpp"
 #include "foundation/stores/app_settings.hpp"
 #include "platform/input/input.hpp"
+#include "puzzle/model/daily_stat.hpp"
 #include "puzzle/model/hollin_puzzle.hpp"
 #include "screens/hollin.hpp"
 #include "screens/register_all.hpp"
@@ -290,6 +294,113 @@ TEST_F(HollinTest, TheLevel10TutorialWalksThroughItsPhasesAndSkipsFoundWords) {
   EXPECT_EQ(s->hollin->wordsStatus[0], HollinPuzzle::WORD_FOUND);
   rt->advance(10500);
   EXPECT_EQ(s->trainingPhase, 6);  // the first three words were all found last time
+}
+
+// --- Star countdowns of dated puzzles ------------------------------------------------------
+
+class HollinStarsTest : public HollinTest {
+ protected:
+  void SetUp() override {
+    HollinTest::SetUp();
+    app_settings::set(app_settings::dailyExplained, true);  // no help popup holding the countdowns
+  }
+  static constexpr const char* day = "2024-05-02";
+  // The small level as a dated day: "نور" 20 s with its badge 30 below its drawing, "سمك" 6 s
+  // 10 above, "قلب" 90 s with no offset; an entry for a word the level lacks is ignored.
+  Hollin* openDay() {
+    Json rec = smallLevel(day);
+    rec["timers"] = Json::array({{1, 20, 30}, {2, 6, -10}, {3, 90}, {9, 10, 0}});
+    openPastIntro({{"puzzData", rec}, {"daily", true}}, 50);
+    return current();
+  }
+  static Json stored() { return dailyStat::getTimers(day).value_or(Json(nullptr)); }
+  // With PV_SHOT_DIR set, the screen as drawn now, for a look.
+  void shot(const std::string& name) {
+    const char* dir = std::getenv("PV_SHOT_DIR");
+    if (!dir || !renderer) return;
+    renderer->render();
+    EXPECT_TRUE(renderer->writePng((std::filesystem::path(dir) / name).string()));
+  }
+};
+
+TEST_F(HollinStarsTest, BadgesStandOnTheirDrawingsCountDownAndFoundWordsWinTheirStars) {
+  auto* s = openDay();
+  ASSERT_TRUE(s);
+  auto& stars = *s->wordsToTimer;
+  auto b1 = stars.badge(1), b2 = stars.badge(2), b3 = stars.badge(3);
+  ASSERT_TRUE(b1 && b2 && b3);
+  EXPECT_FALSE(stars.badge(9));
+  // In the picture group, at each word's place on the picture (the picture's centre plus its
+  // place at the picture's scale, and the entry's offset); a word without one on the centre line.
+  auto image = board()->questionImage();
+  ASSERT_TRUE(image);
+  const double k = std::min(image->userData.value("orgScale", image->xScale), 1.0);
+  EXPECT_EQ(b1->parent(), board()->imgGroup.get());
+  EXPECT_NEAR(b1->x, image->x - 100 * k, 1e-6);
+  EXPECT_NEAR(b1->y, image->y + 30, 1e-6);
+  EXPECT_NEAR(b2->x, image->x, 1e-6);
+  EXPECT_NEAR(b2->y, image->y - 10, 1e-6);
+  EXPECT_NEAR(b3->y, image->y, 1e-6);
+  // One grace second: 20 s show as 00:21. The badges pop in one after the other.
+  EXPECT_EQ(b1->text->text(), "00:21");
+  rt->advance(2500);  // the entry wave
+  EXPECT_NEAR(b3->xScale, 1, 1e-9);
+  shot("hollin-day-countdowns.png");
+  EXPECT_EQ(s->starsCount, std::nullopt);  // no star won yet: the stars bar is not shown
+
+  // "نور" found in time: its star, the record marks it won, the badge fades away.
+  drag(s, {1, 4}, {1, 2});
+  EXPECT_EQ(s->starsCount, 1);
+  EXPECT_TRUE(stars.granted(1));
+  EXPECT_EQ(stored()[0], Json::array({1, -1}));
+  rt->advance(600);
+  shot("hollin-day-first-star.png");
+  EXPECT_TRUE(b1->isRemoved());
+
+  // "سمك" runs out: 00:00, the word leaves the record; "قلب" keeps its place and no offset.
+  rt->advance(4500);
+  EXPECT_EQ(b2->text->text(), "00:00");
+  EXPECT_FALSE(stars.badge(2));
+  ASSERT_EQ(stored().size(), 2u);
+  EXPECT_EQ(stored()[1][0], 3);
+  EXPECT_EQ(stored()[1].size(), 2u);
+
+  // The last two words: the missed one wins nothing, the last one its star before the finish.
+  drag(s, {2, 4}, {4, 4});
+  drag(s, {2, 3}, {4, 1});
+  ASSERT_TRUE(board()->finishReport());
+  EXPECT_EQ(board()->finishReport()->stars, 2);
+  EXPECT_TRUE(s->hollin->timers.is_null());
+}
+
+TEST_F(HollinStarsTest, LeavingStoresEachRunningWordWithItsOwnOffsetAndReopeningGoesOn) {
+  auto* s = openDay();
+  ASSERT_TRUE(s);
+  rt->advance(7100);  // "سمك" (the word before "قلب") is missed, the others run on
+  board()->moveBack();
+  rt->advance(400);
+  // [word, ticks left, offset] in word order; a missed word is no entry.
+  const Json left = stored();
+  ASSERT_EQ(left.size(), 2u);
+  EXPECT_EQ(left[0][0], 1);
+  EXPECT_EQ(left[0][2], 30);
+  EXPECT_EQ(left[1][0], 3);
+  EXPECT_EQ(left[1].size(), 2u);
+  const int ticks = left[0][1];
+  EXPECT_LT(ticks, 21);
+
+  // The record replaces the level's countdowns; a won star shows no badge and is counted
+  // once the entry wave ends, the grace second is added again.
+  dailyStat::setTimers(day, Json::array({{1, -1}, {3, 57}}));
+  s = openDay();
+  ASSERT_TRUE(s);
+  EXPECT_FALSE(s->wordsToTimer->badge(1));
+  EXPECT_FALSE(s->wordsToTimer->badge(2));
+  ASSERT_TRUE(s->wordsToTimer->badge(3));
+  EXPECT_EQ(s->wordsToTimer->badge(3)->text->text(), "00:58");
+  EXPECT_EQ(s->starsCount, std::nullopt);
+  rt->advance(2500);
+  EXPECT_EQ(s->starsCount, 1);
 }
 
 }  // namespace
