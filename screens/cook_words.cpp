@@ -10,6 +10,7 @@
 #include "foundation/helpers/string_utils.hpp"
 #include "foundation/stores/app_settings.hpp"
 #include "foundation/ui_helpers/sounds.hpp"
+#include "map/blurred_bg.hpp"
 #include "map/game_map.hpp"
 #include "platform/core/console.hpp"
 #include "platform/core/runtime.hpp"
@@ -126,20 +127,20 @@ CookWords::~CookWords() = default;
 void CookWords::buildBackdrop() {
   auto self = std::static_pointer_cast<platform::Group>(shared_from_this());
   const auto& ca = content();
-  bg = platform::display::newGroup(self);
-  // The island of the level (a dated level's number lies past every card: the last island).
-  bg->name = "backdrop:" + game_map::levelToIsland(puzzleIndex);
-  bg->x = ca.width / 2;
-  bg->y = ca.height / 2;
-  island = platform::display::newRect(bg, 0, 0, ca.width, ca.height);
-  paint(island, colors::oceanColor);
-  island->alpha = 0;
-  platform::tweenTo(island, {prop::alpha(1)}, 500).delay(500);
-  island->xScale = island->yScale = 1.1;
-  platform::tweenTo(island, {prop::xScale(1), prop::yScale(1)}, 700).delay(2000).ease(easing::outSine);
-  overlay = platform::display::newRect(bg, 0, 0, ca.width, ca.height);
-  paint(overlay, "#ffffff");
-  overlay->alpha = 0.65 * 0.3;
+  // The island of the level, blurred (a dated level's number lies past every card: the last
+  // island), under the frosted overlay.
+  const std::string key = game_map::levelToIsland(puzzleIndex);
+  bg = game_map::blurredBg2(self, key, ca.width, ca.height, true, false, overlayAlpha);
+  bg->name = "backdrop:" + key;
+  island = bg->island;
+  overlay = bg->overlay;
+  if (island) {
+    const double s = island->xScale;
+    island->alpha = 0;
+    platform::tweenTo(island, {prop::alpha(1)}, 500).delay(500);
+    island->xScale = island->yScale = 1.1 * s;
+    platform::tweenTo(island, {prop::xScale(s), prop::yScale(s)}, 700).delay(2000).ease(easing::outSine);
+  }
   darkLayer = platform::display::newRect(self, ca.width / 2, ca.height / 2, ca.width, ca.height);
   paint(darkLayer, colors::headerBg);
   darkLayer->alpha = 0;
@@ -386,8 +387,11 @@ void CookWords::fall(Ms delay) {
 }
 
 void CookWords::showIsland(Ms delay) {
-  platform::tweenTo(island, {prop::xScale(1.1), prop::yScale(1.1)}, 400).delay(delay).ease(easing::outSine);
-  platform::tweenTo(overlay, {prop::alpha(0)}, 600).delay(delay);
+  if (island) {
+    const double s = 1.1 * island->xScale;
+    platform::tweenTo(island, {prop::xScale(s), prop::yScale(s)}, 400).delay(delay).ease(easing::outSine);
+  }
+  if (overlay) platform::tweenTo(overlay, {prop::alpha(0)}, 600).delay(delay);
   platform::tweenTo(darkLayer, {prop::alpha(0)}, 600).delay(delay);
 }
 

@@ -19,6 +19,7 @@
 #include "board/kit/grid.hpp"
 #include "board/kit/tiles.hpp"
 #include "board/puzzle_screen.hpp"
+#include "map/blurred_bg.hpp"
 #include "platform/core/timers.hpp"
 #include "puzzle/model/cross_puzzle.hpp"
 #include "screens/cell_stars.hpp"
@@ -48,6 +49,7 @@ class CookWords : public PuzzleScreen {
   static constexpr Ms finishDelay = 1200;
   static constexpr Ms wheelDelay = 3000;
   static constexpr int explainUntil = 3;  // spFoundWords below this: the explanation runs
+  static constexpr double overlayAlpha = 0.65;  // the backdrop's frosted layer
 
   static platform::Ref<PuzzleScreen> create(const PuzzleScreenOptions& options);
   explicit CookWords(const PuzzleScreenOptions& options);
@@ -84,8 +86,9 @@ class CookWords : public PuzzleScreen {
   int puzzleIndex = 0;
   platform::Ref<grid::Grid> grid;
   platform::Ref<CookieWheel> wheel;
-  platform::Ref<platform::Group> bg;
-  platform::Ref<platform::Shape> island, overlay, darkLayer;
+  platform::Ref<game_map::Backdrop> bg;
+  platform::Ref<platform::DisplayObject> island, overlay;  // of the backdrop, when it has them
+  platform::Ref<platform::Shape> darkLayer;
   std::vector<std::string> letters;
   // Answer text -> its clues in puzzle order; a word fills the first of them not yet solved.
   std::map<std::string, std::vector<std::shared_ptr<CrossClue>>> answers;

@@ -17,8 +17,10 @@
 #include "platform/core/tween.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/input/input.hpp"
+#include "platform/services/files.hpp"
 #include "platform/services/random.hpp"
 #include "ui/widgets/bezier_curve.hpp"
+#include "ui/widgets/sprite_anims.hpp"
 
 using platform::Ms;
 using platform::Point;
@@ -113,9 +115,15 @@ void CookieWheel::build(Options& o) {
   xScale = yScale = 0.1;
   platform::tweenTo(shared_from_this(), {prop::alpha(1), prop::xScale(1), prop::yScale(1)}, 200).delay(o.delay);
 
-  circle = platform::display::newCircle(self, 0, 0, circleR);
+  // The disc: four quarters, each with its corner on the centre.
+  circle = platform::display::newGroup(self);
   circle->name = "wheelDisc";
-  paint(circle, colors::headerBg, 1);
+  for (double turn : {0.0, -90.0, 90.0, 180.0}) {
+    auto q = platform::display::newImage(circle, discFile, platform::files::Dir::Resource, circleR, circleR);
+    if (!q) continue;
+    q->anchorX = q->anchorY = 1;
+    q->rotation = turn;
+  }
   circle->alpha = 0.6;
 
   centre = platform::display::newCircle(self, 0, 0, circleR / 3);
@@ -157,7 +165,7 @@ void CookieWheel::build(Options& o) {
     t.letter = l->letter;
     t.width = t.height = size;
     t.textColor = std::string(colors::ultraDarkBlue);
-    t.fsize = 0.75 * font;  // the generated face runs larger than the tile at the full size
+    t.fsize = font;
     t.font = app_consts::daily;
     t.textOffset = -3;
     t.parent = self;
@@ -196,9 +204,7 @@ void CookieWheel::build(Options& o) {
   to.font = app_consts::tileFont;
   to.fontSize = 45;
   to.align = platform::TextAlign::Center;
-  capsule = platform::display::newRoundedRect(wordArea, 0, 0, 84, 84, 42);
-  paint(capsule, colors::headerBg);
-  capsule->alpha = 0.6;
+  capsule = platform::display::newGroup(wordArea);
   wordText = platform::display::newText(to);
   wordText->name = "wheelWord";
   wordArea->isVisible = false;
@@ -209,8 +215,11 @@ void CookieWheel::build(Options& o) {
   dictGroup->x = -contentWidth() / 2;
   dictGroup->y = -1.6 * circleR;
   dictMoveGroup = platform::display::newGroup(dictGroup);
-  dictImage = platform::display::newRoundedRect(dictMoveGroup, 0, 0, 110, 120, 14);
-  paint(dictImage, colors::yellow);
+  dictBack = platform::display::newImage(dictMoveGroup, dictionaryBgFile, platform::files::Dir::Resource);
+  if (dictBack) dictBack->alpha = 0.5;
+  dictImage = platform::display::newImage(dictMoveGroup, dictionaryFile, platform::files::Dir::Resource);
+  if (!dictImage) dictImage = platform::display::newGroup(dictMoveGroup);
+  dictImage->name = "dictionaryImage";
   dictMoveGroup->x = -250;
   dictMoveGroup->xScale = dictMoveGroup->yScale = 0.5;
   dictGroup->isVisible = false;
@@ -226,6 +235,7 @@ void CookieWheel::build(Options& o) {
 
 bool CookieWheel::letterTouched(Letter& l, const platform::TouchEvent&) {
   if (shuffling) return false;
+  demoTrail.clear();  // until the hand's next pass
   if (!l.isUsed) {
     l.isUsed = true;
     // The anchor takes the place of the free end, or follows the last anchor.
@@ -322,6 +332,7 @@ void CookieWheel::submit() {
       helpMessage->hide();
       helpMessage = nullptr;
       message("أحسنت !\n الآن أدخل كلمات لها معنى بأي ترتيب تشاء", 400, 200, 44, 3500);
+      stopHand();
     }
     if (r.alreadySolved) {
       setColor(colors::yellow);
@@ -356,7 +367,7 @@ void CookieWheel::submit() {
 
 void CookieWheel::showValidWord(const std::string&, bool alreadyFound) {
   dictGroup->isVisible = true;
-  const double w = 110;
+  const double w = dictImage->width() > 0 ? dictImage->width() : 110;
   platform::tweenTo(dictMoveGroup, {prop::x((alreadyFound ? 0.25 : 0.45) * w), prop::xScale(1), prop::yScale(1)}, 400)
       .ease(comm::utils::inOutCubicOvershoot2);
   if (setting(app_settings::dictValidExp) < 3) {
@@ -373,8 +384,27 @@ void CookieWheel::showValidWord(const std::string&, bool alreadyFound) {
     dictText->hide(after(3500));
   }
   wordArea->toFront();
+  if (!alreadyFound) {
+    if (!glow) {
+      glow = glow::showSprite(dictMoveGroup, 0, 0);
+      if (glow) {
+        glow->name = "dictionaryGlow";
+        glow->blendMode = platform::BlendMode::Add;
+        glow->toBack();
+        if (dictBack) dictBack->toBack();
+      }
+    }
+    if (glow && glow->width() > 0 && glow->height() > 0) {
+      const double gx = 1.8 * w / glow->width(), gy = 2.0 * dictImage->height() / glow->height();
+      glow->isVisible = true;
+      glow->alpha = 0.3;
+      glow->xScale = 0.2 * gx;
+      glow->yScale = 0.2 * gy;
+      platform::tweenTo(glow, {prop::xScale(gx), prop::yScale(gy)}, 250).delay(280);
+    }
+  }
   setColor(colors::lightGreen);
-  const double targetX = dictGroup->x + 0.45 * w + 80;
+  const double targetX = dictGroup->x + 80;
   platform::tweenTo(wordArea, {prop::x(targetX)}, 400).ease(easing::outCubic).then([this, alreadyFound] {
     platform::tweenTo(wordArea, {prop::xScale(0.5), prop::yScale(0.5), prop::alpha(0)}, 250).delay(100);
     if (!alreadyFound) {
@@ -393,7 +423,10 @@ void CookieWheel::showValidWord(const std::string&, bool alreadyFound) {
       wordArea->xScale = wordArea->yScale = wordArea->alpha = 1;
       platform::tweenTo(dictMoveGroup, {prop::x(-250), prop::xScale(0.5), prop::yScale(0.5)}, 700)
           .delay(300)
-          .ease(comm::utils::inOutCubicOvershoot2);
+          .ease(comm::utils::inOutCubicOvershoot2)
+          .then([this] {
+            if (glow) glow->isVisible = false;
+          });
     });
   });
 }
@@ -415,6 +448,7 @@ void CookieWheel::tipCheck() {
       ++t.tapShown;
       t.last = rt().now();
       t.tapCount = 0;
+      showRanomdMove(3);
       message("قم بتمرير اصبعك على الحروف وليس الضغط", 350, 200, 44, 4000);
     }
   } else if (len >= 3 && numOfLetters >= 4) {
@@ -431,6 +465,7 @@ void CookieWheel::tipCheck() {
       t.last = rt().now();
       t.orderCount = 0;
       message("يمكنك استعمال الحروف باي ترتيب ممكن", 320, 180, 40, 3500);
+      showNotNeighborMove();
     }
   }
 }
@@ -450,13 +485,92 @@ Ref<GameMessage> CookieWheel::message(const std::string& text, double w, double 
   return msg;
 }
 
-void CookieWheel::showHelpForWord(const std::string& word, Ms) {
+void CookieWheel::showHelpForWord(const std::string& word, Ms delay) {
+  std::vector<std::shared_ptr<Letter>> picked;
   for (const auto& ch : stringUtils::strToArr(word)) {
     auto it = std::find_if(letterTiles.begin(), letterTiles.end(),
                            [&](const auto& l) { return l->letter == ch && !l->marked; });
-    if (it != letterTiles.end()) (*it)->marked = true;
+    if (it == letterTiles.end()) continue;
+    (*it)->marked = true;
+    picked.push_back(*it);
   }
+  showHelpTilesMove(picked, 3, delay);
   helpMessage = message("أدخل كلمة " + word, 280, 180, 44, 0);
+}
+
+void CookieWheel::showRanomdMove(int count) {
+  std::vector<std::shared_ptr<Letter>> tiles;
+  for (int i = 0; i < count && !letterTiles.empty(); ++i)
+    tiles.push_back(letterTiles[std::size_t(platform::random().uniformInt(0, int(letterTiles.size()) - 1))]);
+  showHelpTilesMove(tiles, 2);
+}
+
+void CookieWheel::showNotNeighborMove() {
+  if (letterTiles.size() < 3) return;
+  showHelpTilesMove({letterTiles[0], letterTiles[2]}, 2);
+}
+
+void CookieWheel::showHelpTilesMove(const std::vector<std::shared_ptr<Letter>>& tiles, int passes, Ms delay) {
+  if (tiles.empty() || fingerInAct || passes < 1) return;
+  auto self = std::static_pointer_cast<platform::Group>(shared_from_this());
+  finger = hand_tap::showSprite(self, 0, 0);
+  if (!finger) return;
+  finger->name = "wheelHand";
+  finger->xScale = finger->yScale = 0.7;
+  finger->anchorX = 0.1;
+  finger->anchorY = 0;
+  finger->alpha = 0;
+  fingerInAct = true;
+  ++handGen_;
+  handPass(tiles, passes, delay);
+}
+
+void CookieWheel::handPass(std::vector<std::shared_ptr<Letter>> tiles, int passesLeft, Ms d) {
+  const int gen = handGen_;
+  auto live = [this, gen] { return gen == handGen_ && finger && !finger->isRemoved(); };
+  const Point first{tiles.front()->tile->x, tiles.front()->tile->y};
+  platform::after(*this, d, [this, live, first, a = tiles.front()->cp] {
+    if (!live()) return;
+    finger->x = first.x;
+    finger->y = first.y;
+    platform::tweenTo(finger, {prop::alpha(1)}, 20).delay(0);
+    hand_tap::playSeq(finger, "down");
+    demoTrail = {a};
+  });
+  for (std::size_t k = 1; k < tiles.size(); ++k) {
+    const auto& l = tiles[k];
+    platform::after(*this, d + handStep * Ms(k), [this, live, to = Point{l->tile->x, l->tile->y}, a = l->cp] {
+      if (!live()) return;
+      demoTrail.push_back(a);
+      platform::tweenTo(finger, {prop::x(to.x), prop::y(to.y)}, handStep - 100).ease(easing::inOutSine);
+    });
+  }
+  platform::after(*this, d + handStep * Ms(tiles.size()), [this, live, tiles, passesLeft] {
+    if (!live()) return;
+    hand_tap::playSeq(finger, "up");
+    platform::tweenTo(finger, {prop::x(1), prop::y(5)}).relative().then([this, live, tiles, passesLeft] {
+      if (!live()) return;
+      if (passesLeft > 1) {
+        handPass(tiles, passesLeft - 1, 300);
+      } else {
+        endHand();
+      }
+    });
+  });
+}
+
+void CookieWheel::endHand() {
+  ++handGen_;
+  if (finger) finger->removeSelf();
+  finger = nullptr;
+  fingerInAct = false;
+  demoTrail.clear();
+  trailDirty = true;  // the next frame clears the hand's trail
+}
+
+void CookieWheel::stopHand() {
+  if (!fingerInAct) return;
+  endHand();
 }
 
 // --- Shuffle, trail, end -------------------------------------------------------------------------
@@ -489,25 +603,36 @@ void CookieWheel::shuffle() {
 }
 
 void CookieWheel::drawTrail() {
-  if (!trailDirty) return;
-  trailDirty = false;
+  if (trailDirty) {
+    trailDirty = false;
+    if (trail.size() >= 2) ++drawings;
+    drawPoints(trail);
+    return;
+  }
+  // The hand's trail follows the hand every frame.
+  if (!fingerInAct || !finger || demoTrail.empty()) return;
+  demoTrail.back() = {finger->x, finger->y};
+  drawPoints(demoTrail);
+  finger->toFront();
+}
+
+void CookieWheel::drawPoints(const std::vector<Point>& points) {
   while (trailGroup->numChildren() > 0) trailGroup->child(1)->removeSelf();
-  if (trail.size() < 2) return;
-  ++drawings;
+  if (points.size() < 2) return;
   trailGroup->toFront();
-  const std::size_t m = trail.size();
+  const std::size_t m = points.size();
   auto len = [](Point a, Point b) { return std::hypot(b.x - a.x, b.y - a.y); };
   std::vector<Point> in(m), out(m);
   for (std::size_t i = 0; i < m; ++i) {
-    const Point p = trail[i];
+    const Point p = points[i];
     if (i == 0 || i == m - 1) {
-      const Point q = i == 0 ? trail[1] : trail[m - 2];
+      const Point q = i == 0 ? points[1] : points[m - 2];
       const double d = std::max(len(p, q), 1e-9);
       const Point h{p.x + 1.8 * (q.x - p.x) / d, p.y + 1.8 * (q.y - p.y) / d};
       in[i] = out[i] = h;
       continue;
     }
-    const Point a = trail[i - 1], b = trail[i + 1];
+    const Point a = points[i - 1], b = points[i + 1];
     const double d = std::max(len(a, b), 1e-9);
     const Point t{(b.x - a.x) / d, (b.y - a.y) / d};
     const double li = len(a, p), lo = len(p, b);
@@ -517,14 +642,14 @@ void CookieWheel::drawTrail() {
   auto segments = [&](double dx, double dy, std::string_view colour, double alpha) {
     for (std::size_t i = 0; i + 1 < m; ++i) {
       auto shift = [&](Point q) { return Point{q.x + dx, q.y + dy}; };
-      auto c = BezierCurve::create(shift(trail[i]), shift(out[i]), shift(trail[i + 1]), shift(in[i + 1]),
+      auto c = BezierCurve::create(shift(points[i]), shift(out[i]), shift(points[i + 1]), shift(in[i + 1]),
                                    std::string(colour), 16, alpha);
       if (c && c->gfx) trailGroup->insert(c->gfx);
     }
   };
   segments(-6, 8, "#000000", 0.18);
   segments(0, 0, trailGold, 1);
-  for (const Point& p : {trail.front(), trail.back()}) paint(platform::display::newCircle(trailGroup, p.x, p.y, 8), trailGold);
+  for (const Point& p : {points.front(), points.back()}) paint(platform::display::newCircle(trailGroup, p.x, p.y, 8), trailGold);
 }
 
 void CookieWheel::finished(Ms delay) {
@@ -547,12 +672,22 @@ void CookieWheel::setWord(const std::string& text) {
   paint(wordText, "#ffffff");
   wordArea->isVisible = !text.empty();
   if (!text.empty()) {
-    // The capsule as wide as the word, with round caps.
+    // The capsule: a middle as wide as the word between two round ends, the left one mirrored.
     capsule->removeSelf();
-    capsule = platform::display::newRoundedRect(wordArea, 0, 0, wordText->measuredWidth() + 84, 84, 42);
-    paint(capsule, colors::headerBg);
+    capsule = platform::display::newGroup(wordArea);
+    capsule->name = "wordCapsule";
     capsule->alpha = 0.6;
     capsule->toBack();
+    const double w = wordText->measuredWidth(), h = capsuleHeight;
+    if (auto mid = platform::display::newImage(capsule, wordMidFile, platform::files::Dir::Resource, w, h))
+      mid->name = "capsuleMiddle";
+    for (int side : {-1, 1}) {
+      auto cap = platform::display::newImage(capsule, wordSideFile, platform::files::Dir::Resource, h / 2, h);
+      if (!cap) continue;
+      cap->anchorX = 0;
+      cap->x = side * w / 2;
+      cap->xScale = side;
+    }
   }
 }
 
@@ -575,8 +710,7 @@ void CookieWheel::hideWord(bool accepted) {
     platform::tweenTo(wordText, {prop::alpha(0)}, 400).delay(100).then(reset);
   } else {
     platform::tweenTo(wordText, {prop::alpha(0)}, 350).then(reset);
-    platform::tweenTo(wordArea, {prop::x(5)}, 90).then([a = wordArea.get()] {
-      platform::tweenTo(a->shared_from_this(), {prop::x(0)}, 90).delay(0);
-    });
+    // Shaken sideways: 5 sin(4 pi t) over the fade.
+    platform::tweenTo(wordArea, {prop::x(0)}, 350).relative().ease(comm::utils::easeSin(2, 5));
   }
 }

@@ -62,6 +62,13 @@ class CookieWheel : public platform::Group {
   // Squared distance from the last letter past which a full word is submitted.
   static constexpr double farSquared = 15000;
   static constexpr Ms shuffleTime = 950;
+  static constexpr Ms handStep = 800;  // between the hand's moves to the next letter
+  static constexpr const char* discFile = "res/ui2/input_circle.png";
+  static constexpr const char* wordMidFile = "res/ui2/input_word_mid.png";
+  static constexpr const char* wordSideFile = "res/ui2/input_word_side.png";
+  static constexpr const char* dictionaryFile = "res/ui2/dictionary.png";
+  static constexpr const char* dictionaryBgFile = "res/ui2/dictionary_bg.png";
+  static constexpr double capsuleHeight = 84;
   // Tile and font size by letter count (before the tall-screen factor).
   static std::pair<double, double> tileAndFontSize(int n);
   // A word whose every two following letters sit side by side in the dealing order.
@@ -79,6 +86,13 @@ class CookieWheel : public platform::Group {
   void showValidWord(const std::string& word, bool alreadyFound);
   // Marks the tiles that spell the word and asks for it above the wheel.
   void showHelpForWord(const std::string& word, Ms delay = 0);
+  // The hand's demonstrations: count letters at random, the first and third of the dealing,
+  // or the given letters, each in a number of passes; none while one runs.
+  void showRanomdMove(int count);
+  void showNotNeighborMove();
+  void showHelpTilesMove(const std::vector<std::shared_ptr<Letter>>& tiles, int passes, Ms delay = 0);
+  // Ends a running demonstration at once.
+  void stopHand();
   void finished(Ms delay);
   // Drops the wheel's runtime listeners.
   void clear();
@@ -100,9 +114,16 @@ class CookieWheel : public platform::Group {
   bool shuffling = false;
   int drawings = 0;  // trail drawings made
   platform::Ref<platform::Group> trailGroup;
-  platform::Ref<platform::Shape> circle, area, centre;
+  platform::Ref<platform::Group> circle;  // the disc: four quarters about the centre
+  platform::Ref<platform::Shape> area, centre;
   platform::Ref<platform::Group> wordArea, dictGroup, dictMoveGroup;
-  platform::Ref<platform::Shape> dictImage, capsule;
+  platform::Ref<platform::Group> capsule;  // the word's capsule: a middle between two round ends
+  platform::Ref<platform::DisplayObject> dictImage, dictBack;
+  platform::Ref<platform::Sprite> glow;  // behind the dictionary, made on the first new bonus word
+  // The demonstration: the hand, whether one runs, and the trail that follows the hand.
+  platform::Ref<platform::Sprite> finger;
+  bool fingerInAct = false;
+  std::vector<Point> demoTrail;
   platform::Ref<platform::Text> wordText;
   platform::Ref<GameMessage> helpMessage, dictText;
 
@@ -119,6 +140,9 @@ class CookieWheel : public platform::Group {
  private:
   void build(Options& o);
   void drawTrail();
+  void drawPoints(const std::vector<Point>& points);
+  void handPass(std::vector<std::shared_ptr<Letter>> tiles, int passesLeft, Ms delay);
+  void endHand();
   void dropLast();
   void endWord(bool tipCheck);
   void tipCheck();
@@ -129,6 +153,7 @@ class CookieWheel : public platform::Group {
 
   std::string word_;
   int wordGen_ = 0;
+  int handGen_ = 0;  // a new demonstration or a stop leaves the older one's steps behind
   platform::Lifetime listeners_;
   double tileSize_ = 124;
 };

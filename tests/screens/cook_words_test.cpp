@@ -120,6 +120,12 @@ TEST_F(CookWordsTest, ACatalogueLevelIsPlayedToItsEndOnTheWheel) {
   ASSERT_TRUE(s->wheel);
   EXPECT_EQ(s->wheel->numOfLetters, int(stringUtils::strToArr(s->cross->letters).size()));
   EXPECT_EQ(s->bg->name, "backdrop:" + game_map::levelToIsland(level));
+  // The level's island, blurred, under the frosted layer.
+  ASSERT_TRUE(s->island && s->overlay);
+  ASSERT_TRUE(s->island->effect);
+  EXPECT_EQ(s->island->effect->name, "filter.blurGaussian");
+  const double islandScale = s->island->xScale;
+  EXPECT_NEAR(s->overlay->alpha, CookWords::overlayAlpha, 1e-9);
   const auto clues = s->cross->clues;
   for (std::size_t k = 0; k < clues.size(); ++k) {
     const bool wasSolved = s->cross->isClueSolved(*clues[k]);
@@ -143,6 +149,9 @@ TEST_F(CookWordsTest, ACatalogueLevelIsPlayedToItsEndOnTheWheel) {
   rt->advance(1500);
   EXPECT_GT(tile->y, y0 + 500);
   EXPECT_LT(s->wheel->alpha, 0.05);
+  // The island comes into focus: it zooms in and the frosted layer goes.
+  EXPECT_NEAR(s->island->xScale, 1.1 * islandScale, 1e-6);
+  EXPECT_NEAR(s->overlay->alpha, 0, 1e-9);
 }
 
 TEST_F(CookWordsTest, TheFourVerdictsOfAWord) {
@@ -182,8 +191,61 @@ TEST_F(CookWordsTest, ABonusWordPaysOneCoinTheFirstTimeOnly) {
   int coins = 0;
   s->wheel->addCoin = [&](double, double) { ++coins; };
   spell(s, "حبر");
+  // A new bonus word: the glow pops up behind the dictionary, 180 % of its width.
+  auto& w = *s->wheel;
+  ASSERT_TRUE(w.glow);
+  EXPECT_TRUE(w.glow->isVisible);
+  EXPECT_NEAR(w.glow->alpha, 0.3, 1e-9);
+  EXPECT_NEAR(w.glow->width() * w.glow->xScale, 1.8 * w.dictImage->width(), 1e-6);
+  rt->advance(1500);  // the dictionary has slid away
   spell(s, "حبر");
   EXPECT_EQ(coins, 1);
+  EXPECT_FALSE(w.glow->isVisible);  // none for a word found before
+}
+
+TEST_F(CookWordsTest, TheHandDemonstratesAWordLetterByLetterAndStopsOnTheFirstAnswer) {
+  // Two ب on the wheel: a word with ب twice is shown over both of them.
+  auto* s = openRecord(mixLevel("cw-hand", "بحرب"));
+  ASSERT_TRUE(s && s->wheel);
+  auto& w = *s->wheel;
+  w.showHelpForWord("بحب", 0);
+  ASSERT_TRUE(w.finger && w.fingerInAct);
+  std::vector<std::shared_ptr<CookieWheel::Letter>> marked;
+  for (const auto& l : w.letterTiles)
+    if (l->marked) marked.push_back(l);
+  ASSERT_EQ(marked.size(), 3u);
+  EXPECT_EQ(std::count_if(marked.begin(), marked.end(), [](const auto& l) { return l->letter == "ب"; }), 2);
+  // The hand starts on the word's first letter and reaches the second before the next step,
+  // drawing its trail behind it.
+  auto place = [](const std::shared_ptr<CookieWheel::Letter>& l) { return platform::Point{l->tile->x, l->tile->y}; };
+  const auto firstLetter = std::find_if(w.letterTiles.begin(), w.letterTiles.end(), [](const auto& l) {
+    return l->letter == "ب" && l->marked;
+  });
+  rt->advance(16);
+  EXPECT_NEAR(w.finger->x, place(*firstLetter).x, 1e-6);
+  EXPECT_NEAR(w.finger->y, place(*firstLetter).y, 1e-6);
+  const auto second = std::find_if(w.letterTiles.begin(), w.letterTiles.end(), [](const auto& l) { return l->letter == "ح"; });
+  rt->advance(CookieWheel::handStep * 2 - 50);
+  EXPECT_NEAR(w.finger->x, place(*second).x, 1e-6);
+  EXPECT_EQ(w.demoTrail.size(), 2u);
+  EXPECT_GT(w.trailGroup->numChildren(), 0);
+  // A second demonstration does not start over a running one.
+  auto hand = w.finger;
+  w.showRanomdMove(3);
+  EXPECT_EQ(w.finger, hand);
+  // The first answer asks no more: the message goes, the hand and its trail with it.
+  spell(s, "بحر");
+  EXPECT_FALSE(w.helpMessage);
+  EXPECT_FALSE(w.finger);
+  EXPECT_FALSE(w.fingerInAct);
+  EXPECT_TRUE(hand->isRemoved());
+  EXPECT_EQ(w.trailGroup->numChildren(), 0);
+  // Its two passes, then the hand goes by itself.
+  w.showNotNeighborMove();
+  ASSERT_TRUE(w.fingerInAct);
+  rt->advance(3 * (2 * CookieWheel::handStep + 1000));
+  EXPECT_FALSE(w.fingerInAct);
+  EXPECT_FALSE(w.finger);
 }
 
 TEST_F(CookWordsTest, TwoCluesWithOneAnswerAreBothReachable) {

@@ -1,6 +1,7 @@
 #include "painters.hpp"
 
 #include "painters_board.hpp"
+#include "painters_cook.hpp"
 #include "painters_menu.hpp"
 
 #include <algorithm>
@@ -1291,6 +1292,7 @@ const std::map<std::string, Painter>& painters() {
       {"gameIcon", paintGameIcon},
       {"boardArt", paintBoardArt},       {"menuArt", paintMenuArt},
       {"syllArt", paintSyllArt},
+      {"cookArt", paintCookArt},
   });
   return all;
 }
