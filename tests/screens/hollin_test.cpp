@@ -346,7 +346,7 @@ TEST_F(HollinStarsTest, BadgesStandOnTheirDrawingsCountDownAndFoundWordsWinTheir
   rt->advance(2500);  // the entry wave
   EXPECT_NEAR(b3->xScale, 1, 1e-9);
   shot("hollin-day-countdowns.png");
-  EXPECT_EQ(s->starsCount, std::nullopt);  // no star won yet: the stars bar is not shown
+  EXPECT_EQ(s->starsCount, 0);  // none won yet: the stars bar is not shown
 
   // "نور" found in time: its star, the record marks it won, the badge fades away.
   drag(s, {1, 4}, {1, 2});
