@@ -38,7 +38,13 @@ struct Hasher {
   }
 };
 
-bool isTimedEffect(const Effect& fx) { return fx.name == "filter.wobble" || fx.name == "myWobble"; }
+bool isTimedEffect(const Effect& fx) {
+  if (fx.name == "myWobble") return true;
+  if (fx.name != "filter.wobble") return false;
+  // A wobble of no amplitude holds still.
+  auto it = fx.params.find(std::string_view("amplitude"));
+  return it == fx.params.end() || it->second != 0;
+}
 
 void addEffect(Hasher& h, const Effect& fx, bool& timed) {
   h.add(std::string_view(fx.name));
@@ -49,7 +55,7 @@ void addEffect(Hasher& h, const Effect& fx, bool& timed) {
   if (isTimedEffect(fx)) timed = true;
 }
 
-void walk(Hasher& h, const DisplayObject& o, bool root, bool& timed, int depth) {
+void walk(Hasher& h, const DisplayObject& o, bool root, bool& timed, int depth, bool ownEffect = true) {
   h.add(int(o.kind()));
   if (depth > 200) return;  // the renderer does not draw deeper either
   if (!root) {
@@ -72,7 +78,7 @@ void walk(Hasher& h, const DisplayObject& o, bool root, bool& timed, int depth) 
     }
     if (!o.isVisible) return;
   }
-  if (o.effect) addEffect(h, *o.effect, timed);
+  if (o.effect && (!root || ownEffect)) addEffect(h, *o.effect, timed);
   h.add(o.anchorX);
   h.add(o.anchorY);
   h.add(o.fill);
@@ -159,10 +165,10 @@ std::size_t bytesOf(cairo_surface_t* s) {
 
 }  // namespace
 
-Signature drawingSignature(const DisplayObject& obj) {
+Signature drawingSignature(const DisplayObject& obj, bool ownEffect) {
   Hasher h;
   Signature s;
-  walk(h, obj, true, s.timed, 0);
+  walk(h, obj, true, s.timed, 0, ownEffect);
   s.hash = h.h;
   return s;
 }
@@ -187,6 +193,11 @@ const FilterCache::Entry* FilterCache::find(const DisplayObject& obj, std::uint6
 const FilterCache::Entry* FilterCache::peek(const DisplayObject& obj) const {
   auto it = map_.find(&obj);
   return it == map_.end() || it->second.owner.lock().get() != &obj ? nullptr : &it->second;
+}
+
+void FilterCache::touch(const DisplayObject* obj, std::uint64_t frame) {
+  auto it = map_.find(obj);
+  if (it != map_.end() && it->second.owner.lock().get() == obj) it->second.usedAt = frame;
 }
 
 void FilterCache::store(const DisplayObject& obj, const Entry& entry) {

@@ -23,7 +23,8 @@ struct Signature {
 
 // What the drawing of `obj` and its subtree depends on, leaving out its own place, turn, scale,
 // alpha, blend mode and mask (the renderer applies those outside the filter).
-Signature drawingSignature(const DisplayObject& obj);
+// ownEffect false leaves out the object's own effect (what is drawn before it runs).
+Signature drawingSignature(const DisplayObject& obj, bool ownEffect = true);
 
 class FilterCache {
  public:
@@ -45,6 +46,8 @@ class FilterCache {
   const Entry* find(const DisplayObject& obj, std::uint64_t key, std::uint64_t frame);
   // What is kept for `obj` under any key, or nullptr.
   const Entry* peek(const DisplayObject& obj) const;
+  // Marks what is kept for `obj` used in `frame` (it still shows, though it was not drawn).
+  void touch(const DisplayObject* obj, std::uint64_t frame);
   // Keeps `surface` (takes its reference) as the picture of `obj`, replacing the last one.
   void store(const DisplayObject& obj, const Entry& entry);
   // Lets go of the pictures of removed or freed objects and of those not drawn for a while.

@@ -187,6 +187,44 @@ std::uint32_t sampleBilinear(const Pixels& p, double x, double y) {
   return out;
 }
 
+// --- Shifts by a fraction of a pixel (the wobble) -------------------------------------------
+
+// A shift split into whole pixels and a fraction in 1/256.
+struct Step {
+  int whole = 0, weight = 0;
+};
+
+Step stepOf(double d) {
+  const double f = std::floor(d);
+  Step s{int(f), int(std::lround((d - f) * 256))};
+  if (s.weight == 256) {
+    s.weight = 0;
+    ++s.whole;
+  }
+  return s;
+}
+
+// a * (256 - w) + b * w, over 256, on the four channels at once (two by two).
+inline std::uint32_t blend(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
+  const std::uint32_t v = 256 - w;
+  const std::uint32_t rb = (((a & 0x00FF00FFu) * v + (b & 0x00FF00FFu) * w + 0x00800080u) >> 8) & 0x00FF00FFu;
+  const std::uint32_t ag = (((a >> 8) & 0x00FF00FFu) * v + ((b >> 8) & 0x00FF00FFu) * w + 0x00800080u) & 0xFF00FF00u;
+  return rb | ag;
+}
+
+// out[x] = in[x + offset + s] between pixels, transparent beyond the ends of in (n pixels).
+void shiftRow(const std::uint32_t* in, int n, std::uint32_t* out, int w, int offset, Step s) {
+  const int o = offset + s.whole;
+  auto at = [&](int x) { return x < 0 || x >= n ? 0u : in[x]; };
+  // Where both neighbours lie inside the row, no bounds to test.
+  const int lo = std::clamp(-o, 0, w), hi = std::clamp(n - 1 - o, lo, w);
+  const auto wt = std::uint32_t(s.weight);
+  for (int x = 0; x < lo; ++x) out[x] = blend(at(x + o), at(x + o + 1), wt);
+  const std::uint32_t* src = in + o;
+  for (int x = lo; x < hi; ++x) out[x] = blend(src[x], src[x + 1], wt);
+  for (int x = hi; x < w; ++x) out[x] = blend(at(x + o), at(x + o + 1), wt);
+}
+
 }  // namespace
 
 bool isPixelFilter(const std::string& n) {
@@ -261,37 +299,106 @@ void bulge(cairo_surface_t* s, const Affine& toLocal, const Bounds& box, double 
 }
 
 void wobble(cairo_surface_t* s, const Affine& toLocal, const Bounds& box, double amplitude, double t) {
-  if (!std::isfinite(amplitude) || amplitude == 0 || box.width() <= 0 || box.height() <= 0) return;
-  Pixels p = pixelsOf(s);
-  std::vector<std::uint32_t> src(p.data, p.data + size_t(p.h) * p.stride);
-  const Pixels in{src.data(), p.w, p.h, p.stride};
+  cairo_surface_flush(s);
+  const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+  cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  cairo_t* c = cairo_create(copy);
+  cairo_set_operator(c, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_surface(c, s, 0, 0);
+  cairo_paint(c);
+  cairo_destroy(c);
+  wobble(copy, 0, 0, s, w, h, toLocal, box, amplitude, t);
+  cairo_surface_destroy(copy);
+}
+
+void wobble(cairo_surface_t* from, int fromX, int fromY, cairo_surface_t* to, int w, int h, const Affine& toLocal,
+            const Bounds& box, double amplitude, double t) {
+  const Pixels in = pixelsOf(from);
+  Pixels out = pixelsOf(to);
+  w = std::clamp(w, 0, out.w);
+  h = std::clamp(h, 0, out.h);
+  auto copyOver = [&] {
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const int sx = x + fromX, sy = y + fromY;
+        out.at(x, y) = sx < 0 || sy < 0 || sx >= in.w || sy >= in.h ? 0u : in.at(sx, sy);
+      }
+    cairo_surface_mark_dirty(to);
+  };
+  if (!std::isfinite(amplitude) || amplitude == 0 || box.width() <= 0 || box.height() <= 0) return copyOver();
   const double twoPi = 2 * std::numbers::pi, half = amplitude / 2;
   // Rows move sideways by a wave down the box, columns up and down by one across it.
   auto across = [&](double v) { return std::sin(twoPi * (v * 2 + t * 0.5)) * half; };
   auto down = [&](double u) { return std::sin(twoPi * (u * 2 + t * 0.4)) * half; };
-  const bool axisAligned = std::abs(toLocal.b) < 1e-12 && std::abs(toLocal.c) < 1e-12;
-  std::vector<double> dxOfRow, dyOfColumn;
-  if (axisAligned) {
-    dxOfRow.resize(size_t(p.h));
-    dyOfColumn.resize(size_t(p.w));
-    for (int y = 0; y < p.h; ++y) dxOfRow[size_t(y)] = across((toLocal.apply({0, y + 0.5}).y - box.yMin) / box.height());
-    for (int x = 0; x < p.w; ++x)
-      dyOfColumn[size_t(x)] = down((toLocal.apply({x + 0.5, 0}).x - box.xMin) / box.width());
-  }
-  for (int y = 0; y < p.h; ++y)
-    for (int x = 0; x < p.w; ++x) {
-      double dx, dy;
-      if (axisAligned) {
-        dx = dxOfRow[size_t(y)];
-        dy = dyOfColumn[size_t(x)];
-      } else {
-        const Point l = toLocal.apply({x + 0.5, y + 0.5});
-        dx = across((l.y - box.yMin) / box.height());
-        dy = down((l.x - box.xMin) / box.width());
-      }
-      p.at(x, y) = sampleBilinear(in, x + 0.5 + dx, y + 0.5 + dy);
+  if (std::abs(toLocal.b) < 1e-12 && std::abs(toLocal.c) < 1e-12) {
+    // Unturned: a row's sideways shift is one number for the whole row and a column's one for
+    // the whole column, so the blends take one weight per row and column, in 8-bit fixed point.
+    std::vector<Step> columns(static_cast<size_t>(w));
+    int reach = 0;
+    for (int x = 0; x < w; ++x) {
+      columns[size_t(x)] = stepOf(down((toLocal.apply({x + fromX + 0.5, 0}).x - box.xMin) / box.width()));
+      reach = std::max({reach, std::abs(columns[size_t(x)].whole), std::abs(columns[size_t(x)].whole + 1)});
     }
-  cairo_surface_mark_dirty(s);
+    auto rowStep = [&](int sy) { return stepOf(across((toLocal.apply({0, sy + 0.5}).y - box.yMin) / box.height())); };
+    // The rows' wave changes by this much from one pixel row to the next (most steeply).
+    const double slope = std::abs(half) * twoPi * 2 / std::max(1e-9, box.height() / std::abs(toLocal.d));
+    if (slope * reach > 1.0 / 16) {
+      // Steep waves: each pixel blends its four neighbours at its own row's shift.
+      auto get = [&](int xx, int yy) { return xx < 0 || yy < 0 || xx >= in.w || yy >= in.h ? 0u : in.at(xx, yy); };
+      for (int y = 0; y < h; ++y) {
+        const Step r = rowStep(y + fromY);
+        const auto rw = std::uint32_t(r.weight);
+        std::uint32_t* o = &out.at(0, y);
+        for (int x = 0; x < w; ++x) {
+          const Step c = columns[size_t(x)];
+          const int x0 = x + fromX + r.whole, y0 = y + fromY + c.whole;
+          std::uint32_t top, bottom;
+          if (x0 >= 0 && y0 >= 0 && x0 + 1 < in.w && y0 + 1 < in.h) {
+            const std::uint32_t* p = &in.data[size_t(y0) * in.stride + x0];
+            top = blend(p[0], p[1], rw);
+            bottom = blend(p[in.stride], p[in.stride + 1], rw);
+          } else {
+            top = blend(get(x0, y0), get(x0 + 1, y0), rw);
+            bottom = blend(get(x0, y0 + 1), get(x0 + 1, y0 + 1), rw);
+          }
+          o[x] = blend(top, bottom, std::uint32_t(c.weight));
+        }
+      }
+      cairo_surface_mark_dirty(to);
+      return;
+    }
+    // Gentle waves (the sea, drawn every frame over large areas): two passes, rows sideways
+    // then columns up and down. Taking each row's shift before the columns' moves a sample by
+    // the slope times the column shift: under a sixteenth of a pixel here.
+    // The rows the columns reach, shifted sideways: row r is the picture's row r - reach + fromY.
+    const int n = h + 2 * reach + 1;
+    std::vector<std::uint32_t> rows(size_t(w) * n);
+    for (int r = 0; r < n; ++r) {
+      std::uint32_t* row = &rows[size_t(r) * w];
+      const int sy = r - reach + fromY;
+      if (sy < 0 || sy >= in.h) {
+        std::fill(row, row + w, 0u);
+        continue;
+      }
+      shiftRow(&in.data[size_t(sy) * in.stride], in.w, row, w, fromX, rowStep(sy));
+    }
+    for (int y = 0; y < h; ++y) {
+      std::uint32_t* o = &out.at(0, y);
+      for (int x = 0; x < w; ++x) {
+        const Step c = columns[size_t(x)];
+        const std::size_t r = std::size_t(y + reach + c.whole) * w + x;
+        o[x] = blend(rows[r], rows[r + w], std::uint32_t(c.weight));
+      }
+    }
+  } else {
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const Point l = toLocal.apply({x + fromX + 0.5, y + fromY + 0.5});
+        const double dx = across((l.y - box.yMin) / box.height()), dy = down((l.x - box.xMin) / box.width());
+        out.at(x, y) = sampleBilinear(in, x + fromX + 0.5 + dx, y + fromY + 0.5 + dy);
+      }
+  }
+  cairo_surface_mark_dirty(to);
 }
 
 }  // namespace platform::render::filters

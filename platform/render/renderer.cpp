@@ -7,6 +7,7 @@
 #include <bit>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include "platform/core/console.hpp"
 #include "platform/core/guard.hpp"
@@ -151,6 +152,69 @@ void roundedRectPath(cairo_t* cr, double x, double y, double w, double h, double
   cairo_close_path(cr);
 }
 
+bool isFilter(const DisplayObject& obj) {
+  return obj.effect && (filters::isPixelFilter(obj.effect->name) || obj.effect->name == "filter.linearWipe" ||
+                        obj.effect->name == "filter.iris");
+}
+
+double paramOf(const Effect& fx, const char* k, double d) {
+  auto it = fx.params.find(std::string_view(k));
+  return it == fx.params.end() ? d : it->second;
+}
+
+// How far a pixel filter's result reaches past its object's box, in device pixels; the blur's
+// sigmas on the way.
+double filterReach(const Effect& fx, double devScale, double* sigmaX = nullptr, double* sigmaY = nullptr) {
+  if (fx.name == "filter.blur" || fx.name == "filter.blurGaussian") {
+    const double sx = filters::sigmaOfBlurSize(paramOf(fx, "horizontalBlurSize", 1) * devScale);
+    const double sy = filters::sigmaOfBlurSize(paramOf(fx, "verticalBlurSize", 1) * devScale);
+    if (sigmaX) *sigmaX = sx;
+    if (sigmaY) *sigmaY = sy;
+    return std::ceil(3 * std::max(sx, sy)) + 1;
+  }
+  if (fx.name == "filter.wobble") return std::abs(paramOf(fx, "amplitude", 10)) * devScale;
+  return 0;
+}
+
+// The kinds drawn as their children with nothing of their own (plain groups, clipping
+// containers, scroll views); every other kind draws itself.
+bool drawsOnlyChildren(const DisplayObject& obj) {
+  const Kind k = obj.kind();
+  return k == Kind::Group || k == Kind::Container || k == Kind::ScrollView;
+}
+
+bool degenerate(const cairo_matrix_t& m) { return std::abs(m.xx * m.yy - m.yx * m.xy) < 1e-12; }
+
+// The device box of a local box under m.
+Bounds deviceBounds(const cairo_matrix_t& m, const Bounds& b) {
+  Bounds r{1e300, 1e300, -1e300, -1e300};
+  for (Point p : {Point{b.xMin, b.yMin}, Point{b.xMax, b.yMin}, Point{b.xMin, b.yMax}, Point{b.xMax, b.yMax}}) {
+    const double x = m.xx * p.x + m.xy * p.y + m.x0, y = m.yx * p.x + m.yy * p.y + m.y0;
+    r = {std::min(r.xMin, x), std::min(r.yMin, y), std::max(r.xMax, x), std::max(r.yMax, y)};
+  }
+  return r;
+}
+
+Bounds unite(const Bounds& a, const Bounds& b) {
+  return {std::min(a.xMin, b.xMin), std::min(a.yMin, b.yMin), std::max(a.xMax, b.xMax), std::max(a.yMax, b.yMax)};
+}
+
+// Whole pixels around a device box, `margin` more on each side (anti-aliased edges, sampling).
+PixelBox pixelsAround(const Bounds& b, int margin) {
+  auto lo = [](double v) { return int(std::max(-1e8, std::floor(v))); };
+  auto hi = [](double v) { return int(std::min(1e8, std::ceil(v))); };
+  if (!(b.xMax >= b.xMin) || !(b.yMax >= b.yMin)) return {};
+  return {lo(b.xMin) - margin, lo(b.yMin) - margin, hi(b.xMax) + margin, hi(b.yMax) + margin};
+}
+
+std::uint64_t mixKey(std::uint64_t h, std::uint64_t v) {
+  std::uint64_t z = h ^ (v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2));
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+std::uint64_t mixKey(std::uint64_t h, double v) { return mixKey(h, std::bit_cast<std::uint64_t>(v == 0 ? 0.0 : v)); }
+
 }  // namespace
 
 Renderer::Renderer(Stage& stage, RendererOptions o)
@@ -167,6 +231,7 @@ Renderer::~Renderer() {
   for (auto& [k, e] : layouts_)
     if (e.layout) g_object_unref(e.layout);
   if (frame_) cairo_surface_destroy(frame_);
+  if (scratch_) cairo_surface_destroy(scratch_);
 }
 
 double Renderer::effectTime() const {
@@ -175,21 +240,159 @@ double Renderer::effectTime() const {
 }
 
 void Renderer::render() {
-  if (!frame_) frame_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw_, ph_);
-  cairo_t* cr = cairo_create(frame_);
-  auto& c = options_.clearColor;
-  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
-  cairo_paint(cr);
-  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-  cairo_scale(cr, options_.pixelScale, options_.pixelScale);
-  draw(cr, *stage_.root(), 1.0, true);
-  cairo_destroy(cr);
-  cairo_surface_flush(frame_);
+  if (!frame_) {
+    frame_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw_, ph_);
+    fullNext_ = true;
+  }
+  const PixelBox screen{0, 0, pw_, ph_};
+  // What the frame holds this time, beside what it held last time.
+  surveyed_.clear();
+  diff_.begin();
+  cairo_matrix_t top;
+  cairo_matrix_init_scale(&top, options_.pixelScale, options_.pixelScale);
+  survey(*stage_.root(), &top, 1.0, screen, 0);
+  const FrameDiff::Result changed = diff_.finish(pw_, ph_, fullNext_ || !options_.dirtyRegions);
+  fullNext_ = false;
+  if (changed.full)
+    redraw_.assign(1, screen);
+  else
+    redraw_ = changed.boxes;
+
+  if (!redraw_.empty()) {
+    cairo_t* cr = cairo_create(frame_);
+    if (!changed.full) {
+      for (const PixelBox& b : redraw_) cairo_rectangle(cr, b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
+      cairo_clip(cr);
+    }
+    auto& c = options_.clearColor;
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    cairo_scale(cr, options_.pixelScale, options_.pixelScale);
+    depth_ = 0;
+    cull_ = drawingStage_ = true;
+    draw(cr, *stage_.root(), 1.0, true);
+    cull_ = drawingStage_ = false;
+    cairo_destroy(cr);
+    cairo_surface_flush(frame_);
+  }
+  // Pictures of pieces that still show stay kept, drawn this time or not.
+  for (const auto& p : diff_.pieces()) filterCache_->touch(p.obj, drawn_);
   ++drawn_;
   if (drawn_ % 120 == 0) sweepLayouts();
   if (drawn_ % 30 == 0) filterCache_->sweep(drawn_);
   if (drawn_ % 300 == 0) tints().sweep();
+}
+
+bool Renderer::inRedraw(const PixelBox& box) const {
+  for (const PixelBox& b : redraw_)
+    if (b.intersects(box)) return true;
+  return false;
+}
+
+bool Renderer::deviceExtent(const DisplayObject& obj, const cairo_matrix_t* m, int depth, Bounds& out) {
+  // Everything the object's drawing may touch, a little more rather than less.
+  bool any = false;
+  Bounds ext{1e300, 1e300, -1e300, -1e300};
+  auto add = [&](const Bounds& b) {
+    ext = unite(ext, b);
+    any = true;
+  };
+  if (obj.isGroup()) {
+    if (depth <= kMaxDepth)
+      for (const auto& c : static_cast<const Group&>(obj).children()) {
+        if (c->isRemoved() || !c->isVisible || !(c->alpha > 0)) continue;
+        cairo_matrix_t local = toCairo(c->localTransform()), cm;
+        if (degenerate(local)) continue;
+        cairo_matrix_multiply(&cm, &local, m);
+        Bounds b;
+        if (deviceExtent(*c, &cm, depth + 1, b)) add(b);
+      }
+    if (!drawsOnlyChildren(obj)) add(deviceBounds(*m, obj.localBounds()));
+    if (obj.clipsChildren() && any) {
+      const Bounds clip = deviceBounds(*m, obj.localBounds());
+      ext = {std::max(ext.xMin, clip.xMin), std::max(ext.yMin, clip.yMin), std::min(ext.xMax, clip.xMax),
+             std::min(ext.yMax, clip.yMax)};
+      if (!(ext.xMax >= ext.xMin) || !(ext.yMax >= ext.yMin)) any = false;
+    }
+  } else {
+    Bounds b = obj.localBounds();
+    if (obj.kind() == Kind::Text) {
+      auto& t = static_cast<const Text&>(obj);
+      if (!t.text().empty()) {
+        // The ink may reach past the measured box (marks above letters, tails below).
+        const double w = t.width(), h = t.height();
+        const LayoutEntry& e = measuredLayout(t);
+        double x = -t.anchorX * w;
+        if (t.wrapWidth() <= 0) x -= double(e.logical[0]) / PANGO_SCALE;
+        const double y = -t.anchorY * h;
+        const double P = PANGO_SCALE;
+        b = unite(b, {x + e.ink[0] / P, y + e.ink[1] / P, x + (e.ink[0] + e.ink[2]) / P, y + (e.ink[1] + e.ink[3]) / P});
+      }
+    } else if (obj.strokeWidth > 0) {
+      // Mitred corners reach out by up to half the width times the square root of two.
+      b = {b.xMin - obj.strokeWidth, b.yMin - obj.strokeWidth, b.xMax + obj.strokeWidth, b.yMax + obj.strokeWidth};
+    }
+    if (obj.effect && obj.effect->name == "myWobble") {
+      // The vertex effect moves the picture's corners by up to a few units.
+      constexpr double reach = 6;
+      b = {b.xMin - reach, b.yMin - reach, b.xMax + reach, b.yMax + reach};
+    }
+    add(deviceBounds(*m, b));
+  }
+  if (any && obj.effect && filters::isPixelFilter(obj.effect->name)) {
+    const double reach = filterReach(*obj.effect, std::sqrt(std::abs(m->xx * m->yy - m->xy * m->yx)));
+    if (std::isfinite(reach)) ext = {ext.xMin - reach, ext.yMin - reach, ext.xMax + reach, ext.yMax + reach};
+  }
+  out = ext;
+  return any;
+}
+
+PixelBox Renderer::survey(const DisplayObject& obj, const cairo_matrix_t* parent, double opacity,
+                          const PixelBox& clip, int depth) {
+  // The same choices as draw(): what it leaves out is not listed.
+  if (obj.isRemoved() || !obj.isVisible) return {};
+  const double op = opacity * clamp01(obj.alpha);
+  if (op <= 0 || depth > kMaxDepth) return {};
+  const cairo_matrix_t local = toCairo(obj.localTransform());
+  if (degenerate(local)) return {};
+  cairo_matrix_t m;
+  cairo_matrix_multiply(&m, &local, parent);
+  const bool plain =
+      drawsOnlyChildren(obj) && !obj.mask && !obj.effect && obj.blendMode == BlendMode::Normal;
+  // A cached group is one piece while it is painted from its picture; drawn directly, it is
+  // its children.
+  std::optional<CachePlan> cache;
+  std::optional<Signature> signature;
+  if (plain && static_cast<const Group&>(obj).cacheDrawing) {
+    signature = drawingSignature(obj);
+    cache.emplace();
+    planCached(obj, m, *signature, *cache);
+  }
+  if (plain && (!cache || !cache->fromPicture)) {
+    PixelBox inner = clip;
+    if (obj.clipsChildren()) inner = inner.intersect(pixelsAround(deviceBounds(m, obj.localBounds()), 0));
+    PixelBox box;
+    for (const auto& c : static_cast<const Group&>(obj).children()) box = box.unite(survey(*c, &m, op, inner, depth + 1));
+    surveyed_[&obj] = {box, false, cache};
+    return box;
+  }
+  Bounds ext;
+  PixelBox box;
+  if (deviceExtent(obj, &m, depth, ext)) box = pixelsAround(ext, 2).intersect(clip);
+  // Everything the piece's pixels depend on: its drawing, where and how it is laid on the frame.
+  const Signature sig = signature ? *signature : drawingSignature(obj);
+  std::uint64_t key = sig.hash;
+  for (double v : {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0, op}) key = mixKey(key, v);
+  for (int v : {clip.x0, clip.y0, clip.x1, clip.y1, int(obj.blendMode)}) key = mixKey(key, std::uint64_t(std::int64_t(v)));
+  if (obj.mask) {
+    key = mixKey(key, std::uint64_t(reinterpret_cast<std::uintptr_t>(obj.mask->image.get())));
+    for (double v : {obj.mask->x, obj.mask->y, obj.mask->scaleX, obj.mask->scaleY, obj.mask->rotation}) key = mixKey(key, v);
+  }
+  diff_.add({&obj, obj.weak_from_this(), key, box, sig.timed});
+  surveyed_[&obj] = {box, true, cache};
+  return box;
 }
 
 std::shared_ptr<CairoImage> Renderer::snapshot() const { return frame_ ? CairoImage::copyOf(frame_) : nullptr; }
@@ -204,7 +407,11 @@ bool Renderer::writePng(const std::string& path) const {
 
 void Renderer::drawObject(cairo_t* cr, const DisplayObject& obj, bool withOwnTransform) {
   depth_ = 0;
+  const bool cull = cull_, stage = drawingStage_;
+  cull_ = drawingStage_ = false;
   draw(cr, obj, 1.0, withOwnTransform);
+  cull_ = cull;
+  drawingStage_ = stage;
 }
 
 void Renderer::draw(cairo_t* cr, const DisplayObject& obj, double opacity, bool applyTransform) {
@@ -214,14 +421,23 @@ void Renderer::draw(cairo_t* cr, const DisplayObject& obj, double opacity, bool 
   if (depth_ > kMaxDepth) return;
   const Affine m = obj.localTransform();
   if (applyTransform && std::abs(m.a * m.d - m.b * m.c) < 1e-12) return;  // scaled to nothing
+  // Drawing the stage: what the last survey placed outside the boxes to redraw is left out,
+  // and the inside of a piece is drawn whole (it may go off-screen first).
+  const bool cull = cull_;
+  if (cull) {
+    auto it = surveyed_.find(&obj);
+    if (it != surveyed_.end()) {
+      if (!inRedraw(it->second.box)) return;
+      if (it->second.piece) cull_ = false;
+    }
+  }
   ++depth_;
   cairo_save(cr);
   if (applyTransform) {
     cairo_matrix_t cm = toCairo(m);
     cairo_transform(cr, &cm);
   }
-  const bool filter = obj.effect && (filters::isPixelFilter(obj.effect->name) ||
-                                     obj.effect->name == "filter.linearWipe" || obj.effect->name == "filter.iris");
+  const bool filter = isFilter(obj);
   if (obj.mask && surfaceOf(obj.mask->image.get())) {
     drawMasked(cr, obj, op);
   } else if (filter) {
@@ -239,6 +455,7 @@ void Renderer::draw(cairo_t* cr, const DisplayObject& obj, double opacity, bool 
   }
   cairo_restore(cr);
   --depth_;
+  cull_ = cull;
 }
 
 void Renderer::drawContent(cairo_t* cr, const DisplayObject& obj, double op) {
@@ -526,10 +743,25 @@ PangoLayout* Renderer::layoutFor(const Text& t) {
   e.version = version;
   e.width = width;
   // The layout its measuring made, when it is still at hand; else a new one.
+  e.measured = false;
   e.layout = Fonts::get().takeMeasured(t.text(), t.font(), t.fontSize(), width, t.align);
   if (!e.layout) e.layout = Fonts::get().newLayout(t.text(), t.font(), t.fontSize(), width, t.align);
   ++layoutBuilds_;
   return e.layout;
+}
+
+const Renderer::LayoutEntry& Renderer::measuredLayout(const Text& t) {
+  PangoLayout* layout = layoutFor(t);
+  LayoutEntry& e = layouts_[&t];
+  if (!e.measured) {
+    PangoRectangle ink, logical;
+    pango_layout_get_extents(layout, &ink, &logical);
+    const int i[4] = {ink.x, ink.y, ink.width, ink.height}, l[4] = {logical.x, logical.y, logical.width, logical.height};
+    std::copy(i, i + 4, e.ink);
+    std::copy(l, l + 4, e.logical);
+    e.measured = true;
+  }
+  return e;
 }
 
 void Renderer::sweepLayouts() {
@@ -548,16 +780,15 @@ void Renderer::drawText(cairo_t* cr, const Text& t, double op) {
   if (t.text().empty()) return;
   // Measured first: a text that changed is shaped once, by its measuring, for both.
   const double w = t.width(), h = t.height();
-  PangoLayout* layout = layoutFor(t);
+  const LayoutEntry& entry = measuredLayout(t);
+  PangoLayout* layout = entry.layout;
   const double L = -t.anchorX * w, T = -t.anchorY * h;
-  PangoRectangle logical;
-  pango_layout_get_extents(layout, nullptr, &logical);
   cairo_save(cr);
   cairo_set_operator(cr, operatorOf(t.blendMode));
   cairo_set_source_rgba(cr, t.fill.r, t.fill.g, t.fill.b, clamp01(t.fill.a) * op);
   double x = L;
   // Without a wrap width the lines align among themselves, inside the measured width.
-  if (t.wrapWidth() <= 0) x -= double(logical.x) / PANGO_SCALE;
+  if (t.wrapWidth() <= 0) x -= double(entry.logical[0]) / PANGO_SCALE;
   cairo_move_to(cr, x, T);
   pango_cairo_show_layout(cr, layout);
   cairo_restore(cr);
@@ -602,11 +833,12 @@ void Renderer::drawShape(cairo_t* cr, const Shape& s, double op) {
       cairo_matrix_init_scale(&pm, iw / tw, ih / th);
       cairo_matrix_translate(&pm, -(L + w / 2 - tw / 2 + fp.x * tw), -(T + h / 2 - th / 2 + fp.y * th));
       cairo_pattern_set_matrix(pat, &pm);
-      cairo_push_group(cr);
+      // Painted through the shape as a clip, with its alpha: no picture of its own on the way.
+      cairo_save(cr);
+      cairo_clip_preserve(cr);
       cairo_set_source(cr, pat);
-      cairo_fill_preserve(cr);
-      cairo_pop_group_to_source(cr);
       cairo_paint_with_alpha(cr, op * clamp01(s.fill.a));
+      cairo_restore(cr);
       cairo_pattern_destroy(pat);
     } else if (s.fill.a > 0) {
       cairo_set_source_rgba(cr, s.fill.r, s.fill.g, s.fill.b, clamp01(s.fill.a) * op);
@@ -629,9 +861,7 @@ void Renderer::drawShape(cairo_t* cr, const Shape& s, double op) {
 void Renderer::drawMasked(cairo_t* cr, const DisplayObject& obj, double op) {
   cairo_surface_t* m = masks().get(obj.mask->image);
   cairo_push_group(cr);
-  const bool filter = obj.effect && (filters::isPixelFilter(obj.effect->name) ||
-                                     obj.effect->name == "filter.linearWipe" || obj.effect->name == "filter.iris");
-  if (filter)
+  if (isFilter(obj))
     drawFiltered(cr, obj, op);
   else
     drawContent(cr, obj, op);
@@ -732,13 +962,8 @@ void Renderer::drawPixelFiltered(cairo_t* cr, const DisplayObject& obj, double o
   const Affine dev = fromCairo(ctm);
   const double devScale = std::sqrt(std::abs(ctm.xx * ctm.yy - ctm.xy * ctm.yx));
   const bool blur = fx.name == "filter.blur" || fx.name == "filter.blurGaussian";
-  double sigmaX = 0, sigmaY = 0, pad = 0;
-  if (blur) {
-    sigmaX = filters::sigmaOfBlurSize(param("horizontalBlurSize", 1) * devScale);
-    sigmaY = filters::sigmaOfBlurSize(param("verticalBlurSize", 1) * devScale);
-    pad = std::ceil(3 * std::max(sigmaX, sigmaY)) + 1;
-  }
-  if (fx.name == "filter.wobble") pad = std::abs(param("amplitude", 10)) * devScale;
+  double sigmaX = 0, sigmaY = 0;
+  const double pad = filterReach(fx, devScale, &sigmaX, &sigmaY);
   if (!std::isfinite(pad) || pad > 4096) return;
   Bounds db{1e300, 1e300, -1e300, -1e300};
   for (Point p : {Point{box.xMin, box.yMin}, Point{box.xMax, box.yMin}, Point{box.xMin, box.yMax},
@@ -756,7 +981,9 @@ void Renderer::drawPixelFiltered(cairo_t* cr, const DisplayObject& obj, double o
   int bx = int(std::floor(db.xMin - pad)), by = int(std::floor(db.yMin - pad));
   int ex = int(std::ceil(db.xMax + pad)), ey = int(std::ceil(db.yMax + pad));
   const double area = double(ex - bx) * double(ey - by);
-  const bool keep = !sig.timed && ex - bx <= 8192 && ey - by <= 8192 && area <= 4.0 * pw_ * ph_ + 1e6;
+  const bool fits = ex - bx <= 8192 && ey - by <= 8192 && area <= 4.0 * pw_ * ph_ + 1e6;
+  const bool keep = !sig.timed && fits;
+  if (!keep && fits && fx.name == "filter.wobble" && drawWobbleOfKept(cr, obj, op, {bx, by, ex, ey}, pad)) return;
   if (!keep) {
     cairo_save(cr);
     cairo_identity_matrix(cr);
@@ -835,71 +1062,165 @@ void Renderer::drawPixelFiltered(cairo_t* cr, const DisplayObject& obj, double o
   }
 }
 
-bool Renderer::drawCached(cairo_t* cr, const DisplayObject& obj, double op) {
-  // The group off-screen at device resolution, kept and painted again while its drawing
-  // stays the same; moved, it is painted at the nearest whole device pixel.
+bool Renderer::drawWobbleOfKept(cairo_t* cr, const DisplayObject& obj, double op, const PixelBox& whole,
+                                double pad) {
+  // A wobble over content that holds still: the content is drawn once, whole, and kept; each
+  // frame only the wobble, which moves with time, runs, and only where the clip lets. Content
+  // that changes frame after frame is drawn afresh each time instead, where the clip lets.
+  const Signature still = drawingSignature(obj, false);
+  if (still.timed) return false;
   cairo_matrix_t ctm;
   cairo_get_matrix(cr, &ctm);
-  const Signature sig = drawingSignature(obj);
-  if (sig.timed) return false;
-  std::uint64_t key = sig.hash;
-  for (double v : {ctm.xx, ctm.yx, ctm.xy, ctm.yy}) key = (key ^ std::bit_cast<std::uint64_t>(v == 0 ? 0.0 : v)) * 0x100000001B3ull + (key >> 31);
-  // A group that changes frame after frame is drawn directly (its picture would be made
-  // anew every time); once it holds still for a frame it is kept again.
-  const FilterCache::Entry* last = filterCache_->peek(obj);
-  const int changes = !last ? 0 : last->key == key ? 0 : last->changes + 1;
-  if (last && last->key == key && last->surface) {
-    const auto* kept = filterCache_->find(obj, key, drawn_);
-    cairo_save(cr);
-    cairo_identity_matrix(cr);
-    cairo_set_source_surface(cr, kept->surface, kept->x + double(std::lround(ctm.x0 - kept->tx)),
-                             kept->y + double(std::lround(ctm.y0 - kept->ty)));
-    cairo_set_operator(cr, operatorOf(obj.blendMode));
-    cairo_paint_with_alpha(cr, op);
+  auto fraction = [](double v) { return double(std::lround((v - std::floor(v)) * 16) % 16); };
+  std::uint64_t key = mixKey(still.hash, std::uint64_t(0x57AB1E));
+  for (double v : {ctm.xx, ctm.yx, ctm.xy, ctm.yy, fraction(ctm.x0), fraction(ctm.y0), pad}) key = mixKey(key, v);
+  const FilterCache::Entry* kept = filterCache_->find(obj, key, drawn_);
+  FilterCache::Entry e;
+  if (!kept) {
+    const FilterCache::Entry* last = filterCache_->peek(obj);
+    e.changes = last && last->key != key ? last->changes + 1 : 0;
+    e.owner = obj.shared_from_this();
+    e.key = key;
+    e.usedAt = drawn_;
+    if (e.changes >= 2) {
+      filterCache_->store(obj, e);  // the key only, to see when it holds still
+      return false;
+    }
+    cairo_surface_t* pic = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, whole.x1 - whole.x0, whole.y1 - whole.y0);
+    cairo_t* pc = cairo_create(pic);
+    cairo_translate(pc, -whole.x0, -whole.y0);
+    cairo_transform(pc, &ctm);
+    drawContent(pc, obj, 1.0);
+    cairo_destroy(pc);
+    cairo_surface_flush(pic);
+    e.tx = ctm.x0;
+    e.ty = ctm.y0;
+    e.x = whole.x0;
+    e.y = whole.y0;
+    e.surface = pic;
+    filterCache_->store(obj, e);
+    kept = filterCache_->find(obj, key, drawn_);
+    if (!kept) return false;
+  }
+  // Where the kept content stands now (moved by whole pixels since), and the part to show.
+  const int ix = kept->x + int(std::lround(ctm.x0 - kept->tx)), iy = kept->y + int(std::lround(ctm.y0 - kept->ty));
+  const int iw = cairo_image_surface_get_width(kept->surface), ih = cairo_image_surface_get_height(kept->surface);
+  cairo_save(cr);
+  cairo_identity_matrix(cr);
+  double c0x, c0y, c1x, c1y;
+  cairo_clip_extents(cr, &c0x, &c0y, &c1x, &c1y);
+  const PixelBox part = PixelBox{ix, iy, ix + iw, iy + ih}.intersect(
+      {int(std::floor(c0x)), int(std::floor(c0y)), int(std::ceil(c1x)), int(std::ceil(c1y))});
+  if (part.empty()) {
     cairo_restore(cr);
     return true;
   }
-  FilterCache::Entry e;
-  e.owner = obj.shared_from_this();
-  e.key = key;
-  e.usedAt = drawn_;
-  e.changes = changes;
-  e.tx = ctm.x0;
-  e.ty = ctm.y0;
-  const bool volatileGroup = changes >= 2 || (last && !last->surface && last->key != key);
-  const Bounds box = obj.localBounds();
-  const Affine dev = fromCairo(ctm);
-  Bounds db{1e300, 1e300, -1e300, -1e300};
-  for (Point p : {Point{box.xMin, box.yMin}, Point{box.xMax, box.yMin}, Point{box.xMin, box.yMax},
-                  Point{box.xMax, box.yMax}}) {
-    const Point q = dev.apply(p);
-    db = {std::min(db.xMin, q.x), std::min(db.yMin, q.y), std::max(db.xMax, q.x), std::max(db.yMax, q.y)};
+  const int w = part.x1 - part.x0, h = part.y1 - part.y0;
+  if (!scratch_ || cairo_image_surface_get_width(scratch_) < w || cairo_image_surface_get_height(scratch_) < h) {
+    const int sw = std::max(w, scratch_ ? cairo_image_surface_get_width(scratch_) : 0);
+    const int sh = std::max(h, scratch_ ? cairo_image_surface_get_height(scratch_) : 0);
+    if (scratch_) cairo_surface_destroy(scratch_);
+    scratch_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, sw, sh);
   }
+  const Affine toPicture = Affine{1, 0, 0, 1, double(-ix), double(-iy)} * fromCairo(ctm);
+  if (const auto toLocal = toPicture.inverse()) {
+    const Effect& fx = *obj.effect;
+    const double devScale = std::sqrt(std::abs(ctm.xx * ctm.yy - ctm.xy * ctm.yx));
+    filters::wobble(kept->surface, part.x0 - ix, part.y0 - iy, scratch_, w, h, *toLocal, obj.localBounds(),
+                    paramOf(fx, "amplitude", 10) * devScale, effectTime());
+    ++filterRuns_;
+    cairo_set_source_surface(cr, scratch_, part.x0, part.y0);
+    cairo_rectangle(cr, part.x0, part.y0, w, h);
+    cairo_clip(cr);
+    cairo_set_operator(cr, operatorOf(obj.blendMode));
+    cairo_paint_with_alpha(cr, op);
+  }
+  cairo_restore(cr);
+  return true;
+}
+
+bool Renderer::planCached(const DisplayObject& obj, const cairo_matrix_t& m, const Signature& sig, CachePlan& plan) {
+  // A group that changes frame after frame is drawn directly (its picture would be made
+  // anew every time); once it holds still for a frame it is kept again. A group that moves
+  // with time, or one too large to keep, is always drawn directly.
+  plan = {};
+  if (sig.timed) return false;
+  std::uint64_t key = sig.hash;
+  for (double v : {m.xx, m.yx, m.xy, m.yy}) key = (key ^ std::bit_cast<std::uint64_t>(v == 0 ? 0.0 : v)) * 0x100000001B3ull + (key >> 31);
+  plan.key = key;
+  const FilterCache::Entry* last = filterCache_->peek(obj);
+  plan.changes = !last ? 0 : last->key == key ? 0 : last->changes + 1;
+  if (last && last->key == key && last->surface) return plan.fromPicture = true;
+  const Bounds db = deviceBounds(m, obj.localBounds());
   // One pixel around for the anti-aliased edges.
-  const int bx = int(std::floor(db.xMin)) - 1, by = int(std::floor(db.yMin)) - 1;
-  const int ex = int(std::ceil(db.xMax)) + 1, ey = int(std::ceil(db.yMax)) + 1;
+  plan.box = {int(std::floor(db.xMin)) - 1, int(std::floor(db.yMin)) - 1, int(std::ceil(db.xMax)) + 1,
+              int(std::ceil(db.yMax)) + 1};
   const bool fits = db.xMax > db.xMin && db.yMax > db.yMin && std::abs(db.xMin) < 1e6 && std::abs(db.yMin) < 1e6 &&
-                    ex - bx <= 8192 && ey - by <= 8192 && double(ex - bx) * double(ey - by) <= 4.0 * pw_ * ph_;
+                    plan.box.x1 - plan.box.x0 <= 8192 && plan.box.y1 - plan.box.y0 <= 8192 &&
+                    double(plan.box.area()) <= 4.0 * pw_ * ph_;
+  const bool volatileGroup = plan.changes >= 2 || (last && !last->surface && last->key != key);
   if (volatileGroup || !fits) {
-    filterCache_->store(obj, e);  // the key only, to see when it holds still
+    FilterCache::Entry e;  // the key only, to see when it holds still
+    e.owner = obj.shared_from_this();
+    e.key = key;
+    e.usedAt = drawn_;
+    e.changes = plan.changes;
+    filterCache_->store(obj, e);
     return false;
   }
-  cairo_surface_t* pic = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, ex - bx, ey - by);
+  return plan.fromPicture = true;
+}
+
+bool Renderer::drawCached(cairo_t* cr, const DisplayObject& obj, double op) {
+  // The group off-screen at device resolution, kept and painted again while its drawing
+  // stays the same; moved, it is painted at the nearest whole device pixel. Drawing the
+  // stage, the survey has planned it; elsewhere (captures, inside other pictures) it is
+  // planned here.
+  cairo_matrix_t ctm;
+  cairo_get_matrix(cr, &ctm);
+  CachePlan plan;
+  const auto planned = drawingStage_ ? surveyed_.find(&obj) : surveyed_.end();
+  if (planned != surveyed_.end() && planned->second.cache)
+    plan = *planned->second.cache;
+  else
+    planCached(obj, ctm, drawingSignature(obj), plan);
+  if (!plan.fromPicture) return false;
+  auto paint = [&](cairo_surface_t* pic, double x, double y) {
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_source_surface(cr, pic, x, y);
+    cairo_set_operator(cr, operatorOf(obj.blendMode));
+    cairo_paint_with_alpha(cr, op);
+    cairo_restore(cr);
+  };
+  if (const auto* kept = filterCache_->find(obj, plan.key, drawn_)) {
+    paint(kept->surface, kept->x + double(std::lround(ctm.x0 - kept->tx)), kept->y + double(std::lround(ctm.y0 - kept->ty)));
+    return true;
+  }
+  if (plan.box.empty()) {
+    // Planned from the picture it had, which has gone since: planned anew.
+    planCached(obj, ctm, drawingSignature(obj), plan);
+    if (!plan.fromPicture || plan.box.empty()) return false;
+  }
+  const PixelBox& b = plan.box;
+  cairo_surface_t* pic = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, b.x1 - b.x0, b.y1 - b.y0);
   cairo_t* pc = cairo_create(pic);
-  cairo_translate(pc, -bx, -by);
+  cairo_translate(pc, -b.x0, -b.y0);
   cairo_transform(pc, &ctm);
   drawContent(pc, obj, 1.0);
   cairo_destroy(pc);
   cairo_surface_flush(pic);
   ++cachedGroupDraws_;
-  cairo_save(cr);
-  cairo_identity_matrix(cr);
-  cairo_set_source_surface(cr, pic, bx, by);
-  cairo_set_operator(cr, operatorOf(obj.blendMode));
-  cairo_paint_with_alpha(cr, op);
-  cairo_restore(cr);
-  e.x = bx;
-  e.y = by;
+  paint(pic, b.x0, b.y0);
+  FilterCache::Entry e;
+  e.owner = obj.shared_from_this();
+  e.key = plan.key;
+  e.usedAt = drawn_;
+  e.changes = plan.changes;
+  e.tx = ctm.x0;
+  e.ty = ctm.y0;
+  e.x = b.x0;
+  e.y = b.y0;
   e.surface = pic;
   filterCache_->store(obj, e);
   return true;

@@ -8,13 +8,17 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/display/display.hpp"
+#include "platform/render/dirty_regions.hpp"
 
 typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;
+typedef struct _cairo_matrix cairo_matrix_t;
 typedef struct _PangoLayout PangoLayout;
 
 namespace platform {
@@ -48,10 +52,14 @@ class DrawContext {
   double opacity_;
 };
 class FilterCache;
+struct Signature;
 
 struct RendererOptions {
   double pixelScale = 1;
   Rgba clearColor{0, 0, 0, 1};  // what shows where nothing is drawn
+  // Each frame redraws only the boxes of what changed since the last one (the whole frame
+  // when most of it changed, nothing when nothing did); false redraws everything each time.
+  bool dirtyRegions = true;
 };
 
 class Renderer {
@@ -61,14 +69,20 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // Draws the whole stage into the frame image.
+  // Brings the frame image up to date with the stage: the first frame and one after
+  // redrawAll() are drawn whole, later ones only where something changed.
   void render();
+  // The next render() draws the whole frame (after the image was written to from outside).
+  void redrawAll() { fullNext_ = true; }
+  // Device pixel boxes the last render() drew: the whole frame, a few boxes, or none.
+  const std::vector<PixelBox>& lastRedrawn() const { return redraw_; }
   // The frame image: ARGB32, premultiplied, pixelWidth() x pixelHeight(); nullptr until the
   // first render().
   cairo_surface_t* frame() const { return frame_; }
   int pixelWidth() const { return pw_; }
   int pixelHeight() const { return ph_; }
   double pixelScale() const { return options_.pixelScale; }
+  // render() calls so far, whether or not they had anything to draw.
   std::uint64_t framesDrawn() const { return drawn_; }
   // A copy of the frame image (nullptr before the first render).
   std::shared_ptr<CairoImage> snapshot() const;
@@ -100,7 +114,28 @@ class Renderer {
     std::uint64_t version = 0;
     double width = -1;
     PangoLayout* layout = nullptr;
+    bool measured = false;  // ink and logical hold the layout's extents (Pango units)
+    int ink[4] = {0, 0, 0, 0}, logical[4] = {0, 0, 0, 0};
   };
+  // What the last survey found of an object: the device pixels its drawing may touch (its
+  // subtree's for a group), and whether it is drawn as one piece.
+  // How a cached group is drawn this frame.
+  struct CachePlan {
+    std::uint64_t key = 0;
+    bool fromPicture = false;  // else drawn directly
+    int changes = 0;
+    PixelBox box;  // of a picture to make (empty when the one kept stands)
+  };
+  struct Surveyed {
+    PixelBox box;
+    bool piece = false;
+    std::optional<CachePlan> cache;
+  };
+  // Lists the pieces of this frame (dirty regions) and the boxes of everything drawn.
+  PixelBox survey(const DisplayObject& obj, const cairo_matrix_t* parent, double opacity, const PixelBox& clip,
+                  int depth);
+  bool deviceExtent(const DisplayObject& obj, const cairo_matrix_t* m, int depth, Bounds& out);
+  bool inRedraw(const PixelBox& box) const;
   void draw(cairo_t* cr, const DisplayObject& obj, double opacity, bool applyTransform);
   void drawContent(cairo_t* cr, const DisplayObject& obj, double opacity);
   void drawImage(cairo_t* cr, const DisplayObject& obj, const ImageData* data, const ImageSheet* sheet, int frame,
@@ -111,15 +146,22 @@ class Renderer {
   void drawMasked(cairo_t* cr, const DisplayObject& obj, double opacity);
   void drawFiltered(cairo_t* cr, const DisplayObject& obj, double opacity);
   void drawPixelFiltered(cairo_t* cr, const DisplayObject& obj, double opacity);
+  // False when the content is to be drawn afresh this time. whole: the content's pixels.
+  bool drawWobbleOfKept(cairo_t* cr, const DisplayObject& obj, double opacity, const PixelBox& whole, double pad);
   // False when the group is to be drawn directly this time.
   bool drawCached(cairo_t* cr, const DisplayObject& obj, double opacity);
+  // Decides whether the cached group is painted from a picture (true) or drawn directly.
+  bool planCached(const DisplayObject& obj, const cairo_matrix_t& m, const Signature& sig, CachePlan& plan);
   PangoLayout* layoutFor(const Text& t);
+  // The layout's ink and logical rectangles (x, y, width, height in Pango units), kept with it.
+  const LayoutEntry& measuredLayout(const Text& t);
   void sweepLayouts();
 
   Stage& stage_;
   RendererOptions options_;
   int pw_ = 0, ph_ = 0;
   cairo_surface_t* frame_ = nullptr;
+  cairo_surface_t* scratch_ = nullptr;  // the wobble's output, reused frame after frame
   std::uint64_t drawn_ = 0;
   std::unordered_map<const DisplayObject*, LayoutEntry> layouts_;
   std::uint64_t layoutBuilds_ = 0;
@@ -127,6 +169,13 @@ class Renderer {
   std::uint64_t filterRuns_ = 0;
   std::uint64_t cachedGroupDraws_ = 0;
   int depth_ = 0;
+  // Dirty regions.
+  FrameDiff diff_;
+  std::unordered_map<const DisplayObject*, Surveyed> surveyed_;
+  std::vector<PixelBox> redraw_;
+  bool fullNext_ = true;
+  bool drawingStage_ = false;  // render() is drawing the stage (the survey's plans hold)
+  bool cull_ = false;          // and leaves out what lies outside the boxes to redraw
 };
 
 // Puts a renderer on the runtime: the file image provider and the Pango text metrics on the

@@ -127,8 +127,15 @@ void DesktopWindow::inject(Injected what, double wx, double wy) {
 
 void DesktopWindow::upload(render::Renderer& r) {
   if (!tex_ || !r.frame()) return;
+  // Only the boxes the frame redrew; a frame that drew nothing leaves the window as it is.
+  if (r.lastRedrawn().empty()) return;
   cairo_surface_t* s = r.frame();
-  SDL_UpdateTexture(tex_, nullptr, cairo_image_surface_get_data(s), cairo_image_surface_get_stride(s));
+  const int stride = cairo_image_surface_get_stride(s);
+  const unsigned char* data = cairo_image_surface_get_data(s);
+  for (const render::PixelBox& b : r.lastRedrawn()) {
+    const SDL_Rect rect{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0};
+    SDL_UpdateTexture(tex_, &rect, data + std::size_t(b.y0) * stride + std::size_t(b.x0) * 4, stride);
+  }
   present();
 }
 

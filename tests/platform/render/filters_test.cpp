@@ -122,6 +122,68 @@ TEST_F(FilteredRender, AWobbleFollowsItsObjectWhateverTheClipCuts) {
   EXPECT_LT(differ, 20);
 }
 
+TEST_F(FilteredRender, AnUnturnedWobbleMatchesATurnedOneOfTheSameShape) {
+  // Unturned pictures take the fast way (weights per row and column, fixed point); one
+  // turned by a millionth of a degree takes the general one. Both must show the same picture.
+  make(400, 200);
+  auto plain = display::newImage(layer(), arrowPicture(), 160, 120);
+  plain->x = 100;
+  plain->y = 100;
+  plain->setEffect("filter.wobble").params["amplitude"] = 8;
+  auto turned = display::newImage(layer(), arrowPicture(), 160, 120);
+  turned->x = 300;
+  turned->y = 100;
+  turned->rotation = 1e-6;
+  turned->setEffect("filter.wobble").params["amplitude"] = 8;
+  for (int t : {0, 350, 1210}) {
+    rt->advance(t);
+    auto f = draw();
+    long differ = 0;
+    for (int y = 20; y < 180; ++y)
+      for (int x = 5; x < 195; ++x) {
+        const auto a = f->pixel(x, y), b = f->pixel(x + 200, y);
+        differ += std::abs(a.r - b.r) > 3 || std::abs(a.g - b.g) > 3 || std::abs(a.b - b.b) > 3 || std::abs(a.a - b.a) > 3;
+      }
+    EXPECT_LT(differ, 40) << "at " << t;
+  }
+}
+
+TEST_F(FilteredRender, AWobbleOverKeptContentMatchesOneOverContentDrawnAfresh) {
+  // Two groups showing the same picture under the same wobble; the right one's content
+  // changes every frame (a hidden child moves), so it is drawn afresh each time, while the
+  // left one's is drawn once and kept. Both scroll by whole units, then by a fraction.
+  make(400, 200);
+  auto group = [&](double x) {
+    auto g = display::newGroup(layer());
+    g->x = x;
+    g->y = 100;
+    display::newImage(g, arrowPicture(), 160, 120);
+    g->setEffect("filter.wobble").params["amplitude"] = 6;
+    return g;
+  };
+  auto kept = group(100), fresh = group(300);
+  auto hidden = display::newRect(fresh, 0, 0, 4, 4);
+  hidden->isVisible = false;
+  const std::function<void()> steps[] = {[] {}, [&] { kept->y -= 12, fresh->y -= 12; },
+                                         [&] { kept->y += 30, fresh->y += 30; },
+                                         [&] { kept->x += 0.5, fresh->x += 0.5; }};
+  for (auto& step : steps) {
+    step();
+    for (int t = 0; t < 3; ++t) {
+      rt->advance(170);
+      hidden->x += 1;
+      auto f = draw();
+      long differ = 0;
+      for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 200; ++x) {
+          const auto a = f->pixel(x, y), b = f->pixel(x + 200, y);
+          differ += std::abs(a.r - b.r) > 2 || std::abs(a.g - b.g) > 2 || std::abs(a.b - b.b) > 2;
+        }
+      EXPECT_EQ(differ, 0) << "step " << (&step - steps) << ", frame " << t;
+    }
+  }
+}
+
 TEST_F(FilteredRender, AFilterRunsOnlyWhenItsObjectOrItsParametersChange) {
   auto g = display::newGroup(layer());
   g->x = g->y = 100;
@@ -157,15 +219,17 @@ TEST_F(FilteredRender, AFilterRunsOnlyWhenItsObjectOrItsParametersChange) {
     EXPECT_EQ(renderer->filterRuns(), ++runs);
   }
   EXPECT_EQ(renderer->cachedFilterPictures(), 1u);
-  // A wobble moves with time: drawn anew each time, never kept.
+  // A wobble moves with time: it runs on every frame (over its still content, kept).
   auto waves = display::newImage(layer(), arrowPicture(), 40, 30);
   waves->x = waves->y = 30;
   waves->setEffect("filter.wobble");
   draw();
   draw();
   EXPECT_EQ(renderer->filterRuns(), runs + 2);
+  EXPECT_EQ(renderer->cachedFilterPictures(), 2u);
   // A removed object's picture goes.
   g->removeSelf();
+  waves->removeSelf();
   for (int i = 0; i < 31; ++i) draw();
   EXPECT_EQ(renderer->cachedFilterPictures(), 0u);
 }
