@@ -1,12 +1,14 @@
 // The world map at 800 x 1422: a frame of the map scrolling (the list moved, the rows it
-// reaches drawn, the screen redrawn) beside raw Cairo drawing the same primitives, and the
-// frames of a map left alone (none should redraw).
+// reaches drawn, the screen redrawn) beside raw Cairo drawing the same primitives; a frame of
+// the map left alone while its water wobbles and drifts and its sea buttons bob; and the
+// frames of a map whose motions are at rest (none should redraw).
 //
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DPV_BENCHMARKS=ON -DPV_TESTS=OFF
 //   ninja -C build-bench assets bench_map && build-bench/bench/bench_map
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -44,7 +46,10 @@ std::unique_ptr<Game> mapShown() {
   auto g = std::make_unique<Game>();
   g->rt = Runtime::create({.contentWidth = 800, .contentHeight = 1422});
   Game* raw = g.get();
-  g->renderer = render::install(*g->rt, {1, {0, 0, 0, 1}}, [raw](render::Renderer&) { ++raw->frames; });
+  // Frames that drew anything (an unchanged frame draws nothing).
+  g->renderer = render::install(*g->rt, {1, {0, 0, 0, 1}}, [raw](render::Renderer& r) {
+    if (!r.lastRedrawn().empty()) ++raw->frames;
+  });
   app_settings::set(app_settings::maxSolvedLevelKey, 59);
   scene_map::registerScene();
   g->rt->scenes().go(scene_map::kName);
@@ -86,9 +91,27 @@ void BM_MapRawCairoSamePrimitives(benchmark::State& state) {
 }
 BENCHMARK(BM_MapRawCairoSamePrimitives)->Unit(benchmark::kMillisecond);
 
-// The map left alone for ten seconds: how many frames were redrawn.
-void BM_MapIdleRedraws(benchmark::State& state) {
+// The map left alone: its water wobbling and drifting, its sea buttons bobbing.
+void BM_MapIdleFrameWithMotions(benchmark::State& state) {
   auto g = mapShown();
+  for (auto _ : state) g->rt->advance(16);
+}
+BENCHMARK(BM_MapIdleFrameWithMotions)->Unit(benchmark::kMillisecond);
+
+// Every motion of the map at rest (no wobble, no drift, no bobbing, no waving flags, no
+// animated sprites), then ten seconds left alone: how many frames drew anything.
+void BM_MapAtRestRedraws(benchmark::State& state) {
+  auto g = mapShown();
+  std::function<void(DisplayObject&)> still = [&](DisplayObject& o) {
+    if (o.effect && o.effect->name == "filter.wobble") o.effect->params["amplitude"] = 0;
+    if (o.effect && o.effect->name == "myWobble") o.clearEffect();  // the flags' cloth
+    if (o.kind() == Kind::Sprite) static_cast<Sprite&>(o).pause();  // birds, boats, ...
+    if (o.isGroup())
+      for (auto& c : static_cast<Group&>(o).children()) still(*c);
+  };
+  still(*g->rt->stage().root());
+  g->rt->tweens().cancelAll();
+  g->rt->advance(100);
   std::uint64_t redrawn = 0;
   for (auto _ : state) {
     const auto before = g->frames;
@@ -97,7 +120,7 @@ void BM_MapIdleRedraws(benchmark::State& state) {
   }
   state.counters["redraws_per_10s"] = double(redrawn);
 }
-BENCHMARK(BM_MapIdleRedraws)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_MapAtRestRedraws)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -299,25 +299,27 @@ void bulge(cairo_surface_t* s, const Affine& toLocal, const Bounds& box, double 
 }
 
 void wobble(cairo_surface_t* s, const Affine& toLocal, const Bounds& box, double amplitude, double t) {
-  cairo_surface_flush(s);
   const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
-  cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-  cairo_t* c = cairo_create(copy);
-  cairo_set_operator(c, CAIRO_OPERATOR_SOURCE);
-  cairo_set_source_surface(c, s, 0, 0);
-  cairo_paint(c);
-  cairo_destroy(c);
-  wobble(copy, 0, 0, s, w, h, toLocal, box, amplitude, t);
-  cairo_surface_destroy(copy);
+  wobble(s, w, h, 0, 0, s, w, h, toLocal, box, amplitude, t);
 }
 
-void wobble(cairo_surface_t* from, int fromX, int fromY, cairo_surface_t* to, int w, int h, const Affine& toLocal,
-            const Bounds& box, double amplitude, double t) {
-  const Pixels in = pixelsOf(from);
+void wobble(cairo_surface_t* from, int fromW, int fromH, int fromX, int fromY, cairo_surface_t* to, int w, int h,
+            const Affine& toLocal, const Bounds& box, double amplitude, double t) {
+  Pixels in = pixelsOf(from);
+  in.w = std::clamp(fromW, 0, in.w);
+  in.h = std::clamp(fromH, 0, in.h);
   Pixels out = pixelsOf(to);
   w = std::clamp(w, 0, out.w);
   h = std::clamp(h, 0, out.h);
+  // In place, the ways that read pixels already written read a copy.
+  std::vector<std::uint32_t> copy;
+  auto readCopy = [&] {
+    if (from != to) return;
+    copy.assign(in.data, in.data + size_t(in.h) * in.stride);
+    in.data = copy.data();
+  };
   auto copyOver = [&] {
+    readCopy();
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) {
         const int sx = x + fromX, sy = y + fromY;
@@ -344,6 +346,7 @@ void wobble(cairo_surface_t* from, int fromX, int fromY, cairo_surface_t* to, in
     const double slope = std::abs(half) * twoPi * 2 / std::max(1e-9, box.height() / std::abs(toLocal.d));
     if (slope * reach > 1.0 / 16) {
       // Steep waves: each pixel blends its four neighbours at its own row's shift.
+      readCopy();
       auto get = [&](int xx, int yy) { return xx < 0 || yy < 0 || xx >= in.w || yy >= in.h ? 0u : in.at(xx, yy); };
       for (int y = 0; y < h; ++y) {
         const Step r = rowStep(y + fromY);
@@ -371,8 +374,10 @@ void wobble(cairo_surface_t* from, int fromX, int fromY, cairo_surface_t* to, in
     // then columns up and down. Taking each row's shift before the columns' moves a sample by
     // the slope times the column shift: under a sixteenth of a pixel here.
     // The rows the columns reach, shifted sideways: row r is the picture's row r - reach + fromY.
+    // (all read before any is written, so in place needs no copy).
     const int n = h + 2 * reach + 1;
-    std::vector<std::uint32_t> rows(size_t(w) * n);
+    static thread_local std::vector<std::uint32_t> rows;
+    if (rows.size() < size_t(w) * n) rows.resize(size_t(w) * n);
     for (int r = 0; r < n; ++r) {
       std::uint32_t* row = &rows[size_t(r) * w];
       const int sy = r - reach + fromY;
@@ -391,6 +396,7 @@ void wobble(cairo_surface_t* from, int fromX, int fromY, cairo_surface_t* to, in
       }
     }
   } else {
+    readCopy();
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) {
         const Point l = toLocal.apply({x + fromX + 0.5, y + fromY + 0.5});

@@ -26,11 +26,11 @@ void bulge(cairo_surface_t* s, const Affine& toLocal, const Bounds& box, double 
 // Waves the picture sideways and up and down by up to amplitude / 2 pixels, two waves over the
 // box each way, moving with time t (s).
 void wobble(cairo_surface_t* s, const Affine& toLocal, const Bounds& box, double amplitude, double t);
-// The same from a kept picture into another: the w x h pixels at the corner of `to` show the
-// wobbled `from` whose pixel (x + fromX, y + fromY) lies under their pixel (x, y); toLocal
-// maps pixel centres of `from`.
-void wobble(cairo_surface_t* from, int fromX, int fromY, cairo_surface_t* to, int w, int h, const Affine& toLocal,
-            const Bounds& box, double amplitude, double t);
+// The same from one picture into another: the w x h pixels at the corner of `to` show the
+// wobbled picture of the fromW x fromH pixels at the corner of `from`, whose pixel
+// (x + fromX, y + fromY) lies under their pixel (x, y); toLocal maps pixel centres of `from`.
+void wobble(cairo_surface_t* from, int fromW, int fromH, int fromX, int fromY, cairo_surface_t* to, int w, int h,
+            const Affine& toLocal, const Bounds& box, double amplitude, double t);
 
 // True for the filter names the renderer draws off-screen.
 bool isPixelFilter(const std::string& name);

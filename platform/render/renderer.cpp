@@ -232,6 +232,7 @@ Renderer::~Renderer() {
     if (e.layout) g_object_unref(e.layout);
   if (frame_) cairo_surface_destroy(frame_);
   if (scratch_) cairo_surface_destroy(scratch_);
+  if (offscreen_) cairo_surface_destroy(offscreen_);
 }
 
 double Renderer::effectTime() const {
@@ -1024,6 +1025,36 @@ void Renderer::drawPixelFiltered(cairo_t* cr, const DisplayObject& obj, double o
     }
   }
 
+  const Affine toDev = Affine{1, 0, 0, 1, double(-bx), double(-by)} * dev;
+  const auto toLocal = toDev.inverse();
+  if (!keep && fx.name == "filter.wobble") {
+    // Drawn afresh and not kept: into pictures used again frame after frame.
+    const int w = ex - bx, h = ey - by;
+    cairo_surface_t* content = reusable(offscreen_, w, h);
+    cairo_t* oc = cairo_create(content);
+    cairo_rectangle(oc, 0, 0, w, h);
+    cairo_clip(oc);
+    cairo_set_operator(oc, CAIRO_OPERATOR_CLEAR);
+    cairo_paint(oc);
+    cairo_set_operator(oc, CAIRO_OPERATOR_OVER);
+    cairo_translate(oc, -bx, -by);
+    cairo_transform(oc, &ctm);
+    drawContent(oc, obj, 1.0);
+    cairo_destroy(oc);
+    ++filterRuns_;
+    if (!toLocal) return;
+    cairo_surface_t* waved = reusable(scratch_, w, h);
+    filters::wobble(content, w, h, 0, 0, waved, w, h, *toLocal, box, param("amplitude", 10) * devScale, effectTime());
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_source_surface(cr, waved, bx, by);
+    cairo_rectangle(cr, bx, by, w, h);
+    cairo_clip(cr);
+    cairo_set_operator(cr, blend);
+    cairo_paint_with_alpha(cr, op);
+    cairo_restore(cr);
+    return;
+  }
   cairo_surface_t* off = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, ex - bx, ey - by);
   cairo_t* oc = cairo_create(off);
   cairo_translate(oc, -bx, -by);
@@ -1032,8 +1063,6 @@ void Renderer::drawPixelFiltered(cairo_t* cr, const DisplayObject& obj, double o
   cairo_destroy(oc);
   cairo_surface_flush(off);
   ++filterRuns_;
-  const Affine toDev = Affine{1, 0, 0, 1, double(-bx), double(-by)} * dev;
-  const auto toLocal = toDev.inverse();
   if (blur) {
     filters::gaussianBlur(off, sigmaX, sigmaY);
   } else if (fx.name == "filter.desaturate") {
@@ -1060,6 +1089,16 @@ void Renderer::drawPixelFiltered(cairo_t* cr, const DisplayObject& obj, double o
   } else {
     cairo_surface_destroy(off);
   }
+}
+
+cairo_surface_t* Renderer::reusable(cairo_surface_t*& s, int w, int h) {
+  if (!s || cairo_image_surface_get_width(s) < w || cairo_image_surface_get_height(s) < h) {
+    const int sw = std::max(w, s ? cairo_image_surface_get_width(s) : 0);
+    const int sh = std::max(h, s ? cairo_image_surface_get_height(s) : 0);
+    if (s) cairo_surface_destroy(s);
+    s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, sw, sh);
+  }
+  return s;
 }
 
 bool Renderer::drawWobbleOfKept(cairo_t* cr, const DisplayObject& obj, double op, const PixelBox& whole,
@@ -1116,17 +1155,12 @@ bool Renderer::drawWobbleOfKept(cairo_t* cr, const DisplayObject& obj, double op
     return true;
   }
   const int w = part.x1 - part.x0, h = part.y1 - part.y0;
-  if (!scratch_ || cairo_image_surface_get_width(scratch_) < w || cairo_image_surface_get_height(scratch_) < h) {
-    const int sw = std::max(w, scratch_ ? cairo_image_surface_get_width(scratch_) : 0);
-    const int sh = std::max(h, scratch_ ? cairo_image_surface_get_height(scratch_) : 0);
-    if (scratch_) cairo_surface_destroy(scratch_);
-    scratch_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, sw, sh);
-  }
+  reusable(scratch_, w, h);
   const Affine toPicture = Affine{1, 0, 0, 1, double(-ix), double(-iy)} * fromCairo(ctm);
   if (const auto toLocal = toPicture.inverse()) {
     const Effect& fx = *obj.effect;
     const double devScale = std::sqrt(std::abs(ctm.xx * ctm.yy - ctm.xy * ctm.yx));
-    filters::wobble(kept->surface, part.x0 - ix, part.y0 - iy, scratch_, w, h, *toLocal, obj.localBounds(),
+    filters::wobble(kept->surface, iw, ih, part.x0 - ix, part.y0 - iy, scratch_, w, h, *toLocal, obj.localBounds(),
                     paramOf(fx, "amplitude", 10) * devScale, effectTime());
     ++filterRuns_;
     cairo_set_source_surface(cr, scratch_, part.x0, part.y0);

@@ -147,6 +147,8 @@ class Renderer {
   void drawFiltered(cairo_t* cr, const DisplayObject& obj, double opacity);
   void drawPixelFiltered(cairo_t* cr, const DisplayObject& obj, double opacity);
   // False when the content is to be drawn afresh this time. whole: the content's pixels.
+  // s, made or grown to at least w x h pixels.
+  static cairo_surface_t* reusable(cairo_surface_t*& s, int w, int h);
   bool drawWobbleOfKept(cairo_t* cr, const DisplayObject& obj, double opacity, const PixelBox& whole, double pad);
   // False when the group is to be drawn directly this time.
   bool drawCached(cairo_t* cr, const DisplayObject& obj, double opacity);
@@ -161,7 +163,9 @@ class Renderer {
   RendererOptions options_;
   int pw_ = 0, ph_ = 0;
   cairo_surface_t* frame_ = nullptr;
-  cairo_surface_t* scratch_ = nullptr;  // the wobble's output, reused frame after frame
+  // Pictures used again frame after frame: the wobble's output, and content drawn for it.
+  cairo_surface_t* scratch_ = nullptr;
+  cairo_surface_t* offscreen_ = nullptr;
   std::uint64_t drawn_ = 0;
   std::unordered_map<const DisplayObject*, LayoutEntry> layouts_;
   std::uint64_t layoutBuilds_ = 0;
