@@ -8,6 +8,10 @@
 #include <numbers>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace platform::render::filters {
 namespace {
 
@@ -221,8 +225,64 @@ void shiftRow(const std::uint32_t* in, int n, std::uint32_t* out, int w, int off
   const auto wt = std::uint32_t(s.weight);
   for (int x = 0; x < lo; ++x) out[x] = blend(at(x + o), at(x + o + 1), wt);
   const std::uint32_t* src = in + o;
-  for (int x = lo; x < hi; ++x) out[x] = blend(src[x], src[x + 1], wt);
-  for (int x = hi; x < w; ++x) out[x] = blend(at(x + o), at(x + o + 1), wt);
+  int x = lo;
+#if defined(__SSE2__)
+  // Four pixels at a time, the channels as 16-bit numbers (255 * 256 still fits).
+  const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
+  const __m128i wb = _mm_set1_epi16(short(wt)), wa = _mm_set1_epi16(short(256 - wt));
+  for (; x + 4 <= hi; x += 4) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x + 1));
+    auto mix = [&](__m128i p, __m128i q) {
+      return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(p, wa), _mm_mullo_epi16(q, wb)), half), 8);
+    };
+    const __m128i lo16 = mix(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero));
+    const __m128i hi16 = mix(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(lo16, hi16));
+  }
+#endif
+  for (; x < hi; ++x) out[x] = blend(src[x], src[x + 1], wt);
+  for (x = std::max(hi, lo); x < w; ++x) out[x] = blend(at(x + o), at(x + o + 1), wt);
+}
+
+// out[x] = rows(x, y + shift of column x) between two rows, for one output row y: `base` is
+// rows' row y + reach, `w` their width.
+void shiftColumnsOfRow(const std::uint32_t* base, int w, const std::vector<Step>& columns,
+                       const std::vector<std::uint16_t>& weights, std::uint32_t* out) {
+  int x = 0;
+#if defined(__SSE2__)
+  // Four columns at a time where they share their whole shift (most do: the wave is gentle).
+  const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128), full = _mm_set1_epi16(256);
+  for (; x + 4 <= w; x += 4) {
+    const int whole = columns[size_t(x)].whole;
+    if (columns[size_t(x) + 3].whole != whole || columns[size_t(x) + 1].whole != whole ||
+        columns[size_t(x) + 2].whole != whole) {
+      for (int k = x; k < x + 4; ++k) {
+        const Step c = columns[size_t(k)];
+        const std::uint32_t* r = base + std::ptrdiff_t(c.whole) * w + k;
+        out[k] = blend(r[0], r[w], std::uint32_t(c.weight));
+      }
+      continue;
+    }
+    const std::uint32_t* r = base + std::ptrdiff_t(whole) * w + x;
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r + w));
+    const __m128i wlo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&weights[size_t(x) * 4]));
+    const __m128i whi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&weights[size_t(x) * 4 + 8]));
+    auto mix = [&](__m128i p, __m128i q, __m128i wq) {
+      const __m128i wp = _mm_sub_epi16(full, wq);
+      return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(p, wp), _mm_mullo_epi16(q, wq)), half), 8);
+    };
+    const __m128i lo16 = mix(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), wlo);
+    const __m128i hi16 = mix(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), whi);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(lo16, hi16));
+  }
+#endif
+  for (; x < w; ++x) {
+    const Step c = columns[size_t(x)];
+    const std::uint32_t* r = base + std::ptrdiff_t(c.whole) * w + x;
+    out[x] = blend(r[0], r[w], std::uint32_t(c.weight));
+  }
 }
 
 }  // namespace
@@ -344,7 +404,7 @@ void wobble(cairo_surface_t* from, int fromW, int fromH, int fromX, int fromY, c
     auto rowStep = [&](int sy) { return stepOf(across((toLocal.apply({0, sy + 0.5}).y - box.yMin) / box.height())); };
     // The rows' wave changes by this much from one pixel row to the next (most steeply).
     const double slope = std::abs(half) * twoPi * 2 / std::max(1e-9, box.height() / std::abs(toLocal.d));
-    if (slope * reach > 1.0 / 16) {
+    if (slope * reach > 1.0 / 8) {
       // Steep waves: each pixel blends its four neighbours at its own row's shift.
       readCopy();
       auto get = [&](int xx, int yy) { return xx < 0 || yy < 0 || xx >= in.w || yy >= in.h ? 0u : in.at(xx, yy); };
@@ -372,7 +432,7 @@ void wobble(cairo_surface_t* from, int fromW, int fromH, int fromX, int fromY, c
     }
     // Gentle waves (the sea, drawn every frame over large areas): two passes, rows sideways
     // then columns up and down. Taking each row's shift before the columns' moves a sample by
-    // the slope times the column shift: under a sixteenth of a pixel here.
+    // the slope times the column shift: under an eighth of a pixel here.
     // The rows the columns reach, shifted sideways: row r is the picture's row r - reach + fromY.
     // (all read before any is written, so in place needs no copy).
     const int n = h + 2 * reach + 1;
@@ -387,14 +447,11 @@ void wobble(cairo_surface_t* from, int fromW, int fromH, int fromX, int fromY, c
       }
       shiftRow(&in.data[size_t(sy) * in.stride], in.w, row, w, fromX, rowStep(sy));
     }
-    for (int y = 0; y < h; ++y) {
-      std::uint32_t* o = &out.at(0, y);
-      for (int x = 0; x < w; ++x) {
-        const Step c = columns[size_t(x)];
-        const std::size_t r = std::size_t(y + reach + c.whole) * w + x;
-        o[x] = blend(rows[r], rows[r + w], std::uint32_t(c.weight));
-      }
-    }
+    // Each column's weight for its four channels, for the blends four columns at a time.
+    std::vector<std::uint16_t> weights(size_t(w) * 4);
+    for (int x = 0; x < w; ++x)
+      std::fill_n(&weights[size_t(x) * 4], 4, std::uint16_t(columns[size_t(x)].weight));
+    for (int y = 0; y < h; ++y) shiftColumnsOfRow(&rows[size_t(y + reach) * w], w, columns, weights, &out.at(0, y));
   } else {
     readCopy();
     for (int y = 0; y < h; ++y)

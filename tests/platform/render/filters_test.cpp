@@ -123,28 +123,37 @@ TEST_F(FilteredRender, AWobbleFollowsItsObjectWhateverTheClipCuts) {
 }
 
 TEST_F(FilteredRender, AnUnturnedWobbleMatchesATurnedOneOfTheSameShape) {
-  // Unturned pictures take the fast way (weights per row and column, fixed point); one
-  // turned by a millionth of a degree takes the general one. Both must show the same picture.
-  make(400, 200);
-  auto plain = display::newImage(layer(), arrowPicture(), 160, 120);
-  plain->x = 100;
-  plain->y = 100;
-  plain->setEffect("filter.wobble").params["amplitude"] = 8;
-  auto turned = display::newImage(layer(), arrowPicture(), 160, 120);
-  turned->x = 300;
-  turned->y = 100;
-  turned->rotation = 1e-6;
-  turned->setEffect("filter.wobble").params["amplitude"] = 8;
-  for (int t : {0, 350, 1210}) {
-    rt->advance(t);
-    auto f = draw();
-    long differ = 0;
-    for (int y = 20; y < 180; ++y)
-      for (int x = 5; x < 195; ++x) {
-        const auto a = f->pixel(x, y), b = f->pixel(x + 200, y);
-        differ += std::abs(a.r - b.r) > 3 || std::abs(a.g - b.g) > 3 || std::abs(a.b - b.b) > 3 || std::abs(a.a - b.a) > 3;
-      }
-    EXPECT_LT(differ, 40) << "at " << t;
+  // Unturned pictures take the fast ways (weights per row and column, fixed point: per pixel
+  // for steep waves, in two passes for gentle ones like the sea's); one turned by a millionth
+  // of a degree takes the general one. Both must show the same picture.
+  // The two passes may move a sample by up to an eighth of a pixel: a hard edge by that much.
+  const struct {
+    double w, h, amplitude;
+    int levels;
+  } cases[] = {{160, 120, 8, 3}, {160, 800, 3, 40}};
+  for (const auto& c : cases) {
+    make(400, c.h + 80);
+    auto plain = display::newImage(layer(), arrowPicture(), c.w, c.h);
+    plain->x = 100;
+    plain->y = c.h / 2 + 40;
+    plain->setEffect("filter.wobble").params["amplitude"] = c.amplitude;
+    auto turned = display::newImage(layer(), arrowPicture(), c.w, c.h);
+    turned->x = 300;
+    turned->y = plain->y;
+    turned->rotation = 1e-6;
+    turned->setEffect("filter.wobble").params["amplitude"] = c.amplitude;
+    for (int t : {0, 350, 1210}) {
+      rt->advance(t);
+      auto f = draw();
+      long differ = 0;
+      for (int y = 20; y < c.h + 60; ++y)
+        for (int x = 5; x < 195; ++x) {
+          const auto a = f->pixel(x, y), b = f->pixel(x + 200, y);
+          const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)});
+          differ += d > c.levels;
+        }
+      EXPECT_LT(differ, 40) << c.h << " high, at " << t;
+    }
   }
 }
 
