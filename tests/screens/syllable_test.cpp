@@ -302,13 +302,14 @@ TEST_F(SyllableTest, ACatalogueLevelWithAHiddenWordMapMarksItsLetters) {
   // A bought syllable marks only its own letters on the picture.
   const auto word = s->syll->getUnfoundWord()->first;
   const auto cells = *s->syll->getWordCells(word);
+  const int before = marks();  // the picture area's own pictures share the group
   EXPECT_TRUE(s->exposeNext());
   rt->advance(3000);
   const int first = int(stringUtils::strLen(s->syll->syllables[std::size_t(cells[0] - 1)]));
-  EXPECT_EQ(marks(), first);
+  EXPECT_EQ(marks() - before, first);
   EXPECT_TRUE(s->exposeNext());  // completes a two-syllable word: its letters marked again in full
   rt->advance(4000);
-  EXPECT_GT(marks(), first + 1);
+  EXPECT_GT(marks() - before, first + 1);
 
   // The last word: 1500 ms before the popup, and the correct sound from the screen.
   for (int k = 0; k < 40 && !s->finishedShown(); ++k) {
