@@ -368,7 +368,7 @@ PixelBox Renderer::survey(const DisplayObject& obj, const cairo_matrix_t* parent
   std::optional<Signature> signature;
   if (plain && static_cast<const Group&>(obj).cacheDrawing) {
     signature = drawingSignature(obj);
-    cache.emplace();
+    cache = CachePlan{};
     planCached(obj, m, *signature, *cache);
   }
   if (plain && (!cache || !cache->fromPicture)) {
