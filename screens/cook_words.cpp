@@ -17,6 +17,8 @@
 #include "platform/core/test_resets.hpp"
 #include "platform/core/tween.hpp"
 #include "platform/display/stage.hpp"
+#include "platform/render/capture.hpp"
+#include "platform/render/image_provider.hpp"
 #include "platform/services/random.hpp"
 
 using platform::Ms;
@@ -36,8 +38,6 @@ void paint(const Ref<platform::DisplayObject>& o, std::string_view hex, double a
   if (auto c = colors::toRGB(hex)) o->setFillColor(c->r, c->g, c->b, alpha);
 }
 
-constexpr std::string_view golden = "#f2a900";
-
 GameMessage::MoveOptions after(Ms delay) {
   GameMessage::MoveOptions m;
   m.delay = delay;
@@ -45,41 +45,6 @@ GameMessage::MoveOptions after(Ms delay) {
 }
 
 }  // namespace
-
-// --- Clue cell -----------------------------------------------------------------------------------
-
-Ref<CookCell> CookCell::create(double w, double h, double fontSize) {
-  auto c = std::make_shared<CookCell>();
-  c->w_ = w;
-  c->h_ = h;
-  FillTile::Options t;
-  t.parent = c;
-  t.width = w;
-  t.height = h;
-  c->base = FillTile::create(t);
-  platform::display::TextOptions to;
-  to.parent = c;
-  to.font = app_consts::tileFont;
-  to.fontSize = fontSize * std::min(1.0, w / 110);
-  to.align = platform::TextAlign::Center;
-  c->text = platform::display::newText(to);
-  paint(c->text, golden);
-  return c;
-}
-
-void CookCell::showLetter(const std::string& l, bool bounce) {
-  letter = l;
-  text->setText(l);
-  // The grid names a tile by its letter: "tile:<row>,<col>:<letter>" once filled.
-  if (auto at = name.rfind(':'); name.rfind("tile:", 0) == 0 && std::count(name.begin(), name.end(), ':') == 2)
-    name = name.substr(0, at + 1) + l;
-  else if (name.rfind("tile:", 0) == 0)
-    name += ":" + l;
-  if (bounce) {
-    xScale = yScale = 0.8;
-    platform::tweenTo(shared_from_this(), {prop::xScale(1), prop::yScale(1)}, 250).ease(easing::outBack);
-  }
-}
 
 // --- Construction --------------------------------------------------------------------------------
 
@@ -134,6 +99,7 @@ void CookWords::buildBackdrop() {
   bg->name = "backdrop:" + key;
   island = bg->island;
   overlay = bg->overlay;
+  freezeIsland();
   if (island) {
     const double s = island->xScale;
     island->alpha = 0;
@@ -145,6 +111,27 @@ void CookWords::buildBackdrop() {
   paint(darkLayer, colors::headerBg);
   darkLayer->alpha = 0;
   platform::tweenTo(darkLayer, {prop::alpha(0.08)}, 1000).delay(2000);
+}
+
+void CookWords::freezeIsland() {
+  if (!island || !island->effect || !island->parent()) return;
+  auto pixels = platform::render::renderObject(*island);
+  if (!pixels) return;  // nothing draws here: the island keeps its own blur
+  auto parent = std::static_pointer_cast<platform::Group>(island->parent()->shared_from_this());
+  auto picture = platform::display::newImage(parent, pixels, island->width(), island->height());
+  if (!picture) return;
+  parent->insert(parent->indexOf(island.get()), picture);
+  picture->name = "blurredIsland";
+  picture->anchorX = island->anchorX;
+  picture->anchorY = island->anchorY;
+  picture->x = island->x;
+  picture->y = island->y;
+  picture->xScale = island->xScale;
+  picture->yScale = island->yScale;
+  picture->rotation = island->rotation;
+  island->removeSelf();
+  island = picture;
+  bg->island = picture;
 }
 
 void CookWords::buildGrid(const PuzzleScreenOptions& o, double bandTop, double bandBottom) {
@@ -168,7 +155,11 @@ void CookWords::buildGrid(const PuzzleScreenOptions& o, double bandTop, double b
   for (int r = 1; r <= cross->rows; ++r) {
     for (int c = 1; c <= cross->cols; ++c) {
       if (!cross->isAvailable({r, c})) continue;
-      auto tile = CookCell::create(cw, ch, 58);
+      CrosswordTile::Options t;
+      t.width = cw;
+      t.height = ch;
+      t.fsize = 58;
+      auto tile = CrosswordTile::create(t);
       tile->userData = platform::Json::object();
       tile->addTapListener([this](const platform::TapEvent&) {
         cellTapped();
@@ -183,11 +174,16 @@ void CookWords::buildGrid(const PuzzleScreenOptions& o, double bandTop, double b
   so.puzzle = cross;
   so.board = sceneController;
   so.graceSeconds = 3;
+  so.addStarHideDelay = 1500;
+  so.showStarsHideDelay = 3000;
   so.tileOf = [this](int index) -> Ref<platform::Group> { return cellAt(cross->indexToCell(index)); };
   so.place = [this](int index, const Ref<StarBadge>& badge) {
     if (auto tile = cellAt(cross->indexToCell(index))) {
+      tile->toFront();
       badge->xScale = badge->yScale = 0.8;
       badge->y = 0.5 * tile->height() - 0.585 * badge->fieldHeight();
+      tile->timerGroup = badge;
+      tile->orgY = badge->y;
     }
   };
   stars = std::make_unique<CellStars>(std::move(so));
@@ -196,10 +192,10 @@ void CookWords::buildGrid(const PuzzleScreenOptions& o, double bandTop, double b
 
 void CookWords::fillBoard() {
   for (const auto& [index, obj] : grid->cells) {
-    auto tile = std::dynamic_pointer_cast<CookCell>(obj);
+    auto tile = std::dynamic_pointer_cast<CrosswordTile>(obj);
     if (!tile) continue;
     if (auto v = cross->getCellValue(cross->indexToCell(index))) {
-      tile->showLetter(*v, true);
+      tile->setLetter(*v, true);
     } else {
       tile->alpha = 1;
     }
@@ -224,7 +220,7 @@ Ref<platform::DisplayObject> CookWords::getTileAt(const Cell& c) const {
   return grid ? grid->getTileAt({c.row, c.col}) : nullptr;
 }
 
-Ref<CookCell> CookWords::cellAt(const Cell& c) const { return std::dynamic_pointer_cast<CookCell>(getTileAt(c)); }
+Ref<CrosswordTile> CookWords::cellAt(const Cell& c) const { return std::dynamic_pointer_cast<CrosswordTile>(getTileAt(c)); }
 
 void CookWords::showIntroAnim() {
   grid->isVisible = true;
@@ -292,14 +288,14 @@ void CookWords::clearPuzzle() {
 
 // --- Words ---------------------------------------------------------------------------------------
 
-std::vector<Ref<CookCell>> CookWords::tilesOf(const CrossClue& clue) const {
-  std::vector<Ref<CookCell>> out;
+std::vector<Ref<CrosswordTile>> CookWords::tilesOf(const CrossClue& clue) const {
+  std::vector<Ref<CrosswordTile>> out;
   for (const auto& c : clue.getPositions())
     if (auto t = cellAt(c)) out.push_back(t);
   return out;
 }
 
-void CookWords::popCells(const std::vector<Ref<CookCell>>& tiles, const std::vector<std::string>& word, Ms start) {
+void CookWords::popCells(const std::vector<Ref<CrosswordTile>>& tiles, const std::vector<std::string>& word, Ms start) {
   for (std::size_t k = 0; k < tiles.size() && k < word.size(); ++k) {
     auto tile = tiles[k];
     const Ms at = start + std::max<Ms>(0, Ms(100 * (double(k) + 1 - 0.5)));
@@ -311,8 +307,7 @@ void CookWords::popCells(const std::vector<Ref<CookCell>>& tiles, const std::vec
           platform::tweenTo(t->shared_from_this(), {prop::xScale(1), prop::yScale(1)}, 100).delay(100);
         });
     // The letter shows as the pop starts.
-    platform::after(*tile, at, [t = tile.get(), letter] { t->showLetter(letter, false); });
-    if (at == 0) tile->showLetter(letter, false);
+    platform::after(*tile, at, [t = tile.get(), letter] { t->setLetter(letter, true, true); });
   }
 }
 
@@ -344,7 +339,7 @@ CookieWheel::WordResult CookWords::onWordBuilt(const std::string& word) {
   return r;
 }
 
-void CookWords::onFullAnswer(bool correct, const std::vector<Ref<CookCell>>& tiles) {
+void CookWords::onFullAnswer(bool correct, const std::vector<Ref<CrosswordTile>>& tiles) {
   std::vector<Point> coins;
   for (const auto& t : tiles)
     if (t->userData.is_object() && t->userData.value("hasCoin", false)) coins.push_back(t->localToContent(0, 0));

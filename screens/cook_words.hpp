@@ -24,23 +24,7 @@
 #include "puzzle/model/cross_puzzle.hpp"
 #include "screens/cell_stars.hpp"
 #include "screens/cookie_wheel.hpp"
-
-// A clue cell: an empty tile that shows its letter golden once the cell is solved.
-class CookCell : public platform::Group {
- public:
-  static platform::Ref<CookCell> create(double w, double h, double fontSize);
-  void showLetter(const std::string& letter, bool bounce);
-  bool isEmpty() const { return letter.empty(); }
-  double width() const override { return w_; }
-  double height() const override { return h_; }
-
-  std::string letter;
-  platform::Ref<FillTile> base;
-  platform::Ref<platform::Text> text;
-
- private:
-  double w_ = 0, h_ = 0;
-};
+#include "screens/crossword_tile.hpp"
 
 class CookWords : public PuzzleScreen {
  public:
@@ -65,7 +49,7 @@ class CookWords : public PuzzleScreen {
 
   // The wheel's word handler.
   CookieWheel::WordResult onWordBuilt(const std::string& word);
-  void onFullAnswer(bool correct, const std::vector<platform::Ref<CookCell>>& tiles);
+  void onFullAnswer(bool correct, const std::vector<platform::Ref<CrosswordTile>>& tiles);
   void onPuzzleFinished();
   void fillBoard();
   void showIsland(Ms delay);
@@ -100,10 +84,13 @@ class CookWords : public PuzzleScreen {
 
  private:
   void buildBackdrop();
+  // The island's blur drawn once into a picture that takes the island's place, so that its
+  // zooms scale a picture instead of blurring afresh on every frame.
+  void freezeIsland();
   void buildGrid(const PuzzleScreenOptions& o, double bandTop, double bandBottom);
-  void popCells(const std::vector<platform::Ref<CookCell>>& tiles, const std::vector<std::string>& word, Ms start);
-  std::vector<platform::Ref<CookCell>> tilesOf(const CrossClue& clue) const;
+  void popCells(const std::vector<platform::Ref<CrosswordTile>>& tiles, const std::vector<std::string>& word, Ms start);
+  std::vector<platform::Ref<CrosswordTile>> tilesOf(const CrossClue& clue) const;
   void fall(Ms delay);
   void cellTapped();
-  platform::Ref<CookCell> cellAt(const Cell& c) const;
+  platform::Ref<CrosswordTile> cellAt(const Cell& c) const;
 };

@@ -49,6 +49,24 @@ bool noSpecialSolved() {
   return !v.is_array() && !v.is_object() ? true : v.empty();
 }
 
+// The letter drawn inside its tile: its ink at most `inkShare` of the tile's visible face
+// either way (the font's tall letters and deep tails would reach past the face at the table's
+// sizes) and centred on the face, `offset` above or below.
+constexpr double inkShare = 0.75;
+
+void fitLetter(platform::Text& text, double tile, double offset) {
+  auto& metrics = rt().stage().textMetrics();
+  auto ink = metrics.ink(text.text(), text.font(), text.fontSize());
+  if (!(ink.width > 0) || !(ink.height > 0)) return;
+  const double s = std::min({1.0, inkShare * tile / ink.width, inkShare * tile / ink.height});
+  if (s < 1) {
+    text.setFontSize(text.fontSize() * s);
+    ink = metrics.ink(text.text(), text.font(), text.fontSize());
+  }
+  text.x = text.measuredWidth() / 2 - (ink.x + ink.width / 2);
+  text.y = offset + text.measuredHeight() / 2 - (ink.y + ink.height / 2);
+}
+
 // Marks on a chosen letter.
 constexpr std::string_view markBlue = "blue";
 constexpr std::string_view markGreen = "green1";
@@ -170,6 +188,9 @@ void CookieWheel::build(Options& o) {
     t.textOffset = -3;
     t.parent = self;
     l->tile = letterTile::create(t);
+    if (l->tile->letterText)
+      fitLetter(*l->tile->letterText, l->tile->myRoundedRect ? l->tile->myRoundedRect->getTileWidth() : size,
+                t.textOffset);
     l->tile->name = "wheel:" + std::to_string(k) + ":" + l->letter;
     const Point at = placeOf(k);
     l->cp = {0.8 * at.x, 0.8 * at.y};
@@ -177,6 +198,7 @@ void CookieWheel::build(Options& o) {
     l->tile->y = at.y;
     l->tile->isVisible = false;
     auto hit = platform::display::newRect(l->tile, 0, 0, 0.75 * size, 0.75 * size);
+    hit->name = "letter:" + l->letter;  // scripts trace words by letter, whatever the deal
     hit->alpha = 0.01;
     hit->isHitTestable = true;
     hit->addTouchListener([this, weak = std::weak_ptr<Letter>(l)](const platform::TouchEvent& e) {
@@ -381,6 +403,7 @@ void CookieWheel::showValidWord(const std::string&, bool alreadyFound) {
     dictText = GameMessage::create(m);
     dictText->x = contentWidth() / 2;
     dictText->y = -160;
+    keepClear(dictText, m.width, m.height);
     dictText->hide(after(3500));
   }
   wordArea->toFront();
@@ -406,6 +429,7 @@ void CookieWheel::showValidWord(const std::string&, bool alreadyFound) {
   setColor(colors::lightGreen);
   const double targetX = dictGroup->x + 80;
   platform::tweenTo(wordArea, {prop::x(targetX)}, 400).ease(easing::outCubic).then([this, alreadyFound] {
+    platform::tweenTo(capsule, {prop::alpha(0)}, 50);
     platform::tweenTo(wordArea, {prop::xScale(0.5), prop::yScale(0.5), prop::alpha(0)}, 250).delay(100);
     if (!alreadyFound) {
       platform::tweenTo(dictImage, {prop::xScale(1.07), prop::yScale(1.07)}, 200).delay(50);
@@ -481,8 +505,36 @@ Ref<GameMessage> CookieWheel::message(const std::string& text, double w, double 
   msg->name = "wheelMessage";
   msg->x = 0;
   msg->y = -2 * circleR;
+  keepClear(msg, w, h);
   if (leave > 0) msg->hide(after(leave));
   return msg;
+}
+
+void CookieWheel::keepClear(const Ref<GameMessage>& bubble, double w, double h) {
+  std::erase_if(bubbles_, [](const Bubble& b) {
+    auto m = b.message.lock();
+    return !m || m->isRemoved() || m->hiding;
+  });
+  // Sizes are the frames' own: a bubble popping in is still small on screen.
+  auto box = [](const GameMessage& m, double bw, double bh) {
+    const Point c = m.localToContent(0, 0);
+    return platform::Bounds{c.x - bw / 2, c.y - bh / 2, c.x + bw / 2, c.y + bh / 2};
+  };
+  constexpr double gap = 8;
+  for (bool moved = true; moved;) {
+    moved = false;
+    const auto mine = box(*bubble, w, h);
+    for (const auto& b : bubbles_) {
+      const auto other = b.message.lock();
+      const auto theirs = box(*other, b.w, b.h);
+      if (mine.xMax <= theirs.xMin || theirs.xMax <= mine.xMin || mine.yMax <= theirs.yMin || theirs.yMax <= mine.yMin)
+        continue;
+      bubble->y -= mine.yMax - theirs.yMin + gap;
+      moved = true;
+      break;
+    }
+  }
+  bubbles_.push_back({bubble, w, h});
 }
 
 void CookieWheel::showHelpForWord(const std::string& word, Ms delay) {

@@ -148,9 +148,17 @@ class CookieWheel : public platform::Group {
   void tipCheck();
   bool tipDue(int shown, int limit, Ms spacing) const;
   platform::Ref<GameMessage> message(const std::string& text, double w, double h, double size, Ms leave);
+  // Moves a new bubble of w x h up until it lies clear of the wheel's other bubbles still
+  // showing (they all stand about the same place above the wheel), and keeps it in that list.
+  void keepClear(const platform::Ref<GameMessage>& bubble, double w, double h);
   Point toLocal(double x, double y) const;
   Point placeOf(int k) const;  // tile place k (1..n) on the ring
 
+  struct Bubble {
+    platform::WeakRef<GameMessage> message;
+    double w = 0, h = 0;
+  };
+  std::vector<Bubble> bubbles_;
   std::string word_;
   int wordGen_ = 0;
   int handGen_ = 0;  // a new demonstration or a stop leaves the older one's steps behind

@@ -12,6 +12,11 @@ struct TextSize {
   double width = 0, height = 0;
 };
 
+// Where a line's glyphs put ink, from the top left corner of its measured box.
+struct InkBox {
+  double x = 0, y = 0, width = 0, height = 0;
+};
+
 class TextMetrics {
  public:
   virtual ~TextMetrics() = default;
@@ -22,6 +27,11 @@ class TextMetrics {
   virtual TextSize measureAligned(std::string_view text, const std::string& font, double fontSize, double wrapWidth,
                                   TextAlign) {
     return measure(text, font, fontSize, wrapWidth);
+  }
+  // The ink of a one-line text; a back end that does not shape takes the measured box for it.
+  virtual InkBox ink(std::string_view text, const std::string& font, double fontSize) {
+    const TextSize s = measure(text, font, fontSize, 0);
+    return {0, 0, s.width, s.height};
   }
 };
 

@@ -313,6 +313,15 @@ TextSize PangoTextMetrics::measureAligned(std::string_view text, const std::stri
   return s;
 }
 
+InkBox PangoTextMetrics::ink(std::string_view text, const std::string& font, double fontSize) {
+  PangoLayout* layout = Fonts::get().newLayout(text, font, fontSize, 0, TextAlign::Left);
+  PangoRectangle ink, logical;
+  pango_layout_get_extents(layout, &ink, &logical);
+  g_object_unref(layout);
+  const double P = PANGO_SCALE;
+  return {(ink.x - logical.x) / P, (ink.y - logical.y) / P, ink.width / P, ink.height / P};
+}
+
 void registerFont(const std::string& name, const std::string& description) {
   Fonts::get().registerFont(name, description);
 }

@@ -102,6 +102,7 @@ class PangoTextMetrics : public TextMetrics {
   TextSize measure(std::string_view text, const std::string& font, double fontSize, double wrapWidth) override;
   TextSize measureAligned(std::string_view text, const std::string& font, double fontSize, double wrapWidth,
                           TextAlign align) override;
+  InkBox ink(std::string_view text, const std::string& font, double fontSize) override;
 };
 
 // Shorthand for Fonts::get().registerFont.

@@ -283,6 +283,27 @@ TEST_F(Game, TheFirstHiddenWordsLevelLightsItsWordsInThePicture) {
     EXPECT_TRUE(fs::exists(fs::path(out) / (std::string(shot) + ".png"))) << shot;
 }
 
+TEST_F(Game, TheFirstLetterMixIsExplainedAndPlayedToItsEndOnTheWheel) {
+  const std::string out = (dir / "shots").string();
+  // Level 6 explains the wheel and has the hand trace its first answer; the player then spells
+  // that answer, a bonus word, a word of nothing and the other two answers.
+  auto r = runGame({"--headless", "--open-level", "6", "--out", out, "--script",
+                    file("level6.txt",
+                         "wait 4000\nshot mix6-explain\n"
+                         "wait-until-text أدخل كلمة بحر 12000\nwait 1200\nshot mix6-hand\n"
+                         "drag-names letter:ب letter:ح letter:ر 900\nwait 150\nshot mix6-accepted\nwait 500\n"
+                         "shot mix6-answer\n"
+                         "drag-names letter:ح letter:ب letter:ر 900\nwait 700\nshot mix6-bonus\nwait 3000\n"
+                         "drag-names letter:ر letter:ح letter:ب 900\nwait 100\nshot mix6-rejected\nwait 1000\n"
+                         "drag-names letter:ح letter:ر letter:ب 900\nwait 1500\n"
+                         "drag-names letter:ر letter:ب letter:ح 900\nwait 600\nshot mix6-fall\n"
+                         "wait-until-text أنهيت المرحلة 6000\nwait 700\nshot mix6-solved\n")},
+                   env());
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  for (const char* shot : {"mix6-explain", "mix6-hand", "mix6-answer", "mix6-bonus", "mix6-rejected", "mix6-solved"})
+    EXPECT_TRUE(fs::exists(fs::path(out) / (std::string(shot) + ".png"))) << shot;
+}
+
 TEST_F(Game, OnARealDisplayTheWindowOpensAndATerminationEndsTheGameCleanly) {
   testing_support::VirtualDisplay x;
   if (!x.start()) GTEST_SKIP() << "no virtual display: " << x.why();

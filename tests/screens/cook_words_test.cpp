@@ -103,8 +103,8 @@ class CookWordsTest : public boardtest::BoardTest {
     }));
   }
   static std::string cellLetter(CookWords* s, Cell c) {
-    auto t = std::dynamic_pointer_cast<CookCell>(s->getTileAt(c));
-    return t ? t->letter : "?";
+    auto t = std::dynamic_pointer_cast<CrosswordTile>(s->getTileAt(c));
+    return t ? t->getText() : "?";
   }
 };
 
@@ -120,10 +120,12 @@ TEST_F(CookWordsTest, ACatalogueLevelIsPlayedToItsEndOnTheWheel) {
   ASSERT_TRUE(s->wheel);
   EXPECT_EQ(s->wheel->numOfLetters, int(stringUtils::strToArr(s->cross->letters).size()));
   EXPECT_EQ(s->bg->name, "backdrop:" + game_map::levelToIsland(level));
-  // The level's island, blurred, under the frosted layer.
+  // The level's island, blurred, under the frosted layer: blurred once into a picture, so its
+  // zooms draw no blur afresh.
   ASSERT_TRUE(s->island && s->overlay);
-  ASSERT_TRUE(s->island->effect);
-  EXPECT_EQ(s->island->effect->name, "filter.blurGaussian");
+  EXPECT_EQ(s->island->name, "blurredIsland");
+  EXPECT_FALSE(s->island->effect);
+  const auto blurs = renderer->filterRuns();
   const double islandScale = s->island->xScale;
   EXPECT_NEAR(s->overlay->alpha, CookWords::overlayAlpha, 1e-9);
   const auto clues = s->cross->clues;
@@ -152,6 +154,38 @@ TEST_F(CookWordsTest, ACatalogueLevelIsPlayedToItsEndOnTheWheel) {
   // The island comes into focus: it zooms in and the frosted layer goes.
   EXPECT_NEAR(s->island->xScale, 1.1 * islandScale, 1e-6);
   EXPECT_NEAR(s->overlay->alpha, 0, 1e-9);
+  EXPECT_EQ(renderer->filterRuns(), blurs);
+}
+
+TEST_F(CookWordsTest, TheIslandIsBlurredOnceWhileItSettles) {
+  open({{"puzzleIndex", 7}, {"puzzData", mixLevel()}}, 50);
+  auto* s = current();
+  ASSERT_TRUE(s && s->island);
+  const auto blurs = renderer->filterRuns();
+  const double settled = s->island->xScale / 1.1;
+  rt->advance(3000);  // fades in, then settles from 110 % over 700 ms, a frame at a time
+  EXPECT_NEAR(s->island->xScale, settled, 1e-6);
+  EXPECT_EQ(renderer->filterRuns(), blurs);
+}
+
+TEST_F(CookWordsTest, WheelLettersStayInsideTheirTiles) {
+  // Tall letters, deep tails and dots, at every size of the size table.
+  for (const std::string letters : {"يلك", "يلكع", "يلكعج", "يلكعجظ", "يلكعجظطغ"}) {
+    auto* s = openRecord(mixLevel("cw-fit-" + std::to_string(letters.size()), letters));
+    ASSERT_TRUE(s && s->wheel);
+    auto& metrics = rt->stage().textMetrics();
+    for (const auto& l : s->wheel->letterTiles) {
+      const auto& t = *l->tile->letterText;
+      const auto ink = metrics.ink(t.text(), t.font(), t.fontSize());
+      const double half = l->tile->myRoundedRect->getTileWidth() / 2;  // the tile's visible face
+      const double left = t.x - t.measuredWidth() / 2 + ink.x, top = t.y - t.measuredHeight() / 2 + ink.y;
+      EXPECT_GT(ink.height, 0.4 * half) << l->letter;  // still a letter one can read
+      EXPECT_GE(left, -half) << l->letter << " in " << letters;
+      EXPECT_LE(left + ink.width, half) << l->letter << " in " << letters;
+      EXPECT_GE(top, -half) << l->letter << " in " << letters;
+      EXPECT_LE(top + ink.height, half) << l->letter << " in " << letters;
+    }
+  }
 }
 
 TEST_F(CookWordsTest, TheFourVerdictsOfAWord) {
@@ -201,6 +235,33 @@ TEST_F(CookWordsTest, ABonusWordPaysOneCoinTheFirstTimeOnly) {
   spell(s, "حبر");
   EXPECT_EQ(coins, 1);
   EXPECT_FALSE(w.glow->isVisible);  // none for a word found before
+}
+
+TEST_F(CookWordsTest, TheDictionaryMessageShowsOnTheFirstThreeBonusWordsClearOfTheOtherBubbles) {
+  auto* s = openRecord(mixLevel());
+  ASSERT_TRUE(s && s->wheel);
+  auto& w = *s->wheel;
+  // The first answer after a demonstration praises the player above the wheel; a bonus word
+  // right after it puts its message where it does not cover the praise.
+  w.showHelpForWord("بحر", 0);
+  spell(s, "بحر");
+  platform::Ref<GameMessage> praise;
+  for (const auto& c : w.children())
+    if (c->name == "wheelMessage" && !c->isRemoved()) praise = std::dynamic_pointer_cast<GameMessage>(c);
+  ASSERT_TRUE(praise);
+  spell(s, "حبر");
+  ASSERT_TRUE(w.dictText);
+  rt->advance(500);  // both have popped in
+  const auto a = praise->darkFrame->contentBounds(), b = w.dictText->darkFrame->contentBounds();
+  EXPECT_TRUE(a.yMax <= b.yMin || b.yMax <= a.yMin) << a.yMin << ".." << a.yMax << " / " << b.yMin << ".." << b.yMax;
+  // Found or not, three bonus words show it, and no more.
+  for (int k = 0; k < 3; ++k) {
+    rt->advance(4000);
+    const auto before = w.dictText;
+    spell(s, "حبر");
+    EXPECT_EQ(w.dictText != before, k < 2) << k;
+  }
+  EXPECT_EQ(app_settings::get(app_settings::dictValidExp).get<int>(), 3);
 }
 
 TEST_F(CookWordsTest, TheHandDemonstratesAWordLetterByLetterAndStopsOnTheFirstAnswer) {
