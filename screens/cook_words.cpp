@@ -424,7 +424,8 @@ void CookWords::explainGame(int step) {
   }
   explainMessage->name = "cookMessage";
   explainMessage->x = content().width / 2;
-  explainMessage->y = keyboardY - 2 * (wheel ? wheel->circleR : 176);
+  // The first stands where the wheel will come, clear of the grid; the second above the wheel.
+  explainMessage->y = step == 1 ? keyboardY : keyboardY - 2 * (wheel ? wheel->circleR : 176);
 }
 
 void CookWords::cellTapped() {

@@ -352,6 +352,8 @@ void CookieWheel::submit() {
   if (r.clue) {
     if (helpMessage) {
       helpMessage->hide();
+      // Leaving: the praise takes its place.
+      std::erase_if(bubbles_, [this](const Bubble& b) { return b.message.lock() == helpMessage; });
       helpMessage = nullptr;
       message("أحسنت !\n الآن أدخل كلمات لها معنى بأي ترتيب تشاء", 400, 200, 44, 3500);
       stopHand();

@@ -249,6 +249,7 @@ TEST_F(CookWordsTest, TheDictionaryMessageShowsOnTheFirstThreeBonusWordsClearOfT
   for (const auto& c : w.children())
     if (c->name == "wheelMessage" && !c->isRemoved()) praise = std::dynamic_pointer_cast<GameMessage>(c);
   ASSERT_TRUE(praise);
+  EXPECT_NEAR(praise->y, -2 * w.circleR, 1e-9);  // where the leaving request stood
   spell(s, "حبر");
   ASSERT_TRUE(w.dictText);
   rt->advance(500);  // both have popped in
