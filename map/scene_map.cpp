@@ -93,7 +93,7 @@ void scene_map::create(const Json& params) {
   showingDialog.clear();
   autoScroll = params.is_object() && params.value("autoScroll", false);
   currentLevel = settingInt(app_settings::maxSolvedLevelKey, 0) + 1;
-  comm::crash_report::log("level " + std::to_string(currentLevel));
+  comm::crash_report::setIntValue("level", currentLevel);
 
   const auto& ca = area();
   bg = platform::display::newRect(view(), ca.centerX(), ca.centerY(), ca.width, ca.height);

@@ -4,6 +4,7 @@
 
 #include "foundation/stores/comm_event_recorder.hpp"
 #include "platform/core/test_resets.hpp"
+#include "services/crash_report.hpp"
 #include "platform/native/analytics.hpp"
 
 namespace comm::firebase_analytics {
@@ -53,7 +54,9 @@ void levelStarted(std::string_view levelName) {
                                                                 platform::Json{{"level_name", std::string(levelName)}});
 }
 
+// The crash log keeps the level just finished, also while analytics are off.
 void levelCompleted(int level) {
+  comm::crash_report::setIntValue("level", level);
   if (!comm::firebase_analytics::isStarted()) return;
   auto& a = platform::native::get<platform::native::Analytics>();
   a.logEvent("level_up", platform::Json{{"level", level}});
@@ -61,6 +64,7 @@ void levelCompleted(int level) {
 }
 
 void levelCompleted(std::string_view levelName) {
+  comm::crash_report::setStringValue("level", levelName);
   if (!comm::firebase_analytics::isStarted()) return;
   platform::native::get<platform::native::Analytics>().logEvent("level_end",
                                                                 platform::Json{{"level_name", std::string(levelName)}});

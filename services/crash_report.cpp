@@ -31,6 +31,16 @@ void log(std::string_view text) {
   platform::native::get<platform::native::CrashLog>().log(std::string(text));
 }
 
+void setIntValue(std::string_view key, long long value) {
+  if (!state().recording) return;
+  platform::native::get<platform::native::CrashLog>().setValue(std::string(key), value);
+}
+
+void setStringValue(std::string_view key, std::string_view value) {
+  if (!state().recording) return;
+  platform::native::get<platform::native::CrashLog>().setValue(std::string(key), std::string(value));
+}
+
 bool isRecording() { return state().recording; }
 
 void resetForTests() { state() = State{}; }

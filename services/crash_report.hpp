@@ -9,6 +9,10 @@ namespace comm::crash_report {
 void configure();
 // Adds one line to the crash log; nothing before configure or while the log records nothing.
 void log(std::string_view text);
+// Key values sent with later crash reports ("level": the level just finished or the current
+// one); nothing before configure or while the log records nothing.
+void setIntValue(std::string_view key, long long value);
+void setStringValue(std::string_view key, std::string_view value);
 // True when configure chose the platform's crash reporter.
 bool isRecording();
 
