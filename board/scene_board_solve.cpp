@@ -12,6 +12,8 @@
 #include "economy/aches.hpp"
 #include "economy/coins_manager.hpp"
 #include "economy/game_center.hpp"
+#include "events/monthly_cards.hpp"
+#include "events/ramadan_decor.hpp"
 #include "foundation/config/app_configuration.hpp"
 #include "foundation/config/app_consts.hpp"
 #include "foundation/config/colors.hpp"
@@ -122,6 +124,7 @@ void scene_board::puzzleFinished(std::optional<platform::Ms> delay, std::optiona
         Daily::dailySolved(*p.date, recorded, p.monthlyLevel);
         app_settings::set(app_settings::lastStars, day);
         comm_analytics::report("Daily", "Solved", day, recorded);
+        if (p.monthlyLevel) monthlyCards::levelFinished(*p.monthlyLevel, p.ramadanLevel.has_value(), p.worldcupLevel.has_value());
         Aches::levelSolved(std::nullopt, &p, true, Daily::getTotalStars());
       } else {
         platform::console::print("scene_board: a dated puzzle without a date; its stars are not recorded");
@@ -244,9 +247,34 @@ void scene_board::revealWellDone(std::optional<int> stars) {
     Sounds::play(Sounds::levelFinished);
     const ::date day = p.date.value_or(::date());
     if (ramadan) {
+      // The event's own frame, the rays behind the caption, the yellow header on the top edge
+      // with the month's title over it.
+      if (auto frame = platform::display::newImage(content, "res/ui2/ramadan/popups/popup_ramadan_big.png", Dir::Resource, width, height))
+        frame->name = "ramadanFrame";
+      if (auto rays = platform::display::newImage(content, "res/daily/bttn_rays.png", Dir::Resource, 520, 520)) {
+        rays->name = "rays";
+        rays->alpha = 0.45;
+        rays->blendMode = platform::BlendMode::Screen;
+        rays->y = stars ? -40 : 0;
+        rays->xScale = rays->yScale = 0.1;
+        std::weak_ptr<platform::Image> weakRays = rays;
+        tweenTo(rays, {prop::xScale(1), prop::yScale(1)}, 500).delay(300).ease(platform::easing::outBack).then([weakRays] {
+          if (auto r = weakRays.lock()) comm::utils::smoothBeating(r);
+        });
+        tweenTo(rays, {prop::rotation(360)}, 5000).repeat(-1);
+      }
+      if (auto header = platform::display::newImage(content, "res/ui2/ramadan/map_ui/yellow_header.png", Dir::Resource)) {
+        header->name = "yellowHeader";
+        header->y = -height / 2 + 8;
+        if (auto title = platform::display::newImage(content, "res/ui2/ramadan/map_ui/ramadan_title.png", Dir::Resource)) {
+          title->name = "ramadanTitle";
+          title->y = header->y - header->height() / 2 - title->height() / 2 + 30;
+        }
+      }
       const std::string s = *p.ramadanLevel <= 30 ? std::to_string(*p.ramadanLevel) + " رمضان" : "لــغز العــيد";
       auto t = text(content, s, app_consts::bold, 76, colors::white);
-      t->y = stars ? captionY : 0;
+      t->name = "caption";
+      t->y = stars ? captionY + 40 : 0;
     } else if (worldcup) {
       IncrementalTextOptions t;
       t.parent = content;
@@ -393,6 +421,25 @@ void scene_board::revealWellDone(std::optional<int> stars) {
         });
       });
     }
+  }
+
+  // A Ramadan day: its content at the popup's scale, a paper band sliding in at 0.8 of the
+  // screen's height and the seven decorations dropping in along the top of the screen.
+  if (ramadan) {
+    content->xScale = content->yScale = ratio;
+    auto over = platform::display::newGroup(content);
+    over->name = "ramadanOver";
+    over->xScale = over->yScale = 1 / ratio;
+    over->x = -ca.centerX() / ratio;  // its units are the screen's, from its top-left corner
+    over->y = (-ca.centerY() - content->y) / ratio;
+    if (auto band = platform::display::newImage(over, "res/ui2/ramadan/home/deco_bottom.png", Dir::Resource)) {
+      band->name = "decoBottom";
+      band->setWidth(std::max(ca.width, band->width()));
+      band->y = 0.8 * ca.height;
+      band->x = ca.width * 2;
+      tweenTo(band, {prop::x(ca.centerX())}, 500).delay(900);
+    }
+    RamadanDecor::hangRow(over, RamadanDecor::kScreenRow, ca.width, 500);
   }
 
   PopupOptions o;

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <string>
@@ -74,6 +77,18 @@ class BoardTest : public ::testing::Test {
     platform::test_resets::runAll();
     testing_support::removeDataRoot(root_);
     platform::console::setEcho(true);
+  }
+
+  // Renders the screen and writes it for a look (to $PV_SHOT_DIR, else the test framework's
+  // temporary folder).
+  void shoot(const std::string& name) {
+    renderer->render();
+    const char* dir = std::getenv("PV_SHOT_DIR");
+    auto folder = std::filesystem::path(dir ? dir : (std::filesystem::path(::testing::TempDir()) / "board_shots").string());
+    std::filesystem::create_directories(folder);
+    auto out = (folder / name).string();
+    EXPECT_TRUE(renderer->writePng(out)) << out;
+    std::cout << "[ shot ] " << out << std::endl;
   }
 
   // Opens the board with these parameters and lets its start run.

@@ -16,15 +16,6 @@ namespace {
 
 class PictureShots : public BoardTest {
  protected:
-  void shoot(const std::string& name) {
-    renderer->render();
-    const char* dir = std::getenv("PV_SHOT_DIR");
-    auto folder = std::filesystem::path(dir ? dir : (std::filesystem::path(::testing::TempDir()) / "board_shots").string());
-    std::filesystem::create_directories(folder);
-    auto out = (folder / name).string();
-    EXPECT_TRUE(renderer->writePng(out)) << out;
-    std::cout << "[ shot ] " << out << std::endl;
-  }
   PictureArea& area() { return *board()->pictureArea; }
 };
 

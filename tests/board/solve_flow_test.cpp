@@ -157,6 +157,61 @@ TEST_F(SolveTest, DatedPuzzlesRecordTheirStars) {
               app_settings::get(app_settings::maxSolvedLevelKey) == 0);
 }
 
+TEST_F(SolveTest, AnEventIslandsAwardLevelLeavesItsCardWaiting) {
+  struct Case {
+    const char* what;
+    Json params;
+    int waiting;  // awardCardMonthly afterwards
+  };
+  const Case cases[] = {
+      {"a Ramadan day before the feast", {{"daily", true}, {"localDaily", true}, {"puzzData", ramadanDay(30, "2026-03-18")},
+        {"ramadanLevel", 30}, {"monthlyLevel", 30}}, 0},
+      {"the feast's puzzle", {{"daily", true}, {"localDaily", true}, {"puzzData", ramadanDay(31, "2026-03-19")},
+        {"ramadanLevel", 31}, {"monthlyLevel", 31}}, 1},
+      {"the World Cup final", {{"daily", true}, {"localDaily", true}, {"puzzData", worldcupDay(30, "2026-07-19")},
+        {"worldcupLevel", 30}, {"monthlyLevel", 30}}, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    app_settings::set(app_settings::awardCardMonthly, 0);
+    auto* b = play(c.params);
+    ASSERT_TRUE(b);
+    b->puzzleFinished(200, 2);
+    EXPECT_EQ(app_settings::get(app_settings::awardCardMonthly), c.waiting);
+    b->moveBack();
+    rt->advance(400);
+  }
+}
+
+TEST_F(SolveTest, ARamadanDayDressesItsPopup) {
+  auto* b = play({{"daily", true}, {"localDaily", true}, {"puzzData", ramadanDay(12, "2026-02-28")},
+                  {"ramadanLevel", 12}, {"monthlyLevel", 12}});
+  ASSERT_TRUE(b);
+  b->puzzleFinished(100, 2);
+  rt->advance(700);
+  ASSERT_TRUE(popupOpen());
+  EXPECT_EQ(shown("glow"), nullptr);
+  EXPECT_NE(shown("ramadanFrame"), nullptr);
+  EXPECT_EQ(text("caption"), "12 رمضان");
+  // The band waits off screen, then slides to the middle at 0.8 of the screen's height.
+  EXPECT_EQ(shown("decoBottom"), nullptr);
+  rt->advance(2300);
+  auto band = shown("decoBottom");
+  ASSERT_TRUE(band);
+  const auto& ca = rt->stage().content();
+  EXPECT_NEAR(band->localToContent(0, 0).x, ca.centerX(), 1);
+  EXPECT_NEAR(band->localToContent(0, 0).y, 0.8 * ca.height, 1);
+  // Seven decorations hang from the top of the screen, the longest rope 200 units.
+  auto row = std::dynamic_pointer_cast<platform::Group>(shown("ramadanDecor"));
+  ASSERT_TRUE(row);
+  ASSERT_EQ(row->children().size(), 7u);
+  double lowest = 0;
+  for (const auto& d : row->children()) lowest = std::max(lowest, d->localToContent(0, 0).y);
+  EXPECT_NEAR(lowest, 200, 1);
+  EXPECT_NEAR(row->children()[0]->localToContent(0, 0).x, 0.17 * ca.width, 1);
+  shoot("ramadan_completion.png");
+}
+
 TEST_F(SolveTest, ADayThatHadItsStarsRecordsNothingAndShowsNoStars) {
   auto rec = dayRecord(5, "2024-03-20");
   dailyProgress::dailySolved(*::date::parse("2024-03-20"), 3);

@@ -1,0 +1,299 @@
+// The Ramadan art: the event popup's own frame, the turning rays behind a caption, the yellow
+// header with the month's title over it, the paper bunting along the bottom of the screen and
+// the hanging decorations (a lantern, a star and a crescent) with their rope.
+#include <cmath>
+#include <stdexcept>
+
+#include "map_art.hpp"
+
+namespace artgen {
+namespace {
+
+namespace pal = palette;
+using json = nlohmann::json;
+
+const Rgb kNight = hex("#3b2470");
+const Rgb kDeepNight = hex("#24164a");
+const Rgb kPlum = hex("#7b4bb3");
+
+void starPath(cairo_t* cr, double cx, double cy, double outer, double inner, int points) {
+  for (int i = 0; i < 2 * points; ++i) {
+    const double a = -M_PI / 2 + i * M_PI / points;
+    const double r = i % 2 ? inner : outer;
+    if (i == 0)
+      cairo_move_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
+    else
+      cairo_line_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
+  }
+  cairo_close_path(cr);
+}
+
+// A crescent opening to the right: a disc less a shifted disc.
+void crescentPath(cairo_t* cr, double cx, double cy, double r) {
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+  cairo_new_sub_path(cr);
+  cairo_arc_negative(cr, cx + r * 0.42, cy - r * 0.12, r * 0.82, 2 * M_PI, 0);
+}
+
+void goldFill(cairo_t* cr, double y0, double y1) { fillVertical(cr, y0, y1, pal::yellow, pal::bronze); }
+
+// The popup frame: a night-blue panel with a gold rim, an inner line and a row of small stars
+// and crescents near the top; the content stands on its plain middle.
+Painted popupFrame(const json& e) {
+  Image img = blank(e);
+  const double w = img.width(), h = img.height();
+  Pen pen(img);
+  cairo_t* cr = *pen;
+  roundedRect(cr, 6, 6, w - 12, h - 12, 46);
+  goldFill(cr, 0, h);
+  roundedRect(cr, 16, 16, w - 32, h - 32, 38);
+  fillVertical(cr, 16, h - 16, kPlum, kDeepNight);
+  roundedRect(cr, 30, 30, w - 60, h - 60, 28);
+  pen.color(pal::gold, 0.55);
+  cairo_set_line_width(cr, 3);
+  cairo_set_dash(cr, nullptr, 0, 0);
+  cairo_stroke(cr);
+  // Arches along the bottom, like a row of windows.
+  const int arches = 9;
+  const double aw = (w - 80) / arches;
+  for (int i = 0; i < arches; ++i) {
+    const double x = 40 + i * aw;
+    cairo_move_to(cr, x + aw * 0.15, h - 42);
+    cairo_line_to(cr, x + aw * 0.15, h - 80);
+    cairo_curve_to(cr, x + aw * 0.15, h - 108, x + aw * 0.5, h - 118, x + aw * 0.5, h - 126);
+    cairo_curve_to(cr, x + aw * 0.5, h - 118, x + aw * 0.85, h - 108, x + aw * 0.85, h - 80);
+    cairo_line_to(cr, x + aw * 0.85, h - 42);
+    cairo_close_path(cr);
+  }
+  pen.color(kNight, 0.7);
+  cairo_fill(cr);
+  // Scattered small stars in the upper corners.
+  const double stars[][3] = {{70, 92, 9}, {118, 60, 6}, {w - 70, 92, 9}, {w - 118, 60, 6}, {56, 150, 5}, {w - 56, 150, 5}};
+  for (const auto& s : stars) {
+    starPath(cr, s[0], s[1], s[2], s[2] * 0.45, 5);
+    pen.color(pal::yellow, 0.85);
+    cairo_fill(cr);
+  }
+  return {img, {}};
+}
+
+// Rays: sixteen soft wedges from the middle, brightest near it.
+Painted rays(const json& e) {
+  Image img = blank(e);
+  const double w = img.width(), h = img.height(), cx = w / 2, cy = h / 2, r = std::min(w, h) / 2;
+  Pen pen(img);
+  cairo_t* cr = *pen;
+  const int n = 16;
+  for (int i = 0; i < n; ++i) {
+    const double a = i * 2 * M_PI / n, half = M_PI / n * 0.55;
+    cairo_move_to(cr, cx, cy);
+    cairo_line_to(cr, cx + r * std::cos(a - half), cy + r * std::sin(a - half));
+    cairo_line_to(cr, cx + r * std::cos(a + half), cy + r * std::sin(a + half));
+    cairo_close_path(cr);
+  }
+  cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
+  cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.97, 0.8, 0.95);
+  cairo_pattern_add_color_stop_rgba(g, 0.55, 1, 0.9, 0.5, 0.5);
+  cairo_pattern_add_color_stop_rgba(g, 1, 1, 0.85, 0.4, 0);
+  cairo_set_source(cr, g);
+  cairo_fill(cr);
+  cairo_pattern_destroy(g);
+  return {img, {}};
+}
+
+// The yellow header: a ribbon with folded ends.
+Painted yellowHeader(const json& e) {
+  Image img = blank(e);
+  const double w = img.width(), h = img.height();
+  Pen pen(img);
+  cairo_t* cr = *pen;
+  const double fold = h * 0.45;
+  for (int side = 0; side < 2; ++side) {  // the folded ends behind
+    const double xIn = side ? w - fold * 1.6 : fold * 1.6;
+    cairo_move_to(cr, xIn, h * 0.3);
+    cairo_line_to(cr, side ? w : 0, h * 0.3);
+    cairo_line_to(cr, side ? w - fold * 0.5 : fold * 0.5, h * 0.65);
+    cairo_line_to(cr, side ? w : 0, h);
+    cairo_line_to(cr, xIn, h);
+    cairo_close_path(cr);
+    pen.color(pal::bronze);
+    cairo_fill(cr);
+  }
+  roundedRect(cr, fold, 2, w - 2 * fold, h * 0.8, h * 0.12);
+  goldFill(cr, 2, h * 0.8);
+  cairo_rectangle(cr, fold + 8, h * 0.12, w - 2 * fold - 16, 3);
+  pen.color(pal::white, 0.45);
+  cairo_fill(cr);
+  return {img, {}};
+}
+
+// The month's title: "رمضان كريم" in gold over a crescent and a star.
+Painted title(const json& e) {
+  Image img = blank(e);
+  const double w = img.width(), h = img.height();
+  {
+    Pen pen(img);
+    cairo_t* cr = *pen;
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    crescentPath(cr, w * 0.12, h * 0.45, h * 0.3);
+    goldFill(cr, h * 0.15, h * 0.75);
+    starPath(cr, w * 0.88, h * 0.4, h * 0.16, h * 0.07, 5);
+    goldFill(cr, h * 0.24, h * 0.56);
+  }
+  TextStyle t;
+  t.size = h * 0.5;
+  t.fill = pal::yellow;
+  t.outline = 6;
+  t.outlineColor = kDeepNight;
+  t.shadowDy = 3;
+  drawText(img, "رمضان كريم", t, w / 2, h / 2, w * 0.66, h * 0.9);
+  return {img, {}};
+}
+
+// Paper bunting: a cord with triangles of alternating colours, a star punched in the gold ones.
+Painted bunting(const json& e) {
+  Image img = blank(e);
+  const double w = img.width(), h = img.height();
+  Pen pen(img);
+  cairo_t* cr = *pen;
+  const int n = 14;
+  const double step = w / n;
+  const Rgb colours[] = {pal::gold, kPlum, pal::red, pal::ocean};
+  auto cordY = [&](double x) { return h * 0.12 + std::sin(x / w * M_PI) * h * 0.12; };
+  for (int i = 0; i < n; ++i) {
+    const double x0 = i * step + 2, x1 = (i + 1) * step - 2;
+    cairo_move_to(cr, x0, cordY(x0));
+    cairo_line_to(cr, x1, cordY(x1));
+    cairo_line_to(cr, (x0 + x1) / 2, h * 0.96);
+    cairo_close_path(cr);
+    const Rgb c = colours[i % 4];
+    fillVertical(cr, 0, h, lighter(c, 0.15), darker(c, 0.15));
+    if (i % 4 == 0) {
+      starPath(cr, (x0 + x1) / 2, h * 0.45, step * 0.16, step * 0.07, 5);
+      pen.color(pal::white, 0.8);
+      cairo_fill(cr);
+    }
+  }
+  cairo_move_to(cr, 0, cordY(0));
+  for (int x = 0; x <= int(w); x += 4) cairo_line_to(cr, x, cordY(x));
+  pen.color(pal::ultraDarkYellow);
+  cairo_set_line_width(cr, 3);
+  cairo_stroke(cr);
+  return {img, {}};
+}
+
+// The rope: a gold cord with twists, stretched by its users.
+Painted rope(const json& e) {
+  Image img = blank(e);
+  const double w = img.width(), h = img.height();
+  Pen pen(img);
+  cairo_t* cr = *pen;
+  cairo_rectangle(cr, w * 0.2, 0, w * 0.6, h);
+  pen.color(pal::bronze);
+  cairo_fill(cr);
+  for (double y = 0; y < h; y += w) {
+    cairo_move_to(cr, w * 0.2, y);
+    cairo_line_to(cr, w * 0.8, y + w * 0.6);
+    pen.color(pal::yellow, 0.7);
+    cairo_set_line_width(cr, w * 0.18);
+    cairo_stroke(cr);
+  }
+  return {img, {}};
+}
+
+// The lantern: a ring at the top, a domed cap, glass panes that glow and a pointed foot.
+Painted lantern(const json& e) {
+  Image img = blank(e);
+  const double w = img.width(), h = img.height(), cx = w / 2;
+  Pen pen(img);
+  cairo_t* cr = *pen;
+  cairo_set_line_width(cr, w * 0.06);
+  cairo_arc(cr, cx, h * 0.06, w * 0.09, 0, 2 * M_PI);
+  pen.color(pal::bronze);
+  cairo_stroke(cr);
+  // Cap.
+  cairo_move_to(cr, cx - w * 0.4, h * 0.3);
+  cairo_curve_to(cr, cx - w * 0.35, h * 0.16, cx - w * 0.1, h * 0.12, cx, h * 0.11);
+  cairo_curve_to(cr, cx + w * 0.1, h * 0.12, cx + w * 0.35, h * 0.16, cx + w * 0.4, h * 0.3);
+  cairo_close_path(cr);
+  goldFill(cr, h * 0.11, h * 0.3);
+  // Glass body.
+  cairo_move_to(cr, cx - w * 0.38, h * 0.32);
+  cairo_line_to(cr, cx + w * 0.38, h * 0.32);
+  cairo_line_to(cr, cx + w * 0.28, h * 0.72);
+  cairo_line_to(cr, cx - w * 0.28, h * 0.72);
+  cairo_close_path(cr);
+  cairo_pattern_t* g = cairo_pattern_create_radial(cx, h * 0.52, 0, cx, h * 0.52, w * 0.45);
+  cairo_pattern_add_color_stop_rgb(g, 0, 1, 0.97, 0.75);
+  cairo_pattern_add_color_stop_rgb(g, 0.6, 1, 0.7, 0.25);
+  cairo_pattern_add_color_stop_rgb(g, 1, 0.85, 0.35, 0.1);
+  cairo_set_source(cr, g);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(g);
+  pen.color(pal::ultraDarkYellow);
+  cairo_set_line_width(cr, w * 0.05);
+  cairo_stroke(cr);
+  for (double f : {-0.13, 0.13}) {  // the frame's bars
+    cairo_move_to(cr, cx + f * w * 1.4, h * 0.32);
+    cairo_line_to(cr, cx + f * w, h * 0.72);
+  }
+  cairo_set_line_width(cr, w * 0.035);
+  cairo_stroke(cr);
+  // Foot.
+  cairo_move_to(cr, cx - w * 0.32, h * 0.72);
+  cairo_line_to(cr, cx + w * 0.32, h * 0.72);
+  cairo_line_to(cr, cx + w * 0.16, h * 0.84);
+  cairo_line_to(cr, cx, h * 0.98);
+  cairo_line_to(cr, cx - w * 0.16, h * 0.84);
+  cairo_close_path(cr);
+  goldFill(cr, h * 0.72, h);
+  return {img, {}};
+}
+
+Painted star(const json& e) {
+  Image img = blank(e);
+  const double w = img.width(), h = img.height();
+  Pen pen(img);
+  cairo_t* cr = *pen;
+  starPath(cr, w / 2, h * 0.53, w * 0.47, w * 0.2, 5);
+  goldFill(cr, 0, h);
+  starPath(cr, w / 2, h * 0.53, w * 0.3, w * 0.13, 5);
+  pen.color(pal::yellow, 0.8);
+  cairo_fill(cr);
+  return {img, {}};
+}
+
+Painted moon(const json& e) {
+  Image img = blank(e);
+  const double w = img.width(), h = img.height();
+  Pen pen(img);
+  cairo_t* cr = *pen;
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+  crescentPath(cr, w * 0.47, h * 0.55, std::min(w, h) * 0.43);
+  goldFill(cr, 0, h);
+  starPath(cr, w * 0.72, h * 0.5, w * 0.11, w * 0.045, 5);
+  pen.color(pal::yellow);
+  cairo_fill(cr);
+  return {img, {}};
+}
+
+}  // namespace
+
+void addRamadanPainters(std::map<std::string, Painter>& into) {
+  into["ramadanArt"] = [](const json& e) -> Painted {
+    const std::string what = param(e, "what");
+    if (what == "popup") return popupFrame(e);
+    if (what == "rays") return rays(e);
+    if (what == "header") return yellowHeader(e);
+    if (what == "title") return title(e);
+    if (what == "bunting") return bunting(e);
+    if (what == "rope") return rope(e);
+    if (what == "lantern") return lantern(e);
+    if (what == "star") return star(e);
+    if (what == "moon") return moon(e);
+    throw std::runtime_error("ramadanArt: unknown picture " + what);
+  };
+}
+
+}  // namespace artgen
