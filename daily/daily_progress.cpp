@@ -1,5 +1,6 @@
 #include "daily/daily_progress.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "account/current_user.hpp"
@@ -188,6 +189,16 @@ Store& store() {
 }
 PV_TEST_RESET([] { store() = Store(); })
 
+std::function<std::optional<std::int64_t>()>& scoreMaker() {
+  static std::function<std::optional<std::int64_t>()> f;
+  return f;
+}
+PV_TEST_RESET([] { scoreMaker() = nullptr; })
+
+void remakeEventScore(Store& s) {
+  if (scoreMaker()) s.ramadan = scoreMaker()();
+}
+
 void askUpload(platform::Ms delay) {
   platform::Runtime::current().after(delay, [] {
     if (CurrentUserData::isValid()) UserDataSyncManager::getInstance().syncProgress();
@@ -279,13 +290,40 @@ bool dailySolved(const ::date& day, int stars, std::optional<int> eventLevel) {
     platform::console::print("dailyProgress: " + day.fmt("%Y-%m-%d") + " lies before the first daily month");
   }
   s.needsSync = true;
-  // The packed event score of an event day is made by the event calendar; until it records
-  // one, the score held here stays as it is.
-  (void)eventLevel;
+  if (eventLevel) remakeEventScore(s);
   save();
   askUpload(1);
   return true;
 }
+
+void updateFromServer(const Json& server) {
+  if (!server.is_array() || server.empty()) return;
+  Store& s = loaded();
+  dpc::Words theirs;
+  if (dpc::isCompressedFormat(server)) {
+    theirs = dpc::decode(server, s.start);
+  } else {
+    for (const auto& w : server) theirs.push_back(static_cast<std::int32_t>(w.is_number() ? std::int64_t(w.get<double>()) : 0));
+  }
+  if (s.months.size() < theirs.size()) s.months.resize(theirs.size(), 0);
+  bool changed = false;
+  for (std::size_t i = 0; i < theirs.size(); ++i) {
+    const auto mine = static_cast<std::uint32_t>(s.months[i]), other = static_cast<std::uint32_t>(theirs[i]);
+    if (mine == other || other == 0) continue;
+    std::uint32_t merged = 0;
+    for (int shift = 0; shift < 32; shift += 2) merged |= std::max((mine >> shift) & 3u, (other >> shift) & 3u) << shift;
+    if (merged != mine) {
+      s.months[i] = static_cast<std::int32_t>(merged);
+      changed = true;
+    }
+  }
+  if (changed) {
+    remakeEventScore(s);
+    save();
+  }
+}
+
+void setEventScoreMaker(std::function<std::optional<std::int64_t>()> maker) { scoreMaker() = std::move(maker); }
 
 bool isSolved(const ::date& day) { return getDateStars(day) > 0; }
 

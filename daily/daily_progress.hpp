@@ -11,6 +11,7 @@
 // Stored in the settings ("dailySolved_v2") in the packed form of dailyProgressCompression,
 // whose header carries the star total. The first use loads the store; every change saves it.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -51,6 +52,10 @@ int getTotalStars();
 // them for upload, saves, and asks the sync manager to upload 1 ms later when a player is
 // signed in. eventLevel: the event-island level, when the day is one. True.
 bool dailySolved(const ::date& day, int stars, std::optional<int> eventLevel = std::nullopt);
+// Merges the server's copy (packed or a plain month-stars word array) into the stars: a day
+// keeps the larger of its two star counts and a day only one side has is kept, so a merge
+// never loses a star. Saves only when something changed; the upload mark stays as it was.
+void updateFromServer(const platform::Json& server);
 // True when that day has at least one star.
 bool isSolved(const ::date& day);
 // The packed form of the stars as it is stored (the header alone before any star).
@@ -63,6 +68,10 @@ void markSynced();
 bool isReady();
 // The live month-stars word array.
 const dailyProgressCompression::Words& getMonthsStarsArray();
+// The maker of the packed event score kept beside the stars (the event calendar, installed at
+// start-up): asked after an event day's stars change and after a merge that changed a star.
+// Until one is installed the score held stays as it is.
+void setEventScoreMaker(std::function<std::optional<std::int64_t>()> maker);
 // Empties the stars and the event score (marked for upload) and saves.
 void reset();
 

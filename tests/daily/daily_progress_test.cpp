@@ -131,6 +131,41 @@ TEST_F(DailyStore, ADaysStarsAreReplacedAndSaved) {
   EXPECT_FALSE(dailyProgress::needsSync());  // the flag lives in memory only
 }
 
+TEST_F(DailyStore, TheServersCopyMergesWithoutLosingAStar) {
+  // Start month April 2018: word 0 holds its days 1 to 16.
+  const Json local = dpc::encode({0x0000000C, 0, 5, 0}, kStart);
+  struct Case {
+    const char* what;
+    Json server;
+    dpc::Words after;
+  };
+  const Case cases[] = {
+      // (the stored form keeps no trailing empty month half)
+      {"nothing", Json::array(), {0x0000000C, 0, 5}},
+      {"field by field the larger", Json::array({0x00000003, 0}), {0x0000000F, 0, 5}},
+      {"a lower count does not lower", Json::array({0x00000005, 0}), {0x0000000D, 0, 5}},
+      {"a server zero leaves the word", Json::array({0, 0, 0}), {0x0000000C, 0, 5}},
+      {"a longer copy extends", Json::array({0, 0, 0, 0, 0, 2}), {0x0000000C, 0, 5, 0, 0, 2}},
+      {"the packed form", dpc::encode({0, 0x30, 0, 0}, kStart), {0x0000000C, 0x30, 5}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    app_settings::set(app_settings::dailySolved_v2, local);
+    restart();
+    dailyProgress::updateFromServer(c.server);
+    EXPECT_EQ(dailyProgress::getMonthsStarsArray(), c.after);
+    EXPECT_FALSE(dailyProgress::needsSync()) << "a merge is not a change to upload";
+  }
+  // A day replaced by a lower count locally gets its server count back.
+  restart();
+  const ::date day = *::date::parse("2018-04-01");
+  Daily::dailySolved(day, 1);
+  dailyProgress::updateFromServer(Json::array({3}));
+  EXPECT_EQ(dailyProgress::getDateStars(day), 3);
+  restart();
+  EXPECT_EQ(dailyProgress::getDateStars(day), 3) << "saved";
+}
+
 TEST_F(DailyStore, DaysBeforeTheFirstMonthHoldNoStars) {
   const ::date before = *::date::parse("2018-03-31");
   Daily::dailySolved(before, 3);
