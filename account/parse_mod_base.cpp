@@ -22,7 +22,42 @@ void answerLater(std::function<void(const Json&)> callback, Json reply) {
   platform::Runtime::current().post([callback = std::move(callback), reply = std::move(reply)] { callback(reply); });
 }
 
+std::string serverPath(const std::string& path) {
+  std::string url = comm_parse::settings().serverUrl;
+  if (!url.empty() && url.back() != '/') url += '/';
+  return url + path;
+}
+
+platform::http::Options backendOptions() {
+  platform::http::Options o;
+  o.headers.add("Content-Type", "application/json");
+  o.headers.add("X-Parse-Application-Id", comm_parse::settings().renderToken);
+  if (!token().empty()) o.headers.add("X-Parse-Session-Token", token());
+  return o;
+}
+
 }  // namespace
+
+void request(const std::string& method, const std::string& path, const std::optional<Json>& body,
+             std::function<void(const RawReply&)> callback) {
+  if (!callback) callback = [](const RawReply&) {};
+  comm_parse::init();
+  if (!comm_parse::isConfigured()) {
+    platform::console::print("ParseModBase: no backend for " + method + " " + path.substr(0, path.find('?')));
+    platform::Runtime::current().post([callback = std::move(callback)] { callback(RawReply{}); });
+    return;
+  }
+  platform::http::Options o = backendOptions();
+  if (body) o.body = body->dump();
+  platform::http::request(serverPath(path), method, [callback](const platform::http::Event& e) {
+    if (e.phase != platform::http::Phase::Ended) return;
+    RawReply r;
+    r.ok = !e.isError && e.status > 0;
+    r.status = e.status;
+    r.body = Json::parse(e.response, nullptr, false);
+    callback(r);
+  }, std::move(o));
+}
 
 void setSessionToken(std::string t) { token() = std::move(t); }
 const std::string& sessionToken() { return token(); }
@@ -35,13 +70,8 @@ void callCloud(const std::string& function, const Json& fields, std::function<vo
     answerLater(std::move(callback), Json{{"error", "no backend"}});
     return;
   }
-  std::string url = comm_parse::settings().serverUrl;
-  if (!url.empty() && url.back() != '/') url += '/';
-  url += "functions/" + platform::http::urlEncode(function);
-  platform::http::Options o;
-  o.headers.add("Content-Type", "application/json");
-  o.headers.add("X-Parse-Application-Id", comm_parse::settings().renderToken);
-  if (!token().empty()) o.headers.add("X-Parse-Session-Token", token());
+  const std::string url = serverPath("functions/" + platform::http::urlEncode(function));
+  platform::http::Options o = backendOptions();
   o.body = (fields.is_object() ? fields : Json::object()).dump();
   platform::http::request(url, "POST", [function, callback](const platform::http::Event& e) {
     if (e.phase != platform::http::Phase::Ended) return;

@@ -3,6 +3,7 @@
 // "functions/<name>" with the application id and, while a player is signed in, the session
 // token, so the backend knows who calls; a caller never names the sender itself.
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/core/event_bus.hpp"  // platform::Json
@@ -14,6 +15,21 @@ namespace ParseModBase {
 // or a body that is not JSON).
 void callCloud(const std::string& function, const platform::Json& fields,
                std::function<void(const platform::Json& reply)> callback);
+
+// A raw answer of the backend's REST interface: ok when an HTTP answer arrived (any status),
+// its status and its body read as JSON (discarded when it is not JSON).
+struct RawReply {
+  bool ok = false;
+  int status = -1;
+  platform::Json body;
+};
+
+// A REST request to the backend: method on "<server>/<path>" (path already encoded, a query
+// included), with the application id, the session while one is set, and body as JSON when it
+// is given. The answer reaches the callback later, on the loop thread; without a backend it
+// is a RawReply that is not ok.
+void request(const std::string& method, const std::string& path, const std::optional<platform::Json>& body,
+             std::function<void(const RawReply&)> callback);
 
 // The session of the signed-in player (empty: none); the sign-in sets it.
 void setSessionToken(std::string token);

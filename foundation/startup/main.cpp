@@ -10,13 +10,16 @@
 #include "account/comm_parse.hpp"
 #include "account/current_user.hpp"
 #include "account/sign_in.hpp"
+#include "account/sync_manager.hpp"
 #include "board/scene_board.hpp"
 #include "daily/daily.hpp"
+#include "daily/daily_progress.hpp"
 #include "economy/aches.hpp"
 #include "economy/coins_manager.hpp"
 #include "economy/game_center.hpp"
 #include "economy/add_coins.hpp"
 #include "economy/iap.hpp"
+#include "events/ramadan_utils.hpp"
 #include "economy/popup_get_hints.hpp"
 #include "economy/scene_wheel.hpp"
 #include "platform/native/purchases.hpp"
@@ -363,6 +366,26 @@ void installDevelopmentStore() {
 }
 #endif
 
+// The progress the account layer uploads: the coin store's counters and the daily stars; the
+// sync manager listens to the coin changes from here on.
+void installProgressSources() {
+  CurrentUserData::ProgressSources s;
+  s.coins = [] { return coinsManager::coins(); };
+  s.spins = [] { return coinsManager::spins(); };
+  s.totalStars = [] { return dailyProgress::getTotalStars(); };
+  s.dailyNeedsSync = [] { return dailyProgress::needsSync(); };
+  s.dailyFields = [] {
+    Json f{{"daily", dailyProgress::getDataForSync()}, {"stars", dailyProgress::getTotalStars()}};
+    const auto ram = dailyProgress::getRamadanData();
+    if (ram) f["ram"] = *ram;
+    return f;
+  };
+  s.dailySynced = [] { dailyProgress::markSynced(); };
+  CurrentUserData::setProgressSources(std::move(s));
+  dailyProgress::setEventScoreMaker([]() -> std::optional<std::int64_t> { return RamadanUtils::getRamadanEncodedData(); });
+  UserDataSyncManager::getInstance();
+}
+
 void placeBackdrop(platform::Runtime& rt) {
   const auto& ca = rt.stage().content();
   auto sea = platform::display::newRect(rt.stage().behindLayer(), ca.centerX(), ca.centerY(), ca.width, ca.height);
@@ -416,6 +439,7 @@ void start() {
   coinsManager::dailySpins();
   AddCoins::creditDueRewards();
   Aches::installSettingsListener();
+  installProgressSources();
   NetworkClock::sync();
   // 9. The store connects on every platform, so that a purchase the store delivers again
   // (Apple) or an owned one left unconsumed (Android) is credited whatever screen opens; on
