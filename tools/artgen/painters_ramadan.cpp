@@ -16,18 +16,6 @@ const Rgb kNight = hex("#3b2470");
 const Rgb kDeepNight = hex("#24164a");
 const Rgb kPlum = hex("#7b4bb3");
 
-void starPath(cairo_t* cr, double cx, double cy, double outer, double inner, int points) {
-  for (int i = 0; i < 2 * points; ++i) {
-    const double a = -M_PI / 2 + i * M_PI / points;
-    const double r = i % 2 ? inner : outer;
-    if (i == 0)
-      cairo_move_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
-    else
-      cairo_line_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
-  }
-  cairo_close_path(cr);
-}
-
 // A crescent opening to the right: a disc less a shifted disc.
 void crescentPath(cairo_t* cr, double cx, double cy, double r) {
   cairo_new_sub_path(cr);
@@ -71,7 +59,7 @@ Painted popupFrame(const json& e) {
   // Scattered small stars in the upper corners.
   const double stars[][3] = {{70, 92, 9}, {118, 60, 6}, {w - 70, 92, 9}, {w - 118, 60, 6}, {56, 150, 5}, {w - 56, 150, 5}};
   for (const auto& s : stars) {
-    starPath(cr, s[0], s[1], s[2], s[2] * 0.45, 5);
+    kit::star(cr, s[0], s[1], s[2], s[2] * 0.45, 5);
     pen.color(pal::yellow, 0.85);
     cairo_fill(cr);
   }
@@ -138,7 +126,7 @@ Painted title(const json& e) {
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
     crescentPath(cr, w * 0.12, h * 0.45, h * 0.3);
     goldFill(cr, h * 0.15, h * 0.75);
-    starPath(cr, w * 0.88, h * 0.4, h * 0.16, h * 0.07, 5);
+    kit::star(cr, w * 0.88, h * 0.4, h * 0.16, h * 0.07, 5);
     goldFill(cr, h * 0.24, h * 0.56);
   }
   TextStyle t;
@@ -170,7 +158,7 @@ Painted bunting(const json& e) {
     const Rgb c = colours[i % 4];
     fillVertical(cr, 0, h, lighter(c, 0.15), darker(c, 0.15));
     if (i % 4 == 0) {
-      starPath(cr, (x0 + x1) / 2, h * 0.45, step * 0.16, step * 0.07, 5);
+      kit::star(cr, (x0 + x1) / 2, h * 0.45, step * 0.16, step * 0.07, 5);
       pen.color(pal::white, 0.8);
       cairo_fill(cr);
     }
@@ -256,9 +244,9 @@ Painted star(const json& e) {
   const double w = img.width(), h = img.height();
   Pen pen(img);
   cairo_t* cr = *pen;
-  starPath(cr, w / 2, h * 0.53, w * 0.47, w * 0.2, 5);
+  kit::star(cr, w / 2, h * 0.53, w * 0.47, w * 0.2, 5);
   goldFill(cr, 0, h);
-  starPath(cr, w / 2, h * 0.53, w * 0.3, w * 0.13, 5);
+  kit::star(cr, w / 2, h * 0.53, w * 0.3, w * 0.13, 5);
   pen.color(pal::yellow, 0.8);
   cairo_fill(cr);
   return {img, {}};
@@ -272,7 +260,7 @@ Painted moon(const json& e) {
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
   crescentPath(cr, w * 0.47, h * 0.55, std::min(w, h) * 0.43);
   goldFill(cr, 0, h);
-  starPath(cr, w * 0.72, h * 0.5, w * 0.11, w * 0.045, 5);
+  kit::star(cr, w * 0.72, h * 0.5, w * 0.11, w * 0.045, 5);
   pen.color(pal::yellow);
   cairo_fill(cr);
   return {img, {}};
