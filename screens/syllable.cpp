@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "board/kit/magnifier.hpp"
 #include "board/kit/tile_sheets.hpp"
 #include "board/scene_board.hpp"
 #include "foundation/config/app_configuration.hpp"
@@ -353,6 +354,8 @@ void Syllable::clearPuzzle() {
   exposeTime.cancel();
   magTimer.cancel();
   clearTutorials();
+  if (magnifier) magnifier->destroy();  // it stands in the board's picture
+  magnifier = nullptr;
 }
 
 // --- Taps --------------------------------------------------------------------------------------

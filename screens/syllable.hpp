@@ -40,6 +40,7 @@
 #include "screens/syllable_field.hpp"
 
 class ActionButton;
+class ImageMagnifier;
 
 class Syllable : public PuzzleScreen {
  public:
@@ -117,7 +118,7 @@ class Syllable : public PuzzleScreen {
   platform::Ref<platform::Group> trainingGroup;
   std::function<void()> trainingGroupHide;  // the group's hide action, when it has one
   platform::Ref<GameMessage> gameMessage;
-  platform::Ref<platform::Group> magnifier;
+  platform::Ref<ImageMagnifier> magnifier;  // the demonstration's lens while it glides
   bool magnifierShown = false;
   platform::TimerHandle exposeTime, magTimer;
   std::optional<Ms> cleanMsgTime;
@@ -131,10 +132,6 @@ class Syllable : public PuzzleScreen {
   static void tutorialToast(const std::string& text);
   std::string guideToastText() const;
 
-  // Opens the lens of the magnifier demonstration in `parent`; replaceable (tests).
-  static std::function<platform::Ref<platform::Group>(const platform::Ref<platform::Group>& parent)> openLens;
-  // The lens's circle-masked content (what the demonstration grows in and shrinks away).
-  static platform::Ref<platform::Group> lensContent(const platform::Ref<platform::Group>& lens);
 
  private:
   void build(const PuzzleScreenOptions& o);

@@ -18,6 +18,7 @@
 
 #include "board/board_header.hpp"
 #include "board/kit/how_to_play.hpp"
+#include "board/kit/magnifier.hpp"
 #include "board/scene_board.hpp"
 #include "foundation/device/comm_device.hpp"
 #include "foundation/stores/app_settings.hpp"
@@ -54,36 +55,6 @@ int settingInt(const char* key) {
 bool alive(const Ref<platform::DisplayObject>& o) { return o && !o->isRemoved(); }
 
 }  // namespace
-
-// --- The demonstration lens ----------------------------------------------------------------------
-
-namespace {
-
-// The lens of the demonstration: a circle of the magnifier's size with its content group
-// "maskedGroup". It stands in for the board's magnifier, which the demonstration opens in its
-// place once the board has one.
-Ref<platform::Group> demoLens(const Ref<platform::Group>& parent) {
-  auto lens = platform::display::newGroup(parent);
-  lens->name = "magnifier";
-  auto content = platform::display::newGroup(lens);
-  content->name = "maskedGroup";
-  auto ring = platform::display::newCircle(content, 0, 0, 110);
-  ring->setFillColor(1, 1, 1, 0.25);
-  ring->setStrokeColor(0, 0, 0);
-  ring->strokeWidth = 10;
-  return lens;
-}
-
-}  // namespace
-
-std::function<Ref<platform::Group>(const Ref<platform::Group>&)> Syllable::openLens = demoLens;
-
-Ref<platform::Group> Syllable::lensContent(const Ref<platform::Group>& lens) {
-  if (!lens) return nullptr;
-  for (const auto& child : lens->children())
-    if (child->name == "maskedGroup" && child->isGroup()) return std::static_pointer_cast<platform::Group>(child);
-  return nullptr;
-}
 
 // --- Shared pieces -----------------------------------------------------------------------------
 
@@ -314,13 +285,13 @@ void Syllable::magnifierDemo() {
   if (!sceneController) return;
   auto image = sceneController->questionImage();
   auto scaleGroup = sceneController->pictureScaleGroup();
-  if (!image || !scaleGroup || !openLens) return;
+  if (!image || !scaleGroup) return;
   const platform::Json& u = image->userData;
   const double s = u.is_object() && u.contains("orgScale") && u["orgScale"].is_number() ? u["orgScale"].get<double>()
                                                                                       : image->xScale;
   const double w = image->width(), h = image->height(), py = image->y;
-  auto lens = openLens(scaleGroup);
-  if (!lens) return;
+  auto lens = ImageMagnifier::show();
+  scaleGroup->insert(lens);
   magnifier = lens;
   lens->x = -0.35 * w * s;
   lens->y = 0.5 * py + 0.3 * h;
@@ -330,26 +301,26 @@ void Syllable::magnifierDemo() {
     hand->y = 90;
     hand->xScale = hand->yScale = comm_device::isTall() ? 0.73 : 0.82;
   }
-  auto content = lensContent(lens);
-  if (content) {
-    content->alpha = 0;
-    content->xScale = 0.5;
-    content->yScale = 0.1;
-    tweenTo(content, {prop::alpha(1), prop::xScale(1), prop::yScale(1)}, 600).delay(700).ease(easing::outBack);
-  }
-  tweenTo(lens, {prop::x(-0.35 * w * s), prop::y(0.5 * py + 0.2 * h - 80)}, 1500).delay(1500).then([this, lens] {
-    auto end = [this, l = lens.get()] {
-      magnifier = nullptr;
-      magnifierShown = true;
-      l->removeSelf();
-    };
-    auto c = lensContent(lens);
-    if (!c) {
-      end();
-      return;
-    }
-    tweenTo(c, {prop::xScale(0.1), prop::yScale(0.1), prop::alpha(0)}, 300).delay(300).ease(easing::inBack).then(end);
-  });
+  auto content = lens->maskedGroup;
+  content->alpha = 0;
+  content->xScale = 0.5;
+  content->yScale = 0.1;
+  tweenTo(content, {prop::alpha(1), prop::xScale(1), prop::yScale(1)}, 600).delay(700).ease(easing::outBack);
+  // The lens stands in the board's picture: its steps end with the screen too.
+  tweenTo(lens, {prop::x(-0.35 * w * s), prop::y(0.5 * py + 0.2 * h - 80)}, 1500)
+      .delay(1500)
+      .owner(*this)
+      .then([this, l = lens.get()] {
+        tweenTo(l->maskedGroup, {prop::xScale(0.1), prop::yScale(0.1), prop::alpha(0)}, 300)
+            .delay(300)
+            .ease(easing::inBack)
+            .owner(*this)
+            .then([this, l] {
+              magnifier = nullptr;
+              magnifierShown = true;
+              l->destroy();
+            });
+      });
 }
 
 // --- The clear tip -----------------------------------------------------------------------------

@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "board/board_header.hpp"
 #include "board/board_scene_fixture.hpp"
 #include "board/kit/how_to_play.hpp"
+#include "board/kit/magnifier.hpp"
 #include "foundation/config/colors.hpp"
 #include "foundation/helpers/string_utils.hpp"
 #include "ui/buttons/action_button.hpp"
@@ -372,6 +374,35 @@ TEST_F(SyllableTest, Level12OpenedWithItsFirstWordFoundAsksForTheSecond) {
   EXPECT_EQ(s->trainWordToFind, s->syll->getWords()[1]);
 }
 
+// A picture that hides the words takes the whole band, behind the header, which leaves it after
+// 4 s; other syllable pictures keep below a header with a subtitle, or see it go after 650 ms.
+TEST_F(SyllableTest, TheHeaderLeavesAHiddenWordPictureAfterFourSeconds) {
+  ASSERT_TRUE(openLevel(16));  // 1550 ms after the start
+  auto* b = board();
+  auto image = b->questionImage();
+  ASSERT_TRUE(image);
+  const auto bounds = image->contentBounds();
+  EXPECT_NEAR(bounds.yMax, 450, 1e-6);
+  EXPECT_TRUE(bounds.yMin < 77 || bounds.width() > 799);  // fitted to the band, not below the header
+  EXPECT_FALSE(b->header->hidden);
+  rt->advance(2300);
+  EXPECT_FALSE(b->header->hidden);
+  rt->advance(300);
+  EXPECT_TRUE(b->header->hidden);
+
+  Json rec = smallLevel("sy-no-subtitle");
+  rec.erase("header");
+  for (const Json& r : {rec, smallLevel()}) {
+    b->moveBack();
+    rt->advance(400);
+    ASSERT_TRUE(openRecord(r));
+    b = board();
+    EXPECT_EQ(b->header->hidden, !r.contains("header"));
+  }
+  rt->advance(3000);
+  EXPECT_FALSE(board()->header->hidden);
+}
+
 TEST_F(SyllableTest, TheHiddenWordsTutorialGivesAFreeSyllableAndShowsTheLens) {
   app_settings::set(app_settings::hidWordsExplained, nullptr);
   auto* s = openLevel(16);
@@ -387,9 +418,22 @@ TEST_F(SyllableTest, TheHiddenWordsTutorialGivesAFreeSyllableAndShowsTheLens) {
   rt->advance(1000);  // the question leaves after 3000: the magnifier bubble
   EXPECT_EQ(s->trainingPhase, 3);
   rt->advance(2100);
-  ASSERT_TRUE(s->magnifier);
-  rt->advance(4000);
+  // The board's magnifier, in the picture's zooming group, showing what lies under it.
+  auto lens = s->magnifier;
+  ASSERT_TRUE(lens);
+  EXPECT_EQ(lens->parent(), s->sceneController->pictureScaleGroup().get());
+  EXPECT_DOUBLE_EQ(lens->diameter(), ImageMagnifier::kDiameter);
+  rt->advance(1000);
+  EXPECT_GT(lens->maskedGroup->alpha, 0);
+  EXPECT_TRUE(lens->zoomImage());
+  const double startY = lens->y;
+  const int captures = lens->captures();
+  rt->advance(1000);  // gliding: a new view on each frame it moved
+  EXPECT_LT(lens->y, startY);
+  EXPECT_GT(lens->captures(), captures);
+  rt->advance(2000);
   EXPECT_FALSE(s->magnifier);
+  EXPECT_TRUE(lens->isRemoved());
   EXPECT_TRUE(s->magnifierShown);
   // The next word found ends the tutorial for good.
   EXPECT_TRUE(app_settings::get(app_settings::hidWordsExplained).is_null());
