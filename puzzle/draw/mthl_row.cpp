@@ -277,6 +277,28 @@ void Row::defaultEntrance(const Ref<DisplayObject>& s, Ms base, int i) {
   tweens.from(s, std::move(fade));
 }
 
+// On a replay sprite i pops from scales 0.1 x 0.3 at 50 + 450 (i - 1) in 440 ms and every
+// sprite falls in from 180 units above at 450 (i - 1); the last one's landing unlocks the row.
+void Row::replayEntrance(const Ref<DisplayObject>& s, int i) {
+  s->userData["revealRun"] = run_;
+  auto& tweens = platform::Runtime::current().tweens();
+  const Ms step = 450 * (i - 1);
+  TweenParams pop;
+  pop.delay = 50 + step;
+  pop.time = 440;
+  pop.set(platform::prop::xScale, 0.1).set(platform::prop::yScale, 0.3);
+  tweens.from(s, std::move(pop));
+  TweenParams drop;
+  drop.delay = step;
+  drop.transition = platform::easing::inOutSine;
+  drop.set(platform::prop::alpha, 0).set(platform::prop::y, s->y - 180);
+  if (i == count()) {
+    drop.owner = *this;
+    drop.onComplete = [this] { unlock(); };
+  }
+  tweens.from(s, std::move(drop));
+}
+
 bool Row::tap() {
   if (locked_) return false;
   auto group = group_.lock();
@@ -296,7 +318,8 @@ bool Row::tap() {
     shrink.onComplete = [this, s, i] {
       s->xScale = s->yScale = placedScale(i);
       s->alpha = 1;
-      revealSprite(s, kReplayDelay, i);
+      if (script_) revealSprite(s, kReplayDelay, i);
+      else replayEntrance(s, i);
     };
     tweens.to(s, std::move(shrink));
   }

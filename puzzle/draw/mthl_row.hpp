@@ -76,7 +76,8 @@ class Row : public std::enable_shared_from_this<Row> {
   // The row unlocks with the onDone of the last sprite's script call, or at the end of the
   // default entrance (sprite i at B - 450 + 450 i; never on the explaining level).
   // What a tap does: on an unlocked row, locks it, stops what still runs on the sprites, shrinks
-  // each (500 ms) and replays its entrance with base 300 ms. False when it did nothing.
+  // each (500 ms) and replays its entrance: the script with base 300 ms, else sprite i pops in
+  // at 50 + 450 (i - 1) and falls in at 450 (i - 1). False when it did nothing.
   bool tap();
 
   // Bounces the sprites (the proverb explanation): for each pass r and the j-th sprite in
@@ -97,6 +98,7 @@ class Row : public std::enable_shared_from_this<Row> {
   void reveal(Ms base);
   void revealSprite(const Ref<platform::DisplayObject>& s, Ms base, int i);
   void defaultEntrance(const Ref<platform::DisplayObject>& s, Ms base, int i);
+  void replayEntrance(const Ref<platform::DisplayObject>& s, int i);
   void unlock() { locked_ = false; }
   void respace(const std::vector<Ref<platform::DisplayObject>>& made, double contentWidth);
 

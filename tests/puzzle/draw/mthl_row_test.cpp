@@ -157,12 +157,24 @@ TEST_F(MthlRowTest, DefaultEntranceLocksUnlocksAndReplaysOnTap) {
   EXPECT_TRUE(r->tap());
   EXPECT_TRUE(r->locked());
   EXPECT_FALSE(r->tap());
-  at(3500);  // shrink over, sprite 1 restored and due at 3500 + 300
+  // The shrink is over at 3500: sprite i pops from 0.1 x 0.3 at 50 + 450 (i - 1) in 440 ms and
+  // falls from 180 above at 450 (i - 1); the last landing unlocks.
+  at(3500);
   EXPECT_DOUBLE_EQ(r->sprite(1)->xScale, 0.1);
-  at(3500 + 300 - 450 + 450 * 3 + 499);
+  EXPECT_DOUBLE_EQ(r->sprite(1)->yScale, 0.3);
+  at(3500 + 449);
+  EXPECT_DOUBLE_EQ(r->sprite(2)->y, -180);
+  EXPECT_GT(r->sprite(1)->xScale, 0.1);
+  at(3500 + 450 + 49);
+  EXPECT_DOUBLE_EQ(r->sprite(2)->xScale, 0.1);
+  EXPECT_GT(r->sprite(2)->y, -180);
+  at(3500 + 450 + 50 + 440);
+  EXPECT_DOUBLE_EQ(r->sprite(2)->xScale, r->placedScale(2));
+  at(3500 + 900 + 499);
   EXPECT_TRUE(r->locked());
-  at(3500 + 300 - 450 + 450 * 3 + 500);
+  at(3500 + 900 + 500);
   EXPECT_FALSE(r->locked());
+  EXPECT_DOUBLE_EQ(s3->y, 0);
   EXPECT_DOUBLE_EQ(r->sprite(1)->xScale, r->placedScale(1));
   EXPECT_EQ(r->sprite(1)->alpha, 1);
 }
