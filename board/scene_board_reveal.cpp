@@ -136,7 +136,10 @@ void scene_board::wordFound(const std::string& word, std::optional<Ms> delay, bo
     checkedGroup->name = "checkMarks";
   }
   checkedGroup->toFront();
-  const double k = std::min(orgScaleOf(questionImage()), 1.0);
+  // The marks follow the picture's scale, capped by the level's sheet scale (1 without a sheet
+  // picture or a proverb row).
+  auto picture = pictureArea && pictureArea->image ? pictureArea->image : questionImage();
+  const double k = std::min(orgScaleOf(picture), pictureArea ? pictureArea->sheetScale : 1.0);
   const double dy = puzzle_->type == Puzzle::Type::FillWord ? imgDy : 0;
   for (const auto& p : positions) {
     auto mark = platform::display::newImage(checkedGroup, checkFile, platform::files::Dir::Resource);
