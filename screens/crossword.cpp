@@ -422,7 +422,8 @@ void Crossword::showImage(const std::shared_ptr<CrossClue>& clue) {
       auto bg = display::newRect(imageGroup, 0, 0, contentW_, 450);
       bg->name = "clueBackdrop";
       bg->setFillColor(c->r, c->g, c->b);
-      bg->toBack();
+      // Over the band's dark background (the group's first child), under everything else.
+      imageGroup->insert(2, bg);
       slideIn(bg, contentW_ / 2, pictureMiddle_, 1, 1);
       pictureBg = bg;
     }

@@ -407,6 +407,11 @@ TEST_F(CrosswordTest, CluePicturesAreFittedAndResolvedSafely) {
   choose(s, clue(s, 1));
   EXPECT_TRUE(first->isRemoved());
   ASSERT_TRUE(s->pictureBg && s->pictureThel);
+  // In front of the band's dark background, behind the silhouette's grey and the picture.
+  auto at = [&](const auto& o) { return imageGroup->indexOf(o.get()); };
+  EXPECT_LT(at(board()->pictureArea->imgBg), at(s->pictureBg));
+  EXPECT_LT(at(s->pictureBg), at(s->pictureThel));
+  EXPECT_LT(at(s->pictureThel), at(s->picture));
   EXPECT_DOUBLE_EQ(s->picture->fill.r, 0);
   type(s, "قمر");
   rt->advance(600);
