@@ -101,7 +101,7 @@ void PictureArea::build(const Options& o) {
   header_ = o.header;
   W_ = ca.width;
   H_ = o.headerHeight;
-  P_ = o.headerHeight + o.pictureHeight;
+  P_ = o.pictureHeight;
   top_ = o.topInset;
   banner_ = o.bannerHeight;
   notched_ = o.notched;
@@ -185,6 +185,7 @@ void PictureArea::drawProverb(const Options& o) {
     lo.folder = o.source.folder;
   }
   proverbRow = mthlRow::showMthImages(lo);
+  sheetScale = proverbRow->rowScale();
   image = proverbRow->group();
   if (image) {
     image->name = "mthlGroup";
@@ -302,9 +303,7 @@ void PictureArea::drawPicture(Options o) {
   image = picture;
   pictureScale = 1;
   if (!o.zoomable) {
-    // Shown whole in the band below the header, a little inside its edges.
-    pictureScale = std::min(kFitWidth * W_ / naturalW(*picture), (P_ - H_ - kFitMargin) / naturalH(*picture));
-    picture->xScale = picture->yScale = pictureScale;
+    // At its own size, in the middle of the band below the header (the art is drawn to fit it).
     picture->x = originX;
     picture->y = originY + H_ / 2 + o.offsetY;
     imgDy = H_ / 2 + o.offsetY;
@@ -359,7 +358,7 @@ void PictureArea::applyScaleBy(const Options& o) {
   pictureScale = factor;
   image->xScale = image->yScale = factor;
   image->userData["orgScale"] = factor;
-  const double B = boxH_ > 0 ? boxH_ : (notched_ || reserved_ ? P_ - H_ : P_);
+  const double B = boxH_ > 0 ? boxH_ : (notched_ || o.subtitle ? P_ - H_ : P_);
   double y = (B - h * factor) / 2;
   const bool sheetGroup = image->name == "sheetImages";
   if (puzzle_->type == Puzzle::Type::Hollin) y = sheetGroup ? 0 : H_ / 2;

@@ -9,8 +9,8 @@
 //
 // Everything is placed in content coordinates inside `group` (the board's imgGroup, at the
 // origin); `originX`, `originY` are the middle of the band (below the status bar), from which
-// the layout's offsets are measured. The band is `areaHeight` high: the header's height plus
-// the picture's part below it.
+// the layout's offsets are measured. The band is `areaHeight` high, the header's height
+// included: the header stands over its top, and slides away from over a large picture.
 //
 // Picture names come from level records, some downloaded: a name is only ever a file name
 // inside its folder (the kind's resource folder, the shipped event folders, or the documents
@@ -60,7 +60,7 @@ class PictureArea : public std::enable_shared_from_this<PictureArea> {
     double offsetY = 0;
     bool hideScale = false;
     double headerHeight = 77;               // H
-    double pictureHeight = 450;             // the part of the band below the header
+    double pictureHeight = 450;             // the band's height, the header's included
     double topInset = 0;
     double bannerHeight = 0;
     bool headerReserved = false;            // the picture stays below the header
@@ -91,7 +91,8 @@ class PictureArea : public std::enable_shared_from_this<PictureArea> {
   bool zoomable = false;
   bool hideScale = false;
   double pictureScale = 1;                     // the picture's fit or scale-by factor
-  double sheetScale = 1;                       // min(W / 800, 1) of sheet pictures
+  double sheetScale = 1;                       // min(W / 800, 1) of sheet pictures, times the
+                                               // proverb row's scale factor; else 1
   std::shared_ptr<mthlRow::Row> proverbRow;    // the proverb row
   bool placeholder = false;                    // the picture did not load
 
@@ -110,9 +111,6 @@ class PictureArea : public std::enable_shared_from_this<PictureArea> {
   static constexpr platform::Ms kLensDelay = 100, kLensPop = 250;
   static constexpr platform::Ms kHeaderAway = 650, kHeaderAwayHiddenWords = 4000;
   static constexpr const char* kScaleIcon = "res/ui2/icon_fullscreen.png";
-  // A picture that does not zoom fills at most this much of the width, and the band's height
-  // less this margin.
-  static constexpr double kFitWidth = 0.94, kFitMargin = 10;
 
  private:
   void build(const Options& o);

@@ -328,7 +328,7 @@ TEST(Pictures, ReviewedPoolOfSingleWordsWithTheirPictures) {
       unsigned cp = (static_cast<unsigned char>(w[i]) & 0x1F) << 6 | (static_cast<unsigned char>(w[i + 1]) & 0x3F);
       EXPECT_TRUE(cp >= 0x621 && cp <= 0x64A) << "not a plain Arabic letter at byte " << i;
     }
-    EXPECT_EQ(pngSize(kAssets / p.at("image").get<std::string>()), std::make_pair(160, 160));
+    EXPECT_EQ(pngSize(kAssets / p.at("image").get<std::string>()), std::make_pair(340, 340));
   }
 }
 

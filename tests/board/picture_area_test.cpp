@@ -23,7 +23,7 @@ using platform::Json;
 using platform::Ref;
 using platform::files::Dir;
 
-constexpr double kOriginY = 527 / 2.0;  // the band's middle: header 77 + picture 450
+constexpr double kOriginY = 450 / 2.0;  // the band's middle: 450 high, the header's 77 included
 
 class PictureAreaTest : public UiTest {
  protected:
@@ -32,7 +32,7 @@ class PictureAreaTest : public UiTest {
     platform::console::clear();
     view = platform::display::newGroup(rt->stage().sceneLayer());
     for (auto [name, w, h] : {std::tuple{"square.png", 400, 400}, {"tall.png", 300, 400}, {"wide.png", 1000, 400},
-                              {"strip.png", 300, 100}})
+                              {"strip.png", 300, 100}, {"edge.png", 810, 100}})
       writePicture(name, w, h);
   }
   static void writePicture(const std::string& name, int w, int h) {
@@ -94,22 +94,22 @@ TEST_F(PictureAreaTest, EachKindsPictureStandsAtItsPlaceAndScale) {
     double scale, y;  // y: content y of the picture's middle
   };
   const Case cases[] = {
-      {"a picture fitted into the band below the header", 2, {}, "square.png", false, true, {}, 0, false, 1.1,
-       kOriginY + 38.5},
-      {"with the record's offset", 2, {}, "square.png", false, true, {}, 20, false, 1.1, kOriginY + 58.5},
-      {"a wide one, 0.94 of the width at most", 2, {}, "strip.png", false, true, {}, 0, false, 752 / 300.0,
+      {"a picture at its own size in the middle of the band below the header", 2, {}, "square.png", false, true,
+       {}, 0, false, 1, kOriginY + 38.5},
+      {"with the record's offset", 2, {}, "square.png", false, true, {}, 20, false, 1, kOriginY + 58.5},
+      {"as wide as the screen and 10 more: still its own size", 2, {}, "edge.png", false, true, {}, 0, false, 1,
        kOriginY + 38.5},
       {"too wide for the screen: fitted and zoomable", 2, {}, "wide.png", false, false, {}, 0, true, 0.8,
-       kOriginY + (527 - 320) / 2.0},
+       kOriginY + (450 - 320) / 2.0},
       {"too wide with a scale-by: kept, at that scale", 2, {}, "wide.png", false, false, 0.5, 0, false, 0.5,
-       kOriginY + (527 - 200) / 2.0},
+       kOriginY + (450 - 200) / 2.0},
       {"zoomable below a reserved header band, on the band's lower edge", 7, {}, "tall.png", true, true, {}, 0, true,
-       450 / 400.0, kOriginY + 38.5},
-      {"zoomable over the whole band", 7, {}, "square.png", true, false, {}, 0, true, 527 / 400.0, kOriginY},
+       373 / 400.0, kOriginY + 38.5},
+      {"zoomable over the whole band", 7, {}, "square.png", true, false, {}, 0, true, 450 / 400.0, kOriginY},
       {"a zoomable word search in the band's middle", 3, {{"noScale", false}}, "strip.png",
        true, true, {}, 0, true, 800 / 300.0, kOriginY + 38.5},
       {"a word search filling the height, capped by maxFv", 3, {{"fv", true}, {"maxFv", 0.1}},
-       "square.png", false, true, -1, 0, false, 1.1, kOriginY + 38.5},
+       "strip.png", false, true, -1, 0, false, 1.1, kOriginY + 38.5},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -137,7 +137,7 @@ TEST_F(PictureAreaTest, EachKindsPictureStandsAtItsPlaceAndScale) {
     EXPECT_NEAR(a->image->userData["orgScale"].get<double>(), c.scale, 1e-9);
     EXPECT_NEAR(middle(*a->image).x, 400, 1e-9);
     EXPECT_NEAR(middle(*a->image).y, c.y, 1e-9);
-    EXPECT_DOUBLE_EQ(a->bottom, 527);
+    EXPECT_DOUBLE_EQ(a->bottom, 450);
   }
 }
 
@@ -150,8 +150,8 @@ TEST_F(PictureAreaTest, TheLetterMixHasNoBandAndTheCrosswordAnEmptyOne) {
   auto cross = area(level(4));
   ASSERT_TRUE(cross->imgBg);
   EXPECT_FALSE(cross->image);
-  EXPECT_DOUBLE_EQ(cross->bottom, 527);
-  EXPECT_DOUBLE_EQ(cross->imgBg->height(), 527);
+  EXPECT_DOUBLE_EQ(cross->bottom, 450);
+  EXPECT_DOUBLE_EQ(cross->imgBg->height(), 450);
   EXPECT_NEAR(cross->imgBg->fill.a, 0.6, 1e-9);
 }
 
@@ -376,14 +376,15 @@ TEST_F(PictureAreaTest, ASmallPictureBouncesOnATapAndIgnoresTapsWhileItBounces) 
   o.image = "square.png";
   auto a = area(level(2), o);
   auto pic = a->image;
+  const double s = pic->xScale;
   rt->input().tapAt(400, middle(*pic).y);
   rt->advance(500);
-  EXPECT_NEAR(pic->xScale, 1.1 - 0.3, 1e-9);
+  EXPECT_NEAR(pic->xScale, s - 0.3, 1e-9);
   rt->input().tapAt(400, middle(*pic).y);
   rt->advance(600);
-  EXPECT_NEAR(pic->xScale, 1.1, 1e-9);
+  EXPECT_NEAR(pic->xScale, s, 1e-9);
   rt->advance(2000);
-  EXPECT_NEAR(pic->xScale, 1.1, 1e-9);
+  EXPECT_NEAR(pic->xScale, s, 1e-9);
   EXPECT_FALSE(a->magnifier);
 }
 

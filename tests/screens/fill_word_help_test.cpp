@@ -211,6 +211,31 @@ TEST_F(FillHelpTest, TheStoneMessageShowsOncePerInstallAndNeverOnLevel1Stones) {
   EXPECT_FALSE(s->getTileAt({2, 1})->hasTouchListeners());
 }
 
+// A proverb row drawn at a smaller scale takes its marks with it: their places and sizes are
+// capped by the row's scale.
+TEST_F(FillHelpTest, CheckMarksOfAProverbRowFollowItsScale) {
+  int level = 0;
+  for (int n = 1; n <= int(puzzles::count()) && !level; ++n)
+    if (const Json* r = puzzles::at(std::size_t(n)); r && r->value("mthl", false)) level = n;
+  ASSERT_TRUE(level);
+  app_settings::set(app_settings::mthlExplained, level);
+  Json rec = *puzzles::at(std::size_t(level));
+  rec["id"] = "fw-proverb-marks";
+  rec["scaleBy"] = 0.5;
+  rec["pos"] = Json::array();
+  for (std::size_t i = 0; i < rec["words"].size(); ++i) rec["pos"].push_back({100, -40, 0.8});
+  auto* s = openRecord(rec, level);
+  ASSERT_TRUE(s);
+  board()->wordFound(s->fill->getWords()[0], 0, true);
+  rt->advance(700);
+  auto g = board()->checkedGroup;
+  ASSERT_TRUE(g);
+  ASSERT_EQ(g->numChildren(), 1);
+  auto mark = g->child(1);
+  EXPECT_DOUBLE_EQ(mark->x, 100 * 0.5);
+  EXPECT_DOUBLE_EQ(mark->xScale, 0.8 * 0.5);
+}
+
 TEST_F(FillHelpTest, TheProverbIntroPlaysOnTheFirstProverbLevelOpenedOnly) {
   int first = 0, second = 0;
   for (int level = 1; level <= int(puzzles::count()) && !second; ++level) {

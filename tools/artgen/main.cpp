@@ -223,7 +223,10 @@ int generateAll(const fs::path& manifestPath, const fs::path& picturesPath, cons
     });
   }
 
-  // Puzzle pictures, and their index beside them.
+  // Puzzle pictures, and their index beside them. A picture that does not zoom stands at its
+  // own size in the band below the board's header (373 units high), so they are drawn to fill
+  // most of it; crossword clue pictures stand in the same band.
+  constexpr int kPictureSize = 340;
   const fs::path picDir = assets / "x" / "pictures";
   json index = json::array();
   for (const json& p : pictures.at("pictures")) {
@@ -231,7 +234,7 @@ int generateAll(const fs::path& manifestPath, const fs::path& picturesPath, cons
     const std::string rel = "x/pictures/" + emojiKey(emoji) + ".png";
     index.push_back({{"word", p.at("word")}, {"emoji", emoji}, {"theme", p.at("theme")}, {"image", rel}});
     jobs.push_back([emoji, rel, &assets] {
-      Image img = drawEmoji(emoji, 160);
+      Image img = drawEmoji(emoji, kPictureSize);
       fs::create_directories((assets / rel).parent_path());
       if (!img.writePng((assets / rel).string())) throw std::runtime_error("cannot write " + rel);
     });
