@@ -1,6 +1,7 @@
 #include "board/spotlight.hpp"
 
 #include <algorithm>
+#include <bit>
 
 #include <cairo.h>
 
@@ -26,6 +27,13 @@ Ref<Spotlight> Spotlight::create(const Ref<platform::Group>& parent, double cx, 
 double Spotlight::radiusX() const { return std::max(0.0, holeSize) * 2 * areaH_; }
 
 platform::Bounds Spotlight::localBounds() const { return {0, 0, areaW_, areaH_}; }
+
+std::optional<std::uint64_t> Spotlight::drawingVersion() const {
+  std::uint64_t h = 0xcbf29ce484222325ull;
+  for (double v : {cx, cy, opacity, holeSize, holeAspect, holeEdge, areaW_, areaH_})
+    h = (h ^ std::bit_cast<std::uint64_t>(v == 0 ? 0.0 : v)) * 0x100000001b3ull;
+  return h;
+}
 
 void Spotlight::draw(platform::render::DrawContext& ctx) const {
   cairo_t* cr = ctx.cairo();

@@ -27,6 +27,9 @@ class Spotlight : public platform::DisplayObject {
   double radiusY() const { return radiusX() * holeAspect; }
 
   void draw(platform::render::DrawContext& ctx) const override;
+  // Changes with the hole's place, size and softness and the darkness: a spotlight that
+  // stands still is not drawn again.
+  std::optional<std::uint64_t> drawingVersion() const override;
   bool tweenGet(std::string_view prop, double& out) const override;
   void tweenSet(std::string_view prop, double value) override;
   platform::Bounds localBounds() const override;
