@@ -28,14 +28,23 @@ Ref<SeaPart> SeaPart::create(const Options& o) {
   sea->water->fillPattern = fill;
   sea->water->alpha = o.alpha;
 
-  if (!o.amplitude || *o.amplitude > 0) sea->water->setEffect("filter.wobble").params["amplitude"] = kWobble;
+  if (!o.amplitude || *o.amplitude > 0) {
+    // Wobbling water drifts inside its wobble, which wraps the tiles round: the drawn water
+    // holds still and only the wobble runs each frame.
+    auto& wobble = sea->water->setEffect("filter.wobble").params;
+    wobble["amplitude"] = kWobble;
+    wobble["repeatX"] = kTileShare * kTileWidth;
+  }
   drift(sea->water);
   return sea;
 }
 
 void SeaPart::drift(const Ref<platform::Shape>& water) {
   // Ends with the rectangle: a removed target drops its tween and so the chain.
-  platform::tweenTo(water, {platform::prop::fillX(kDriftStep)}, kDriftTime)
+  const platform::TweenValue step =
+      water->effect ? platform::TweenProp{"effect.driftX"}(kDriftStep * kTileShare * kTileWidth)
+                    : platform::prop::fillX(kDriftStep);
+  platform::tweenTo(water, {step}, kDriftTime)
       .relative()
       .ease(platform::easing::linear)
       .then([water] { drift(water); });

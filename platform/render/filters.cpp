@@ -285,6 +285,40 @@ void shiftColumnsOfRow(const std::uint32_t* base, int w, const std::vector<Step>
   }
 }
 
+// Where a row of the unturned wobble samples its content: up to three runs of output pixels,
+// each at one sideways step. Drifting content moves inside the box (and wraps round at its
+// left edge when it repeats); what lies outside the box keeps the row's own shift.
+struct Run {
+  int x0 = 0, x1 = 0;
+  Step step;
+};
+struct RowDrift {
+  bool on = false;
+  double by = 0;      // in pixels of the content, to the right
+  double period = 0;  // of the repeat in pixels (0: none)
+  double first = 0, last = 0;  // the box's first and last whole pixels of the content
+};
+
+int rowRuns(const RowDrift& d, int w, int fromX, double shift, Run (&runs)[4]) {
+  if (!d.on) {
+    runs[0] = {0, w, stepOf(shift)};
+    return 1;
+  }
+  // Output pixel x samples the content at x + fromX + shift (drift left out).
+  auto firstAt = [&](double p) { return std::clamp(int(std::ceil(p - fromX - shift)), 0, w); };
+  const int a = firstAt(d.first), b = std::max(a, firstAt(d.last));
+  const int c = d.period > 0 ? std::clamp(firstAt(d.first + d.by), a, b) : a;
+  int n = 0;
+  auto add = [&](int x0, int x1, double s) {
+    if (x1 > x0) runs[n++] = {x0, x1, stepOf(s)};
+  };
+  add(0, a, shift);
+  add(a, c, shift - d.by + d.period);  // wrapped round from the right
+  add(c, b, shift - d.by);
+  add(b, w, shift);
+  return n;
+}
+
 }  // namespace
 
 bool isPixelFilter(const std::string& n) {
@@ -358,13 +392,14 @@ void bulge(cairo_surface_t* s, const Affine& toLocal, const Bounds& box, double 
   cairo_surface_mark_dirty(s);
 }
 
-void wobble(cairo_surface_t* s, const Affine& toLocal, const Bounds& box, double amplitude, double t) {
+void wobble(cairo_surface_t* s, const Affine& toLocal, const Bounds& box, double amplitude, double t,
+            const Drift& drift) {
   const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
-  wobble(s, w, h, 0, 0, s, w, h, toLocal, box, amplitude, t);
+  wobble(s, w, h, 0, 0, s, w, h, toLocal, box, amplitude, t, drift);
 }
 
 void wobble(cairo_surface_t* from, int fromW, int fromH, int fromX, int fromY, cairo_surface_t* to, int w, int h,
-            const Affine& toLocal, const Bounds& box, double amplitude, double t) {
+            const Affine& toLocal, const Bounds& box, double amplitude, double t, const Drift& drift) {
   Pixels in = pixelsOf(from);
   in.w = std::clamp(fromW, 0, in.w);
   in.h = std::clamp(fromH, 0, in.h);
@@ -387,21 +422,38 @@ void wobble(cairo_surface_t* from, int fromW, int fromH, int fromX, int fromY, c
       }
     cairo_surface_mark_dirty(to);
   };
-  if (!std::isfinite(amplitude) || amplitude == 0 || box.width() <= 0 || box.height() <= 0) return copyOver();
+  if (!std::isfinite(amplitude)) amplitude = 0;
+  if ((amplitude == 0 && drift.none()) || box.width() <= 0 || box.height() <= 0) return copyOver();
   const double twoPi = 2 * std::numbers::pi, half = amplitude / 2;
   // Rows move sideways by a wave down the box, columns up and down by one across it.
   auto across = [&](double v) { return std::sin(twoPi * (v * 2 + t * 0.5)) * half; };
   auto down = [&](double u) { return std::sin(twoPi * (u * 2 + t * 0.4)) * half; };
-  if (std::abs(toLocal.b) < 1e-12 && std::abs(toLocal.c) < 1e-12) {
+  const bool repeats = drift.repeat > 0 && std::isfinite(drift.repeat);
+  if (std::abs(toLocal.b) < 1e-12 && std::abs(toLocal.c) < 1e-12 && std::abs(toLocal.a) > 1e-12) {
     // Unturned: a row's sideways shift is one number for the whole row and a column's one for
     // the whole column, so the blends take one weight per row and column, in 8-bit fixed point.
+    RowDrift rd;
+    if (!drift.none()) {
+      rd.on = true;
+      rd.by = drift.by / toLocal.a;
+      // Pixel k's centre lies at k + 0.5 in the content; the box's whole pixels inside it.
+      const double u0 = (box.xMin - toLocal.e) / toLocal.a, u1 = (box.xMax - toLocal.e) / toLocal.a;
+      rd.first = std::ceil(std::min(u0, u1) - 0.5);
+      rd.last = std::floor(std::max(u0, u1) - 0.5);
+      if (repeats) {
+        rd.period = drift.repeat / std::abs(toLocal.a);
+        rd.by = std::fmod(rd.by, rd.period);
+        if (rd.by < 0) rd.by += rd.period;
+      }
+    }
+    Run runs[4];
     std::vector<Step> columns(static_cast<size_t>(w));
     int reach = 0;
     for (int x = 0; x < w; ++x) {
       columns[size_t(x)] = stepOf(down((toLocal.apply({x + fromX + 0.5, 0}).x - box.xMin) / box.width()));
       reach = std::max({reach, std::abs(columns[size_t(x)].whole), std::abs(columns[size_t(x)].whole + 1)});
     }
-    auto rowStep = [&](int sy) { return stepOf(across((toLocal.apply({0, sy + 0.5}).y - box.yMin) / box.height())); };
+    auto rowShift = [&](int sy) { return across((toLocal.apply({0, sy + 0.5}).y - box.yMin) / box.height()); };
     // The rows' wave changes by this much from one pixel row to the next (most steeply).
     const double slope = std::abs(half) * twoPi * 2 / std::max(1e-9, box.height() / std::abs(toLocal.d));
     if (slope * reach > 1.0 / 8) {
@@ -409,22 +461,25 @@ void wobble(cairo_surface_t* from, int fromW, int fromH, int fromX, int fromY, c
       readCopy();
       auto get = [&](int xx, int yy) { return xx < 0 || yy < 0 || xx >= in.w || yy >= in.h ? 0u : in.at(xx, yy); };
       for (int y = 0; y < h; ++y) {
-        const Step r = rowStep(y + fromY);
-        const auto rw = std::uint32_t(r.weight);
         std::uint32_t* o = &out.at(0, y);
-        for (int x = 0; x < w; ++x) {
-          const Step c = columns[size_t(x)];
-          const int x0 = x + fromX + r.whole, y0 = y + fromY + c.whole;
-          std::uint32_t top, bottom;
-          if (x0 >= 0 && y0 >= 0 && x0 + 1 < in.w && y0 + 1 < in.h) {
-            const std::uint32_t* p = &in.data[size_t(y0) * in.stride + x0];
-            top = blend(p[0], p[1], rw);
-            bottom = blend(p[in.stride], p[in.stride + 1], rw);
-          } else {
-            top = blend(get(x0, y0), get(x0 + 1, y0), rw);
-            bottom = blend(get(x0, y0 + 1), get(x0 + 1, y0 + 1), rw);
+        const int n = rowRuns(rd, w, fromX, rowShift(y + fromY), runs);
+        for (int k = 0; k < n; ++k) {
+          const Step r = runs[k].step;
+          const auto rw = std::uint32_t(r.weight);
+          for (int x = runs[k].x0; x < runs[k].x1; ++x) {
+            const Step c = columns[size_t(x)];
+            const int x0 = x + fromX + r.whole, y0 = y + fromY + c.whole;
+            std::uint32_t top, bottom;
+            if (x0 >= 0 && y0 >= 0 && x0 + 1 < in.w && y0 + 1 < in.h) {
+              const std::uint32_t* p = &in.data[size_t(y0) * in.stride + x0];
+              top = blend(p[0], p[1], rw);
+              bottom = blend(p[in.stride], p[in.stride + 1], rw);
+            } else {
+              top = blend(get(x0, y0), get(x0 + 1, y0), rw);
+              bottom = blend(get(x0, y0 + 1), get(x0 + 1, y0 + 1), rw);
+            }
+            o[x] = blend(top, bottom, std::uint32_t(c.weight));
           }
-          o[x] = blend(top, bottom, std::uint32_t(c.weight));
         }
       }
       cairo_surface_mark_dirty(to);
@@ -445,7 +500,10 @@ void wobble(cairo_surface_t* from, int fromW, int fromH, int fromX, int fromY, c
         std::fill(row, row + w, 0u);
         continue;
       }
-      shiftRow(&in.data[size_t(sy) * in.stride], in.w, row, w, fromX, rowStep(sy));
+      const int runCount = rowRuns(rd, w, fromX, rowShift(sy), runs);
+      for (int k = 0; k < runCount; ++k)
+        shiftRow(&in.data[size_t(sy) * in.stride], in.w, row + runs[k].x0, runs[k].x1 - runs[k].x0,
+                 fromX + runs[k].x0, runs[k].step);
     }
     // Each column's weight for its four channels, for the blends four columns at a time.
     std::vector<std::uint16_t> weights(size_t(w) * 4);
@@ -454,11 +512,21 @@ void wobble(cairo_surface_t* from, int fromW, int fromH, int fromX, int fromY, c
     for (int y = 0; y < h; ++y) shiftColumnsOfRow(&rows[size_t(y + reach) * w], w, columns, weights, &out.at(0, y));
   } else {
     readCopy();
+    // Turned: the drift moves each sample along the content's own sideways direction.
+    const auto fromLocal = toLocal.inverse();
+    double by = repeats ? std::fmod(drift.by, drift.repeat) : drift.by;
+    if (repeats && by < 0) by += drift.repeat;
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) {
-        const Point l = toLocal.apply({x + fromX + 0.5, y + fromY + 0.5});
+        Point p{x + fromX + 0.5, y + fromY + 0.5};
+        const Point l = toLocal.apply(p);
         const double dx = across((l.y - box.yMin) / box.height()), dy = down((l.x - box.xMin) / box.width());
-        out.at(x, y) = sampleBilinear(in, x + fromX + 0.5 + dx, y + fromY + 0.5 + dy);
+        if (fromLocal && !drift.none() && l.x >= box.xMin && l.x < box.xMax) {
+          double sx = l.x - by;
+          if (repeats && sx < box.xMin) sx += drift.repeat;
+          p = fromLocal->apply({sx, l.y});
+        }
+        out.at(x, y) = sampleBilinear(in, p.x + dx, p.y + dy);
       }
   }
   cairo_surface_mark_dirty(to);

@@ -3,6 +3,7 @@
 // toLocal maps a pixel centre of the surface to the object's local coordinates, and box is
 // the object's local box, so filters that depend on the position (bulge, wobble) follow the
 // object however it is turned, scaled or cut by a clip.
+#include <cmath>
 #include <string>
 
 #include "platform/display/display.hpp"
@@ -23,14 +24,23 @@ void desaturate(cairo_surface_t* s, double intensity);
 // squared at the very centre), below 1 pinches it; the rim stays in place, so the picture
 // joins its surroundings without a seam. 1 leaves it.
 void bulge(cairo_surface_t* s, const Affine& toLocal, const Bounds& box, double intensity);
+// A wobble's content moving sideways as a whole, in the object's local units: by `by` to the
+// right, and, when `repeat` is above 0, wrapping round inside the box as content that repeats
+// every `repeat` units does (a tiled fill that drifts), so that the content itself holds still.
+struct Drift {
+  double by = 0, repeat = 0;
+  bool none() const { return by == 0 || !std::isfinite(by); }
+};
+
 // Waves the picture sideways and up and down by up to amplitude / 2 pixels, two waves over the
-// box each way, moving with time t (s).
-void wobble(cairo_surface_t* s, const Affine& toLocal, const Bounds& box, double amplitude, double t);
+// box each way, moving with time t (s); the content drifted first.
+void wobble(cairo_surface_t* s, const Affine& toLocal, const Bounds& box, double amplitude, double t,
+            const Drift& drift = {});
 // The same from one picture into another: the w x h pixels at the corner of `to` show the
 // wobbled picture of the fromW x fromH pixels at the corner of `from`, whose pixel
 // (x + fromX, y + fromY) lies under their pixel (x, y); toLocal maps pixel centres of `from`.
 void wobble(cairo_surface_t* from, int fromW, int fromH, int fromX, int fromY, cairo_surface_t* to, int w, int h,
-            const Affine& toLocal, const Bounds& box, double amplitude, double t);
+            const Affine& toLocal, const Bounds& box, double amplitude, double t, const Drift& drift = {});
 
 // True for the filter names the renderer draws off-screen.
 bool isPixelFilter(const std::string& name);

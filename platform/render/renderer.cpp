@@ -172,9 +172,17 @@ double filterReach(const Effect& fx, double devScale, double* sigmaX = nullptr, 
     if (sigmaY) *sigmaY = sy;
     return std::ceil(3 * std::max(sx, sy)) + 1;
   }
-  if (fx.name == "filter.wobble") return std::abs(paramOf(fx, "amplitude", 10)) * devScale;
+  if (fx.name == "filter.wobble") {
+    // Content drifting without wrapping round leaves its box by the drift.
+    const double drift = paramOf(fx, "repeatX", 0) > 0 ? 0 : std::abs(paramOf(fx, "driftX", 0));
+    return (std::abs(paramOf(fx, "amplitude", 10)) + drift) * devScale;
+  }
   return 0;
 }
+
+// The wobble's content moving sideways ("driftX" to the right, wrapping round every "repeatX"
+// when that is set), in the object's local units.
+filters::Drift driftOf(const Effect& fx) { return {paramOf(fx, "driftX", 0), paramOf(fx, "repeatX", 0)}; }
 
 // The kinds drawn as their children with nothing of their own (plain groups, clipping
 // containers, scroll views); every other kind draws itself.
@@ -214,6 +222,39 @@ std::uint64_t mixKey(std::uint64_t h, std::uint64_t v) {
   return z ^ (z >> 31);
 }
 std::uint64_t mixKey(std::uint64_t h, double v) { return mixKey(h, std::bit_cast<std::uint64_t>(v == 0 ? 0.0 : v)); }
+
+// The clip's extent in device pixels, whole pixels around it.
+PixelBox deviceClip(cairo_t* cr) {
+  cairo_save(cr);
+  cairo_identity_matrix(cr);
+  double x0, y0, x1, y1;
+  cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
+  cairo_restore(cr);
+  return {int(std::floor(x0)), int(std::floor(y0)), int(std::ceil(x1)), int(std::ceil(y1))};
+}
+
+// Where a kept picture's corner goes now that its object's device matrix is m: moved by the
+// whole pixels the object moved since the picture was made.
+Point placed(const FilterCache::Entry& e, const cairo_matrix_t& m) {
+  return {e.x + double(std::lround(m.x0 - e.tx)), e.y + double(std::lround(m.y0 - e.ty))};
+}
+
+// Paints a picture made at device resolution with its corner on device pixel (x, y); only
+// its first w x h pixels when w and h are given (a picture used again frame after frame may
+// be larger than what it holds this time).
+void paintPicture(cairo_t* cr, cairo_surface_t* pic, double x, double y, double alpha, cairo_operator_t op,
+                  int w = 0, int h = 0) {
+  cairo_save(cr);
+  cairo_identity_matrix(cr);
+  cairo_set_source_surface(cr, pic, x, y);
+  if (w > 0 && h > 0) {
+    cairo_rectangle(cr, x, y, w, h);
+    cairo_clip(cr);
+  }
+  cairo_set_operator(cr, op);
+  cairo_paint_with_alpha(cr, alpha);
+  cairo_restore(cr);
+}
 
 }  // namespace
 
@@ -542,11 +583,12 @@ void Renderer::drawImage(cairo_t* cr, const DisplayObject& obj, const ImageData*
   bool sub = r.px != 0 || r.py != 0 || r.pw != cairo_image_surface_get_width(surf) ||
              r.ph != cairo_image_surface_get_height(surf);
   if (sub) src = cairo_surface_create_for_rectangle(surf, r.px, r.py, r.pw, r.ph);
+  // The picture src shows a part of, and that part when it lies on whole pixels.
+  cairo_surface_t* base = surf;
+  const bool onPixels =
+      r.px == std::floor(r.px) && r.py == std::floor(r.py) && r.pw == std::floor(r.pw) && r.ph == std::floor(r.ph);
+  PixelRect part{int(r.px), int(r.py), int(r.pw), int(r.ph)};
 
-  cairo_save(cr);
-  cairo_translate(cr, L + r.offX * kx, T + r.offY * ky);
-  cairo_scale(cr, r.cw * kx / r.pw, r.ch * ky / r.ph);
-  cairo_set_operator(cr, operatorOf(obj.blendMode));
   const bool tinted = obj.fill.r != 1 || obj.fill.g != 1 || obj.fill.b != 1;
   const double alpha = op * clamp01(obj.fill.a);
   const bool mesh = obj.effect && obj.effect->name == "myWobble";
@@ -718,17 +760,47 @@ void Renderer::drawImage(cairo_t* cr, const DisplayObject& obj, const ImageData*
   if (tinted) {
     // Tint: one paint of the picture's copy multiplied by the fill colour (kept between
     // frames), so a tinted picture costs what a plain one does once its copy exists.
-    const bool whole = r.px == std::floor(r.px) && r.py == std::floor(r.py) && r.pw == std::floor(r.pw) &&
-                       r.ph == std::floor(r.ph);
-    const PixelRect part = whole ? PixelRect{int(r.px), int(r.py), int(r.pw), int(r.ph)}
-                                 : PixelRect{0, 0, cairo_image_surface_get_width(surf), cairo_image_surface_get_height(surf)};
-    if (cairo_surface_t* copy = tints().tinted(surf, part, obj.fill)) {
+    const bool whole = onPixels;
+    const PixelRect tintPart =
+        whole ? part : PixelRect{0, 0, cairo_image_surface_get_width(surf), cairo_image_surface_get_height(surf)};
+    if (cairo_surface_t* copy = tints().tinted(surf, tintPart, obj.fill)) {
       if (sub) cairo_surface_destroy(src);
       // A part on whole pixels is a picture of its own; any other stays a part of the copy.
       sub = !whole;
       src = whole ? copy : cairo_surface_create_for_rectangle(copy, r.px, r.py, r.pw, r.ph);
+      base = copy;
+      if (whole) part = {0, 0, int(r.pw), int(r.ph)};
     }
   }
+  if (!mesh) {
+    // A picture drawn well under its own size is painted from a copy reduced once to about
+    // that size: Cairo filters such a paint over many pixels each time, and a paint at
+    // close to 1:1 costs a fraction of it. The copy's scale is a step of a quarter octave
+    // at or above the drawn one, so a picture that grows or shrinks uses a few copies.
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    auto step = [](double s) {
+      if (!(s < 0.75) || s < 1.0 / 64) return 1.0;
+      return std::exp2(-std::floor(-4 * std::log2(s)) / 4);
+    };
+    const double qx = step(std::hypot(m.xx, m.yx) * std::abs(r.cw * kx / r.pw));
+    const double qy = step(std::hypot(m.xy, m.yy) * std::abs(r.ch * ky / r.ph));
+    if ((qx < 1 || qy < 1) && onPixels) {
+      const int w = std::max(1, int(std::lround(r.pw * qx))), h = std::max(1, int(std::lround(r.ph * qy)));
+      if (cairo_surface_t* small = tints().reduced(base, part, w, h)) {
+        if (sub) cairo_surface_destroy(src);
+        sub = false;
+        src = small;
+        r.px = r.py = 0;
+        r.pw = w;
+        r.ph = h;
+      }
+    }
+  }
+  cairo_save(cr);
+  cairo_translate(cr, L + r.offX * kx, T + r.offY * ky);
+  cairo_scale(cr, r.cw * kx / r.pw, r.ch * ky / r.ph);
+  cairo_set_operator(cr, operatorOf(obj.blendMode));
   paintPlain(cr, alpha);
   cairo_restore(cr);
   if (sub) cairo_surface_destroy(src);
@@ -861,6 +933,23 @@ void Renderer::drawShape(cairo_t* cr, const Shape& s, double op) {
 
 void Renderer::drawMasked(cairo_t* cr, const DisplayObject& obj, double op) {
   cairo_surface_t* m = masks().get(obj.mask->image);
+  auto& mk = *obj.mask;
+  auto toMask = [&] {
+    cairo_translate(cr, mk.x, mk.y);
+    cairo_rotate(cr, mk.rotation * std::numbers::pi / 180.0);
+    cairo_scale(cr, mk.scaleX, mk.scaleY);
+    cairo_translate(cr, -cairo_image_surface_get_width(m) / 2.0, -cairo_image_surface_get_height(m) / 2.0);
+  };
+  if (m && !(std::abs(mk.scaleX * mk.scaleY) > 1e-12)) return;  // a mask scaled to nothing hides all
+  cairo_save(cr);
+  if (m) {
+    // Nothing shows outside the mask: the content is drawn off-screen only inside it.
+    cairo_save(cr);
+    toMask();
+    cairo_rectangle(cr, 0, 0, cairo_image_surface_get_width(m), cairo_image_surface_get_height(m));
+    cairo_restore(cr);
+    cairo_clip(cr);
+  }
   cairo_push_group(cr);
   if (isFilter(obj))
     drawFiltered(cr, obj, op);
@@ -871,16 +960,12 @@ void Renderer::drawMasked(cairo_t* cr, const DisplayObject& obj, double op) {
   cairo_set_source(cr, content);
   cairo_set_operator(cr, operatorOf(obj.blendMode));
   if (m) {
-    auto& mk = *obj.mask;
-    double mw = cairo_image_surface_get_width(m), mh = cairo_image_surface_get_height(m);
-    cairo_translate(cr, mk.x, mk.y);
-    cairo_rotate(cr, mk.rotation * std::numbers::pi / 180.0);
-    cairo_scale(cr, mk.scaleX, mk.scaleY);
-    cairo_translate(cr, -mw / 2, -mh / 2);
-    if (std::abs(mk.scaleX * mk.scaleY) > 1e-12) cairo_mask_surface(cr, m, 0, 0);
+    toMask();
+    cairo_mask_surface(cr, m, 0, 0);
   } else {
     cairo_paint(cr);
   }
+  cairo_restore(cr);
   cairo_restore(cr);
   cairo_pattern_destroy(content);
 }
@@ -986,27 +1071,16 @@ void Renderer::drawPixelFiltered(cairo_t* cr, const DisplayObject& obj, double o
   const bool keep = !sig.timed && fits;
   if (!keep && fits && fx.name == "filter.wobble" && drawWobbleOfKept(cr, obj, op, {bx, by, ex, ey}, pad)) return;
   if (!keep) {
-    cairo_save(cr);
-    cairo_identity_matrix(cr);
-    double c0x, c0y, c1x, c1y;
-    cairo_clip_extents(cr, &c0x, &c0y, &c1x, &c1y);
-    cairo_restore(cr);
     // The filter reaches `pad` pixels: what lies that far outside the clip shows inside it.
-    bx = std::max(bx, int(std::floor(c0x - pad)));
-    by = std::max(by, int(std::floor(c0y - pad)));
-    ex = std::min(ex, int(std::ceil(c1x + pad)));
-    ey = std::min(ey, int(std::ceil(c1y + pad)));
+    const PixelBox clip = deviceClip(cr);
+    const int reach = int(std::ceil(pad));
+    bx = std::max(bx, clip.x0 - reach);
+    by = std::max(by, clip.y0 - reach);
+    ex = std::min(ex, clip.x1 + reach);
+    ey = std::min(ey, clip.y1 + reach);
   }
   if (ex <= bx || ey <= by || ex - bx > 16384 || ey - by > 16384) return;
   const cairo_operator_t blend = operatorOf(obj.blendMode);
-  auto paint = [&](cairo_surface_t* pic, double x, double y) {
-    cairo_save(cr);
-    cairo_identity_matrix(cr);
-    cairo_set_source_surface(cr, pic, x, y);
-    cairo_set_operator(cr, blend);
-    cairo_paint_with_alpha(cr, op);
-    cairo_restore(cr);
-  };
   // The picture depends on the turn and scale and on where inside a pixel the object stands;
   // a move by whole pixels paints the same picture elsewhere.
   std::uint64_t key = sig.hash;
@@ -1019,8 +1093,8 @@ void Renderer::drawPixelFiltered(cairo_t* cr, const DisplayObject& obj, double o
   for (double v : {ctm.xx, ctm.yx, ctm.xy, ctm.yy, fraction(ctm.x0), fraction(ctm.y0), pad}) mix(v);
   if (keep) {
     if (auto* kept = filterCache_->find(obj, key, drawn_)) {
-      paint(kept->surface, kept->x + double(std::lround(ctm.x0 - kept->tx)),
-            kept->y + double(std::lround(ctm.y0 - kept->ty)));
+      const Point at = placed(*kept, ctm);
+      paintPicture(cr, kept->surface, at.x, at.y, op, blend);
       return;
     }
   }
@@ -1044,15 +1118,9 @@ void Renderer::drawPixelFiltered(cairo_t* cr, const DisplayObject& obj, double o
     ++filterRuns_;
     if (!toLocal) return;
     cairo_surface_t* waved = reusable(scratch_, w, h);
-    filters::wobble(content, w, h, 0, 0, waved, w, h, *toLocal, box, param("amplitude", 10) * devScale, effectTime());
-    cairo_save(cr);
-    cairo_identity_matrix(cr);
-    cairo_set_source_surface(cr, waved, bx, by);
-    cairo_rectangle(cr, bx, by, w, h);
-    cairo_clip(cr);
-    cairo_set_operator(cr, blend);
-    cairo_paint_with_alpha(cr, op);
-    cairo_restore(cr);
+    filters::wobble(content, w, h, 0, 0, waved, w, h, *toLocal, box, param("amplitude", 10) * devScale, effectTime(),
+                    driftOf(fx));
+    paintPicture(cr, waved, bx, by, op, blend, w, h);
     return;
   }
   cairo_surface_t* off = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, ex - bx, ey - by);
@@ -1072,9 +1140,9 @@ void Renderer::drawPixelFiltered(cairo_t* cr, const DisplayObject& obj, double o
   } else if (fx.name == "filter.bulge") {
     if (toLocal) filters::bulge(off, *toLocal, box, param("intensity", 1));
   } else if (fx.name == "filter.wobble") {
-    if (toLocal) filters::wobble(off, *toLocal, box, param("amplitude", 10) * devScale, effectTime());
+    if (toLocal) filters::wobble(off, *toLocal, box, param("amplitude", 10) * devScale, effectTime(), driftOf(fx));
   }
-  paint(off, bx, by);
+  paintPicture(cr, off, bx, by, op, blend);
   if (keep) {
     FilterCache::Entry e;
     e.owner = obj.shared_from_this();
@@ -1142,18 +1210,11 @@ bool Renderer::drawWobbleOfKept(cairo_t* cr, const DisplayObject& obj, double op
     if (!kept) return false;
   }
   // Where the kept content stands now (moved by whole pixels since), and the part to show.
-  const int ix = kept->x + int(std::lround(ctm.x0 - kept->tx)), iy = kept->y + int(std::lround(ctm.y0 - kept->ty));
+  const Point at = placed(*kept, ctm);
+  const int ix = int(at.x), iy = int(at.y);
   const int iw = cairo_image_surface_get_width(kept->surface), ih = cairo_image_surface_get_height(kept->surface);
-  cairo_save(cr);
-  cairo_identity_matrix(cr);
-  double c0x, c0y, c1x, c1y;
-  cairo_clip_extents(cr, &c0x, &c0y, &c1x, &c1y);
-  const PixelBox part = PixelBox{ix, iy, ix + iw, iy + ih}.intersect(
-      {int(std::floor(c0x)), int(std::floor(c0y)), int(std::ceil(c1x)), int(std::ceil(c1y))});
-  if (part.empty()) {
-    cairo_restore(cr);
-    return true;
-  }
+  const PixelBox part = PixelBox{ix, iy, ix + iw, iy + ih}.intersect(deviceClip(cr));
+  if (part.empty()) return true;
   const int w = part.x1 - part.x0, h = part.y1 - part.y0;
   reusable(scratch_, w, h);
   const Affine toPicture = Affine{1, 0, 0, 1, double(-ix), double(-iy)} * fromCairo(ctm);
@@ -1161,15 +1222,10 @@ bool Renderer::drawWobbleOfKept(cairo_t* cr, const DisplayObject& obj, double op
     const Effect& fx = *obj.effect;
     const double devScale = std::sqrt(std::abs(ctm.xx * ctm.yy - ctm.xy * ctm.yx));
     filters::wobble(kept->surface, iw, ih, part.x0 - ix, part.y0 - iy, scratch_, w, h, *toLocal, obj.localBounds(),
-                    paramOf(fx, "amplitude", 10) * devScale, effectTime());
+                    paramOf(fx, "amplitude", 10) * devScale, effectTime(), driftOf(fx));
     ++filterRuns_;
-    cairo_set_source_surface(cr, scratch_, part.x0, part.y0);
-    cairo_rectangle(cr, part.x0, part.y0, w, h);
-    cairo_clip(cr);
-    cairo_set_operator(cr, operatorOf(obj.blendMode));
-    cairo_paint_with_alpha(cr, op);
+    paintPicture(cr, scratch_, part.x0, part.y0, op, operatorOf(obj.blendMode), w, h);
   }
-  cairo_restore(cr);
   return true;
 }
 
@@ -1219,16 +1275,10 @@ bool Renderer::drawCached(cairo_t* cr, const DisplayObject& obj, double op) {
   else
     planCached(obj, ctm, drawingSignature(obj), plan);
   if (!plan.fromPicture) return false;
-  auto paint = [&](cairo_surface_t* pic, double x, double y) {
-    cairo_save(cr);
-    cairo_identity_matrix(cr);
-    cairo_set_source_surface(cr, pic, x, y);
-    cairo_set_operator(cr, operatorOf(obj.blendMode));
-    cairo_paint_with_alpha(cr, op);
-    cairo_restore(cr);
-  };
+  const cairo_operator_t blend = operatorOf(obj.blendMode);
   if (const auto* kept = filterCache_->find(obj, plan.key, drawn_)) {
-    paint(kept->surface, kept->x + double(std::lround(ctm.x0 - kept->tx)), kept->y + double(std::lround(ctm.y0 - kept->ty)));
+    const Point at = placed(*kept, ctm);
+    paintPicture(cr, kept->surface, at.x, at.y, op, blend);
     return true;
   }
   if (plan.box.empty()) {
@@ -1245,7 +1295,7 @@ bool Renderer::drawCached(cairo_t* cr, const DisplayObject& obj, double op) {
   cairo_destroy(pc);
   cairo_surface_flush(pic);
   ++cachedGroupDraws_;
-  paint(pic, b.x0, b.y0);
+  paintPicture(cr, pic, b.x0, b.y0, op, blend);
   FilterCache::Entry e;
   e.owner = obj.shared_from_this();
   e.key = plan.key;

@@ -47,7 +47,7 @@ std::size_t bytesOf(cairo_surface_t* s) {
 std::size_t TintCache::KeyHash::operator()(const Key& k) const {
   std::uint64_t h = k.picture * 0x9E3779B97F4A7C15ull;
   for (std::uint64_t v : {std::uint64_t(k.x), std::uint64_t(k.y), std::uint64_t(k.w), std::uint64_t(k.h),
-                          std::uint64_t(k.colour)})
+                          std::uint64_t(k.colour), std::uint64_t(k.reducedW), std::uint64_t(k.reducedH)})
     h = (h ^ v) * 0xBF58476D1CE4E5B9ull + (h >> 29);
   return std::size_t(h);
 }
@@ -69,10 +69,7 @@ cairo_surface_t* TintCache::tinted(cairo_surface_t* src, const PixelRect& part, 
   const std::uint64_t picture = pictureOf(src);
   if (!picture) return nullptr;
   const Key key{picture, p.x, p.y, p.width, p.height, r << 16 | g << 8 | b | std::uint32_t(levels - 1) << 24};
-  if (auto it = copies_.find(key); it != copies_.end()) {
-    it->second.usedAt = sweeps_;
-    return it->second.surface;
-  }
+  if (cairo_surface_t* kept = find(key)) return kept;
 
   const double k = 1.0 / (levels - 1);
   const double f[3] = {b * k, g * k, r * k};  // in the pixel's byte order: blue, green, red
@@ -97,11 +94,50 @@ cairo_surface_t* TintCache::tinted(cairo_surface_t* src, const PixelRect& part, 
     }
   }
   cairo_surface_mark_dirty(out);
-  const std::size_t size = bytesOf(out);
+  return keep(key, out);
+}
+
+cairo_surface_t* TintCache::reduced(cairo_surface_t* src, const PixelRect& part, int w, int h) {
+  const int sw = cairo_image_surface_get_width(src), sh = cairo_image_surface_get_height(src);
+  if (part.x < 0 || part.y < 0 || part.width <= 0 || part.height <= 0 || part.x + part.width > sw ||
+      part.y + part.height > sh || w <= 0 || h <= 0)
+    return nullptr;
+  const std::uint64_t picture = pictureOf(src);
+  if (!picture) return nullptr;
+  const Key key{picture, part.x, part.y, part.width, part.height, 0, w, h};
+  if (cairo_surface_t* kept = find(key)) return kept;
+  cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  cairo_t* cr = cairo_create(out);
+  cairo_scale(cr, double(w) / part.width, double(h) / part.height);
+  cairo_pattern_t* pat = cairo_pattern_create_for_surface(src);
+  cairo_matrix_t m;
+  cairo_matrix_init_translate(&m, part.x, part.y);
+  cairo_pattern_set_matrix(pat, &m);
+  cairo_pattern_set_extend(pat, CAIRO_EXTEND_PAD);
+  cairo_pattern_set_filter(pat, CAIRO_FILTER_GOOD);
+  cairo_set_source(cr, pat);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_rectangle(cr, 0, 0, part.width, part.height);
+  cairo_fill(cr);
+  cairo_pattern_destroy(pat);
+  cairo_destroy(cr);
+  cairo_surface_flush(out);
+  return keep(key, out);
+}
+
+cairo_surface_t* TintCache::find(const Key& key) {
+  auto it = copies_.find(key);
+  if (it == copies_.end()) return nullptr;
+  it->second.usedAt = sweeps_;
+  return it->second.surface;
+}
+
+cairo_surface_t* TintCache::keep(const Key& key, cairo_surface_t* copy) {
+  const std::size_t size = bytesOf(copy);
   dropOldestUntil(size > kMaxBytes ? 0 : kMaxBytes - size);
-  copies_[key] = {out, sweeps_};
+  copies_[key] = {copy, sweeps_};
   bytes_ += size;
-  return out;
+  return copy;
 }
 
 bool TintCache::isWhite(cairo_surface_t* s) {

@@ -1,7 +1,9 @@
 #pragma once
-// Pictures multiplied by a colour, kept between frames: a tinted picture costs one paint of
-// its tinted copy, made once per picture, part of it and colour. The copies of a picture are
-// let go once it is freed, and any copy that goes unused for a while.
+// Copies of pictures kept between frames: multiplied by a colour (a tinted picture costs one
+// paint of its tinted copy, made once per picture, part of it and colour), and reduced to a
+// smaller size (a picture drawn well under its own size is filtered down once, not on every
+// paint). The copies of a picture are let go once it is freed, and any copy that goes unused
+// for a while.
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
@@ -31,6 +33,9 @@ class TintCache {
   // True when every pixel of src is white at its own alpha (colour channels equal to the
   // alpha): such a picture is tinted exactly by masking a colour through it.
   bool isWhite(cairo_surface_t* src);
+  // The part `part` of `src` reduced to w x h pixels, each the average of the part's pixels
+  // under it (its edges padded outward). The cache owns it, as above.
+  cairo_surface_t* reduced(cairo_surface_t* src, const PixelRect& part, int w, int h);
 
   // Lets go of the copies of freed pictures and of those unused since the sweep before.
   void sweep();
@@ -42,6 +47,7 @@ class TintCache {
     std::uint64_t picture;
     int x, y, w, h;
     std::uint32_t colour;
+    int reducedW = 0, reducedH = 0;  // a reduced copy's size (none for a tinted one)
     bool operator==(const Key&) const = default;
   };
   struct KeyHash {
@@ -51,6 +57,8 @@ class TintCache {
     cairo_surface_t* surface = nullptr;
     std::uint64_t usedAt = 0;
   };
+  cairo_surface_t* find(const Key& key);
+  cairo_surface_t* keep(const Key& key, cairo_surface_t* copy);
   void drop(std::unordered_map<Key, Copy, KeyHash>::iterator it);
   void dropOldestUntil(std::size_t bytes);
 

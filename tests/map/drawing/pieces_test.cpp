@@ -55,15 +55,24 @@ TEST_F(PiecesTest, TheWobbleIsOnOrOffAndAlwaysOfAmplitudeThree) {
 }
 
 TEST_F(PiecesTest, TheWaterDriftsUntilItIsRemoved) {
-  auto sea = SeaPart::create({.parent = layer(), .width = 800, .height = 600});
-  rt->advance(4000 * 3);
-  EXPECT_NEAR(sea->water->fillPattern->x, 0.03, 1e-9);
-  EXPECT_EQ(rt->tweens().activeCount(), 1u);
-  sea->removeSelf();
-  rt->advance(1);
-  EXPECT_EQ(rt->tweens().activeCount(), 0u);
-  rt->advance(8000);
-  EXPECT_NEAR(sea->water->fillPattern->x, 0.03, 0.01 / 4000 * 2);
+  // Wobbling water drifts inside its wobble (in content units, wrapping round every tile);
+  // still water drifts its fill (in tiles).
+  const double tile = 0.85 * 494;
+  for (std::optional<double> amplitude : {std::optional<double>{}, std::optional<double>{0}}) {
+    auto sea = SeaPart::create({.parent = layer(), .width = 800, .height = 600, .amplitude = amplitude});
+    const auto& water = *sea->water;
+    auto drift = [&] { return water.effect ? water.effect->params.at("driftX") / tile : water.fillPattern->x; };
+    if (water.effect) EXPECT_NEAR(water.effect->params.at("repeatX"), tile, 1e-9);
+    rt->advance(4000 * 3);
+    EXPECT_NEAR(drift(), 0.03, 1e-9);
+    if (water.effect) EXPECT_EQ(water.fillPattern->x, 0);  // the drawn water holds still
+    EXPECT_EQ(rt->tweens().activeCount(), 1u);
+    sea->removeSelf();
+    rt->advance(1);
+    EXPECT_EQ(rt->tweens().activeCount(), 0u);
+    rt->advance(8000);
+    EXPECT_NEAR(drift(), 0.03, 0.01 / 4000 * 2);
+  }
 }
 
 class MapButtonTest : public DrawingTest {

@@ -2,6 +2,7 @@
 // at any size, the bulge's lens, a wobble that follows its object under a clip, filters that
 // run only when their object changes, and particles tinted as their colour says.
 #include <cmath>
+#include <numbers>
 
 #include "platform/display/emitter.hpp"
 #include "platform/render/filters.hpp"
@@ -189,6 +190,56 @@ TEST_F(FilteredRender, AWobbleOverKeptContentMatchesOneOverContentDrawnAfresh) {
           differ += std::abs(a.r - b.r) > 2 || std::abs(a.g - b.g) > 2 || std::abs(a.b - b.b) > 2;
         }
       EXPECT_EQ(differ, 0) << "step " << (&step - steps) << ", frame " << t;
+    }
+  }
+}
+
+TEST_F(FilteredRender, ContentDriftingInsideTheWobbleMatchesARepeatingFillThatDrifts) {
+  // Two rectangles of the same repeating fill under the same wobble: the left one's fill is
+  // shifted, the right one's holds still and its wobble carries the shift, wrapping the tiles
+  // round. Gentle and steep waves, and a turned rectangle, at several shifts and times.
+  auto tile = picture(40, 40, [](double x, double y) -> std::uint32_t {
+    const double pi = std::numbers::pi;
+    const auto r = std::uint32_t(128 + 100 * std::sin(2 * pi * x / 40)), g = std::uint32_t(128 + 100 * std::cos(2 * pi * y / 40));
+    return 0xFF000000u | r << 16 | g << 8 | 0x60u;
+  });
+  const double tw = 37.3, th = 41;
+  const struct {
+    double h, amplitude, rotation;
+  } cases[] = {{160, 3, 0}, {40, 8, 0}, {120, 4, 1e-6}};
+  for (const auto& c : cases) {
+    make(400, 200);
+    auto water = [&](double x, double fillX, double driftX) {
+      auto r = display::newRect(layer(), x, 100, 180, c.h);
+      auto fill = std::make_shared<FillPattern>();
+      fill->image = tile;
+      fill->scaleX = tw / 180;
+      fill->scaleY = th / c.h;
+      fill->repeat = true;
+      fill->x = fillX;
+      r->fillPattern = fill;
+      r->rotation = c.rotation;
+      auto& p = r->setEffect("filter.wobble").params;
+      p["amplitude"] = c.amplitude;
+      if (driftX != 0) p["repeatX"] = tw;
+      p["driftX"] = driftX;
+      return r;
+    };
+    for (double shift : {0.25, 1.6, 17.0, 95.55}) {
+      auto left = water(100, shift / tw, 0), right = water(300, 0, shift);
+      for (int t : {0, 420}) {
+        rt->advance(t);
+        auto f = draw();
+        long differ = 0;
+        for (int y = int(100 - c.h / 2 + 6); y < int(100 + c.h / 2 - 6); ++y)
+          for (int x = 16; x < 184; ++x) {
+            const auto a = f->pixel(x, y), b = f->pixel(x + 200, y);
+            differ += std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) > 6;
+          }
+        EXPECT_LT(differ, 20) << c.h << " high, turned " << c.rotation << ", shifted " << shift << ", at " << t;
+      }
+      left->removeSelf();
+      right->removeSelf();
     }
   }
 }
