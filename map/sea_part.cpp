@@ -34,6 +34,7 @@ Ref<SeaPart> SeaPart::create(const Options& o) {
     auto& wobble = sea->water->setEffect("filter.wobble").params;
     wobble["amplitude"] = kWobble;
     wobble["repeatX"] = kTileShare * kTileWidth;
+    wobble["driftX"] = 0;
   }
   drift(sea->water);
   return sea;

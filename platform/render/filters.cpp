@@ -516,17 +516,23 @@ void wobble(cairo_surface_t* from, int fromW, int fromH, int fromX, int fromY, c
     const auto fromLocal = toLocal.inverse();
     double by = repeats ? std::fmod(drift.by, drift.repeat) : drift.by;
     if (repeats && by < 0) by += drift.repeat;
+    // A sample within half a pixel of the left edge would blend in what lies outside: it
+    // wraps round too.
+    const double halfPixel = 0.5 * std::hypot(toLocal.a, toLocal.b);
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) {
-        Point p{x + fromX + 0.5, y + fromY + 0.5};
-        const Point l = toLocal.apply(p);
+        const Point l = toLocal.apply({x + fromX + 0.5, y + fromY + 0.5});
         const double dx = across((l.y - box.yMin) / box.height()), dy = down((l.x - box.xMin) / box.width());
-        if (fromLocal && !drift.none() && l.x >= box.xMin && l.x < box.xMax) {
-          double sx = l.x - by;
-          if (repeats && sx < box.xMin) sx += drift.repeat;
-          p = fromLocal->apply({sx, l.y});
+        Point p{x + fromX + 0.5 + dx, y + fromY + 0.5 + dy};
+        if (fromLocal && !drift.none()) {
+          const Point at = toLocal.apply(p);
+          if (at.x >= box.xMin && at.x < box.xMax) {
+            double sx = at.x - by;
+            if (repeats && sx < box.xMin + halfPixel) sx += drift.repeat;
+            p = fromLocal->apply({sx, at.y});
+          }
         }
-        out.at(x, y) = sampleBilinear(in, p.x + dx, p.y + dy);
+        out.at(x, y) = sampleBilinear(in, p.x, p.y);
       }
   }
   cairo_surface_mark_dirty(to);
