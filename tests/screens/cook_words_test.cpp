@@ -171,7 +171,9 @@ TEST_F(CookWordsTest, TheIslandIsBlurredOnceWhileItSettles) {
 TEST_F(CookWordsTest, WheelLettersStayInsideTheirTiles) {
   // Tall letters, deep tails and dots, at every size of the size table.
   for (const std::string letters : {"يلك", "يلكع", "يلكعج", "يلكعجظ", "يلكعجظطغ"}) {
-    auto* s = openRecord(mixLevel("cw-fit-" + std::to_string(letters.size()), letters));
+    // The letters are sized as the wheel is made.
+    open({{"puzzleIndex", 7}, {"puzzData", mixLevel("cw-fit-" + std::to_string(letters.size()), letters)}}, 50);
+    auto* s = current();
     ASSERT_TRUE(s && s->wheel);
     auto& metrics = rt->stage().textMetrics();
     for (const auto& l : s->wheel->letterTiles) {
@@ -257,7 +259,6 @@ TEST_F(CookWordsTest, TheDictionaryMessageShowsOnTheFirstThreeBonusWordsClearOfT
   EXPECT_TRUE(a.yMax <= b.yMin || b.yMax <= a.yMin) << a.yMin << ".." << a.yMax << " / " << b.yMin << ".." << b.yMax;
   // Found or not, three bonus words show it, and no more.
   for (int k = 0; k < 3; ++k) {
-    rt->advance(4000);
     const auto before = w.dictText;
     spell(s, "حبر");
     EXPECT_EQ(w.dictText != before, k < 2) << k;
