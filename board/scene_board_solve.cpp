@@ -22,7 +22,7 @@
 #include "foundation/ui_helpers/comm_utils_anim.hpp"
 #include "foundation/ui_helpers/sounds.hpp"
 #include "map/cards.hpp"
-#include "map/leaderboard.hpp"
+#include "friends/leaderboard.hpp"
 #include "platform/core/console.hpp"
 #include "platform/core/runtime.hpp"
 #include "platform/core/tween.hpp"

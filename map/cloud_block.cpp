@@ -5,7 +5,7 @@
 #include "foundation/ui_helpers/comm_utils_anim.hpp"
 #include "friends/player.hpp"
 #include "map/head_pointer.hpp"
-#include "map/leaderboard.hpp"
+#include "friends/leaderboard.hpp"
 #include "platform/core/console.hpp"
 #include "platform/core/runtime.hpp"
 #include "platform/display/stage.hpp"

@@ -11,7 +11,7 @@
 #include "foundation/ui_helpers/comm_utils_dialog.hpp"
 #include "friends/player.hpp"
 #include "map/head_pointer.hpp"
-#include "map/leaderboard.hpp"
+#include "friends/leaderboard.hpp"
 #include "platform/core/runtime.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/input/input.hpp"

@@ -2,11 +2,13 @@
 
 #include "account/current_user.hpp"
 #include "account/parse_mod_base.hpp"
+#include "daily/daily.hpp"
 #include "foundation/config/app_configuration.hpp"
 #include "foundation/stores/app_settings.hpp"
 #include "foundation/stores/comm_event_recorder.hpp"
 #include "friends/player.hpp"
-#include "map/leaderboard.hpp"
+#include "friends/friends_manager.hpp"
+#include "friends/leaderboard.hpp"
 #include "map/map_flows.hpp"
 #include "map/map_prompts.hpp"
 #include "map/scene_map.hpp"
@@ -30,13 +32,14 @@ int settingInt(const char* key, int fallback) {
   return v.is_number() ? v.get<int>() : fallback;
 }
 
+social::FriendsManager& manager() { return social::FriendsManager::getInstance(CurrentUserData::getId()); }
+
 void getFriends(bool immediate, std::function<void(const Json&)> done) {
   if (sources().getLeaderboard) {
     sources().getLeaderboard(immediate, std::move(done));
     return;
   }
-  // The leaderboard as the run has filled it, answered as a cache would: a frame later.
-  rt().post([done = std::move(done)] { done(Json::object()); });
+  manager().getLeaderboard(immediate, std::move(done));
 }
 
 void hasFriends(std::function<void(bool)> answer) {
@@ -44,10 +47,7 @@ void hasFriends(std::function<void(bool)> answer) {
     sources().hasFriends(std::move(answer));
     return;
   }
-  const std::string me = CurrentUserData::getId();
-  bool other = false;
-  Leaderboard::getInstance().iteratePlayers([&](const std::string& id, int, int) { other = other || id != me; });
-  rt().post([answer = std::move(answer), other] { answer(other); });
+  manager().hasFriends(std::move(answer));
 }
 
 // A player record the overlay reads: the cached one, else the id with the name known so far.
@@ -141,6 +141,7 @@ void checkDefeated(scene_map& map) {
 
 void install() {
   scene_map::flows().updateLeaderboard = [](scene_map& m) { updateLeaderboard(m); };
+  social::FriendsManager::setOwnStars([] { return Daily::getTotalStars(); });
 }
 
 }  // namespace overtaken

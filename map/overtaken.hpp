@@ -17,9 +17,8 @@ inline constexpr const char* kDefeatScene = "scene_defeatFriend";
 inline constexpr const char* kPushFunction = "PV_sendPushToFriends";
 inline constexpr platform::Ms kOverlayDelay = 800;
 
-// Where the friends come from; the friends layer installs these. Without them the map's
-// leaderboard is taken as it stands (answered one frame later) and a friend is anyone on it
-// other than the player.
+// Where the friends come from: by default the friends manager of the current user, which fills
+// the world map's leaderboard.
 struct Sources {
   // Fills the world map's leaderboard (from the cache, or from the server when the cache has
   // expired and immediate is false) and answers with {} or {error}.

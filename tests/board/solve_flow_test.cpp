@@ -9,7 +9,7 @@
 #include "board/level_intro.hpp"
 #include "daily/daily_progress.hpp"
 #include "map/cards.hpp"
-#include "map/leaderboard.hpp"
+#include "friends/leaderboard.hpp"
 #include "puzzle/model/daily_stat.hpp"
 #include "ui/dialogs/popup_scene.hpp"
 

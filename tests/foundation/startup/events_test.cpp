@@ -5,6 +5,8 @@
 #include "board/recording_screen.hpp"
 #include "board/scene_board.hpp"
 #include "foundation/stores/comm_event_recorder.hpp"
+#include "friends/friends_manager.hpp"
+#include "friends/leaderboard.hpp"
 #include "friends/notification_center.hpp"
 #include "friends/player.hpp"
 #include "main_fixture.hpp"
@@ -74,6 +76,27 @@ TEST_F(EventsTest, BoardHearsEventsOnlyWhileCurrent) {
   rt->advance(10);
   for (const char* e : {"suspend", "resume", "exit"}) rt->dispatchSystemEvent(e);
   EXPECT_TRUE(screen->calls.empty());
+}
+
+// A sign-out empties the friends' store and both leaderboards; holders keep an empty board.
+TEST_F(EventsTest, SignOutForgetsTheFriends) {
+  launch();
+  CurrentUserData::setUser("me");
+  auto& manager = social::FriendsManager::getInstance("me");
+  manager.addFriend("f1");
+  Leaderboard& board = Leaderboard::getInstance();
+  board.addUserScore("f1", 30);
+  Leaderboard::getInstance(true).addUserScore("f2", 3);
+  ASSERT_TRUE(comm_datasaver::create(social::FriendsManager::kStore)->has("data"));
+
+  rt->bus().dispatch("SignEvent", Json{{"phase", "signedIn"}});
+  EXPECT_TRUE(board.hasUser("f1")) << "another phase changes nothing";
+
+  rt->bus().dispatch("SignEvent", Json{{"phase", "signedOut"}});
+  EXPECT_FALSE(board.hasUser("f1"));
+  EXPECT_FALSE(board.hasData());
+  EXPECT_EQ(Leaderboard::getInstance(true).maxLevel(), -1);
+  EXPECT_FALSE(comm_datasaver::create(social::FriendsManager::kStore)->has("data"));
 }
 
 class BackAd : public comm_fullscreenAds::Network {

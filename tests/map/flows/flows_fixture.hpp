@@ -10,7 +10,7 @@
 #include "account/current_user.hpp"
 #include "foundation/stores/app_settings.hpp"
 #include "map/drawing/drawing_fixture.hpp"
-#include "map/leaderboard.hpp"
+#include "friends/leaderboard.hpp"
 #include "map/map_daily.hpp"
 #include "map/map_flows.hpp"
 #include "map/overtaken.hpp"
@@ -52,6 +52,16 @@ class FlowsTest : public map_tests::DrawingTest {
                           "scene_worldcup_map"})
       rt->scenes().registerScene(s, [] { return std::make_unique<StandIn>(); });
     map_flows::install();
+    // The friends as each test puts them on the leaderboard, answered a frame later as a cache.
+    overtaken::setSources({[this](bool, std::function<void(const Json&)> done) {
+                             rt->post([done = std::move(done)] { done(Json::object()); });
+                           },
+                           [this](std::function<void(bool)> answer) {
+                             bool other = false;
+                             Leaderboard::getInstance().iteratePlayers(
+                                 [&](const std::string& id, int, int) { other = other || id != CurrentUserData::getId(); });
+                             rt->post([answer = std::move(answer), other] { answer(other); });
+                           }});
     // Nothing of the ads' tracking request off iOS; no configured prompts unless a test asks.
     app_settings::set(app_settings::updatePopupShown, true);
     app_settings::set(app_settings::wheelStartShown, true);

@@ -11,6 +11,9 @@
 #include "foundation/config/config_deployment.hpp"
 #include "platform/services/http.hpp"
 #include "map/map_prompts.hpp"
+#include "foundation/stores/comm_datasaver.hpp"
+#include "friends/friends_manager.hpp"
+#include "friends/player.hpp"
 
 namespace flows_tests {
 namespace {
@@ -94,6 +97,23 @@ TEST_F(Overtaken, PassingAFriendOpensTheOverlayOnceAtThatLevel) {
   visit(51, {{"f1", 50}});
   rt->advance(1000);
   EXPECT_FALSE(overlay()) << "checked at 51 already";
+}
+
+// Without a stand-in the friends manager of the signed-in player fills the leaderboard from
+// its stored friends, so the friend passed is found.
+TEST_F(Overtaken, TheFriendsManagerFillsTheBoardTheCheckReads) {
+  overtaken::setSources({});
+  auto store = comm_datasaver::create(social::FriendsManager::kStore);
+  store->set("userId", "me");
+  store->set("data", Json::array({"f1"}));
+  social::Player::get("f1")->setData(Json{{"name", "Sara"}, {"level", 50}});
+  scene_map* m = openMap(51);
+  ASSERT_TRUE(m);
+  rt->advance(1000);
+  const Opened* o = overlay();
+  ASSERT_TRUE(o);
+  EXPECT_EQ(o->params["loser"], (Json{{"id", "f1"}, {"name", "Sara"}}));
+  EXPECT_EQ(Leaderboard::getInstance().getPlayers(51), (std::vector<std::string>{"me"}));
 }
 
 // A postcard on the same return keeps the overlay back; the next show at the level checks again.

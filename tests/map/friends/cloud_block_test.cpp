@@ -6,7 +6,7 @@
 
 #include "friends_fixture.hpp"
 #include "map/head_pointer.hpp"
-#include "map/leaderboard.hpp"
+#include "friends/leaderboard.hpp"
 #include "platform/core/runtime.hpp"
 #include "platform/input/input.hpp"
 #include "platform/scene/scene.hpp"

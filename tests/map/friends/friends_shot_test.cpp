@@ -10,7 +10,7 @@
 #include "map/cloud_block.hpp"
 #include "map/game_map.hpp"
 #include "map/head_pointer.hpp"
-#include "map/leaderboard.hpp"
+#include "friends/leaderboard.hpp"
 #include "map/map_heads.hpp"
 #include "map/map_part.hpp"
 #include "platform/core/test_resets.hpp"

@@ -4,7 +4,7 @@
 #include "friends_fixture.hpp"
 #include "map/cloud_block.hpp"
 #include "map/game_map.hpp"
-#include "map/leaderboard.hpp"
+#include "friends/leaderboard.hpp"
 #include "map/scene_map.hpp"
 #include "map/scene_reference.hpp"
 #include "platform/core/runtime.hpp"

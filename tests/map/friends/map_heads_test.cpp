@@ -7,7 +7,7 @@
 #include "friends_fixture.hpp"
 #include "map/game_map.hpp"
 #include "map/head_pointer.hpp"
-#include "map/leaderboard.hpp"
+#include "friends/leaderboard.hpp"
 #include "map/map_part.hpp"
 #include "platform/core/runtime.hpp"
 #include "platform/input/input.hpp"

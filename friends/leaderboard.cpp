@@ -1,4 +1,4 @@
-#include "map/leaderboard.hpp"
+#include "friends/leaderboard.hpp"
 
 #include <algorithm>
 #include <cstdio>

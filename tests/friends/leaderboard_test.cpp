@@ -1,7 +1,7 @@
 // The map leaderboard: where the players stand, level by level.
 #include <gtest/gtest.h>
 
-#include "map/leaderboard.hpp"
+#include "friends/leaderboard.hpp"
 #include "platform/core/console.hpp"
 #include "platform/core/test_resets.hpp"
 
