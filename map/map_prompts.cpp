@@ -218,11 +218,17 @@ void suggestFbLoginDialog(scene_map& map) {
   const int level = int(settingNumber(app_settings::fbLoginDialogShown).value_or(map.currentLevel));
   const std::string action = "Login-Dialog-" + formSuffix(save) + std::to_string(level);
 
+  // Under the text a glow that turns slowly, and a faint picture of the social network.
   auto content = std::make_shared<platform::Group>();
+  if (auto glow = platform::display::newImage(content, kSignGlow, platform::files::Dir::Resource)) {
+    glow->name = "signGlow";
+    glow->alpha = 0.35;
+    glow->xScale = glow->yScale = 1.3;
+    platform::tweenTo(glow, {prop::rotation(360)}, kSignGlowTurn).relative().repeat(-1).ease(easing::linear);
+  }
   if (auto fb = platform::display::newImage(content, "res/ui2/popup/facebook.png", platform::files::Dir::Resource)) {
     fb->alpha = 0.15;
     fb->xScale = fb->yScale = 2.5;
-    platform::tweenTo(fb, {prop::rotation(360)}, 6000).relative().repeat(-1).ease(easing::linear);
   }
   PopupOptions o;
   o.width = 620;

@@ -20,6 +20,8 @@
 //   rewarded offer when the overlay hides    "defeat"                   unchanged
 #include <string>
 
+#include "platform/core/clock.hpp"
+
 class scene_map;
 
 namespace map_prompts {
@@ -40,6 +42,8 @@ inline constexpr const char* kSaveText = "قم بتسجيل الدخول حتى 
 inline constexpr const char* kFriendsText = "هل تود أن ترى تقدّم أصدقائك على الخارطة وتحفظ تقدّمك في اللعبة؟";
 inline constexpr const char* kSignYes = "طبعاً";
 inline constexpr const char* kSignNo = "لا  أريد";
+inline constexpr const char* kSignGlow = "res/ui2/popup/glow.png";
+inline constexpr platform::Ms kSignGlowTurn = 6000;  // one turn
 inline constexpr const char* kWarnTitle = "انتبه!";
 inline constexpr const char* kWarnText =
     "في هذه الحالة لا يمكنك إسترجاع تقدمك إذا خسرته لأي سبب :-( \nالا تريد حفظ تقدمك؟";

@@ -1,11 +1,17 @@
 #include "services/ads.hpp"
 
+#include <cmath>
 #include <map>
 
 #include "foundation/config/app_configuration.hpp"
 #include "foundation/device/comm_device.hpp"
 #include "foundation/stores/app_settings.hpp"
 #include "foundation/stores/comm_event_recorder.hpp"
+#include "foundation/config/colors.hpp"
+#include "foundation/time/count_down.hpp"
+#include "foundation/ui_helpers/comm_utils_dialog.hpp"
+#include "platform/core/tween.hpp"
+#include "platform/services/files.hpp"
 #include "platform/core/console.hpp"
 #include "platform/core/runtime.hpp"
 #include "platform/core/test_resets.hpp"
@@ -450,6 +456,9 @@ namespace {
 struct State {
   std::map<std::string, std::string, std::less<>> status;
   bool toReward = false;
+  bool toShow = false;  // shown while not loaded: plays as soon as it loads
+  std::shared_ptr<::countDown> offerCountdown;
+  platform::SceneRef<popup_scene> offerPopup;
   std::function<void(int)> rewardListener;
   std::function<void(int)> creditor;
   platform::SceneRef<popup_scene> rewardPopup;
@@ -466,6 +475,8 @@ void appendAnswer(char digit) {
   const Json h = app_settings::get(app_settings::rewardedInterP1Answer);
   app_settings::set(app_settings::rewardedInterP1Answer, (h.is_string() ? h.get<std::string>() : std::string()) + digit);
 }
+
+void playVideo() { platform::native::get<Ads>().show(AdKind::RewardedInterstitial, unitOf(app_configuration::admobRewardInter_p1_unitId)); }
 
 // The reward popup after a video that paid: its button hands the coins on.
 void showRewardPopup() {
@@ -532,17 +543,123 @@ void onEvent(const AdEvent& e) {
     st = "closed";
     if (app_configuration::get(app_configuration::adsRecordClose) != Json(false))
       comm_eventRecorder::record("fullscreenAdShown");
-    if (!state().toReward) return;
+    const bool reward = state().toReward;
     state().toReward = false;
-    platform::Runtime::current().after(10, [] { showRewardPopup(); });
+    platform::Runtime::current().after(10, [reward] {
+      State& s = state();
+      if (reward) {
+        s.offerPopup = nullptr;  // the reward popup takes its place
+        showRewardPopup();
+        return;
+      }
+      // The offer left open by its countdown goes with the video.
+      if (s.offerPopup && platform::Runtime::current().scenes().overlay() == s.offerPopup.get())
+        s.offerPopup->dismissPopup();
+      s.offerPopup = nullptr;
+    });
+  }
+  if (e.phase == AdPhase::Loaded && !e.isError && state().toShow) {
+    state().toShow = false;
+    playVideo();
   }
 }
 }  // namespace
 
 void show(std::string_view placement) {
-  if (!isLoaded(placement)) return;
+  if (!known(placement)) {
+    platform::console::print("comm_rewardedInterstitial: no such placement " + std::string(placement));
+    return;
+  }
   platform::console::print("comm_rewardedInterstitial: show " + std::string(placement));
-  platform::native::get<Ads>().show(AdKind::RewardedInterstitial, unit());
+  if (!isLoaded(placement)) {
+    state().toShow = true;
+    load(placement);
+    return;
+  }
+  preShow(placement);
+}
+
+void preShow(std::string_view placement) {
+  if (!known(placement)) return;
+  constexpr double kOfferTextY = -72;
+  comm_eventRecorder::record("interPopupShown");
+  const bool tall = comm_device::isTall();
+  const int coins = rewardCoins();
+  auto withNumber = [](std::string text, int n) {
+    if (auto at = text.find("%d"); at != std::string::npos) text.replace(at, 2, std::to_string(n));
+    return text;
+  };
+
+  // The message over a large faded coin that pulses.
+  auto content = std::make_shared<PopupContentGroup>();
+  content->name = "offerContent";
+  if (auto coin = platform::display::newImage(content, "res/ui2/coin_header.png", platform::files::Dir::Resource)) {
+    coin->name = "offerCoin";
+    coin->alpha = 0.28;
+    coin->y = kOfferTextY;
+    coin->xScale = coin->yScale = 5;
+    platform::tweenTo(coin, {platform::prop::xScale(5.5), platform::prop::yScale(5.5)}, 1400)
+        .repeat(-1)
+        .ease(platform::easing::continuousLoop);
+  }
+  const Json msg = app_configuration::get(app_configuration::rewardedInterMsg);
+  auto text = popup::boldText(content, withNumber(msg.is_string() ? msg.get<std::string>() : std::string(), coins),
+                              tall ? 46 : 50, 520, colors::textBlue);
+  text->name = "offerText";
+  comm::utils::fixTextSize(text, tall ? 46 : 50, 520, 200);  // between the title and the two buttons
+  text->y = kOfferTextY;
+
+  const int ticks = int(std::ceil(app_configuration::number(app_configuration::rewardedPreShowTime) * 1000 / double(kOfferTick)));
+  auto face = std::make_shared<PopupButtonGroup>();
+  face->color = "green";
+  auto label = popup::boldText(face, withNumber(kOfferCountdown, ticks), tall ? 42 : 45, 0, colors::white);
+  label->name = "offerCountdown";
+  const double buttonWidth = tall ? 420 : 470;
+  if (label->width() > buttonWidth - 50) label->xScale = label->yScale = (buttonWidth - 50) / label->width();
+
+  // A tap closes the offer and stops the countdown; accepting plays at once.
+  content->onAnswered = [](const std::string& id, const platform::TapEvent&) {
+    State& s = state();
+    if (s.offerCountdown) s.offerCountdown->cancel();
+    s.offerCountdown = nullptr;
+    s.offerPopup = nullptr;
+    if (id == "positive") {
+      playVideo();
+    } else {
+      appendAnswer('0');
+    }
+    return false;
+  };
+
+  PopupOptions o;
+  o.title = kOfferTitle;
+  o.titleSize = tall ? 60 : 65;
+  o.width = 650;
+  o.height = tall ? 570 : 580;
+  o.buttonWidth = buttonWidth;
+  o.buttonTxtSize = tall ? 46 : 55;
+  o.verButtons = true;
+  o.contentGroup = content;
+  o.positiveGroup = face;
+  o.negativeText = kOfferDecline;
+  o.closeable = false;
+  popup::show(o);
+  State& s = state();
+  s.offerPopup = dynamic_cast<popup_scene*>(platform::Runtime::current().scenes().overlay());
+
+  countDown::Options c;
+  c.totalTime = double(ticks) * double(kOfferTick);
+  c.tickTime = double(kOfferTick);
+  platform::WeakRef<platform::Text> weakLabel = label;
+  c.onTick = [weakLabel, withNumber](int left) {
+    if (auto l = weakLabel.lock()) l->setText(withNumber(kOfferCountdown, left));
+  };
+  // The countdown's end plays the video over the popup, which stays open under it.
+  c.elapsedListener = [] {
+    state().offerCountdown = nullptr;
+    playVideo();
+  };
+  s.offerCountdown = countDown::create(std::move(c));
 }
 
 void setRewardListener(std::function<void(int coins)> listener) { state().rewardListener = std::move(listener); }

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/clock.hpp"
+
 namespace Consent {
 
 // Once per run: asks the consent service for the player's consent status and shows its form
@@ -124,14 +126,23 @@ bool isLoaded(std::string_view placement);
 // by the placement's chances.
 bool shouldShow(std::string_view placement, bool fullscreenLoaded);
 
+inline constexpr const char* kOfferTitle = "مساعدات مجانيّة";
+inline constexpr const char* kOfferCountdown = "الفيديو سيبدأ بعد %d...";
+inline constexpr const char* kOfferDecline = "لا أريد";
+inline constexpr platform::Ms kOfferTick = 900;
 inline constexpr const char* kRewardTitle = "مبروك";
 inline constexpr const char* kRewardText = "حصلت على %d قطعة ذهبية";
 inline constexpr const char* kRewardButton = "إستلـم";
-// Shows the placement's loaded ad. When the ad paid its reward and has closed, the reward
-// popup: its button hands the reward (rewardedInterVal coins) to the reward listener, or with
-// no listener credits the coins itself (source "rewardedInterstitial") and closes the popup.
-// Not loaded: nothing.
+// Offers the placement's loaded ad: a popup that counts down (ticks of 900 ms over
+// rewardedPreShowTime seconds) to the video, which then starts with the popup left open under
+// it; its accepting button starts the video at once, its declining one records the refusal.
+// When the ad paid its reward and has closed, the reward popup: its button hands the reward
+// (rewardedInterVal coins) to the reward listener, or with no listener credits the coins
+// itself (source "rewardedInterstitial") and closes the popup; without a reward the offer
+// still open closes. Not loaded: it is loaded and, once loaded, plays without the offer.
 void show(std::string_view placement);
+// The offer popup alone (show makes it for a loaded ad).
+void preShow(std::string_view placement);
 // The taker of the reward (its coin amount); nothing clears it.
 void setRewardListener(std::function<void(int coins)> listener);
 // A reward taken through the listener has been given: closes the reward popup.

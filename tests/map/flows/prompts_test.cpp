@@ -26,6 +26,12 @@ TEST_F(Prompts, SignInPromptAlternatesItsFormsAndWarnsOnce) {
   EXPECT_EQ(dialogTitle(), map_prompts::kFriendsTitle);  // count 0: the friends form
   EXPECT_EQ(m->showingDialog, "login");
   EXPECT_EQ(app_settings::get(app_settings::fbLoginDialogShown), 6);
+  // The glow under the text turns once in 6 s.
+  auto glow = find("signGlow");
+  ASSERT_TRUE(glow);
+  const double turned = glow->rotation;
+  rt->advance(1500);
+  EXPECT_NEAR(glow->rotation - turned, 90, 5);
   answer("negative");
   EXPECT_TRUE(dialogTitle().empty()) << "declining the friends form warns of nothing";
 
@@ -175,6 +181,8 @@ TEST_F(Prompts, RewardGoesThroughTheMapWhileItShows) {
   rt->scenes().showRewardedInter = true;
   scene_map* m = openMap(40);
   ASSERT_TRUE(m);
+  EXPECT_EQ(dialogTitle(), comm_rewardedInterstitial::kOfferTitle);
+  answer("positive");  // the offer's accepting button plays at once
   EXPECT_EQ(ads.count("show", native::AdKind::RewardedInterstitial), 1);
   const int before = coinsManager::coins();
   finish();
@@ -190,10 +198,67 @@ TEST_F(Prompts, RewardGoesThroughTheMapWhileItShows) {
   rt->scenes().showRewardedInter = true;
   m = openMap(40);
   rt->scenes().go("scene_board");
-  rt->advance(500);
+  rt->advance(6000);  // the offer's countdown plays the video
+  EXPECT_EQ(ads.count("show", native::AdKind::RewardedInterstitial), 2);
   finish();
   answer("positive");
   EXPECT_EQ(credited, 12);
+}
+
+// The offer counts down in ticks of 900 ms and plays the video over itself when it runs out; a
+// video that pays nothing takes the offer with it. Declining records the refusal; an ad asked
+// for before it loaded plays without the offer once it loads.
+TEST_F(Prompts, OfferCountsDownToTheVideo) {
+  namespace native = platform::native;
+  auto& ads = native::install<native::Ads>(std::make_unique<native::ScriptedAds>());
+  config_deployment::setForTests(Json{{"admobRewardInter_p1_unitId", "unit/ri"}});
+  auto offer = [&] {
+    comm_rewardedInterstitial::load("P1");
+    ASSERT_TRUE(ads.send(native::AdPhase::Loaded, native::AdKind::RewardedInterstitial, "unit/ri"));
+    rt->advance(1);
+    comm_rewardedInterstitial::show("P1");
+    rt->advance(200);
+  };
+  auto label = [&]() -> std::string {
+    std::string out;
+    for (const auto& t : texts())
+      if (t.find("الفيديو سيبدأ بعد") != std::string::npos) out = t;
+    return out;
+  };
+  const auto played = [&] { return ads.count("show", native::AdKind::RewardedInterstitial); };
+
+  offer();
+  EXPECT_EQ(dialogTitle(), comm_rewardedInterstitial::kOfferTitle);
+  EXPECT_EQ(count("offerCountdown"), 1);
+  EXPECT_TRUE(shows("تريد نقاط مجانيّة!\n\nشاهد هذا الفيديو وأحصل على 12 قطعة ذهبية"));
+  EXPECT_EQ(label(), "الفيديو سيبدأ بعد 6...");
+  rt->advance(900);
+  EXPECT_EQ(label(), "الفيديو سيبدأ بعد 5...");
+  rt->advance(4300);  // 5400 ms in all
+  EXPECT_EQ(played(), 1) << "played by the countdown";
+  EXPECT_EQ(dialogTitle(), comm_rewardedInterstitial::kOfferTitle) << "left open under the video";
+  for (auto phase : {native::AdPhase::Displayed, native::AdPhase::Closed})
+    ASSERT_TRUE(ads.send(phase, native::AdKind::RewardedInterstitial, "unit/ri"));
+  rt->advance(600);
+  EXPECT_TRUE(dialogTitle().empty()) << "no reward: the offer goes with the video";
+
+  offer();
+  answer("negative");
+  rt->advance(6000);
+  EXPECT_EQ(played(), 1) << "declined: no video, and the countdown stopped";
+  EXPECT_EQ(app_settings::get(app_settings::rewardedInterP1Answer), "10");
+
+  // The declined ad stays loaded; once it is gone, a show loads it first.
+  ASSERT_TRUE(ads.send(native::AdPhase::Failed, native::AdKind::RewardedInterstitial, "unit/ri"));
+  rt->advance(1);
+  ASSERT_FALSE(comm_rewardedInterstitial::isLoaded("P1"));
+  comm_rewardedInterstitial::show("P1");
+  rt->advance(10);
+  EXPECT_TRUE(dialogTitle().empty());
+  ASSERT_TRUE(ads.send(native::AdPhase::Loaded, native::AdKind::RewardedInterstitial, "unit/ri"));
+  rt->advance(1);
+  EXPECT_EQ(played(), 2) << "played once loaded, without the offer";
+  EXPECT_TRUE(dialogTitle().empty());
 }
 
 }  // namespace
