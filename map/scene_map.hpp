@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "friends/scene_defeat_friend.hpp"
 #include "platform/core/timers.hpp"
 #include "platform/display/table_view.hpp"
 #include "platform/scene/scene.hpp"
@@ -29,7 +30,7 @@ namespace VanskPanel {
 class Menu;
 }
 
-class scene_map : public platform::Scene {
+class scene_map : public platform::Scene, public DefeatHideListener {
  public:
   static constexpr const char* kName = "scene_map";
   static void registerScene();
@@ -143,7 +144,7 @@ class scene_map : public platform::Scene {
   static Flows& flows();
 
   void giveCoins(const std::vector<platform::Point>& points, bool rewarded);
-  void onDefeatHide();
+  void onDefeatHide() override;
   void showCalendar(bool noSceneChange);
 
   // Leaves for a deeper scene (the board, the event maps), sliding left in 300 ms; refused

@@ -37,8 +37,11 @@
 #include "foundation/time/network_clock.hpp"
 #include "foundation/time/timed_variable.hpp"
 #include "friends/dynamic_link_handler.hpp"
+#include "friends/friends_manager.hpp"
+#include "friends/leaderboard.hpp"
 #include "friends/notification_center.hpp"
 #include "friends/player.hpp"
+#include "friends/scene_defeat_friend.hpp"
 #include "map/scene_main_menu.hpp"
 #include "map/decor/map_decor.hpp"
 #include "map/map_scenery.hpp"
@@ -194,6 +197,14 @@ void dailyOpenBookkeeping(platform::Runtime& rt) {
 scene_board* currentBoard(platform::Runtime& rt) {
   if (rt.scenes().currentSceneName() != scene_board::kName) return nullptr;
   return dynamic_cast<scene_board*>(rt.scenes().currentScene());
+}
+
+// A sign-out leaves no friend of the account behind: the friends' store and both leaderboards
+// are emptied.
+void onSignEvent(const Json& event) {
+  if (event.value("phase", "") != "signedOut") return;
+  social::FriendsManager::clear();
+  Leaderboard::clear();
 }
 
 void onSystemEvent(const Json& event) {
@@ -458,6 +469,7 @@ void start() {
   scheduleGameServiceSignIn(rt);
   // 13-14. System events, then the back key.
   rt.bus().addListener("system", onSystemEvent);
+  rt.bus().addListener("SignEvent", onSignEvent);
   rt.scenes().popupBack.clear();
   rt.input().addKeyListener(onKey);
   // 15. Home (and the modal dialog scene every screen may open).
@@ -474,6 +486,7 @@ void start() {
   scene_board::registerScene();
   popup_GetHints::registerScene(rt.scenes());
   scene_wheel::registerScene(rt.scenes());
+  scene_defeatFriend::registerScene(rt.scenes());
   screens::registerAll();
   rt.scenes().go(scene_main_menu::kName);
   // 16-19. Notifications.

@@ -8,6 +8,7 @@
 #include "foundation/time/network_clock.hpp"
 #include "foundation/time/time_peer.hpp"
 #include "daily/daily_progress.hpp"
+#include "friends/scene_defeat_friend.hpp"
 #include "map/map_daily.hpp"
 #include "map/map_flows.hpp"
 #include "map/map_prompts.hpp"
@@ -17,6 +18,7 @@
 #include "platform/core/test_resets.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/input/input.hpp"
+#include "platform/native/ads.hpp"
 #include "platform/native/service.hpp"
 #include "services/ads.hpp"
 #include "support/shot_fixture.hpp"
@@ -113,6 +115,35 @@ TEST_F(FlowShots, DailyButtonWithItsStarBadge) {
   open(40);
   rt_->advance(1800);
   shoot("daily_badge.png");
+}
+
+// The rewarded interstitial's offer with its countdown, then the passed-friend overlay over the
+// map once its pictures have come in.
+TEST_F(FlowShots, RewardedOfferAndPassedFriend) {
+  namespace native = platform::native;
+  auto& ads = native::install<native::Ads>(std::make_unique<native::ScriptedAds>());
+  config_deployment::setForTests(Json{{"admobRewardInter_p1_unitId", "unit/ri"}});
+  comm_rewardedInterstitial::load("P1");
+  ASSERT_TRUE(ads.send(native::AdPhase::Loaded, native::AdKind::RewardedInterstitial, "unit/ri"));
+  rt_->advance(1);
+  rt_->scenes().showRewardedInter = true;
+  open(40);
+  rt_->advance(1000);
+  shoot("rewarded_offer.png");
+
+  rt_->scenes().hideOverlay();
+  rt_->advance(50);
+  rt_->scenes().registerScene(scene_defeatFriend::kName, [] { return std::make_unique<scene_defeatFriend>(); });
+  platform::SceneOptions o;
+  o.isModal = true;
+  o.params = Json{{"me", {{"id", "me"}, {"name", "أحمد"}}},
+                  {"loser", {{"id", "f1"}, {"name", "سارة"}}},
+                  {"levelNum", 51},
+                  {"myRank", 2},
+                  {"loserRank", 3}};
+  rt_->scenes().showOverlay(scene_defeatFriend::kName, o);
+  rt_->advance(3500);
+  shoot("passed_friend.png");
 }
 
 }  // namespace

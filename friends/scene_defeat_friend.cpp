@@ -1,0 +1,292 @@
+#include "friends/scene_defeat_friend.hpp"
+
+#include <algorithm>
+
+#include "account/parse_mod_base.hpp"
+#include "economy/aches.hpp"
+#include "foundation/config/app_consts.hpp"
+#include "foundation/config/colors.hpp"
+#include "foundation/ui_helpers/comm_utils_anim.hpp"
+#include "foundation/ui_helpers/comm_utils_dialog.hpp"
+#include "foundation/ui_helpers/sounds.hpp"
+#include "friends/player.hpp"
+#include "friends/player_image_handler.hpp"
+#include "platform/core/console.hpp"
+#include "platform/core/runtime.hpp"
+#include "platform/core/tween.hpp"
+#include "platform/display/stage.hpp"
+#include "platform/native/analytics.hpp"
+#include "platform/native/share.hpp"
+#include "platform/render/capture.hpp"
+#include "platform/services/files.hpp"
+#include "ui/dialogs/popup.hpp"
+#include "ui/share/comm_utils_share.hpp"
+
+using platform::Json;
+using platform::Ref;
+using platform::files::Dir;
+namespace prop = platform::prop;
+namespace easing = platform::easing;
+
+namespace {
+
+platform::Runtime& rt() { return platform::Runtime::current(); }
+
+constexpr const char* kArt = "res/ui2/popup/rankUp/";
+constexpr std::string_view kDarkYellow = colors::ultraDarkYellow;
+constexpr double kFrameScale = 0.859;
+constexpr const char* kDiscMask = "res/ui2/levels/token_mask2.png";  // a disc
+constexpr double kDiscMaskSize = 100;
+
+std::string art(const char* file) { return std::string(kArt) + file; }
+
+std::string textOf(const Json& record, const char* key) {
+  if (!record.is_object()) return {};
+  const auto it = record.find(key);
+  return it != record.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+int numberOf(const Json& params, const char* key) {
+  const auto it = params.find(key);
+  return it != params.end() && it->is_number() ? int(it->get<double>()) : 0;
+}
+
+Ref<platform::Text> text(const Ref<platform::Group>& parent, const std::string& s, const char* font, double size,
+                         std::string_view color, double y) {
+  auto t = popup::centredText(parent, s, font, size, color);
+  t->y = y;
+  return t;
+}
+
+// A line that pops in after `delay` with the overshooting curve.
+void popIn(const Ref<platform::DisplayObject>& o, platform::Ms delay) {
+  o->xScale = o->yScale = 0.1;
+  o->alpha = 0;
+  platform::tweenTo(o, {prop::xScale(1), prop::yScale(1), prop::alpha(1)}, 700).delay(delay).ease(comm::utils::overShoot);
+}
+
+// The overlay's back handler, recognised by its type so the overlay clears only its own.
+struct BackHandler {
+  platform::SceneRef<scene_defeatFriend> scene;
+  bool operator()() const {
+    if (auto* s = scene.get()) s->close(200);
+    return true;
+  }
+};
+
+}  // namespace
+
+void scene_defeatFriend::registerScene(platform::SceneManager& scenes) {
+  if (!scenes.isRegistered(kName)) scenes.registerScene(kName, [] { return std::make_unique<scene_defeatFriend>(); });
+}
+
+void scene_defeatFriend::create(const Json& params) {
+  const Json me = params.value("me", Json::object()), loser = params.value("loser", Json::object());
+  myId_ = textOf(me, "id");
+  loserId_ = textOf(loser, "id");
+  myName_ = textOf(me, "name");
+  loserName_ = textOf(loser, "name");
+  if (myName_.empty() && !myId_.empty()) myName_ = social::Player::get(myId_)->getName();
+  if (loserName_.empty() && !loserId_.empty()) loserName_ = social::Player::get(loserId_)->getName();
+  levelNum_ = numberOf(params, "levelNum");
+  myRank_ = numberOf(params, "myRank");
+  loserRank_ = numberOf(params, "loserRank");
+  isRamadan_ = params.value("isRamadan", false) == true;
+
+  const auto& ca = rt().stage().content();
+  s_ = ca.width < 720 ? 0.25 + 0.75 * ca.width / 800 : 1;
+
+  dialog = platform::display::newGroup(view());
+  dialog->name = "defeatDialog";
+  dialog->x = ca.centerX();
+  dialog->y = ca.centerY();
+  platform::SceneRef<scene_defeatFriend> self(this);
+  frame = comm::utils::buildDialogBg(
+      dialog, kWidth * s_, kHeight, true,
+      [self](const Ref<comm::utils::DialogFrame>&) {
+        if (auto* s = self.get()) s->close();
+        return true;
+      },
+      "yellow", "red", s_);
+  if (auto title = platform::display::newImage(dialog, art("rankup_text_arabic.png"), Dir::Resource)) {
+    title->name = "defeatTitle";
+    title->xScale = title->yScale = s_;
+    title->y = -kHeight / 2 - 10;
+  }
+
+  // The two players on their ellipse: the player higher up on the right, the friend lower on
+  // the left.
+  drawGroup = platform::display::newGroup(dialog);
+  drawGroup->name = "rankDrawing";
+  drawGroup->y = -30;
+  drawGroup->xScale = drawGroup->yScale = 0.85;
+  if (auto e = platform::display::newImage(drawGroup, art("rankup_bg_elipse.png"), Dir::Resource)) e->y = -30;
+  loserCircle = circle(false, loserId_, -120, -40);
+  myCircle = circle(true, myId_, 95, -120);
+
+  popIn(text(dialog, kCongrats, app_consts::tileFont, 62, kDarkYellow, 100), 800);
+  auto passed = text(dialog, kPassed + loserName_, app_consts::tileFont, 62, kDarkYellow, 158);
+  passed->name = "defeatPassed";
+  if (passed->width() > kWidth * s_ - 60) passed->xScale = passed->yScale = (kWidth * s_ - 60) / passed->width();
+  const double passedScale = passed->xScale;
+  passed->xScale = passed->yScale = 0.1 * passedScale;
+  passed->alpha = 0;
+  platform::tweenTo(passed, {prop::xScale(passedScale), prop::yScale(passedScale), prop::alpha(1)}, 700)
+      .delay(1200)
+      .ease(comm::utils::overShoot);
+  auto shareOn = text(dialog, kShareOn, app_consts::tileFont, 38, kDarkYellow, 208);
+  shareOn->alpha = 0;
+  platform::tweenTo(shareOn, {prop::alpha(0.9)}, 300).delay(2000);
+  shareIcons = comm::utils::getShareIcons(dialog, 0.39 * kHeight, kWidth * s_, 2000,
+                                          [self](const Ref<platform::Group>&, const std::string& network) {
+                                            if (auto* s = self.get()) s->share(network);
+                                          });
+
+  // Told once per opening: the friend, by a push; analytics.
+  if (!loserId_.empty()) {
+    ParseModBase::callCloud(kPushFunction,
+                            Json{{"senderName", myName_},
+                                 {"recId", loserId_},
+                                 {"recName", loserName_},
+                                 {"atLevel", std::to_string(levelNum_)}},
+                            [](const Json& reply) { platform::console::print("scene_defeatFriend: push " + reply.dump()); });
+  }
+  platform::native::get<platform::native::Analytics>().logEvent("popup_defeat", Json{{"level", std::to_string(levelNum_)}});
+}
+
+Ref<platform::Group> scene_defeatFriend::circle(bool winner, const std::string& id, double x, double y) {
+  auto g = platform::display::newGroup(drawGroup);
+  g->name = winner ? "myCircle" : "loserCircle";
+  g->isVisible = false;
+  const double fw = (winner ? 283 : 207) * kFrameScale, fh = (winner ? 291 : 214) * kFrameScale;
+  const double aw = (winner ? 479 : 345) * kFrameScale;
+  Ref<platform::Image> glow;
+  if (winner) {
+    glow = platform::display::newImage(g, art("rankup_glow.png"), Dir::Resource);
+    if (glow) {
+      glow->name = "rankGlow";
+      glow->alpha = 0;
+    }
+  }
+  auto arrow = platform::display::newImage(g, art(winner ? "rankup_frame_arrow2.png" : "rankdown_frame_arrow2.png"),
+                                           Dir::Resource, aw, fh);
+  auto picture = platform::display::newGroup(g);
+  picture->name = "picture";
+  platform::display::newImage(g, art(winner ? "rankup_frame_circle.png" : "rankdown_frame_circle.png"), Dir::Resource,
+                              fw, fh);
+  const double r = fw / 2 - 3;
+  auto rank = text(g, "#" + std::to_string(winner ? myRank_ : loserRank_), app_consts::bold, winner ? 82 : 80,
+                   winner ? colors::green : colors::red, winner ? -fh / 2 - 35 : fh / 2 + 35);
+  rank->isVisible = false;
+  (winner ? myRankText : loserRankText) = rank;
+
+  // Where it settles, and where its entrance starts.
+  const double startY = winner ? y + 50 : y - 50, startScale = winner ? 0.8 : 1.2;
+  g->x = x;
+  g->y = startY;
+  g->xScale = g->yScale = startScale;
+  const double arrowRotation = winner ? 1 : 2;
+  if (arrow) {
+    arrow->rotation = -50;
+    arrow->alpha = 0;
+  }
+
+  platform::WeakRef<platform::Group> weak = g;
+  auto entrance = std::make_shared<bool>(false);
+  auto player = social::Player::get(id);
+  PlayerImageHandler::getImagePath(
+      *player, winner, platform::Owner(*g).bind([this, weak, picture, r, y, arrow, arrowRotation, rank, glow, entrance,
+                                                 winner](const PlayerImageHandler::Picture& p, bool) {
+        auto g = weak.lock();
+        if (!g) return;
+        while (picture->numChildren() > 0) picture->remove(1);
+        if (auto img = platform::display::newImage(picture, p.filename, p.baseDirectory, 2 * r, 2 * r);
+            img && img->setMask(kDiscMask, Dir::Resource))
+          img->mask->scaleX = img->mask->scaleY = 2 * r / kDiscMaskSize;
+        if (*entrance) return;
+        *entrance = true;
+        after(1, [weak, y, arrow, arrowRotation, rank, glow, winner] {
+          auto g = weak.lock();
+          if (!g) return;
+          g->isVisible = true;
+          rank->isVisible = true;
+          rank->xScale = rank->yScale = 0.3;
+          platform::tweenTo(g, {prop::y(y), prop::xScale(1), prop::yScale(1)}, 500).delay(500);
+          if (arrow)
+            platform::tweenTo(arrow, {prop::rotation(arrowRotation), prop::alpha(1)}, 800).delay(300).ease(easing::inOutSine);
+          platform::tweenTo(rank, {prop::xScale(1), prop::yScale(1)}, 400).delay(800).ease(easing::inOutBack);
+          if (winner && glow) {
+            glow->xScale = glow->yScale = 0.2;
+            platform::tweenTo(glow, {prop::xScale(1), prop::yScale(1), prop::alpha(1)}, 500).delay(1000);
+            platform::tweenTo(glow, {prop::rotation(360)}, 5000).delay(1000).relative().repeat(-1).ease(easing::linear);
+          }
+        });
+      }));
+  return g;
+}
+
+void scene_defeatFriend::show(platform::ScenePhase phase, const Json&) {
+  if (phase == platform::ScenePhase::Will) {
+    Sounds::play(Sounds::showCard);
+    rt().scenes().overlayOnBack = BackHandler{platform::SceneRef<scene_defeatFriend>(this)};
+    return;
+  }
+  Aches::unlock("pass_friend");
+}
+
+void scene_defeatFriend::hide(platform::ScenePhase phase) {
+  auto& scenes = rt().scenes();
+  if (phase == platform::ScenePhase::Will) {
+    if (auto* h = scenes.overlayOnBack.target<BackHandler>(); h && h->scene == this) scenes.overlayOnBack = nullptr;
+    return;
+  }
+  if (auto* listener = dynamic_cast<DefeatHideListener*>(parentScene())) listener->onDefeatHide();
+}
+
+void scene_defeatFriend::close(platform::Ms fade) {
+  auto& scenes = rt().scenes();
+  if (scenes.overlay() == this) scenes.hideOverlay(platform::SceneEffect::Fade, fade);
+}
+
+// The shared picture: the rank drawing on its square background with the two lines under it,
+// drawn out of sight and written to a file.
+bool scene_defeatFriend::makeCard() {
+  ++cardsMade;
+  const auto& ca = rt().stage().content();
+  auto card = platform::display::newGroup(view());
+  card->x = -ca.width;
+  card->y = -ca.height;
+  platform::display::newImage(card, art("share_rankup_bg2.png"), Dir::Resource, kCardSize, kCardSize);
+  const double oldX = drawGroup->x, oldY = drawGroup->y;
+  card->insert(drawGroup);
+  drawGroup->x = 0;
+  drawGroup->y = 10 + 40;
+  const double lift = 20 * s_;
+  text(card, kCongrats, app_consts::tileFont, 62, kDarkYellow, kCardSize / 2 - 150 - lift);
+  const std::string line = isRamadan_ ? kRamadanPassed + loserName_ + kRamadanSuffix : std::string(" ") + kPassed + loserName_;
+  auto l = text(card, line, app_consts::tileFont, isRamadan_ ? 56 : 62, kDarkYellow, kCardSize / 2 - 75 - lift);
+  if (l->width() > kCardSize - 40) l->xScale = l->yScale = (kCardSize - 40) / l->width();
+  const bool saved = platform::render::saveObject(*card, kShareFile, Dir::Documents);
+  // The drawing goes back into the dialog at its place; the card goes.
+  dialog->insert(drawGroup);
+  drawGroup->x = oldX;
+  drawGroup->y = oldY;
+  card->removeSelf();
+  if (!saved) {
+    platform::console::print("scene_defeatFriend: the shared picture could not be written");
+    return false;
+  }
+  shareImagePath = kShareFile;
+  return true;
+}
+
+void scene_defeatFriend::share(const std::string& network) {
+  if (shareImagePath.empty() && !makeCard()) return;
+  auto& sharer = platform::native::get<platform::native::Share>();
+  const platform::native::FileRef file{shareImagePath, Dir::Documents};
+  const std::string words = kPassed + loserName_;
+  if (network == "other" || !sharer.isInstalled(network)) {
+    sharer.shareSheet(words, file, nullptr);
+  } else {
+    sharer.shareToApp(network, words, file, nullptr);
+  }
+}

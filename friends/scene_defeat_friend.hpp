@@ -1,0 +1,65 @@
+#pragma once
+// The overlay that congratulates the player for passing a friend: the two players' pictures
+// with their new ranks, "مبروك !" and the friend's name, and a row of share icons that share a
+// picture of the moment. Once per opening it tells the friend by a push message, counts the
+// event for analytics and unlocks the "pass_friend" achievement. When it has hidden it tells
+// the scene below, when that scene listens (DefeatHideListener).
+//
+// Parameters: me and loser (player records {id, name}), levelNum (the player's new current
+// level), myRank (the player's rank there), loserRank (the friend's at the level below),
+// isRamadan (opened from the Ramadan map).
+#include <string>
+
+#include "platform/display/display.hpp"
+#include "platform/scene/scene.hpp"
+
+namespace comm::utils {
+class DialogFrame;
+}
+
+// A scene that wants to hear when the passed-friend overlay over it has hidden.
+class DefeatHideListener {
+ public:
+  virtual ~DefeatHideListener() = default;
+  virtual void onDefeatHide() = 0;
+};
+
+class scene_defeatFriend : public platform::Scene {
+ public:
+  static constexpr const char* kName = "scene_defeatFriend";
+  static constexpr const char* kPushFunction = "PV_sendPushToUser";
+  static constexpr const char* kCongrats = "مبروك !";
+  static constexpr const char* kPassed = "لقد تجاوزت ";
+  static constexpr const char* kShareOn = "أنشر على:";
+  static constexpr const char* kRamadanPassed = "تجاوزت ";
+  static constexpr const char* kRamadanSuffix = " في رمضان!";
+  static constexpr const char* kShareFile = "defeatFriend.jpg";
+  static constexpr double kWidth = 625, kHeight = 725, kCardSize = 680;
+
+  static void registerScene(platform::SceneManager& scenes);
+
+  void create(const platform::Json& params) override;
+  void show(platform::ScenePhase phase, const platform::Json& params) override;
+  void hide(platform::ScenePhase phase) override;
+
+  // Shares the moment's picture to the network ("other": the share sheet); the picture is
+  // made once per opening.
+  void share(const std::string& network);
+  void close(platform::Ms fade = 250);
+
+  platform::Ref<platform::Group> dialog, drawGroup, shareIcons;
+  platform::Ref<comm::utils::DialogFrame> frame;
+  platform::Ref<platform::Group> myCircle, loserCircle;
+  platform::Ref<platform::Text> myRankText, loserRankText;
+  std::string shareImagePath;
+  int cardsMade = 0;
+
+ private:
+  platform::Ref<platform::Group> circle(bool winner, const std::string& id, double x, double y);
+  bool makeCard();
+
+  std::string myId_, myName_, loserId_, loserName_;
+  int levelNum_ = 0, myRank_ = 0, loserRank_ = 0;
+  bool isRamadan_ = false;
+  double s_ = 1;
+};
