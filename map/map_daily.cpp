@@ -1,5 +1,6 @@
 #include "map/map_daily.hpp"
 
+#include "daily/calendar_view.hpp"
 #include "daily/daily_progress.hpp"
 #include "foundation/config/app_configuration.hpp"
 #include "foundation/config/app_consts.hpp"
@@ -155,8 +156,8 @@ void showCalendar(scene_map& map, bool noSceneChange) {
   }
   if (hooks().openCalendar) {
     hooks().openCalendar(map.view());
-  } else {
-    platform::console::print("map_daily: the calendar is not available");
+  } else if (!CalendarView::create({map.view()})) {
+    platform::console::print("map_daily: no calendar before the network clock has synced");
   }
 }
 

@@ -20,8 +20,7 @@ inline constexpr const char* kIntroButton = "رائع";
 inline constexpr const char* kMonthlyFailTitle = "تعذّر تحميل الجزيرة";
 inline constexpr const char* kMonthlyFailText = "تحقق من اتصالك بالانترنت ثم حاول من جديد";
 
-// What the event islands and the calendar give the map; each installs its part. Without them
-// no event runs and the calendar cannot open (a console line).
+// What the event islands give the map; each installs its part. Without them no event runs.
 struct Hooks {
   // The event's day number now: fractional days since its start plus 1; nothing while the
   // event is off.
@@ -30,7 +29,7 @@ struct Hooks {
   std::function<platform::Json()> monthlyInfo;
   // Prepares the monthly island; answers "error" on failure, anything else on success.
   std::function<void(const platform::Json& info, std::function<void(const std::string&)>)> monthlySetup;
-  // Opens the month calendar over the parent.
+  // Opens the month calendar over the parent (by default the daily calendar).
   std::function<void(const platform::Ref<platform::Group>& parent)> openCalendar;
 };
 void setHooks(Hooks hooks);

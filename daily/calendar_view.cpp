@@ -1,0 +1,344 @@
+#include "daily/calendar_view.hpp"
+
+#include <cmath>
+#include <cstdio>
+
+#include "daily/daily_progress.hpp"
+#include "foundation/config/app_configuration.hpp"
+#include "foundation/config/app_consts.hpp"
+#include "foundation/config/colors.hpp"
+#include "foundation/stores/app_settings.hpp"
+#include "foundation/time/network_clock.hpp"
+#include "foundation/ui_helpers/comm_utils_anim.hpp"
+#include "foundation/ui_helpers/comm_utils_dialog.hpp"
+#include "foundation/ui_helpers/sounds.hpp"
+#include "platform/core/console.hpp"
+#include "platform/core/runtime.hpp"
+#include "platform/core/test_resets.hpp"
+#include "platform/core/tween.hpp"
+#include "platform/display/stage.hpp"
+#include "platform/scene/scene.hpp"
+#include "platform/services/files.hpp"
+#include "ui/dialogs/popup.hpp"
+
+using platform::Json;
+using platform::Ref;
+using platform::files::Dir;
+namespace prop = platform::prop;
+namespace easing = platform::easing;
+
+namespace {
+
+platform::Runtime& rt() { return platform::Runtime::current(); }
+
+platform::WeakRef<CalendarView>& open() {
+  static platform::WeakRef<CalendarView> c;
+  return c;
+}
+CalendarView::DayOpener& opener() {
+  static CalendarView::DayOpener o;
+  return o;
+}
+
+constexpr const char* kWeekdays[] = {"أحد", "اثنين", "ثلاثاء", "أربعاء", "خميس", "جمعة", "سبت"};
+constexpr double kGridTop = -190;  // the first row's centre, from the calendar's centre
+
+date midnight(const date& d) { return date(d.getyear(), d.getmonth(), d.getday()); }
+int monthIndex(int y, int m) { return y * 12 + m; }
+
+// The back key closes the open calendar; recognised by its type so the calendar clears only
+// its own handler.
+struct BackHandler {
+  bool operator()() const {
+    if (auto c = open().lock()) c->hide();
+    return true;
+  }
+};
+
+Ref<platform::Text> label(const Ref<platform::Group>& parent, const std::string& s, const char* font, double size,
+                          std::string_view color, double x, double y) {
+  auto t = popup::centredText(parent, s, font, size, color);
+  t->x = x;
+  t->y = y;
+  return t;
+}
+
+}  // namespace
+
+CalendarView* CalendarView::current() { return open().lock().get(); }
+void CalendarView::setDayOpener(DayOpener o) { opener() = std::move(o); }
+
+date CalendarView::calendarTodayNow() {
+  date now = NetworkClock::localTime();
+  const Json start = app_configuration::get(app_configuration::dailyStartTime);
+  int h = 23, m = 59, s = 59;
+  if (start.is_string()) std::sscanf(start.get_ref<const std::string&>().c_str(), "%d:%d:%d", &h, &m, &s);
+  const double fromStart = h * 3600.0 + m * 60.0 + s;
+  if (fromStart > 0) now.addseconds(86400 - fromStart);
+  return now;
+}
+
+std::optional<date> CalendarView::newestUnsolved(const date& from) {
+  const date start = midnight(dailyProgress::startDate());
+  for (date d = midnight(from); !(date::diff(d, start).spandays() < 0); d.adddays(-1))
+    if (dailyProgress::getDateStars(d) == 0) return d;
+  return std::nullopt;
+}
+
+Ref<CalendarView> CalendarView::create(const Options& o) {
+  if (!NetworkClock::isSynced() || !o.parent) return nullptr;
+  if (auto old = open().lock()) old->removeSelf();
+  auto c = std::make_shared<CalendarView>();
+  c->name = "calendar";
+  c->calendarToday = calendarTodayNow();
+  const auto& ca = rt().stage().content();
+
+  // The dim around it closes it; it lies behind the calendar, inside the parent.
+  c->overlay = platform::display::newRect(o.parent, ca.centerX(), ca.centerY(), ca.width * 3, ca.height * 3);
+  c->overlay->name = "calendarDim";
+  if (auto rgb = colors::toRGB("#000f12")) c->overlay->setFillColor(rgb->r, rgb->g, rgb->b);
+  c->overlay->alpha = 0;
+  platform::WeakRef<CalendarView> weak = c;
+  c->overlay->addTapListener([weak](const platform::TapEvent&) {
+    Sounds::play(Sounds::tap);
+    if (auto self = weak.lock()) self->hide();
+    return true;
+  });
+  o.parent->insert(c);
+  open() = c;
+  c->x = ca.centerX();
+  c->y = ca.centerY();
+  if (auto bg = platform::display::newImage(c, "res/daily/calendar_bg.png", Dir::Resource)) {
+    bg->addTapListener([](const platform::TapEvent&) { return true; });  // taps on it stay there
+  }
+  platform::display::newImage(c, "res/daily/calendaer_bg_white.png", Dir::Resource);
+
+  const Json last = app_settings::get(app_settings::lastStars);
+  if (last.is_string() && last.get_ref<const std::string&>().find('-') != std::string::npos)
+    if (auto d = date::parse(last.get<std::string>())) c->lastSolvedDate = midnight(*d);
+
+  c->isOpen = true;
+  c->buildMonth(o.year.value_or(c->calendarToday.getyear()), o.month.value_or(c->calendarToday.getmonth()));
+
+  // It grows in; the dim follows.
+  c->xScale = c->yScale = 0.2;
+  c->alpha = 0;
+  platform::tweenTo(c, {prop::xScale(1), prop::yScale(1), prop::alpha(1)}, 600).ease(comm::utils::inOutCubicOvershoot2);
+  platform::tweenTo(c->overlay, {prop::alpha(0.62)}, 200).delay(500);
+  Sounds::play(Sounds::dialogAppear);
+  auto& scenes = rt().scenes();
+  scenes.onBackId = "calendar";
+  scenes.onBack = BackHandler{};
+  return c;
+}
+
+void CalendarView::hide() {
+  if (!isOpen) return;
+  isOpen = false;
+  auto& scenes = rt().scenes();
+  if (scenes.onBackId == "calendar") scenes.onBack = nullptr;
+  if (overlay) platform::tweenTo(overlay, {prop::alpha(0)}, 200).then([o = overlay] { o->removeSelf(); });
+  auto self = std::static_pointer_cast<CalendarView>(shared_from_this());
+  platform::tweenTo(self, {prop::xScale(0.2), prop::yScale(0.2), prop::alpha(0)}, 250)
+      .delay(200)
+      .ease(easing::inBack)
+      .then([self] {
+        self->removeSelf();
+        if (open().lock() == self) open() = {};
+      });
+}
+
+bool CalendarView::takeFlipLock() {
+  if (flipLocked_) return false;
+  flipLocked_ = true;
+  platform::WeakRef<CalendarView> weak = std::static_pointer_cast<CalendarView>(shared_from_this());
+  rt().after(kFlipLock, [weak] {
+    if (auto c = weak.lock()) c->flipLocked_ = false;
+  });
+  return true;
+}
+
+void CalendarView::showNextMonth() {
+  if (!monthView || !takeFlipLock() || noNext) return;
+  ++pageIndex;
+  Sounds::play(Sounds::pageFlip);
+  buildMonth(month == 12 ? year + 1 : year, month == 12 ? 1 : month + 1);
+}
+
+void CalendarView::showPrevMonth() {
+  if (!monthView || !takeFlipLock() || noPrev) return;
+  --pageIndex;
+  Sounds::play(Sounds::pageFlip1);
+  buildMonth(month == 1 ? year - 1 : year, month == 1 ? 12 : month - 1);
+}
+
+void CalendarView::buildMonth(int y, int m) {
+  if (!isOpen) return;
+  if (monthView) monthView->removeSelf();
+  year = y;
+  month = m;
+  monthView = platform::display::newGroup(std::static_pointer_cast<platform::Group>(shared_from_this()));
+  monthView->name = "monthView";
+
+  // Limits: no more than one month past today's, nor before the start month.
+  const date start = dailyProgress::startDate();
+  const int here = monthIndex(y, m), today = monthIndex(calendarToday.getyear(), calendarToday.getmonth());
+  const int first = monthIndex(start.getyear(), start.getmonth());
+  noNext = here >= today && (pageIndex >= 1 || here > first + 1);
+  noPrev = pageIndex <= -1 && here <= first;
+
+  // Title line: the month's name (and its year when it is not this year's) between the arrows.
+  const date firstDay(y, m, 1);
+  auto title = label(monthView, firstDay.fmt("${Barb}"), app_consts::daily, 50, colors::textDrakBlue, 0, -330);
+  title->name = "monthName";
+  if (y != calendarToday.getyear()) {
+    auto yearText = label(monthView, std::to_string(y), app_consts::daily, 30, colors::textDrakBlue, 0, -372);
+    yearText->alpha = 0.8;
+  }
+  platform::WeakRef<CalendarView> weak = std::static_pointer_cast<CalendarView>(shared_from_this());
+  auto arrow = [&](bool forward) {
+    auto a = platform::display::newImage(monthView, "res/daily/calendar_arrow.png", Dir::Resource);
+    if (!a) return a;
+    a->name = forward ? "nextMonth" : "prevMonth";
+    a->x = forward ? 150 : -150;
+    a->y = -330;
+    if (!forward) a->rotation = 180;
+    a->isVisible = forward ? !noNext : !noPrev;
+    comm::utils::TouchAreaOptions t;
+    t.object = a;
+    t.widthMult = 4;
+    t.heightMult = 1.8;
+    t.noSound = true;
+    t.touchEffect = true;
+    t.onTap = [weak, forward, a](const platform::TapEvent&) {
+      auto c = weak.lock();
+      if (!c || !a->isVisible) return true;
+      forward ? c->showNextMonth() : c->showPrevMonth();
+      return true;
+    };
+    comm::utils::addTouchArea(t);
+    return a;
+  };
+  nextArrow = arrow(true);
+  prevArrow = arrow(false);
+
+  // The month's stars at the right end of the title line.
+  auto stars = label(monthView, std::to_string(dailyProgress::getMonthStars(firstDay)), app_consts::daily, 36,
+                     colors::textDrakBlue, 250, -330);
+  stars->name = "monthStars";
+  if (auto star = platform::display::newImage(monthView, "res/daily/calendar_stars_total.png", Dir::Resource)) {
+    star->x = 250 + stars->width() / 2 + 22;
+    star->y = -330;
+  }
+
+  // Weekday header and grid: whole weeks from the Sunday on or before the 1st to the Saturday
+  // on or after the last day; Sunday is the rightmost column.
+  for (int i = 0; i < 7; ++i)
+    label(monthView, kWeekdays[i], app_consts::daily, 26, colors::textDrakBlue, (3 - i) * kCell, kGridTop - 70);
+  grid = platform::display::newGroup(monthView);
+  grid->name = "grid";
+  date day = firstDay;
+  day.adddays(-(firstDay.getweekday() - 1));
+  date lastDay = firstDay;
+  lastDay.addmonths(1);
+  lastDay.adddays(-1);
+  const int cells = int(std::lround(date::diff(lastDay, day).spandays())) + 1 + (7 - lastDay.getweekday());
+  for (int i = 0; i < cells; ++i, day.adddays(1)) buildCell(day, i % 7, i / 7, day.getmonth() == m);
+}
+
+void CalendarView::buildCell(const date& day, int col, int row, bool inMonth) {
+  auto cell = platform::display::newGroup(grid);
+  cell->name = "day" + std::to_string(day.getday());
+  cell->x = (3 - col) * kCell;
+  cell->y = kGridTop + row * kCell;
+  const date start = midnight(dailyProgress::startDate());
+  const double sinceToday = date::diff(calendarToday, day).spandays();  // days from the cell's midnight
+  const bool future = sinceToday < 0, isToday = sinceToday >= 0 && sinceToday < 1;
+  const bool beforeStart = date::diff(day, start).spandays() < 0;
+  const int stars = dailyProgress::getDateStars(day);
+  auto number = [&](std::string_view color) {
+    auto n = label(cell, std::to_string(day.getday()), app_consts::bold, 34, color, 0, 0);
+    n->name = "num";
+    return n;
+  };
+  if (future || beforeStart) {
+    number(inMonth ? colors::textDrakBlue : colors::grayColor);
+    return;
+  }
+  std::string circle = stars > 0 ? "green" : "gray";
+  bool highlight = false;
+  if (isToday) {
+    circle = "blue";
+  } else if (stars == 0 && app_configuration::number(app_configuration::dailyOpenBack) >= 0) {
+    if (!newestUnsolved_) newestUnsolved_ = newestUnsolved(calendarToday);
+    highlight = *newestUnsolved_ && date::issameday(**newestUnsolved_, day);
+  }
+  auto disc = platform::display::newImage(cell, "res/daily/calendar_circle_" + circle + ".png", Dir::Resource);
+  if (disc) {
+    disc->name = "circle_" + circle;
+    disc->xScale = disc->yScale = 1.05;
+    if (highlight) {
+      if (auto rgb = colors::toRGB("#00cccc")) disc->setFillColor(rgb->r, rgb->g, rgb->b);
+      disc->alpha = 0.8;
+    }
+  }
+  number(colors::white);
+  if (isToday && (stars == 0 || app_configuration::number(app_configuration::dailyOpenBack) <= 0))
+    comm::utils::smoothBeating(cell, 1000, 1.1, 650);
+  if (highlight) comm::utils::smoothBeating(cell, 1000, 1.18, 1000);
+
+  if (stars > 0) {
+    const double below = disc ? disc->height() * 1.05 / 2 : 36;
+    const bool fresh = lastSolvedDate && date::issameday(*lastSolvedDate, day);
+    if (!fresh) {
+      if (auto s = platform::display::newImage(cell, "res/daily/stars_" + std::to_string(stars) + ".png", Dir::Resource)) {
+        s->name = "stars";
+        s->y = below;
+      }
+    } else {
+      // Newly earned: the pictures for 1 up to n come in turn, then the cell beats twice.
+      Ref<platform::Image> before;
+      for (int i = 1; i <= stars; ++i) {
+        auto s = platform::display::newImage(cell, "res/daily/stars_" + std::to_string(i) + ".png", Dir::Resource);
+        if (!s) continue;
+        s->name = i == stars ? "stars" : "starsStep";
+        s->y = below;
+        s->xScale = s->yScale = 0.1;
+        s->alpha = 0;
+        platform::tweenTo(s, {prop::xScale(1), prop::yScale(1), prop::alpha(1)}, 300)
+            .delay(platform::Ms(i * 300))
+            .ease(comm::utils::inOutCubicOvershoot2);
+        if (before)
+          platform::tweenTo(before, {prop::xScale(0.1), prop::yScale(0.1), prop::alpha(0)}, 100)
+              .delay(platform::Ms(i * 300 + 100))
+              .then([b = before] { b->removeSelf(); });
+        before = s;
+      }
+      comm::utils::beatTransition(cell, 1500, 1600, 2);
+      lastSolvedDate.reset();
+      app_settings::set(app_settings::lastStars, nullptr);
+    }
+  }
+
+  // Today and the past days from the start on open their puzzle.
+  platform::WeakRef<CalendarView> weak = std::static_pointer_cast<CalendarView>(shared_from_this());
+  comm::utils::addTouchEffects(cell);
+  cell->addTapListener([weak, day, stars, isToday](const platform::TapEvent&) {
+    auto c = weak.lock();
+    if (!c || !c->isOpen) return true;
+    if (opener()) {
+      opener()(*c, day, stars, isToday);
+    } else {
+      platform::console::print("CalendarView: no daily puzzle can open yet");
+    }
+    return true;
+  });
+}
+
+namespace {
+void forgetCalendar() {
+  open() = {};
+  opener() = nullptr;
+}
+}  // namespace
+PV_TEST_RESET(forgetCalendar)

@@ -1,0 +1,139 @@
+// The month calendar: nothing before the clock has synced; the month's grid of whole weeks with
+// each day's state; the stars of the day last played drawn as new and the setting cleared; the
+// flip limits and lock; the dim and the back key close it.
+#include <gtest/gtest.h>
+
+#include "daily/calendar_view.hpp"
+#include "daily/daily_progress.hpp"
+#include "foundation/stores/app_settings.hpp"
+#include "foundation/time/network_clock.hpp"
+#include "foundation/time/time_peer.hpp"
+#include "platform/core/test_resets.hpp"
+#include "platform/input/input.hpp"
+#include "platform/scene/scene.hpp"
+#include "support/ui_fixture.hpp"
+
+namespace {
+
+using platform::Json;
+using platform::Ref;
+
+class CalendarTest : public UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    platform::test_resets::runAll();
+    parent = platform::display::newGroup(rt->stage().root());
+  }
+  void TearDown() override {
+    NetworkClock::reset();
+    platform::test_resets::runAll();
+    UiTest::TearDown();
+  }
+  void sync(const std::string& httpDate) {
+    peer.answer(200, httpDate);
+    NetworkClock::setTimeSourceUrl(peer.url());
+    NetworkClock::sync();
+    rt->runUntilIdle(20000);
+    ASSERT_TRUE(NetworkClock::isSynced());
+  }
+  static Ref<platform::DisplayObject> named(const Ref<platform::DisplayObject>& o, const std::string& name) {
+    if (!o) return nullptr;
+    if (o->name == name) return o;
+    if (auto g = std::dynamic_pointer_cast<platform::Group>(o))
+      for (const auto& c : g->children())
+        if (auto f = named(c, name)) return f;
+    return nullptr;
+  }
+  static date dayOf(const date& d, int back) {
+    date m(d.getyear(), d.getmonth(), d.getday());
+    return m.adddays(-back);
+  }
+  timetest::TimePeer peer;
+  Ref<platform::Group> parent;
+};
+
+TEST_F(CalendarTest, NothingBeforeTheClockHasSynced) {
+  EXPECT_FALSE(CalendarView::create({parent}));
+  EXPECT_EQ(parent->numChildren(), 0);
+  EXPECT_FALSE(rt->scenes().onBack);
+}
+
+TEST_F(CalendarTest, TheMonthShowsEachDaysStateAndTheNewStars) {
+  sync("Tue, 14 May 2024 12:00:00 GMT");
+  const date today = CalendarView::calendarTodayNow();
+  ASSERT_GE(today.getday(), 10);  // mid-month whatever the zone
+  dailyProgress::dailySolved(dayOf(today, 2), 2);
+  dailyProgress::dailySolved(dayOf(today, 1), 3);
+  app_settings::set(app_settings::lastStars, dayOf(today, 1).fmt("%Y-%m-%d"));
+
+  auto c = CalendarView::create({parent});
+  ASSERT_TRUE(c);
+  EXPECT_EQ(CalendarView::current(), c.get());
+  EXPECT_EQ(c->month, today.getmonth());
+  // Whole weeks: from the Sunday on or before the 1st to the Saturday on or after the last.
+  date first(today.getyear(), today.getmonth(), 1), last = first;
+  last.addmonths(1).adddays(-1);
+  const int lead = first.getweekday() - 1, trail = 7 - last.getweekday();
+  EXPECT_EQ(c->grid->numChildren(), lead + last.getday() + trail);
+  EXPECT_EQ(c->grid->numChildren() % 7, 0);
+
+  auto cell = [&](const date& d) { return std::dynamic_pointer_cast<platform::Group>(named(c->grid, "day" + std::to_string(d.getday()))); };
+  EXPECT_TRUE(named(cell(today), "circle_blue")) << "the calendar today";
+  EXPECT_TRUE(named(cell(dayOf(today, 2)), "circle_green"));
+  EXPECT_TRUE(named(cell(dayOf(today, 2)), "stars"));
+  EXPECT_TRUE(named(cell(dayOf(today, 3)), "circle_gray"));
+  EXPECT_FALSE(named(cell(dayOf(today, -1)), "circle_blue") || named(cell(dayOf(today, -1)), "circle_gray"))
+      << "tomorrow is bare";
+  // Sunday is the rightmost column.
+  EXPECT_GT(cell(first)->x - cell(dayOf(first, -1))->x, 0) << "the next day stands to the left";
+
+  // The day last played: its stars come in one picture after another; the setting goes.
+  EXPECT_TRUE(app_settings::get(app_settings::lastStars).is_null());
+  rt->advance(1500);
+  EXPECT_TRUE(named(cell(dayOf(today, 1)), "stars"));
+  EXPECT_FALSE(named(cell(dayOf(today, 1)), "starsStep")) << "the earlier pictures are gone";
+}
+
+TEST_F(CalendarTest, FlipsKeepToTheLimitsAndTheLock) {
+  sync("Tue, 14 May 2024 12:00:00 GMT");
+  auto c = CalendarView::create({parent});
+  ASSERT_TRUE(c);
+  const int m = c->month;
+  EXPECT_TRUE(c->noNext) << "today's month, the start far back";
+  EXPECT_FALSE(c->nextArrow->isVisible);
+  c->showNextMonth();
+  EXPECT_EQ(c->month, m);
+  rt->advance(700);
+  c->showPrevMonth();
+  EXPECT_EQ(c->month, m == 1 ? 12 : m - 1);
+  EXPECT_EQ(c->pageIndex, -1);
+  c->showPrevMonth();
+  EXPECT_EQ(c->pageIndex, -1) << "a second flip within 650 ms";
+  rt->advance(700);
+  c->showNextMonth();
+  EXPECT_EQ(c->month, m);
+  EXPECT_EQ(c->pageIndex, 0);
+}
+
+TEST_F(CalendarTest, TheBackKeyAndTheDimClose) {
+  sync("Tue, 14 May 2024 12:00:00 GMT");
+  auto c = CalendarView::create({parent});
+  ASSERT_TRUE(c);
+  EXPECT_EQ(rt->scenes().onBackId, "calendar");
+  ASSERT_TRUE(rt->scenes().onBack);
+  EXPECT_TRUE(rt->scenes().onBack());
+  EXPECT_FALSE(rt->scenes().onBack) << "cleared as it closes";
+  rt->advance(600);
+  EXPECT_FALSE(CalendarView::current());
+  EXPECT_EQ(parent->numChildren(), 0) << "the calendar and its dim are gone";
+
+  c = CalendarView::create({parent});
+  ASSERT_TRUE(c);
+  rt->advance(800);
+  rt->input().tapAt(10, 10);  // on the dim
+  rt->advance(600);
+  EXPECT_FALSE(CalendarView::current());
+}
+
+}  // namespace
