@@ -98,10 +98,17 @@ void removePositions(std::vector<std::vector<T>>& bands, const Json& skipped) {
 
 }  // namespace
 
+namespace {
+constexpr std::string_view kDate = "Date:";
+}  // namespace
+
+bool isCountdownText(const Json& text) {
+  return text.is_string() && text.get_ref<const std::string&>().find(kDate) != std::string::npos;
+}
+
 std::optional<date> toBeContDate(const Json& text) {
   if (!text.is_string()) return std::nullopt;
   std::string t = text.get<std::string>();
-  static constexpr std::string_view kDate = "Date:";
   const auto at = t.find(kDate);
   if (at == std::string::npos) return std::nullopt;
   t.erase(at, kDate.size());

@@ -97,8 +97,10 @@ bool addHidden();
 // The held-back island's key, or "".
 std::string heldBackIsland();
 
-// The date of a to-be-continued text "Date:" followed by a date (the countdown's end), or
-// nothing for any other text.
+// A to-be-continued text holding "Date:" counts down to the date that follows it.
+bool isCountdownText(const platform::Json& text);
+// The date of such a text (the countdown's end), or nothing for any other text and for a date
+// that does not read.
 std::optional<date> toBeContDate(const platform::Json& text);
 
 // The number of level spots of the bands that are not online bands.

@@ -1,3 +1,4 @@
+#include "map/decor/end_rows.hpp"
 #include "map/map_scenery.hpp"
 
 #include "map/ambient_decor.hpp"
@@ -184,6 +185,13 @@ void install() {
   kindsBelow();
   kindsAbove();
   islandExtras();
+  // The finale's flock is one of the scenery's flocks.
+  end_rows::setFlockMaker([](const Ref<platform::Group>& parent, double y) {
+    birds::Options o;
+    o.parent = parent;
+    o.y = y;
+    birds::newCluster(o);
+  });
 }
 
 ::WarIsland* warIslandOf(const PartDrawing& drawing) { return dynamic_cast<::WarIsland*>(drawing.warIsland.get()); }

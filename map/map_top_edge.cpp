@@ -312,7 +312,7 @@ std::optional<Lock> lowestLock(const Json& lockMap, int totalStars) {
 
 bool toBeContinued(const Json& text) {
   if (unset(text)) return false;
-  if (text.get<std::string>().find("Date:") == std::string::npos) return true;
+  if (!game_map::isCountdownText(text)) return true;
   auto when = game_map::toBeContDate(text);
   return when && NetworkClock::localTime() < *when;
 }

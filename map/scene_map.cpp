@@ -603,8 +603,7 @@ CloudBlock* scene_map::curtain() {
 }
 
 void scene_map::endAward() {
-  awardingCard = false;
-  if (showingDialog == "island") showingDialog.clear();
+  awardingCard = false;  // the slot keeps "island" for the rest of the visit
   if (flows().showRewardedInterstitial) flows().showRewardedInterstitial(*this);
 }
 

@@ -13,10 +13,12 @@
 #include "foundation/ui_helpers/comm_utils_anim.hpp"
 #include "foundation/ui_helpers/sounds.hpp"
 #include "map/flag.hpp"
+#include "map/game_map.hpp"
 #include "map/scene_map.hpp"
 #include "map/sea_part.hpp"
 #include "platform/core/console.hpp"
 #include "platform/core/runtime.hpp"
+#include "platform/core/test_resets.hpp"
 #include "platform/core/tween.hpp"
 #include "platform/display/emitter.hpp"
 #include "platform/display/stage.hpp"
@@ -36,8 +38,6 @@ namespace easing = platform::easing;
 namespace end_rows {
 
 namespace {
-
-constexpr std::string_view kDate = "Date:";
 
 const platform::ContentArea& content() { return platform::Runtime::current().stage().content(); }
 
@@ -66,11 +66,8 @@ void fitWidth(const Ref<platform::Text>& t, double width) {
 }
 
 std::optional<long long> countdownSeconds(const std::string& t) {
-  const auto at = t.find(kDate);
-  if (at == std::string::npos) return std::nullopt;
-  std::string rest = t.substr(0, at) + t.substr(at + kDate.size());
-  const auto first = rest.find_first_not_of(" \t");
-  const auto when = date::parse(first == std::string::npos ? "" : rest.substr(first));
+  if (!game_map::isCountdownText(t)) return std::nullopt;
+  const auto when = game_map::toBeContDate(t);
   if (!when) {
     platform::console::print("end_rows: toBeContText names a date that does not read; nothing is counted down");
     return 0;
@@ -85,6 +82,10 @@ int maxSolved() {
 }  // namespace
 
 void setFlockMaker(FlockMaker maker) { flocks() = std::move(maker); }
+namespace {
+void forgetFlockMaker() { flocks() = nullptr; }  // installed again with the scenery
+}  // namespace
+PV_TEST_RESET(forgetFlockMaker)
 
 Remaining split(long long r) {
   if (r < 0) r = 0;

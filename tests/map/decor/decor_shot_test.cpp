@@ -13,6 +13,7 @@
 #include "map/decor/map_decor.hpp"
 #include "map/game_map.hpp"
 #include "map/map_part.hpp"
+#include "map/map_scenery.hpp"
 #include "platform/core/test_resets.hpp"
 #include "foundation/time/date.hpp"
 #include "foundation/time/network_clock.hpp"
@@ -33,6 +34,7 @@ class DecorShots : public ShotTest {
     platform::test_resets::runAll();
     startRuntime(800, 1422);
     rt_->setFrameHook({});
+    map_scenery::install();
     map_decor::install();
   }
   void TearDown() override {

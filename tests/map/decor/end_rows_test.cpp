@@ -7,6 +7,7 @@
 #include "map/decor/decor_fixture.hpp"
 #include "map/decor/end_rows.hpp"
 #include "map/flag.hpp"
+#include "map/map_scenery.hpp"
 #include "map/scene_reference.hpp"
 #include "puzzle/catalogue/puzzles.hpp"
 #include "ui/buttons/popup_button.hpp"
@@ -18,6 +19,11 @@ namespace {
 
 class EndRowsTest : public map_tests::DecorTest {
  protected:
+  static Ref<platform::DisplayObject> childNamed(const platform::Group& g, const std::string& name) {
+    for (const auto& c : g.children())
+      if (c->name == name) return c;
+    return nullptr;
+  }
   Ref<platform::Group> row() { return platform::display::newGroup(layer()); }
   // "Date:" followed by the time `seconds` from now.
   static std::string dateIn(double seconds) {
@@ -109,6 +115,14 @@ TEST_F(EndRowsTest, FinaleRaisesEighteenFlagsAndSoundsTwelveFireworks) {
   for (const char* f : {"f1.mp3", "f3.mp3", "f4.mp3", "f5.mp3"}) fireworkSounds += played(f);
   EXPECT_EQ(fireworkSounds, 12);  // fireSoundTimes
   EXPECT_EQ(played("tada.mp3"), 1);
+  EXPECT_FALSE(childNamed(*p, "birds"));  // no scenery installed: no flock
+
+  // With the scenery's kinds in place, the finale has its flock at y 800.
+  map_scenery::install();
+  auto withBirds = end_rows::renderLastPart(row(), false, "finale", 1422);
+  auto flock = childNamed(*withBirds, "birds");
+  ASSERT_TRUE(flock);
+  EXPECT_DOUBLE_EQ(flock->y, 800);
 
   auto waves = end_rows::renderLastPart(row(), true, "finale", 1422);
   EXPECT_TRUE(waves->waves);
