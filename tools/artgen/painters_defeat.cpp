@@ -77,24 +77,20 @@ Painted arrow(const json& e, bool up) {
   const double bx = tipX - dir * head * 0.9, by = tipY + (footY - tipY) * 0.3;
   const double nx = -(by - footY), ny = bx - x0, nl = std::hypot(nx, ny);
   const double ox = nx / nl * shaft, oy = ny / nl * shaft;
-  cairo_move_to(cr, x0 + ox, footY + oy);
-  cairo_line_to(cr, bx + ox, by + oy);
-  cairo_line_to(cr, bx + ox * 2.6, by + oy * 2.6);
-  cairo_line_to(cr, tipX, tipY);
-  cairo_line_to(cr, bx - ox * 2.6, by - oy * 2.6);
-  cairo_line_to(cr, bx - ox, by - oy);
-  cairo_line_to(cr, x0 - ox, footY - oy);
-  cairo_close_path(cr);
+  auto outline = [&] {
+    cairo_move_to(cr, x0 + ox, footY + oy);
+    cairo_line_to(cr, bx + ox, by + oy);
+    cairo_line_to(cr, bx + ox * 2.6, by + oy * 2.6);
+    cairo_line_to(cr, tipX, tipY);
+    cairo_line_to(cr, bx - ox * 2.6, by - oy * 2.6);
+    cairo_line_to(cr, bx - ox, by - oy);
+    cairo_line_to(cr, x0 - ox, footY - oy);
+    cairo_close_path(cr);
+  };
   const Rgb c = up ? pal::green : pal::red;
+  outline();
   kit::vertical(cr, 0, h, lighter(c, 0.25), darker(c, 0.2), 1);
-  cairo_move_to(cr, x0 + ox, footY + oy);
-  cairo_line_to(cr, bx + ox, by + oy);
-  cairo_line_to(cr, bx + ox * 2.6, by + oy * 2.6);
-  cairo_line_to(cr, tipX, tipY);
-  cairo_line_to(cr, bx - ox * 2.6, by - oy * 2.6);
-  cairo_line_to(cr, bx - ox, by - oy);
-  cairo_line_to(cr, x0 - ox, footY - oy);
-  cairo_close_path(cr);
+  outline();
   kit::stroke(cr, darker(c, 0.5), 3);
   return {img, {}};
 }
