@@ -1,4 +1,4 @@
-// The passed-friend dialog's art: its title ribbon, the ellipse under the two players, the
+// The passed-friend dialog's art: the ellipse under the two players, the
 // winner's gold ring with its rising arrow, the passed friend's silver ring with its falling
 // arrow, the rays behind the winner and the square background of the shared picture. The rays
 // also turn behind the sign-in prompt's text.
@@ -117,31 +117,6 @@ Painted ellipseBg(const json& e) {
   return {img, {}};
 }
 
-// The title ribbon with its words.
-Painted title(const json& e) {
-  Image img = blank(e);
-  const double w = img.width(), h = img.height();
-  {
-    Pen pen(img);
-    cairo_t* cr = *pen;
-    kit::poly(cr, {{0, h * 0.25}, {w * 0.1, h * 0.25}, {w * 0.1, h * 0.9}, {0, h * 0.9}, {w * 0.05, h * 0.575}});
-    kit::fill(cr, darker(pal::red, 0.3));
-    kit::poly(cr, {{w, h * 0.25}, {w * 0.9, h * 0.25}, {w * 0.9, h * 0.9}, {w, h * 0.9}, {w * 0.95, h * 0.575}});
-    kit::fill(cr, darker(pal::red, 0.3));
-    roundedRect(cr, w * 0.07, h * 0.08, w * 0.86, h * 0.74, h * 0.12);
-    kit::vertical(cr, h * 0.08, h * 0.82, lighter(pal::red, 0.2), darker(pal::red, 0.15));
-    roundedRect(cr, w * 0.07, h * 0.08, w * 0.86, h * 0.74, h * 0.12);
-    kit::stroke(cr, darker(pal::red, 0.45), 3);
-  }
-  TextStyle s;
-  s.size = h * 0.42;
-  s.fill = pal::white;
-  s.outline = 3;
-  s.outlineColor = darker(pal::red, 0.5);
-  drawText(img, param(e, "text"), s, w / 2, h * 0.45, w * 0.74, h * 0.6);
-  return {img, {}};
-}
-
 // The square background of the shared picture: warm light from the middle and rays.
 Painted shareBg(const json& e) {
   Image img = blank(e);
@@ -172,7 +147,6 @@ void addDefeatPainters(std::map<std::string, Painter>& into) {
     if (what == "winnerArrow") return arrow(e, true);
     if (what == "loserArrow") return arrow(e, false);
     if (what == "ellipse") return ellipseBg(e);
-    if (what == "title") return title(e);
     if (what == "shareBg") return shareBg(e);
     throw std::runtime_error("rankUpArt: unknown picture " + what);
   };
