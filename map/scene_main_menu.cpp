@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "account/current_user.hpp"
+#include "account/progress_loader.hpp"
+#include "account/sign_in.hpp"
 #include "account/user_country.hpp"
 #include "foundation/config/app_configuration.hpp"
 #include "foundation/config/app_consts.hpp"
@@ -12,6 +14,7 @@
 #include "foundation/ui_helpers/sounds.hpp"
 #include "economy/coins_manager.hpp"
 #include "economy/wheel_button.hpp"
+#include "friends/popup_player_profile.hpp"
 #include "map/game_map.hpp"
 #include "map/home_logo.hpp"
 #include "map/map_button.hpp"
@@ -64,11 +67,27 @@ int currentLevel() {
   return (solved.is_number() ? solved.get<int>() : 0) + 1;
 }
 
-scene_main_menu::Hooks& hookTable() {
-  static scene_main_menu::Hooks h;
+// What the scene reaches in the account, friends and ads modules; tests replace them, and the
+// event islands add the Ramadan pieces.
+scene_main_menu::Hooks defaultHooks() {
+  scene_main_menu::Hooks h;
+  h.restoreProgress = [](const std::string& source) { ProgressLoader::restoreProgress(source); };
+  h.signInFreshInstall = [] { social::SignIn::signInFreshInstall(); };
+  h.signIn = [](const std::string& provider) {
+    using social::SignIn::Method;
+    social::SignIn::signIn(provider == "apple" ? Method::Apple : provider == "facebook" ? Method::Facebook : Method::Google);
+  };
+  h.appleSignInEnabled = [] { return AppleSignin::isEnabled(); };
+  h.openProfilePopup = [] { popup_PlayerProfile::show(); };
+  h.closeProfilePopup = [] { popup_PlayerProfile::close(true); };
+  h.showIDFA = [](const std::string& placement) { return comm_fullscreenAds::showIDFA(placement); };
   return h;
 }
-void resetHooks() { hookTable() = {}; }
+scene_main_menu::Hooks& hookTable() {
+  static scene_main_menu::Hooks h = defaultHooks();
+  return h;
+}
+void resetHooks() { hookTable() = defaultHooks(); }
 PV_TEST_RESET(resetHooks)
 
 platform::Runtime& runtime() { return platform::Runtime::current(); }
@@ -191,6 +210,10 @@ void scene_main_menu::show(platform::ScenePhase phase, const Json&) {
     // From home the back key leaves the game.
     scenes.returnTo.clear();
     comm_bannerNetworks::hide();
+    // A banner fetched now is ready when the map or a level asks for it.
+    after(500, [] {
+      if (app_configuration::get(app_configuration::preloadBanner) != false) comm_bannerNetworks::load();
+    });
     return;
   }
   if (currentLevel() - 1 >= member(app_configuration::starsLimitOnLevel) - 1 && hooks().loadDailyStars) {

@@ -53,8 +53,9 @@ class scene_main_menu : public platform::Scene {
   // current user record is a real id).
   static bool facebookVisible(bool fbConnected, const std::string& fbSignin, bool signedIn);
 
-  // What the scene needs of layers above it or of modules still to come. Start-up and those
-  // layers install them; every one may be left unset.
+  // What the scene calls out to. The account, friends and ads modules are there from the
+  // start; the Ramadan pieces come from the event islands, the server sync from the backend
+  // client. An unset one leaves its piece out.
   struct Hooks {
     // Backend restore of progress kept outside the device ("Popup" or "Seamless").
     std::function<void(const std::string& source)> restoreProgress;

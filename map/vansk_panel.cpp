@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "account/current_user.hpp"
+#include "account/progress_loader.hpp"
 #include "daily/daily.hpp"
 #include "economy/add_coins.hpp"
 #include "foundation/config/app_configuration.hpp"
@@ -336,7 +337,7 @@ void runAction(Menu& menu, const std::string& id, const Ref<platform::Group>& sc
       openProfile(menu);
     }
   } else if (id == "restore") {
-    notInThisBuild("the progress restore");
+    ProgressLoader::restoreProgress(ProgressLoader::RestoreSource::Panel);
   } else if (id == "leaderboard") {
     menu.gameScreens.showLeaderboards();
   } else if (id == "achievements") {

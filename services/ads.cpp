@@ -355,6 +355,8 @@ bool isPaused() { return paused(); }
 
 double Height() { return platform::native::get<Ads>().bannerHeight(unit()).height; }
 
+void load() { platform::native::get<Ads>().load(AdKind::Banner, unit()); }
+
 void show() {
   showing() = true;
   platform::native::get<Ads>().show(AdKind::Banner, unit());

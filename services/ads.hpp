@@ -82,6 +82,8 @@ namespace comm_bannerNetworks {
 
 // The banner's height in content units (0 until the SDK told it).
 double Height();
+// Loads a banner without showing it, so a later show has one ready.
+void load();
 void show();
 void hide();
 bool isShowing();

@@ -23,6 +23,10 @@ void init() {
 
 bool isStarted() { return started(); }
 
+void reportEvent(const std::string& name, const platform::Json& fields) {
+  if (started()) platform::native::get<platform::native::Analytics>().logEvent(name, fields);
+}
+
 void resetForTests() { started() = false; }
 PV_TEST_RESET(resetForTests)
 

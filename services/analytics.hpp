@@ -2,13 +2,18 @@
 // Analytics: the service is started once at start-up; the game's own events go out as the
 // analytics event "custom_event" with a category, an action, a label and a number.
 #include <optional>
+#include <string>
 #include <string_view>
+
+#include "platform/core/event_bus.hpp"  // platform::Json
 
 namespace comm::firebase_analytics {
 
 // Starts the analytics service (later calls do nothing).
 void init();
 bool isStarted();
+// Sends an analytics event with its fields; nothing while analytics is not started.
+void reportEvent(const std::string& name, const platform::Json& fields = platform::Json::object());
 
 // Tests only: back to not started.
 void resetForTests();

@@ -123,6 +123,8 @@
   PV_CONFIG_MEMBER(panelItems, "", Value, R"({"home": ["profile", "sound", "share", "rate,follow", "leaderboard", "achievements", "invite", "restore"], "map": ["profile", "sound", "share", "invite:60,rate:30,follow:10", "leaderboard", "achievements", "home"], "default": ["profile", "sound", "share", "rate,follow", "invite", "home"]})", "") \
   PV_CONFIG_MEMBER(preloadBanner, "", Value, R"(true)", "") \
   PV_CONFIG_MEMBER(privacyUrl, "", Deployment, "", "") \
+  PV_CONFIG_MEMBER(supportEmail, "", Deployment, "", "") \
+  PV_CONFIG_MEMBER(deletionSalt, "", Deployment, "", "") \
   PV_CONFIG_MEMBER(progNotifyFirst, "", Value, R"(30)", "") \
   PV_CONFIG_MEMBER(progNotifyFreq, "", Value, R"(50)", "") \
   PV_CONFIG_MEMBER(promoUpdates, "", Value, R"(0)", "") \

@@ -47,6 +47,7 @@
 #include "map/map_scenery.hpp"
 #include "map/map_top_edge.hpp"
 #include "map/map_flows.hpp"
+#include "map/home_services.hpp"
 #include "map/scene_map.hpp"
 #include "map/scene_reference.hpp"
 #include "platform/core/console.hpp"
@@ -482,6 +483,7 @@ void start() {
   map_scenery::install();
   map_top_edge::install();
   map_flows::install();
+  home_services::install();
   scene_reference::registerScene();
   scene_board::registerScene();
   popup_GetHints::registerScene(rt.scenes());

@@ -265,6 +265,19 @@ void paintBadge(Image& img, bool level) {
   }
 }
 
+// The waiting wheel of the progress restore: twelve dots round a ring, fading along it, in
+// the dialogs' blue (it is shown half transparent on a light frame).
+void paintSpinner(Image& img) {
+  const double S = std::min(img.width(), img.height()), c = S / 2;
+  Pen p(img);
+  for (int i = 0; i < 12; ++i) {
+    const double a = -M_PI / 2 + i * M_PI / 6;
+    circle(*p, c + S * 0.38 * std::cos(a), c + S * 0.38 * std::sin(a), S * (0.05 + 0.004 * i));
+    p.color(hex("#2f6fb0"), 0.25 + 0.75 * i / 11.0);
+    cairo_fill(*p);
+  }
+}
+
 }  // namespace
 
 Painted paintMenuArt(const json& e) {
@@ -278,6 +291,8 @@ Painted paintMenuArt(const json& e) {
     paintFrame(img, what == "frameMe");
   } else if (what == "levelBadge" || what == "flagBadge") {
     paintBadge(img, what == "levelBadge");
+  } else if (what == "spinner") {
+    paintSpinner(img);
   } else {
     paintIcon(img, what);
   }

@@ -8,6 +8,8 @@
 #include "foundation/stores/comm_event_recorder.hpp"
 #include "home_fixture.hpp"
 #include "platform/input/input.hpp"
+#include "platform/native/ads.hpp"
+#include "platform/native/sign_in.hpp"
 
 namespace home_tests {
 namespace {
@@ -343,6 +345,48 @@ TEST_F(HomeSceneTest, LockedWheelGreysAndNamesItsLevel) {
   tapOn(s->wheel);
   rt->advance(300);
   EXPECT_TRUE(hasText("سيتم فتح الدولاب عند وصول المرحلة: 4"));
+}
+
+}  // namespace
+}  // namespace home_tests
+
+namespace home_tests {
+namespace {
+
+// The scene with the modules it reaches by default, not the recording hooks.
+class HomeWiringTest : public HomeTest {};
+
+TEST_F(HomeWiringTest, BannerPreloadAndTheRealSignInAndRestore) {
+  auto& ads = platform::native::install<platform::native::Ads>(std::make_unique<platform::native::ScriptedAds>());
+  auto& google = platform::native::install<platform::native::GoogleSignIn>(
+      std::make_unique<platform::native::ScriptedGoogleSignIn>());
+  startAt(30);
+  open(false);
+  rt->advance(400);
+  EXPECT_EQ(ads.log.count("load"), 0);
+  rt->advance(200);
+  ASSERT_EQ(ads.log.count("load"), 1);
+  EXPECT_EQ(ads.log.last("load")->args.value("kind", ""), "banner");
+
+  rt->advance(1500);
+  auto button = onScreen("google");
+  ASSERT_TRUE(button);
+  const auto b = button->contentBounds();
+  rt->input().tapAt((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+  rt->advance(20);
+  EXPECT_EQ(google.log.count("signIn"), 1);
+
+  // The restore popup of a new player starts the restore itself (offline here).
+  rt->scenes().returnTo.clear();
+  home()->level = 1;
+  EXPECT_TRUE(home()->checkRestoreProgress());
+  rt->advance(2000);
+  auto yes = onScreen("نعم");
+  ASSERT_TRUE(yes);
+  const auto y = yes->contentBounds();
+  rt->input().tapAt((y.xMin + y.xMax) / 2, (y.yMin + y.yMax) / 2);
+  rt->advance(1000);
+  EXPECT_TRUE(hasText("إستعادة تقدمك")) << "offline: the retry popup";
 }
 
 }  // namespace

@@ -1,0 +1,45 @@
+#pragma once
+// The player's own profile, which is also the sign-in dialog: the big head with the level,
+// the flag and the name, the user id, and under them the account buttons (the sign-in buttons
+// while nobody is signed in, the sign-out button once someone is), the privacy and
+// data-deletion row and the version. A sign-in or sign-out while it is open lays it out
+// again. One profile at a time; closing it announces SignEvent "popupClosed".
+//
+// Signing out here resets everything the player kept on the device and returns to the home
+// screen, which opens the profile again with its sign-in buttons.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/display/display.hpp"
+
+class popup2;
+
+namespace popup_PlayerProfile {
+
+struct Options {
+  std::string title;         // the title while nobody is signed in ("قم بتسجيل الدخول" when empty)
+  bool signOnly = false;     // the sign-in form alone: no privacy row, no version
+  bool ignoreOverlay = true; // placed in the current scene, not in an overlay that shows
+};
+
+// Opens the profile, or returns the one already open (whose onClosed and options stay).
+// onClosed runs once it has fully closed.
+std::shared_ptr<popup2> show(std::function<void()> onClosed = {}, bool showAvatar = false, Options options = {});
+bool isShown();
+// Closes the open profile (force: even with a name being edited); false when none is open.
+bool close(bool force = false);
+// The title for the present sign-in state.
+std::string titleFor(const Options& options);
+
+// Resets of the player's local state kept by layers above this one (the map's leaderboards,
+// the daily stars); a sign-out runs them after its own resets.
+void setSignOutResets(std::function<void()> resets);
+
+// The code a data-deletion request carries: the last 16 hexadecimal digits of the SHA-256 of
+// the user id followed by the deletion salt.
+std::string verificationCode(const std::string& userId, const std::string& salt);
+// The version text of the profile, from the platform and the app's version string.
+std::string versionOf(bool simulator, bool iOS, const std::string& appVersion);
+
+}  // namespace popup_PlayerProfile

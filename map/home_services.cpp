@@ -1,0 +1,64 @@
+#include "map/home_services.hpp"
+
+#include "account/current_user.hpp"
+#include "account/progress_loader.hpp"
+#include "account/sign_in.hpp"
+#include "daily/daily_progress.hpp"
+#include "economy/add_coins.hpp"
+#include "economy/aches.hpp"
+#include "economy/game_center.hpp"
+#include "foundation/config/app_configuration.hpp"
+#include "foundation/helpers/comm_utils.hpp"
+#include "friends/popup_player_profile.hpp"
+#include "map/leaderboard.hpp"
+
+namespace home_services {
+
+using platform::Json;
+
+namespace {
+
+constexpr double kConnectTimeoutMs = 4000;
+
+std::string member(std::string_view name) {
+  const Json v = app_configuration::get(name);
+  return v.is_string() ? v.get<std::string>() : std::string();
+}
+
+// The levels leaderboard's score of the player, connecting to the game service first
+// (within 4 s; a service that reports itself connected after that still answers).
+void gameServiceLevel(std::function<void(Json)> done) {
+  auto load = [done] {
+    comm_GGGameCenter::getInstance().loadLocalPlayerScore(member(app_configuration::levelsLBId),
+                                                          [done](const Json& a) { done(a); });
+  };
+  comm::utils::CallWithTimeoutOptions o;
+  o.timeout = kConnectTimeoutMs;
+  o.action = [](std::function<void(Json)> connected) {
+    auto& gc = comm_GGGameCenter::getInstance();
+    if (gc.isConnected()) return connected(Json{{"connected", true}});
+    gc.login(false, [connected](comm_GGGameCenter&) { connected(Json{{"connected", true}}); });
+  };
+  o.onComplete = [load, done](Json a) {
+    if (a.value("connected", false) || comm_GGGameCenter::getInstance().isConnected()) return load();
+    done(Json{{"isError", true}, {"reason", "login_failed"}});
+  };
+  comm::utils::callWithTimeout(std::move(o));
+}
+
+}  // namespace
+
+void install() {
+  ProgressLoader::setSources({nullptr, gameServiceLevel});
+  ProgressLoader::setSignInOpener([] { popup_PlayerProfile::show(); });
+  AddCoins::setProfilePopup({[](std::function<void()> onClosed) { popup_PlayerProfile::show(std::move(onClosed)); },
+                             [] { return CurrentUserData::isValid() ? CurrentUserData::getName() : std::string(); }});
+  popup_PlayerProfile::setSignOutResets([] {
+    Leaderboard::clear();
+    dailyProgress::reset();
+  });
+  social::SignIn::setHooks({[](const std::string&) { Aches::unlock("fb_login"); },
+                            [] { popup_PlayerProfile::show({}, true); }});
+}
+
+}  // namespace home_services

@@ -1,0 +1,207 @@
+// The profile popup: its layout per sign-in state (and again when the state changes while it
+// is open), one profile at a time, the close announcement, the data-deletion request, the
+// version text, and the sign-out's reset and return home.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "account/current_user.hpp"
+#include "account/sync_manager.hpp"
+#include "economy/coins_manager.hpp"
+#include "foundation/stores/app_settings.hpp"
+#include "friends/popup_player_profile.hpp"
+#include "platform/input/input.hpp"
+#include "platform/native/auth.hpp"
+#include "platform/native/mail.hpp"
+#include "platform/native/sign_in.hpp"
+#include "platform/scene/scene.hpp"
+#include "platform/core/test_resets.hpp"
+#include "support/ui_fixture.hpp"
+#include "ui/dialogs/popup2.hpp"
+#include "ui/dialogs/popup_scene.hpp"
+
+namespace {
+
+using platform::Json;
+namespace native = platform::native;
+
+// A scene that remembers the parameters it was shown with.
+class Recorder : public platform::Scene {
+ public:
+  explicit Recorder(std::vector<std::pair<std::string, Json>>* log, std::string name) : log_(log), name_(std::move(name)) {}
+  void show(platform::ScenePhase phase, const Json& params) override {
+    if (phase == platform::ScenePhase::Will) log_->push_back({name_, params});
+  }
+
+ private:
+  std::vector<std::pair<std::string, Json>>* log_;
+  std::string name_;
+};
+
+class ProfileTest : public UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    platform::test_resets::runAll();
+    popup_scene::registerScene(rt->scenes());
+    for (const char* n : {"blank", "scene_reference", "scene_main_menu"})
+      rt->scenes().registerScene(n, [this, n] { return std::make_unique<Recorder>(&entered, n); });
+    rt->scenes().go("blank");
+    rt->advance(1);
+    auth = &native::install<native::Auth>(std::make_unique<native::ScriptedAuth>());
+    google = &native::install<native::GoogleSignIn>(std::make_unique<native::ScriptedGoogleSignIn>());
+    rt->bus().addListener("SignEvent", [this](const Json& e) { events.push_back(e); });
+  }
+  static platform::Ref<platform::DisplayObject> find(const platform::Ref<platform::DisplayObject>& root,
+                                                     const std::string& name) {
+    if (!root) return nullptr;
+    if (root->name == name) return root;
+    if (auto g = std::dynamic_pointer_cast<platform::Group>(root))
+      for (const auto& c : g->children())
+        if (auto hit = find(c, name)) return hit;
+    return nullptr;
+  }
+  platform::Ref<platform::DisplayObject> onScreen(const std::string& name) { return find(rt->stage().root(), name); }
+  bool hasText(const std::string& s) {
+    bool found = false;
+    std::function<void(const platform::Ref<platform::DisplayObject>&)> walk = [&](const auto& o) {
+      if (auto t = std::dynamic_pointer_cast<platform::Text>(o); t && t->text().find(s) != std::string::npos) found = true;
+      if (auto g = std::dynamic_pointer_cast<platform::Group>(o))
+        for (const auto& c : g->children()) walk(c);
+    };
+    walk(rt->stage().root());
+    return found;
+  }
+  void tap(const std::string& name, platform::Ms after = 1000) {
+    rt->advance(600);  // the dialog's buttons pop in after it
+    auto obj = onScreen(name);
+    ASSERT_TRUE(obj) << name;
+    const auto b = obj->contentBounds();
+    rt->input().tapAt((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+    rt->advance(after);
+  }
+  void signInAs(const std::string& uid) {
+    auth->user = native::AuthUser{uid, "", "Lina", ""};
+    CurrentUserData::onLogin(uid, {"", "Lina", ""});
+    rt->advance(500);
+  }
+
+  native::ScriptedAuth* auth = nullptr;
+  native::ScriptedGoogleSignIn* google = nullptr;
+  std::vector<Json> events;
+  std::vector<std::pair<std::string, Json>> entered;
+};
+
+TEST_F(ProfileTest, SignedOutItIsTheSignInFormAndASignInLaysItOutAsTheProfile) {
+  int closed = 0;
+  auto popup = popup_PlayerProfile::show([&] { ++closed; });
+  rt->advance(600);
+  ASSERT_TRUE(popup);
+  EXPECT_TRUE(popup_PlayerProfile::isShown());
+  EXPECT_EQ(popup_PlayerProfile::show(), popup) << "one profile at a time";
+  EXPECT_TRUE(hasText("قم بتسجيل الدخول"));
+  EXPECT_TRUE(onScreen("google"));
+  EXPECT_FALSE(onScreen("apple")) << "Apple sign-in is for iOS";
+  EXPECT_FALSE(onScreen("facebook")) << "fbSignin is never by default";
+  EXPECT_FALSE(onScreen("signout"));
+  EXPECT_FALSE(onScreen("userId"));
+  EXPECT_TRUE(onScreen("privacy") && onScreen("deleteData") && onScreen("version"));
+  EXPECT_TRUE(hasText("الإصدار :"));
+
+  signInAs("u-42");
+  EXPECT_TRUE(hasText("الملف الشخصي"));
+  EXPECT_TRUE(hasText("ID: u-42"));
+  EXPECT_TRUE(onScreen("signout"));
+  EXPECT_FALSE(onScreen("google"));
+
+  EXPECT_TRUE(popup_PlayerProfile::close());
+  rt->advance(1500);
+  EXPECT_FALSE(popup_PlayerProfile::isShown());
+  EXPECT_EQ(closed, 1);
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.back().value("phase", ""), "popupClosed");
+  EXPECT_EQ(events.back()["data"], Json::object()) << "no rename, no new picture";
+  EXPECT_FALSE(popup_PlayerProfile::close()) << "nothing left to close";
+}
+
+TEST_F(ProfileTest, SignOnlyHasNoPrivacyRowAndATitleOfItsOwn) {
+  popup_PlayerProfile::show({}, false, {"العب مع أصدقائك\nسجل دخولك", true});
+  rt->advance(600);
+  EXPECT_TRUE(hasText("العب مع أصدقائك"));
+  EXPECT_TRUE(onScreen("google"));
+  EXPECT_FALSE(onScreen("privacy"));
+  EXPECT_FALSE(onScreen("version"));
+}
+
+TEST_F(ProfileTest, DataDeletionNeedsASignedInPlayerAndCarriesTheVerificationCode) {
+  auto& mail = native::install<native::Mail>(std::make_unique<native::ScriptedMail>());
+  popup_PlayerProfile::show();
+  rt->advance(600);
+  tap("deleteData", 200);
+  EXPECT_TRUE(hasText("لست مسجلاً، يرجى تسجيل الدخول أولاً"));
+  EXPECT_EQ(mail.log.count("show"), 0);
+
+  signInAs("u-42");
+  tap("deleteData");
+  EXPECT_TRUE(hasText("تأكيد الحذف"));
+  tap("حذف");
+  ASSERT_EQ(mail.log.count("show"), 1);
+  const Json m = mail.log.last("show")->args;
+  EXPECT_EQ(m["subject"].get<std::string>().rfind("Data Deletion Request - ", 0), 0u);
+  const std::string body = m["body"];
+  EXPECT_NE(body.find("My user ID is: u-42\nVer-code: "), std::string::npos) << body;
+  const std::string code = popup_PlayerProfile::verificationCode("u-42", "");
+  EXPECT_NE(body.find(code + ".\n\nThanks,\nLina"), std::string::npos) << body;
+
+  EXPECT_EQ(code.size(), 16u);
+  EXPECT_EQ(code.find_first_not_of("0123456789abcdef"), std::string::npos);
+  EXPECT_EQ(popup_PlayerProfile::verificationCode("u-42", "salt-1"), popup_PlayerProfile::verificationCode("u-42", "salt-1"));
+  EXPECT_NE(popup_PlayerProfile::verificationCode("u-42", "salt-1"), popup_PlayerProfile::verificationCode("u-43", "salt-1"));
+}
+
+TEST(ProfileVersion, FromThePlatformAndTheVersionString) {
+  using popup_PlayerProfile::versionOf;
+  EXPECT_EQ(versionOf(true, true, "3.2.1"), "1.0");
+  EXPECT_EQ(versionOf(false, true, "3.2.1"), "3.2.1");
+  EXPECT_EQ(versionOf(false, true, ""), "1.0");
+  EXPECT_EQ(versionOf(false, false, "v3.14.159"), "3.14");
+  EXPECT_EQ(versionOf(false, false, "37"), "1.0");
+  EXPECT_EQ(versionOf(false, false, ""), "1.0");
+}
+
+TEST_F(ProfileTest, SignOutUploadsFirstThenResetsTheDeviceAndReturnsHome) {
+  int resets = 0;
+  popup_PlayerProfile::setSignOutResets([&] { ++resets; });
+  coinsManager::update(Json{{"coins", 300}}, "", true);
+  app_settings::set(app_settings::maxSolvedLevelKey, 40);
+  signInAs("u-42");
+  popup_PlayerProfile::show();
+  rt->advance(600);
+
+  // Without an upload the player stays signed in.
+  tap("signout");
+  tap("قم بحذف جميع البيانات");
+  EXPECT_TRUE(hasText("تعذّر تسجيل الخروج!"));
+  EXPECT_TRUE(CurrentUserData::isValid());
+  EXPECT_EQ(resets, 0);
+  tap("حسنـــاً");
+
+  UserDataSyncManager::getInstance().setUploader([](const UserDataSyncManager::Reply& done) { done(Json{{"isError", false}}); });
+  tap("signout");
+  tap("قم بحذف جميع البيانات");
+  ASSERT_TRUE(google->answerSignOut());
+  rt->advance(1);
+  rt->advance(100);
+  EXPECT_FALSE(CurrentUserData::isValid());
+  EXPECT_EQ(resets, 1);
+  EXPECT_LT(coinsManager::coins(), 300) << "back to the starting coins";
+  EXPECT_EQ(app_settings::get(app_settings::maxSolvedLevelKey), app_settings::defaultOf(app_settings::maxSolvedLevelKey));
+  EXPECT_FALSE(popup_PlayerProfile::isShown());
+  rt->advance(1000);
+  ASSERT_GE(entered.size(), 3u);
+  EXPECT_EQ(entered[entered.size() - 2].first, "scene_reference");
+  EXPECT_EQ(entered.back().first, "scene_main_menu");
+  EXPECT_EQ(entered.back().second.value("showProfilePopup", false), true);
+}
+
+}  // namespace
