@@ -11,6 +11,7 @@
 #include "foundation/helpers/comm_utils.hpp"
 #include "friends/popup_player_profile.hpp"
 #include "map/leaderboard.hpp"
+#include "map/scene_map.hpp"
 
 namespace home_services {
 
@@ -57,6 +58,12 @@ void install() {
     Leaderboard::clear();
     dailyProgress::reset();
   });
+  // The world map's invitation to sign in and play with friends: the sign-in form alone.
+  auto& flows = scene_map::flows();
+  if (!flows.openSignIn) {
+    flows.openSignIn = [](scene_map&) { popup_PlayerProfile::show({}, false, {"قم بتسجيل الدخول\n وإلعب مع الأصدقاء", true}); };
+  }
+  if (!flows.isSignedIn) flows.isSignedIn = [] { return social::SignIn::isSignedIn(); };
   social::SignIn::setHooks({[](const std::string&) { Aches::unlock("fb_login"); },
                             [] { popup_PlayerProfile::show({}, true); }});
 }

@@ -12,6 +12,7 @@
 #include "foundation/stores/app_settings.hpp"
 #include "foundation/stores/comm_event_recorder.hpp"
 #include "foundation/ui_helpers/sounds.hpp"
+#include "daily/daily_progress.hpp"
 #include "economy/coins_manager.hpp"
 #include "economy/wheel_button.hpp"
 #include "friends/popup_player_profile.hpp"
@@ -30,6 +31,7 @@
 #include "services/ads.hpp"
 #include "services/analytics.hpp"
 #include "services/crash_report.hpp"
+#include "services/logo_promotion.hpp"
 #include "ui/buttons/popup_button.hpp"
 #include "ui/dialogs/popup.hpp"
 
@@ -81,6 +83,14 @@ scene_main_menu::Hooks defaultHooks() {
   h.openProfilePopup = [] { popup_PlayerProfile::show(); };
   h.closeProfilePopup = [] { popup_PlayerProfile::close(true); };
   h.showIDFA = [](const std::string& placement) { return comm_fullscreenAds::showIDFA(placement); };
+  h.promoShow = [](double y, Ms delay, std::function<void()> onTapped) {
+    logoPromotion::show(y, delay, false, std::move(onTapped));
+  };
+  h.promoShowAgain = [] { logoPromotion::show(); };
+  h.promoHide = [](Ms delay, bool remove) { logoPromotion::hide(delay, remove); };
+  h.promoHideIfNoPromo = [](Ms delay) { logoPromotion::hideIfNoPromo(delay); };
+  // Reading the stars loads their store, so the calendar and the map have them at hand.
+  h.loadDailyStars = [] { (void)dailyProgress::getMonthsStarsArray(); };
   return h;
 }
 scene_main_menu::Hooks& hookTable() {

@@ -11,9 +11,9 @@
 #include "foundation/stores/comm_event_recorder.hpp"
 #include "foundation/time/network_clock.hpp"
 #include "foundation/time/time_peer.hpp"
-#include "platform/input/input.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/core/test_resets.hpp"
+#include "support/stage_query.hpp"
 #include "support/ui_fixture.hpp"
 #include "ui/dialogs/popup_scene.hpp"
 
@@ -62,33 +62,8 @@ class RestoreTest : public UiTest {
     ProgressLoader::restoreProgress(source);
     rt->advance(20);
   }
-  static platform::Ref<platform::DisplayObject> find(const platform::Ref<platform::DisplayObject>& root,
-                                                     const std::string& name) {
-    if (!root) return nullptr;
-    if (root->name == name) return root;
-    if (auto g = std::dynamic_pointer_cast<platform::Group>(root))
-      for (const auto& c : g->children())
-        if (auto hit = find(c, name)) return hit;
-    return nullptr;
-  }
-  bool hasText(const std::string& s) {
-    bool found = false;
-    std::function<void(const platform::Ref<platform::DisplayObject>&)> walk = [&](const auto& o) {
-      if (auto t = std::dynamic_pointer_cast<platform::Text>(o); t && t->text().find(s) != std::string::npos) found = true;
-      if (auto g = std::dynamic_pointer_cast<platform::Group>(o))
-        for (const auto& c : g->children()) walk(c);
-    };
-    walk(rt->stage().root());
-    return found;
-  }
-  void tap(const std::string& name) {
-    rt->advance(600);  // the dialog's buttons pop in after it
-    auto obj = find(rt->stage().root(), name);
-    ASSERT_TRUE(obj) << name;
-    const auto b = obj->contentBounds();
-    rt->input().tapAt((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
-    rt->advance(1000);
-  }
+  bool hasText(const std::string& t) { return testing_support::stageHasText(*rt, t); }
+  void tap(const std::string& name) { ASSERT_TRUE(testing_support::tapNamed(*rt, name)) << name; }
   int level() { return app_settings::get(app_settings::maxSolvedLevelKey).get<int>(); }
 
   timetest::TimePeer peer;

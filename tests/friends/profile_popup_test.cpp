@@ -10,12 +10,12 @@
 #include "economy/coins_manager.hpp"
 #include "foundation/stores/app_settings.hpp"
 #include "friends/popup_player_profile.hpp"
-#include "platform/input/input.hpp"
 #include "platform/native/auth.hpp"
 #include "platform/native/mail.hpp"
 #include "platform/native/sign_in.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/core/test_resets.hpp"
+#include "support/stage_query.hpp"
 #include "support/ui_fixture.hpp"
 #include "ui/dialogs/popup2.hpp"
 #include "ui/dialogs/popup_scene.hpp"
@@ -52,33 +52,12 @@ class ProfileTest : public UiTest {
     google = &native::install<native::GoogleSignIn>(std::make_unique<native::ScriptedGoogleSignIn>());
     rt->bus().addListener("SignEvent", [this](const Json& e) { events.push_back(e); });
   }
-  static platform::Ref<platform::DisplayObject> find(const platform::Ref<platform::DisplayObject>& root,
-                                                     const std::string& name) {
-    if (!root) return nullptr;
-    if (root->name == name) return root;
-    if (auto g = std::dynamic_pointer_cast<platform::Group>(root))
-      for (const auto& c : g->children())
-        if (auto hit = find(c, name)) return hit;
-    return nullptr;
+  platform::Ref<platform::DisplayObject> onScreen(const std::string& name) {
+    return testing_support::findNamed(rt->stage().root(), name);
   }
-  platform::Ref<platform::DisplayObject> onScreen(const std::string& name) { return find(rt->stage().root(), name); }
-  bool hasText(const std::string& s) {
-    bool found = false;
-    std::function<void(const platform::Ref<platform::DisplayObject>&)> walk = [&](const auto& o) {
-      if (auto t = std::dynamic_pointer_cast<platform::Text>(o); t && t->text().find(s) != std::string::npos) found = true;
-      if (auto g = std::dynamic_pointer_cast<platform::Group>(o))
-        for (const auto& c : g->children()) walk(c);
-    };
-    walk(rt->stage().root());
-    return found;
-  }
+  bool hasText(const std::string& t) { return testing_support::stageHasText(*rt, t); }
   void tap(const std::string& name, platform::Ms after = 1000) {
-    rt->advance(600);  // the dialog's buttons pop in after it
-    auto obj = onScreen(name);
-    ASSERT_TRUE(obj) << name;
-    const auto b = obj->contentBounds();
-    rt->input().tapAt((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
-    rt->advance(after);
+    ASSERT_TRUE(testing_support::tapNamed(*rt, name, after)) << name;
   }
   void signInAs(const std::string& uid) {
     auth->user = native::AuthUser{uid, "", "Lina", ""};

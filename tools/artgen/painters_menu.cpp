@@ -278,6 +278,46 @@ void paintSpinner(Image& img) {
   }
 }
 
+// The maker's news tag: an orange rounded square with a white megaphone, its left side meant
+// to hide beyond the screen edge.
+void paintNewsTag(Image& img) {
+  const double S = std::min(img.width(), img.height());
+  auto body = [=](cairo_t* cr) { roundedRect(cr, S * 0.06, S * 0.08, S * 0.88, S * 0.84, S * 0.2); };
+  softShadow(img, body, 3, 4);
+  Pen p(img);
+  body(*p);
+  fillVertical(*p, S * 0.08, S * 0.92, hex("#ffb23f"), hex("#f0752a"));
+  cairo_new_path(*p);
+  roundedRect(*p, S * 0.06, S * 0.08, S * 0.88, S * 0.84, S * 0.2);
+  cairo_set_line_width(*p, S * 0.03);
+  p.color(kWhite, 0.85);
+  cairo_stroke(*p);
+  // The megaphone, its mouth to the right.
+  poly4(*p, S * 0.34, S * 0.42, S * 0.66, S * 0.27, S * 0.66, S * 0.73, S * 0.34, S * 0.58);
+  roundedRect(*p, S * 0.24, S * 0.41, S * 0.13, S * 0.18, S * 0.03);
+  roundedRect(*p, S * 0.36, S * 0.56, S * 0.08, S * 0.2, S * 0.03);
+  p.color(kWhite);
+  cairo_fill(*p);
+  cairo_set_line_cap(*p, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_width(*p, S * 0.04);
+  for (double r : {S * 0.1, S * 0.17}) {
+    cairo_new_sub_path(*p);
+    cairo_arc(*p, S * 0.68, S * 0.5, r, -M_PI / 5, M_PI / 5);
+  }
+  cairo_stroke(*p);
+}
+
+// The news strip's card: white, rounded, with a soft shadow.
+void paintWhiteCard(Image& img) {
+  const double W = img.width(), H = img.height();
+  auto card = [=](cairo_t* cr) { roundedRect(cr, 6, 4, W - 12, H - 12, H * 0.2); };
+  softShadow(img, card, 3, 4);
+  Pen p(img);
+  card(*p);
+  p.color(kWhite);
+  cairo_fill(*p);
+}
+
 }  // namespace
 
 Painted paintMenuArt(const json& e) {
@@ -293,6 +333,10 @@ Painted paintMenuArt(const json& e) {
     paintBadge(img, what == "levelBadge");
   } else if (what == "spinner") {
     paintSpinner(img);
+  } else if (what == "newsTag") {
+    paintNewsTag(img);
+  } else if (what == "whiteCard") {
+    paintWhiteCard(img);
   } else {
     paintIcon(img, what);
   }

@@ -4,21 +4,25 @@
 // the test framework's temporary folder, for a look.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "account/current_user.hpp"
 #include "account/progress_loader.hpp"
+#include "foundation/config/app_configuration.hpp"
 #include "foundation/device/comm_device.hpp"
 #include "foundation/stores/app_settings.hpp"
 #include "foundation/time/network_clock.hpp"
 #include "foundation/time/time_peer.hpp"
 #include "friends/popup_player_profile.hpp"
 #include "map/scene_main_menu.hpp"
-#include "platform/display/stage.hpp"
-#include "platform/input/input.hpp"
 #include "platform/native/auth.hpp"
+#include "platform/native/remote_config.hpp"
 #include "platform/native/service.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/services/device.hpp"
+#include "services/logo_promotion.hpp"
 #include "support/shot_fixture.hpp"
+#include "support/stage_query.hpp"
 #include "ui/dialogs/popup_scene.hpp"
 
 namespace {
@@ -38,6 +42,7 @@ class HomePopupShots : public ShotTest {
     app_settings::set(app_settings::userCountryCode, "DZ");
     popup_scene::registerScene(rt_->scenes());
     scene_main_menu::registerScene();
+    rt_->scenes().registerScene("scene_reference_shot", [] { return std::make_unique<platform::Scene>(); });
     rt_->scenes().go(scene_main_menu::kName);
     rt_->advance(4000);
   }
@@ -48,23 +53,7 @@ class HomePopupShots : public ShotTest {
     comm_device::reload();
     ShotTest::TearDown();
   }
-  void tap(const std::string& name) {
-    std::function<platform::Ref<platform::DisplayObject>(const platform::Ref<platform::DisplayObject>&)> find =
-        [&](const platform::Ref<platform::DisplayObject>& o) -> platform::Ref<platform::DisplayObject> {
-      if (!o) return nullptr;
-      if (o->name == name) return o;
-      if (auto g = std::dynamic_pointer_cast<platform::Group>(o))
-        for (const auto& c : g->children())
-          if (auto hit = find(c)) return hit;
-      return nullptr;
-    };
-    rt_->advance(600);
-    auto obj = find(rt_->stage().root());
-    ASSERT_TRUE(obj) << name;
-    const auto b = obj->contentBounds();
-    rt_->input().tapAt((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
-    rt_->advance(1000);
-  }
+  void tap(const std::string& name) { ASSERT_TRUE(testing_support::tapNamed(*rt_, name)) << name; }
 };
 
 TEST_F(HomePopupShots, ProfileSignedOutAndIn) {
@@ -95,6 +84,27 @@ TEST_F(HomePopupShots, RestorePopups) {
   ProgressLoader::restoreProgress(ProgressLoader::RestoreSource::Panel);
   rt_->advance(1500);
   shoot("restore_where_you_are.png");
+}
+
+TEST_F(HomePopupShots, NewsTagWithItsStrip) {
+  auto& remote = platform::native::install<platform::native::RemoteConfig>(
+      std::make_unique<platform::native::ScriptedRemoteConfig>());
+  for (const auto& [k, v] : std::map<std::string, std::string>{
+           {"promoUpdates", "2"}, {"promoType", "\"text\""}, {"promoContent", "\"مراحل جديدة كل أسبوع!\""}})
+    remote.stage(k, v);
+  remote.fetch(0, {});
+  remote.completeFetches(true);
+  app_configuration::resetRunCacheForTests();
+  app_settings::set(app_settings::maxSolvedLevelKey, 149);
+  rt_->scenes().go("scene_reference_shot");
+  rt_->advance(1000);  // the tag without news slides away as the home screen goes
+  platform::SceneOptions o;
+  rt_->scenes().go(scene_main_menu::kName, o);
+  rt_->advance(5500);
+  EXPECT_TRUE(logoPromotion::isPending());
+  EXPECT_TRUE(logoPromotion::isVisible());
+  EXPECT_TRUE(logoPromotion::header());
+  shoot("news_tag_and_strip.png");
 }
 
 }  // namespace
