@@ -8,6 +8,7 @@
 #include "account/current_user.hpp"
 #include "account/sync_manager.hpp"
 #include "economy/coins_manager.hpp"
+#include "foundation/stores/comm_datasaver.hpp"
 #include "foundation/stores/app_settings.hpp"
 #include "friends/popup_player_profile.hpp"
 #include "platform/native/auth.hpp"
@@ -157,7 +158,7 @@ TEST_F(ProfileTest, SignOutUploadsFirstThenResetsTheDeviceAndReturnsHome) {
   popup_PlayerProfile::show();
   rt->advance(600);
 
-  // Without an upload the player stays signed in.
+  // Without a backend to upload to, the player stays signed in.
   tap("signout");
   tap("قم بحذف جميع البيانات");
   EXPECT_TRUE(hasText("تعذّر تسجيل الخروج!"));
@@ -165,7 +166,8 @@ TEST_F(ProfileTest, SignOutUploadsFirstThenResetsTheDeviceAndReturnsHome) {
   EXPECT_EQ(resets, 0);
   tap("حسنـــاً");
 
-  UserDataSyncManager::getInstance().setUploader([](const UserDataSyncManager::Reply& done) { done(Json{{"isError", false}}); });
+  // The backend already holds this progress: the upload before the sign-out has nothing to send.
+  comm_datasaver::create("ud_stateu-42")->set("uploadedUserData", CurrentUserData::getProgress());
   tap("signout");
   tap("قم بحذف جميع البيانات");
   ASSERT_TRUE(google->answerSignOut());
