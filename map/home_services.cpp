@@ -10,7 +10,7 @@
 #include "foundation/config/app_configuration.hpp"
 #include "foundation/helpers/comm_utils.hpp"
 #include "friends/popup_player_profile.hpp"
-#include "map/leaderboard.hpp"
+#include "friends/leaderboard.hpp"
 #include "map/scene_map.hpp"
 
 namespace home_services {
