@@ -18,25 +18,17 @@ Client& client() {
   return c;
 }
 
-// A text member: "" for nothing, another type or the unset marker "xxx".
-std::string textOf(std::string_view member) {
-  const platform::Json v = app_configuration::get(member);
-  if (!v.is_string()) return "";
-  std::string s = v.get<std::string>();
-  return s == "xxx" ? "" : s;
-}
-
 }  // namespace
 
 void init() {
   Client& c = client();
   if (c.initialized) return;
   c.initialized = true;
-  c.settings.serverUrl = textOf(app_configuration::graphicsPoint);
-  c.settings.renderToken = textOf(app_configuration::renderToken);
-  c.settings.shaderCacheKey = textOf(app_configuration::shaderCacheKey);
-  c.settings.gpuValidationKey = textOf(app_configuration::gpuValidationKey);
-  c.settings.filesUrl = textOf(app_configuration::filesDir);
+  c.settings.serverUrl = app_configuration::text(app_configuration::graphicsPoint);
+  c.settings.renderToken = app_configuration::text(app_configuration::renderToken);
+  c.settings.shaderCacheKey = app_configuration::text(app_configuration::shaderCacheKey);
+  c.settings.gpuValidationKey = app_configuration::text(app_configuration::gpuValidationKey);
+  c.settings.filesUrl = app_configuration::text(app_configuration::filesDir);
   c.configured = !c.settings.serverUrl.empty();
   if (!c.configured) {
     platform::console::print("comm_parse: no backend address is configured (graphicsPoint); the backend stays off");

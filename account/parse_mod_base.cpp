@@ -22,11 +22,12 @@ void answerLater(std::function<void(const Json&)> callback, Json reply) {
   platform::Runtime::current().post([callback = std::move(callback), reply = std::move(reply)] { callback(reply); });
 }
 
-std::string serverPath(const std::string& path) {
-  std::string url = comm_parse::settings().serverUrl;
+std::string joinPath(std::string url, const std::string& path) {
   if (!url.empty() && url.back() != '/') url += '/';
   return url + path;
 }
+
+std::string serverPath(const std::string& path) { return joinPath(comm_parse::settings().serverUrl, path); }
 
 platform::http::Options backendOptions() {
   platform::http::Options o;
@@ -34,6 +35,24 @@ platform::http::Options backendOptions() {
   o.headers.add("X-Parse-Application-Id", comm_parse::settings().renderToken);
   if (!token().empty()) o.headers.add("X-Parse-Session-Token", token());
   return o;
+}
+
+void send(const std::string& url, const std::string& method, platform::http::Options o, const std::optional<Json>& body,
+          std::function<void(const RawReply&)> callback) {
+  if (body) o.body = body->dump();
+  platform::http::request(url, method, [callback = std::move(callback)](const platform::http::Event& e) {
+    if (e.phase != platform::http::Phase::Ended) return;
+    RawReply r;
+    r.ok = !e.isError && e.status > 0;
+    r.status = e.status;
+    r.body = Json::parse(e.response, nullptr, false);
+    r.headers = e.responseHeaders;
+    callback(r);
+  }, std::move(o));
+}
+
+void answerNotOk(std::function<void(const RawReply&)> callback) {
+  platform::Runtime::current().post([callback = std::move(callback)] { callback(RawReply{}); });
 }
 
 }  // namespace
@@ -44,19 +63,22 @@ void request(const std::string& method, const std::string& path, const std::opti
   comm_parse::init();
   if (!comm_parse::isConfigured()) {
     platform::console::print("ParseModBase: no backend for " + method + " " + path.substr(0, path.find('?')));
-    platform::Runtime::current().post([callback = std::move(callback)] { callback(RawReply{}); });
-    return;
+    return answerNotOk(std::move(callback));
   }
-  platform::http::Options o = backendOptions();
-  if (body) o.body = body->dump();
-  platform::http::request(serverPath(path), method, [callback](const platform::http::Event& e) {
-    if (e.phase != platform::http::Phase::Ended) return;
-    RawReply r;
-    r.ok = !e.isError && e.status > 0;
-    r.status = e.status;
-    r.body = Json::parse(e.response, nullptr, false);
-    callback(r);
-  }, std::move(o));
+  send(serverPath(path), method, backendOptions(), body, std::move(callback));
+}
+
+void request(const EndpointConfig& endpoint, const std::string& method, const std::string& path,
+             const std::optional<Json>& body, std::function<void(const RawReply&)> callback) {
+  if (!callback) callback = [](const RawReply&) {};
+  if (endpoint.serverAddress.empty()) return answerNotOk(std::move(callback));
+  platform::http::Options o;
+  o.headers.add("Content-Type", "application/json");
+  o.headers.add("Accept", "application/json");
+  o.headers.add("X-Parse-Application-Id", endpoint.applicationId);
+  if (!endpoint.restApiKey.empty()) o.headers.add("X-Parse-REST-API-Key", endpoint.restApiKey);
+  if (!endpoint.masterKey.empty()) o.headers.add("X-Parse-Master-Key", endpoint.masterKey);
+  send(joinPath(endpoint.serverAddress, path), method, std::move(o), body, std::move(callback));
 }
 
 void setSessionToken(std::string t) { token() = std::move(t); }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/event_bus.hpp"  // platform::Json
+#include "platform/services/http.hpp"
 
 namespace ParseModBase {
 
@@ -17,11 +18,22 @@ void callCloud(const std::string& function, const platform::Json& fields,
                std::function<void(const platform::Json& reply)> callback);
 
 // A raw answer of the backend's REST interface: ok when an HTTP answer arrived (any status),
-// its status and its body read as JSON (discarded when it is not JSON).
+// its status, its headers and its body read as JSON (discarded when it is not JSON).
 struct RawReply {
   bool ok = false;
   int status = -1;
   platform::Json body;
+  platform::http::Headers headers;
+};
+
+// A server of its own for a set of endpoints, with its credentials as configured: the
+// address (scheme, host and path, e.g. "https://host/parse"), the application id, the REST
+// key and the master key. An empty key is not sent. No session travels with such requests.
+struct EndpointConfig {
+  std::string serverAddress;
+  std::string applicationId;
+  std::string restApiKey;
+  std::string masterKey;
 };
 
 // A REST request to the backend: method on "<server>/<path>" (path already encoded, a query
@@ -30,6 +42,10 @@ struct RawReply {
 // is a RawReply that is not ok.
 void request(const std::string& method, const std::string& path, const std::optional<platform::Json>& body,
              std::function<void(const RawReply&)> callback);
+// The same request sent to an endpoint's own server with its own credentials. Without a
+// server address nothing is sent and the reply is not ok.
+void request(const EndpointConfig& endpoint, const std::string& method, const std::string& path,
+             const std::optional<platform::Json>& body, std::function<void(const RawReply&)> callback);
 
 // The session of the signed-in player (empty: none); the sign-in sets it.
 void setSessionToken(std::string token);

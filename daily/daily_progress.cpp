@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "account/current_user.hpp"
+#include "account/parse_mod_wrapper.hpp"
 #include "account/sync_manager.hpp"
 #include "foundation/config/app_configuration.hpp"
 #include "foundation/stores/app_settings.hpp"
@@ -187,7 +188,15 @@ Store& store() {
   static Store s;
   return s;
 }
-PV_TEST_RESET([] { store() = Store(); })
+// Counts the store's resets, never set back: a recovery that answers after one is dropped.
+std::uint64_t& generation() {
+  static std::uint64_t g = 0;
+  return g;
+}
+PV_TEST_RESET([] {
+  store() = Store();
+  ++generation();
+})
 
 std::function<std::optional<std::int64_t>()>& scoreMaker() {
   static std::function<std::optional<std::int64_t>()> f;
@@ -204,6 +213,43 @@ void askUpload(platform::Ms delay) {
     if (CurrentUserData::isValid()) UserDataSyncManager::getInstance().syncProgress();
   });
 }
+
+// A plain month-stars word array read from outside (every word modulo 2^32).
+dpc::Words plainWords(const Json& list) {
+  dpc::Words words;
+  for (const auto& w : list) words.push_back(static_cast<std::int32_t>(dpc::wordOf(w)));
+  return words;
+}
+
+// Merges other words into the stars, day by day the larger count; a word only one side has is
+// kept. True when a word changed.
+bool mergeWords(Store& s, const dpc::Words& theirs) {
+  if (s.months.size() < theirs.size()) s.months.resize(theirs.size(), 0);
+  bool changed = false;
+  for (std::size_t i = 0; i < theirs.size(); ++i) {
+    const auto mine = static_cast<std::uint32_t>(s.months[i]), other = static_cast<std::uint32_t>(theirs[i]);
+    if (mine == other || other == 0) continue;
+    std::uint32_t merged = 0;
+    for (int shift = 0; shift < 32; shift += 2) merged |= std::max((mine >> shift) & 3u, (other >> shift) & 3u) << shift;
+    if (merged != mine) {
+      s.months[i] = static_cast<std::int32_t>(merged);
+      changed = true;
+    }
+  }
+  return changed;
+}
+
+// The user id the older backend kept the stars under: the linked account's user.id.
+std::optional<std::string> oldUserId() {
+  const Json linked = app_settings::get(app_settings::associatedWith);
+  if (!linked.is_object() || !linked.contains("user") || !linked["user"].is_object()) return std::nullopt;
+  const Json id = linked["user"].value("id", Json());
+  if (id.is_string() && !id.get<std::string>().empty()) return id.get<std::string>();
+  if (id.is_number_integer()) return id.dump();
+  return std::nullopt;
+}
+
+bool recoveryAttempted() { return app_settings::get(app_settings::oldServerRecoveryAttempted) == Json(true); }
 
 void save() {
   Store& s = store();
@@ -231,7 +277,7 @@ Store& loaded() {
   const Json old = app_settings::get(app_settings::dailySolved);
   if (old.is_array() && !old.empty()) {
     // An older installation's stars: taken over once, the older key left as it was.
-    for (const auto& w : old) s.months.push_back(static_cast<std::int32_t>(w.is_number() ? std::int64_t(w.get<double>()) : 0));
+    s.months = plainWords(old);
     save();
     if (CurrentUserData::isValid()) {
       s.needsSync = true;
@@ -240,6 +286,11 @@ Store& loaded() {
     return s;
   }
   s.packed = dpc::encode({}, s.start);
+  // Nothing here yet: a player who linked an account with an earlier version may have stars
+  // on the older backend.
+  if (oldUserId() && !recoveryAttempted()) {
+    if (auto* rt = platform::Runtime::currentOrNull()) rt->after(50, [] { tryRecoverFromOldServer(); });
+  }
   return s;
 }
 
@@ -299,25 +350,8 @@ bool dailySolved(const ::date& day, int stars, std::optional<int> eventLevel) {
 void updateFromServer(const Json& server) {
   if (!server.is_array() || server.empty()) return;
   Store& s = loaded();
-  dpc::Words theirs;
-  if (dpc::isCompressedFormat(server)) {
-    theirs = dpc::decode(server, s.start);
-  } else {
-    for (const auto& w : server) theirs.push_back(static_cast<std::int32_t>(w.is_number() ? std::int64_t(w.get<double>()) : 0));
-  }
-  if (s.months.size() < theirs.size()) s.months.resize(theirs.size(), 0);
-  bool changed = false;
-  for (std::size_t i = 0; i < theirs.size(); ++i) {
-    const auto mine = static_cast<std::uint32_t>(s.months[i]), other = static_cast<std::uint32_t>(theirs[i]);
-    if (mine == other || other == 0) continue;
-    std::uint32_t merged = 0;
-    for (int shift = 0; shift < 32; shift += 2) merged |= std::max((mine >> shift) & 3u, (other >> shift) & 3u) << shift;
-    if (merged != mine) {
-      s.months[i] = static_cast<std::int32_t>(merged);
-      changed = true;
-    }
-  }
-  if (changed) {
+  const dpc::Words theirs = dpc::isCompressedFormat(server) ? dpc::decode(server, s.start) : plainWords(server);
+  if (mergeWords(s, theirs)) {
     remakeEventScore(s);
     save();
   }
@@ -345,6 +379,44 @@ void reset() {
   s.ramadan.reset();
   s.needsSync = true;
   save();
+  app_settings::set(app_settings::oldServerRecoveryAttempted, false);
+  ++generation();
+}
+
+void tryRecoverFromOldServer(std::function<void(bool, const std::string&)> cb) {
+  if (!cb) cb = [](bool, const std::string&) {};
+  auto answer = [&cb](bool ok, std::string reason) {
+    platform::Runtime::current().post([cb, ok, reason = std::move(reason)] { cb(ok, reason); });
+  };
+  Store& s = loaded();
+  if (s.months.size() > 4) return answer(false, "Already have local data");
+  const auto userId = oldUserId();
+  if (!userId) return answer(false, "No user ID");
+  if (recoveryAttempted()) return answer(false, "Already attempted");
+  // The id goes into the condition as a JSON value, never pasted into its text.
+  const Json where{{"userId", *userId}};
+  parse_mod_wrapper::queryKeys("Progress", where, {"daily"}, [cb, asked = generation()](bool ok, const Json& body, const Json&) {
+    if (asked != generation()) {
+      platform::console::print("dailyProgress: the older backend answered after a reset; its stars are not taken");
+      return cb(false, "Reset since the query");
+    }
+    const Json results = ok && body.is_object() ? body.value("results", Json()) : Json();
+    if (!results.is_array() || results.empty()) {
+      const Json error = body.is_object() ? body.value("error", Json()) : Json();
+      platform::console::print("dailyProgress: no stars from the older backend (" +
+                               (error.is_string() ? error.get<std::string>() : std::string("no record")) + ")");
+      return cb(false, error.is_string() ? error.get<std::string>() : "Failed to query old server");
+    }
+    const Json daily = results[0].is_object() ? results[0].value("daily", Json()) : Json();
+    app_settings::set(app_settings::oldServerRecoveryAttempted, true);
+    if (!daily.is_array() || daily.empty()) return cb(false, "No daily data on old server");
+    Store& s = loaded();
+    mergeWords(s, plainWords(daily));
+    save();  // the event score as it was
+    s.needsSync = true;
+    askUpload(100);
+    cb(true, "Recovered " + std::to_string((daily.size() + 1) / 2) + " months");
+  });
 }
 
 }  // namespace dailyProgress

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "foundation/time/date.hpp"
@@ -72,7 +73,18 @@ const dailyProgressCompression::Words& getMonthsStarsArray();
 // start-up): asked after an event day's stars change and after a merge that changed a star.
 // Until one is installed the score held stays as it is.
 void setEventScoreMaker(std::function<std::optional<std::int64_t>()> maker);
-// Empties the stars and the event score (marked for upload) and saves.
+// Empties the stars and the event score (marked for upload), saves, and allows the recovery
+// from the older backend again (a recovery already under way is dropped when it answers).
 void reset();
+
+// The one-time recovery of the stars that earlier versions kept on the older backend, in its
+// class "Progress" under the linked social-network account's user id (settings
+// associatedWith). Refused without asking when more than two months are held here, without a
+// linked account, or once the older backend has answered before ("oldServerRecoveryAttempted").
+// Its stars merge in day by day (the larger count wins), are marked for upload and saved, and
+// an upload is asked for 100 ms later. A failed query, or one without a record, leaves the flag
+// unset so a later start tries again. cb(success, reason) always comes later.
+// A new installation's first load runs it by itself 50 ms later when the conditions hold.
+void tryRecoverFromOldServer(std::function<void(bool success, const std::string& reason)> cb = {});
 
 }  // namespace dailyProgress

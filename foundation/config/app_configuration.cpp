@@ -28,6 +28,8 @@ std::string textOrEmpty(const Json& v) {
 
 }  // namespace
 
+std::string text(std::string_view member) { return textOrEmpty(get(member)); }
+
 Json get(std::string_view member) {
   if (member.empty()) return nullptr;
   Json dflt = nullptr;

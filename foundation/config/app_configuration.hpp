@@ -29,6 +29,10 @@ Json get(std::string_view member);
 // never repeat the default: it is written in the member table only.
 double number(std::string_view member);
 
+// The member as a text that may be switched off: "" for nothing, a value that is not a text,
+// and the unset marker "xxx".
+std::string text(std::string_view member);
+
 // First call of the run: the value passed through the percentage pick (comm::picker::pick);
 // cached for the rest of the run, also across refresh.
 Json pick(std::string_view member);

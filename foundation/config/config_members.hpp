@@ -219,6 +219,11 @@
   PV_CONFIG_MEMBER(graphicsPoint, "", Deployment, "", "") \
   PV_CONFIG_MEMBER(InviteFetchCount, "", Value, R"(2)", "") \
   PV_CONFIG_MEMBER(inviteListenerIfFriends, "", Value, R"(true)", "") \
+  /* the older backend some earlier players' records are still kept on */ \
+  PV_CONFIG_MEMBER(legacyParseAppId, "", Deployment, "", "") \
+  PV_CONFIG_MEMBER(legacyParseMasterKey, "", Deployment, "", "") \
+  PV_CONFIG_MEMBER(legacyParseRestKey, "", Deployment, "", "") \
+  PV_CONFIG_MEMBER(legacyParseServer, "", Deployment, "", "") \
   PV_CONFIG_MEMBER(linkInviteOffset, "", Value, R"(864000)", "") \
   PV_CONFIG_MEMBER(maxDiffAutoSync, "", Value, R"(8)", "") \
   PV_CONFIG_MEMBER(maxLevelAutoSync, "", Value, R"(5)", "") \

@@ -43,6 +43,7 @@ inline constexpr const char* dailyBought = "dailyBought";
 inline constexpr const char* lastStars = "lastStars";
 inline constexpr const char* lastSubmittedScore = "lastsco";
 inline constexpr const char* ramadanData = "ramadanData";
+inline constexpr const char* oldServerRecoveryAttempted = "oldServerRecoveryAttempted";
 inline constexpr const char* yeardayawarded = "yeardayawarded";
 inline constexpr const char* RamadanGiven = "RamadanGiven";
 inline constexpr const char* WorldcupGiven = "WorldcupGiven";

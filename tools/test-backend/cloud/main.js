@@ -1,2 +1,9 @@
 // Cloud functions of the tests' backend.
 Parse.Cloud.define('echo', (req) => ({ got: req.params }));
+// What the server saw of the caller's credentials: whether the master key admitted it and the
+// REST key it sent (the test server checks neither key itself).
+Parse.Cloud.define('whoCalls', (req) => ({
+  master: !!req.master,
+  restKey: (req.headers && req.headers['x-parse-rest-api-key']) || null,
+  masterHeader: !!(req.headers && 'x-parse-master-key' in req.headers),
+}));
