@@ -115,4 +115,13 @@ int getCollectedAwards(int level) {
   return int(list.size());
 }
 
+std::optional<std::string> getItem(const IslandCard&) {
+  const auto type = selected();
+  if (type == monthType::Ramadan) return std::string("res/items/ramadan.png");
+  if (type == monthType::Worldcup) return std::string("res/items/worldcup.png");
+  return std::nullopt;
+}
+
+platform::files::Dir getResFolder() { return platform::files::Dir::Resource; }
+
 }  // namespace monthlyCards

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "map/game_map.hpp"  // game_map::IslandCard
+#include "platform/services/files.hpp"
 
 namespace monthlyCards {
 
@@ -40,5 +41,12 @@ std::optional<IslandCard> cardToAward();
 void cardAwarded();
 // The cards already earned by a player whose current level is `level`.
 int getCollectedAwards(int level);
+
+// The award item's picture of a card of the selected event: "res/items/ramadan.png" and
+// "res/items/worldcup.png"; nothing for the monthly island, whose token picture comes with its
+// downloaded island info.
+std::optional<std::string> getItem(const IslandCard& card);
+// Where getItem's picture is found: the resources.
+platform::files::Dir getResFolder();
 
 }  // namespace monthlyCards

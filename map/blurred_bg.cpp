@@ -11,6 +11,19 @@
 
 namespace game_map {
 
+void addStillWater(const platform::Ref<platform::Group>& bg, double width, double height) {
+  auto ocean = platform::display::newRect(bg, 0, 0, width, height);
+  if (auto c = colors::toRGB(colors::oceanColor)) ocean->setFillColor(c->r, c->g, c->b);
+  SeaPart::Options sea;
+  sea.parent = bg;
+  sea.width = width;
+  sea.height = height;
+  sea.amplitude = 0;
+  sea.blurred = true;
+  sea.alpha = 1;
+  SeaPart::create(sea);
+}
+
 platform::Ref<Backdrop> blurredBg2(const platform::Ref<platform::Group>& parent, const std::string& key,
                                    double width, double height, bool fit, bool keepBlur, double overlayAlpha) {
   namespace display = platform::display;
@@ -21,16 +34,7 @@ platform::Ref<Backdrop> blurredBg2(const platform::Ref<platform::Group>& parent,
   bg->x = ca.centerX();
   bg->y = ca.centerY();
 
-  auto ocean = display::newRect(bg, 0, 0, width, height);
-  if (auto c = colors::toRGB(colors::oceanColor)) ocean->setFillColor(c->r, c->g, c->b);
-  SeaPart::Options sea;
-  sea.parent = bg;
-  sea.width = width;
-  sea.height = height;
-  sea.amplitude = 0;
-  sea.blurred = true;
-  sea.alpha = 1;
-  SeaPart::create(sea);
+  addStillWater(bg, width, height);
 
   if (map_part* part = key.empty() ? nullptr : getPart(key)) {
     auto holder = display::newGroup(bg);

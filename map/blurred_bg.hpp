@@ -22,6 +22,10 @@ inline constexpr double kBackdropBlur = 7.6;
 // The blur the island keeps with keepBlur, before a caller strengthens it.
 inline constexpr double kLightBlur = 2;
 
+// The backdrop's water in bg: the ocean colour and still blurred waves over width x height,
+// centred on bg's origin.
+void addStillWater(const platform::Ref<platform::Group>& bg, double width, double height);
+
 // A new backdrop in parent, centred on the content area, covering width x height. An island
 // key that no band has gives sea, overlay and nothing more. overlayAlpha below 0: 0.56.
 platform::Ref<Backdrop> blurredBg2(const platform::Ref<platform::Group>& parent, const std::string& island,

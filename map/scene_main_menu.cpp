@@ -335,8 +335,8 @@ void scene_main_menu::showScreenElement() {
   const Timing t = timing(gameEntry, isRamadan);
   showLogo(view(), t.logoDelay, ca.centerX(), 0.16 * ca.height);
   if (isRamadan) {
-    if (hooks().showFanooses) after(t.lanterns, [this] { hooks().showFanooses(*this); });
-    if (hooks().showPapers) after(t.papers, [this] { hooks().showPapers(*this); });
+    if (hooks().showFanooses) hooks().showFanooses(*this, t.lanterns);
+    if (hooks().showPapers) hooks().showPapers(*this, t.papers);
   }
   setupButtons();
   buttonManager->firstShow(t.buttons, t.buttonStep);

@@ -80,8 +80,10 @@ class scene_main_menu : public platform::Scene {
     std::function<platform::Ref<game_map::Backdrop>(const platform::Ref<platform::Group>& parent, double width,
                                                     double height, bool lightBlur)>
         ramadanBackdrop;
-    std::function<void(scene_main_menu& scene)> showFanooses;
-    std::function<void(scene_main_menu& scene)> showPapers;
+    // Called as the screen elements start, with the delay of the timing table; the papers
+    // hang from the logo's letter anchors.
+    std::function<void(scene_main_menu& scene, platform::Ms delay)> showFanooses;
+    std::function<void(scene_main_menu& scene, platform::Ms delay)> showPapers;
     // The daily stars, loaded when the player is near the stars limit.
     std::function<void()> loadDailyStars;
   };

@@ -19,6 +19,7 @@
 #include "economy/game_center.hpp"
 #include "economy/add_coins.hpp"
 #include "economy/iap.hpp"
+#include "events/home_dressing.hpp"
 #include "events/ramadan_utils.hpp"
 #include "economy/popup_get_hints.hpp"
 #include "economy/scene_wheel.hpp"
@@ -484,6 +485,7 @@ void start() {
   map_top_edge::install();
   map_flows::install();
   home_services::install();
+  home_dressing::install();
   scene_reference::registerScene();
   scene_board::registerScene();
   popup_GetHints::registerScene(rt.scenes());

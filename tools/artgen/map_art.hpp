@@ -89,6 +89,7 @@ void addIslandPainters(std::map<std::string, Painter>& into);
 void addFriendsPainters(std::map<std::string, Painter>& into);
 void addFlowsPainters(std::map<std::string, Painter>& into);
 void addRamadanPainters(std::map<std::string, Painter>& into);
+void addRamadanHomePainters(std::map<std::string, Painter>& into);
 void addDefeatPainters(std::map<std::string, Painter>& into);
 void addCalendarPainters(std::map<std::string, Painter>& into);
 

@@ -5,18 +5,12 @@
 #include <stdexcept>
 
 #include "map_art.hpp"
+#include "ramadan_art.hpp"
 
 namespace artgen {
-namespace {
 
-namespace pal = palette;
-using json = nlohmann::json;
+namespace ramadan {
 
-const Rgb kNight = hex("#3b2470");
-const Rgb kDeepNight = hex("#24164a");
-const Rgb kPlum = hex("#7b4bb3");
-
-// A crescent opening to the right: a disc less a shifted disc.
 void crescentPath(cairo_t* cr, double cx, double cy, double r) {
   cairo_new_sub_path(cr);
   cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
@@ -24,7 +18,15 @@ void crescentPath(cairo_t* cr, double cx, double cy, double r) {
   cairo_arc_negative(cr, cx + r * 0.42, cy - r * 0.12, r * 0.82, 2 * M_PI, 0);
 }
 
-void goldFill(cairo_t* cr, double y0, double y1) { fillVertical(cr, y0, y1, pal::yellow, pal::bronze); }
+void goldFill(cairo_t* cr, double y0, double y1) { fillVertical(cr, y0, y1, palette::yellow, palette::bronze); }
+
+}  // namespace ramadan
+
+namespace {
+
+namespace pal = palette;
+using json = nlohmann::json;
+using namespace ramadan;
 
 // The popup frame: a night-blue panel with a gold rim, an inner line and a row of small stars
 // and crescents near the top; the content stands on its plain middle.

@@ -196,9 +196,11 @@ class InviteTest : public EventsTest {
  protected:
   void SetUp() override {
     EventsTest::SetUp();
-    CurrentUserData::setUser("me");
     for (const char* id : {"me", "viaLink", "older", "newer"}) known(id);
     launch();
+    // After the home scene: on the fixture's date (a Ramadan day) it shows its buttons at once,
+    // which makes the guest the current user while nobody is signed in.
+    CurrentUserData::setUser("me");
   }
   static void known(const std::string& id) { social::Player::get(id)->setData(Json{{"name", "player " + id}}); }
   void invite(Json data) { rt->bus().dispatch("invite", Json{{"data", std::move(data)}}); }

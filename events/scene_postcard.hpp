@@ -1,0 +1,80 @@
+#pragma once
+// The island postcard: the modal overlay a map opens when the player has earned an island's
+// award card. The completed island stands in a framed card under "complete!" and its name,
+// with the item earned for it, share icons and fireworks. Opened without parameters for a
+// world-map island card (cards), or with {monthly = true, isRamadan | isWorldcup} for an event
+// island's card (monthlyCards); it reads the waiting card itself.
+//
+// As it shows it marks the card awarded (so an interrupted postcard is not shown again),
+// reports a world island to the achievements and may tell the player's friends. The first
+// share of an award level pays 10 coins 12 s later (gotAwardedForReachingLevel keeps the
+// highest level paid, for world and event cards alike). As it hides it hands the item picture,
+// moved into the map's view where it stands on screen, to the map (scene_map::awardCardClosed).
+//
+// It closes by its close icon at any time, and by a tap on the dark backdrop or the back key
+// once its opening has ended (kAllVisibleMs after it was made).
+#include <optional>
+#include <string>
+
+#include "map/game_map.hpp"  // game_map::IslandCard
+#include "platform/core/timers.hpp"
+#include "platform/display/display.hpp"
+#include "platform/scene/scene.hpp"
+#include "platform/services/files.hpp"
+
+namespace comm::utils {
+class DialogFrame;
+}
+
+class scene_postcard : public platform::Scene {
+ public:
+  static constexpr const char* kName = "scene_postcard";
+  static constexpr const char* kPushFunction = "PV_sendPushToFriends";
+  static constexpr const char* kGotText = "وحصلت على";
+  static constexpr const char* kShareFile = "islandComplete.jpg";
+  static constexpr double kCardW = 660, kCardH = 904;
+  static constexpr platform::Ms kAllVisibleMs = 2350;
+  static constexpr platform::Ms kShareRewardMs = 12000;
+  static constexpr int kShareCoins = 10;
+  static constexpr platform::Ms kFireworksEvery = 2000;
+
+  static void registerScene(platform::SceneManager& scenes);
+
+  void create(const platform::Json& params) override;
+  void show(platform::ScenePhase phase, const platform::Json& params) override;
+  void hide(platform::ScenePhase phase) override;
+  void destroy() override;
+
+  // A share to that network ("other": the share sheet) of a picture of the card.
+  void share(const std::string& network);
+  // Ends the share in progress and forgets its picture.
+  void cleanShare();
+  void close();
+
+  // The island-completion words shared with the picture.
+  static std::string shareText(int atLevel, const std::string& islandName);
+  // The postcard's flag offsets of some islands, in design units.
+  static std::optional<platform::Point> flagOffset(const std::string& island);
+
+  bool isMonthly = false, isRamadan = false, isWorldcup = false;
+  std::optional<game_map::IslandCard> card;
+  std::string islandVisName;
+  platform::Ref<platform::DisplayObject> item;
+  bool allVisible = false;
+  int fireworksShown = 0;
+
+  platform::Ref<platform::Group> container;  // the card and everything on it
+  platform::Ref<comm::utils::DialogFrame> frame;
+  platform::Ref<platform::Group> itemRow, shareIcons, island;
+
+ private:
+  void buildIsland(double cardW, double top);
+  void buildItemRow(double y);
+  void startFireworks();
+  void notifyFriends();
+
+  double s_ = 1;
+  bool sharing_ = false;
+  std::string shareImage_;
+  platform::TimerHandle fireworks_;
+};

@@ -1,0 +1,157 @@
+// The island postcard over the world map: the card it reads, the achievement of a world island
+// only, the back key held while it opens, the item handed to the map where it stands, the
+// share reward once per award level, and the fireworks' sounds.
+#include <gtest/gtest.h>
+
+#include "economy/coins_manager.hpp"
+#include "events/home_dressing.hpp"
+#include "events/monthly_cards.hpp"
+#include "events/scene_postcard.hpp"
+#include "foundation/stores/app_settings.hpp"
+#include "foundation/stores/comm_datasaver.hpp"
+#include "map/cards.hpp"
+#include "map/drawing/drawing_fixture.hpp"
+#include "map/scene_map.hpp"
+#include "platform/audio/sounds.hpp"
+#include "platform/core/runtime.hpp"
+#include "platform/input/input.hpp"
+#include "platform/native/share.hpp"
+
+namespace {
+
+using platform::Json;
+using platform::Ref;
+
+class Postcard : public map_tests::DrawingTest {
+ protected:
+  void SetUp() override {
+    DrawingTest::SetUp();
+    scene_map::registerScene();
+    rt->scenes().registerScene("scene_main_menu", [] { return std::make_unique<platform::Scene>(); });
+    home_dressing::install();
+  }
+
+  // The world map opened just after the first island's award level was solved.
+  scene_map* mapWithWorldCard() {
+    const auto& card = cards::cards().front();
+    cards::levelFinished(card.awardFor, true);
+    app_settings::set(app_settings::showSpProg, card.awardFor);
+    setCurrentLevel(card.awardFor + 1);
+    rt->scenes().go(scene_map::kName);
+    rt->advance(50);
+    return dynamic_cast<scene_map*>(rt->scenes().getScene(scene_map::kName));
+  }
+  scene_postcard* postcard() { return dynamic_cast<scene_postcard*>(rt->scenes().overlay()); }
+  bool islandReported() { return !comm_datasaver::create("aches")->get("newIslandStartTime", nullptr).is_null(); }
+  void back() {
+    if (auto onBack = rt->scenes().overlayOnBack) EXPECT_TRUE(onBack());
+    rt->advance(1);
+  }
+};
+
+TEST_F(Postcard, WorldCardReportsTheIslandAndHandsItsItemToTheMap) {
+  scene_map* m = mapWithWorldCard();
+  ASSERT_TRUE(m);
+  auto* p = postcard();
+  ASSERT_TRUE(p && p->card);
+  EXPECT_FALSE(p->isMonthly);
+  EXPECT_EQ(p->islandVisName, cards::IslandName(cards::cards().front()));
+  ASSERT_TRUE(p->item);
+  rt->advance(600);  // the overlay's slide in: the card is awarded and the island reported
+  EXPECT_FALSE(cards::cardToAward());
+  EXPECT_TRUE(islandReported());
+
+  back();  // still opening: held
+  EXPECT_EQ(postcard(), p);
+  rt->advance(2000);
+  ASSERT_TRUE(p->allVisible);
+  const auto item = p->item;
+  const auto before = item->contentBounds();
+  back();
+  EXPECT_FALSE(p->item);
+  const platform::DisplayObject* o = item.get();
+  while (o && o != m->view().get()) o = o->parent();
+  EXPECT_TRUE(o) << "the item now lies in the map's view";
+  const auto after = item->contentBounds();
+  EXPECT_NEAR((after.xMin + after.xMax) / 2, (before.xMin + before.xMax) / 2, 1);
+  EXPECT_NEAR((after.yMin + after.yMax) / 2, (before.yMin + before.yMax) / 2, 1);
+  EXPECT_TRUE(app_settings::get(app_settings::showSpProg).is_null()) << "the map took the hand-off";
+  rt->advance(3000);
+  EXPECT_FALSE(rt->scenes().overlay());
+  EXPECT_FALSE(item->parent()) << "the map flew the item into the award button";
+}
+
+TEST_F(Postcard, EventCardIsNotAWorldIsland) {
+  scene_map* m = mapWithWorldCard();
+  ASSERT_TRUE(m && postcard());
+  rt->advance(3000);
+  back();
+  rt->advance(500);
+  comm_datasaver::create("aches")->set("newIslandStartTime", nullptr);
+
+  monthlyCards::levelFinished(31, true, false);
+  platform::SceneOptions o;
+  o.isModal = true;
+  o.params = Json{{"monthly", true}, {"isRamadan", true}};
+  ASSERT_TRUE(rt->scenes().showOverlay(scene_postcard::kName, o));
+  rt->advance(10);
+  auto* p = postcard();
+  ASSERT_TRUE(p && p->card);
+  EXPECT_TRUE(p->isMonthly);
+  EXPECT_EQ(p->islandVisName, "رمضان");
+  EXPECT_TRUE(p->item) << "the month's item";
+  EXPECT_FALSE(monthlyCards::cardToAward()) << "awarded as it shows";
+  EXPECT_FALSE(islandReported());
+}
+
+TEST_F(Postcard, FirstShareOfAnAwardLevelPaysTenCoinsLater) {
+  auto& share = platform::native::install<platform::native::Share>(std::make_unique<platform::native::ScriptedShare>());
+  share.installed = {"whatsapp"};
+  const int award = cards::cards().front().awardFor;
+  struct Case {
+    int paidBefore;
+    int coins;
+  } cases[] = {{0, 10}, {award + 40, 0}};
+  for (const auto& c : cases) {
+    app_settings::set(app_settings::gotAwardedForReachingLevel, c.paidBefore);
+    scene_map* m = mapWithWorldCard();
+    auto* p = postcard();
+    ASSERT_TRUE(m && p);
+    rt->advance(2500);
+    const int coins = coinsManager::coins();
+    for (int round = 0; round < 2; ++round) {  // a second share of the same level pays nothing
+      p->share("whatsapp");
+      ASSERT_TRUE(share.answer(Json{{"completed", true}, {"network", "whatsapp"}}));
+      rt->advance(scene_postcard::kShareRewardMs - 100);
+      EXPECT_EQ(coinsManager::coins(), coins + (round ? c.coins : 0)) << "not before 12 s";
+      rt->advance(200);
+      EXPECT_EQ(coinsManager::coins(), coins + c.coins) << c.paidBefore;
+    }
+    EXPECT_EQ(app_settings::get(app_settings::gotAwardedForReachingLevel), std::max(c.paidBefore, award));
+    const std::string words = share.log.calls().back().args.value("text", "");
+    EXPECT_NE(words.find(" وأكملت جزيرة " + p->islandVisName), std::string::npos) << words;
+    back();
+    rt->advance(500);
+    rt->scenes().go("scene_main_menu");
+    rt->advance(600);
+  }
+}
+
+TEST_F(Postcard, OnlyTheFirstTwelveFireworksSound) {
+  ASSERT_TRUE(mapWithWorldCard());
+  rt->advance(600);
+  platform::audio::Sounds::get().clearRecord();
+  auto fireworkSounds = [] {
+    int n = 0;
+    for (const auto& r : platform::audio::Sounds::get().recorded()) n += r.file.rfind("f", 0) == 0 && r.file.size() == 6;
+    return n;
+  };
+  rt->advance(12 * scene_postcard::kFireworksEvery + 10);
+  EXPECT_EQ(fireworkSounds(), 12);
+  EXPECT_EQ(postcard()->fireworksShown, 12);
+  rt->advance(scene_postcard::kFireworksEvery);
+  EXPECT_EQ(postcard()->fireworksShown, 13);
+  EXPECT_EQ(fireworkSounds(), 12);
+}
+
+}  // namespace

@@ -1,0 +1,18 @@
+// What the Ramadan painters share: the night colours, the crescent and the gold fill.
+#pragma once
+#include <cairo.h>
+
+#include "gfx.hpp"
+
+namespace artgen::ramadan {
+
+inline const Rgb kNight = hex("#3b2470");
+inline const Rgb kDeepNight = hex("#24164a");
+inline const Rgb kPlum = hex("#7b4bb3");
+
+// A crescent opening to the right: a disc less a shifted disc (fill it even-odd).
+void crescentPath(cairo_t* cr, double cx, double cy, double r);
+// The gold of the decorations, from yellow at y0 to bronze at y1, over the current path.
+void goldFill(cairo_t* cr, double y0, double y1);
+
+}  // namespace artgen::ramadan
