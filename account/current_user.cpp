@@ -1,12 +1,19 @@
 #include "account/current_user.hpp"
 
+#include <cctype>
 #include <memory>
 
+#include "account/current_user_store.hpp"
+#include "account/parse_server.hpp"
+#include "account/user_country.hpp"
 #include "foundation/stores/app_settings.hpp"
 #include "foundation/stores/comm_datasaver.hpp"
 #include "platform/core/console.hpp"
 #include "platform/core/runtime.hpp"
 #include "platform/core/test_resets.hpp"
+#include "platform/native/notifications.hpp"
+#include "platform/native/service.hpp"
+#include "puzzle/model/record_fields.hpp"
 
 namespace CurrentUserData {
 
@@ -14,18 +21,27 @@ using platform::Json;
 
 namespace {
 struct State {
+  bool loaded = false;
   std::optional<std::string> id;
   std::shared_ptr<comm_datasaver> store;
   Merge merge;
 };
+// The id the last run kept is current from the module's first use on.
 State& state() {
   static State s;
+  if (!s.loaded) {
+    s.loaded = true;
+    const Json kept = app_settings::get(app_settings::userId);
+    if (kept.is_string() && !kept.get<std::string>().empty()) s.id = kept.get<std::string>();
+  }
   return s;
 }
 
+std::string storeName(const std::optional<std::string>& id) { return "ud_state" + (id ? *id : std::string("nil")); }
+
 comm_datasaver& store() {
   State& s = state();
-  if (!s.store) s.store = comm_datasaver::create("ud_state" + (s.id ? *s.id : std::string("nil")));
+  if (!s.store) s.store = comm_datasaver::create(storeName(s.id));
   return *s.store;
 }
 
@@ -36,10 +52,46 @@ std::string text(const Json& record, const char* key) {
   return it != record.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
+// The device's push token, or nothing while the platform has none.
+std::string deviceToken() {
+  const std::string t = platform::native::get<platform::native::Notifications>().deviceToken();
+  return t == "unknown" ? std::string() : t;
+}
+}  // namespace
+
+namespace detail {
+
+std::shared_ptr<comm_datasaver> userStore(const std::string& id) { return comm_datasaver::create(storeName(id)); }
+
+bool flag(const std::string& id, const char* key) { return userStore(id)->get(key) == true; }
+void setFlag(const std::string& id, const char* key, bool value) { userStore(id)->set(key, value); }
+
+void acknowledge(const std::string& id, const Json& fields) {
+  auto st = userStore(id);
+  Json uploaded = st->get(kUploaded);
+  if (!uploaded.is_object()) uploaded = Json::object();
+  for (const auto& [k, v] : fields.items()) {
+    if (k == "img" && ParseServer::IS_DELETE(v)) {
+      uploaded.erase(k);
+    } else {
+      uploaded[k] = v;
+    }
+  }
+  st->set(kUploaded, uploaded);
+}
+
 void announce(Json event) {
   if (auto* rt = platform::Runtime::currentOrNull()) rt->bus().dispatch("SignEvent", std::move(event));
 }
-}  // namespace
+
+double nowSeconds() {
+  auto* rt = platform::Runtime::currentOrNull();
+  return rt ? double(rt->clock().wallUnixSeconds()) : 0;
+}
+
+void log(const std::string& line) { platform::console::print("CurrentUserData: " + line); }
+
+}  // namespace detail
 
 std::string getId() {
   const auto& id = state().id;
@@ -51,8 +103,11 @@ bool isValid() { return getId() != kLocalId; }
 void setUser(std::optional<std::string> id) {
   if (id && id->empty()) id.reset();
   State& s = state();
-  if (s.id != id) s.store.reset();
+  if (s.id == id) return;
+  app_settings::set(app_settings::userId, id ? Json(*id) : Json());
+  s.store.reset();
   s.id = std::move(id);
+  store();
 }
 
 Json getData() {
@@ -67,39 +122,88 @@ std::string getName() {
 
 void setName(const std::string& name) {
   Json d = getData();
+  if (d.value("name", Json()) == name) return;
   d["name"] = name;
   saveData(d);
 }
 
+std::optional<std::string> getImage() {
+  const Json img = getData().value("img", Json());
+  if (!isValid() || !img.is_string()) return std::nullopt;
+  return img.get<std::string>();
+}
+
+void setImage(const std::optional<std::string>& img) {
+  Json d = getData();
+  const Json value = img ? Json(*img) : ParseServer::DELETE();
+  if (d.value("img", Json()) == value) return;
+  d["img"] = value;
+  saveData(d);
+  if (isValid()) detail::announce(Json{{"phase", "imageChanged"}, {"userId", getId()}, {"userData", getPublicData()}});
+}
+
 void onLogin(const std::string& uid, const Identity& identity, std::function<void(bool)> completion) {
   setUser(uid);
-  app_settings::set(app_settings::userId, uid);
   Json d = getData();
-  if (!identity.email.empty()) d["email"] = identity.email;
-  if (!identity.photoUrl.empty()) d["photoUrl"] = identity.photoUrl;
-  if (text(d, "name").empty() && !identity.name.empty()) d["name"] = identity.name;
+  auto keep = [&d](const char* key, const std::string& value) {
+    if (value.empty()) {
+      d.erase(key);
+    } else {
+      d[key] = value;
+    }
+  };
+  keep("email", identity.email);
+  keep("name", identity.name);
+  // A photo value that is no web address names one of the game's avatars.
+  if (!identity.photoUrl.empty() && identity.photoUrl.find("http") == std::string::npos) {
+    d["img"] = identity.photoUrl;
+  } else {
+    keep("photoUrl", identity.photoUrl);
+  }
   saveData(d);
   Json userData{{"email", identity.email}, {"name", identity.name}, {"photoUrl", identity.photoUrl}};
   auto finish = [uid, userData, completion = std::move(completion)](bool firstSignIn) {
     // A later sign-in may have replaced this one while the merge ran.
     if (getId() != uid) return;
-    announce(Json{{"phase", "signedIn"}, {"userId", uid}, {"userData", userData}});
+    detail::announce(Json{{"phase", "signedIn"}, {"userId", uid}, {"userData", userData}});
     if (completion) completion(firstSignIn);
   };
   if (state().merge) {
-    state().merge(uid, std::move(finish));
-  } else {
-    finish(true);
+    state().merge(uid, identity, std::move(finish));
+    return;
   }
+  fetchAndSyncUserData(uid, identity, [finish](const MergeOutcome& o) { finish(o.firstSignIn); }, "login");
 }
 
 void logout() {
   setUser(std::nullopt);
-  app_settings::set(app_settings::userId, nullptr);
-  announce(Json{{"phase", "signedOut"}});
+  detail::announce(Json{{"phase", "signedOut"}});
 }
 
 void setLoginMerge(Merge merge) { state().merge = std::move(merge); }
+
+Json getPublicData() {
+  if (!state().id) return nullptr;
+  const Json d = getData();
+  const std::string country = UserCountry::getCountrySavedCode();
+  std::string lower = country;
+  for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+  std::string token = deviceToken();
+  if (token.empty()) token = text(d, "pushToken");
+  const auto& sources = progressSources();
+  return Json{{"name", d.value("name", Json())},
+              {"level", getScore()},
+              {"country", lower.empty() ? Json() : Json(lower)},
+              {"userId", getId()},
+              {"pushToken", token.empty() ? Json() : Json(token)},
+              {"email", d.value("email", Json())},
+              {"img", d.value("img", Json())},
+              {"stars", sources.totalStars ? sources.totalStars() : 0}};
+}
+
+int getScore() {
+  return int(puzzleRecord::wholeNumber(app_settings::get(app_settings::maxSolvedLevelKey)).value_or(0)) + 1;
+}
 
 PV_TEST_RESET([] { state() = State{}; })
 

@@ -41,15 +41,19 @@ void write(const std::string& className, const std::string& userId, const Json& 
   });
 }
 
+// The query path of the class for the player's object: the user id goes in as a JSON value,
+// so no id can change the condition.
+std::string queryPath(const std::string& className, const std::string& userId, const std::string& keys) {
+  const std::string where = Json{{"userId", userId}}.dump();
+  return "classes/" + platform::http::urlEncode(className) + "?where=" + platform::http::urlEncode(where) +
+         "&keys=" + platform::http::urlEncode(keys) + "&limit=1";
+}
+
 }  // namespace
 
 void updateObjectWithUserId(const std::string& className, const std::string& userId, const Json& data, Reply cb) {
   if (!cb) cb = [](const Json&) {};
-  // The user id goes into the query as a JSON value, so no id can change the condition.
-  const std::string where = Json{{"userId", userId}}.dump();
-  const std::string path = "classes/" + platform::http::urlEncode(className) + "?where=" + platform::http::urlEncode(where) +
-                           "&keys=objectId&limit=1";
-  ParseModBase::request("GET", path, std::nullopt, [className, userId, data, cb](const ParseModBase::RawReply& r) {
+  ParseModBase::request("GET", queryPath(className, userId, "objectId"), std::nullopt, [className, userId, data, cb](const ParseModBase::RawReply& r) {
     if (auto f = failureOf(r)) return cb(*f);
     const Json results = r.body.value("results", Json());
     if (!results.is_array()) return cb(failure("UNKNOWN_ERROR", "query without results"));
@@ -57,6 +61,29 @@ void updateObjectWithUserId(const std::string& className, const std::string& use
     if (!results.empty() && results[0].is_object() && results[0].value("objectId", Json()).is_string())
       objectId = results[0]["objectId"].get<std::string>();
     write(className, userId, data, objectId, cb);
+  });
+}
+
+void getObjectWithUserId(const std::string& className, const std::string& userId, const std::vector<std::string>& keys,
+                         Reply cb) {
+  if (!cb) cb = [](const Json&) {};
+  std::string list = "objectId";
+  for (const auto& k : keys)
+    if (k != "objectId") list += "," + k;
+  ParseModBase::request("GET", queryPath(className, userId, list), std::nullopt, [className, keys, cb](const ParseModBase::RawReply& r) {
+    if (auto f = failureOf(r)) {
+      platform::console::print("ParseMod: reading " + className + " failed: " + f->value("msg", ""));
+      return cb(*f);
+    }
+    const Json results = r.body.value("results", Json());
+    if (!results.is_array()) return cb(failure("UNKNOWN_ERROR", "query without results"));
+    if (results.empty() || !results[0].is_object()) return cb(failure("NOT_FOUND", "No matching objects found"));
+    const Json& found = results[0];
+    // Only the asked fields: the server adds its own (createdAt, updatedAt).
+    Json data = Json::object();
+    for (const auto& k : keys)
+      if (found.contains(k) && !found[k].is_null()) data[k] = found[k];
+    cb(Json{{"status", "SUCCESS"}, {"objectId", found.value("objectId", "")}, {"data", data}});
   });
 }
 

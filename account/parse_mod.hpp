@@ -6,6 +6,7 @@
 // "SERVER_ERROR" (an error body or status) or "UNKNOWN_ERROR" (an answer of unexpected form).
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/core/event_bus.hpp"  // platform::Json
 
@@ -18,5 +19,10 @@ using Reply = std::function<void(const platform::Json& reply)>;
 // when the object was made.
 void updateObjectWithUserId(const std::string& className, const std::string& userId, const platform::Json& data,
                             Reply cb);
+
+// Read: the listed fields of the player's object of the class. The reply carries objectId and
+// data (the fields the object has); "NOT_FOUND" when the player has no object in the class.
+void getObjectWithUserId(const std::string& className, const std::string& userId,
+                         const std::vector<std::string>& keys, Reply cb);
 
 }  // namespace ParseMod

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "account/current_user.hpp"
+#include "account/parse_server.hpp"
 #include "account/player_cloud_data.hpp"
 #include "account/sync_manager.hpp"
 #include "foundation/config/app_configuration.hpp"
@@ -216,6 +217,14 @@ int levelOf(const Json& a) {
   return 0;
 }
 
+// The level of the player's backend record ({level}), or the failure.
+void backendLevel(std::function<void(Json)> done) {
+  ParseServer::getUserData(CurrentUserData::getId(), {"level"}, [done](const Json& reply) {
+    if (reply.value("isError", false)) return done(Json{{"isError", true}, {"reason", reply.value("status", "")}});
+    done(reply.value("data", Json::object()));
+  });
+}
+
 }  // namespace
 
 Outcome decide(int local, int best, int gapAuto, bool seamless) {
@@ -271,7 +280,7 @@ void restoreProgress(const std::string& source) {
     comm::utils::callWithTimeout(std::move(o));
   };
   Sources sources = s.sources;
-  LevelSource backend = sources.backend;
+  LevelSource backend = sources.backend ? sources.backend : backendLevel;
   if (!CurrentUserData::isValid()) backend = [](std::function<void(Json)> done) { done(Json{{"level", 0}}); };
   timed("GameCenterProgress", sources.gameService);
   if (comm_device::isiOS()) {

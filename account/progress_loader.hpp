@@ -5,8 +5,9 @@
 // without a question (a small gap), asked which progress to keep (a larger gap), or told
 // that nothing better was found.
 //
-// The backend record and the game service live in other layers: they install their source
-// with setSources. A source that is not installed counts as knowing nothing.
+// The game service lives in another layer and installs its source with setSources; the
+// backend record is read here unless a source is installed for it. A source that is not
+// installed counts as knowing nothing.
 #include <functional>
 #include <string>
 

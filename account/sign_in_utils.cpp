@@ -1,6 +1,7 @@
 #include "account/sign_in_utils.hpp"
 
 #include "account/sync_manager.hpp"
+#include "foundation/config/app_configuration.hpp"
 #include "foundation/config/app_consts.hpp"
 #include "platform/core/console.hpp"
 #include "ui/dialogs/popup.hpp"
@@ -89,14 +90,36 @@ Ref<PopupButton> createFacebookButton(const Ref<platform::Group>& parent, Button
 }
 
 void signOutFlow(std::function<void()> onSignedOut) {
-  // The progress goes up first, so signing in again later restores it.
-  UserDataSyncManager::getInstance().forceSync([onSignedOut = std::move(onSignedOut)](const Json& reply) {
-    if (failed(reply)) {
-      infoPopup("تعذّر تسجيل الخروج!", kRetryText);
-      return;
-    }
-    social::SignIn::signout(onSignedOut, true);
+  // The progress goes up first, so signing in again later restores it; with
+  // syncPullBeforePush the backend's record is merged in before, so nothing it holds is lost.
+  auto& manager = UserDataSyncManager::getInstance();
+  auto push = [onSignedOut = std::move(onSignedOut)] {
+    UserDataSyncManager::getInstance().forceSync([onSignedOut](const Json& reply) {
+      if (failed(reply)) return infoPopup("تعذّر تسجيل الخروج!", kRetryText);
+      social::SignIn::signout(onSignedOut, true);
+    });
+  };
+  if (app_configuration::get(app_configuration::syncPullBeforePush) != true) return push();
+  manager.syncWithServer([push](const Json& reply) {
+    if (failed(reply)) return infoPopup("تعذّر تسجيل الخروج!", kRetryText);
+    push();
+  }, true);
+}
+
+void syncFlow() {
+  UserDataSyncManager::getInstance().syncWithServer([](const Json& reply) {
+    if (failed(reply)) return infoPopup("تعذّر التزامن!", kRetryText);
+    infoPopup("تم التزامن!", "تم تزامن البيانات بنجاح.");
   });
+}
+
+Ref<PopupButton> createSyncDataButton(const Ref<platform::Group>& parent, ButtonOptions options) {
+  auto b = labelledButton(parent, "تزامن البيانات", "blue", options, [](const platform::TapEvent&) {
+    syncFlow();
+    return true;
+  });
+  if (b) b->name = "syncData";
+  return b;
 }
 
 Ref<PopupButton> createSignoutButton(const Ref<platform::Group>& parent, ButtonOptions options) {

@@ -27,11 +27,17 @@ platform::Ref<PopupButton> createFacebookButton(const platform::Ref<platform::Gr
 platform::Ref<PopupButton> createSignInButton(const platform::Ref<platform::Group>& parent, const std::string& provider,
                                               const std::string& label, ButtonOptions options);
 
-// The red "تسجيل الخروج" button. A tap asks for confirmation; on yes the progress is uploaded
-// (forced) and, when that succeeded, the player is signed out (Google included) and
-// signListener hears true. A failed upload keeps the player signed in and says so.
+// The red "تسجيل الخروج" button. A tap asks for confirmation; on yes the backend's record is
+// merged in (a forced pull-and-merge, with syncPullBeforePush), the progress is uploaded
+// (forced) and, when both succeeded, the player is signed out (Google included) and
+// signListener hears true. A failed step keeps the player signed in and says so.
 platform::Ref<PopupButton> createSignoutButton(const platform::Ref<platform::Group>& parent, ButtonOptions options);
 // The sign-out flow the button runs after its confirmation.
 void signOutFlow(std::function<void()> onSignedOut);
+
+// The blue "تزامن البيانات" button: a tap pulls the backend's record and merges it (at most
+// once per minTimeBetweenSyncs) and tells the player how that went.
+platform::Ref<PopupButton> createSyncDataButton(const platform::Ref<platform::Group>& parent, ButtonOptions options);
+void syncFlow();
 
 }  // namespace SignInUtils

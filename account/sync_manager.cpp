@@ -135,6 +135,12 @@ void UserDataSyncManager::commitChangesToServer(const Json& changes, Reply onDon
   CurrentUserData::syncProgress(changes, std::move(onDone));
 }
 
+void UserDataSyncManager::syncWithServer(Reply onDone, bool force) {
+  CurrentUserData::syncWithServer(std::move(onDone), force);
+}
+
+bool UserDataSyncManager::canSyncWithServer() const { return CurrentUserData::canSyncWithServer(); }
+
 void UserDataSyncManager::unhold() {
   isHold_ = false;
   syncProgress();

@@ -30,6 +30,10 @@ class UserDataSyncManager {
   void hold() { isHold_ = true; }
   void unhold();
   bool isHold() const { return isHold_; }
+  // The current user's pull-and-merge on demand (at most once per minTimeBetweenSyncs unless
+  // forced); onDone receives a server reply.
+  void syncWithServer(Reply onDone = nullptr, bool force = false);
+  bool canSyncWithServer() const;
 
   // The policy class, 1 to 3 (or the configured forcedPolicy) for the current player.
   int policyClass() const;

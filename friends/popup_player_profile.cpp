@@ -5,6 +5,7 @@
 #include "account/current_user.hpp"
 #include "account/sign_in.hpp"
 #include "account/sign_in_utils.hpp"
+#include "account/sync_manager.hpp"
 #include "account/user_country.hpp"
 #include "economy/coins_manager.hpp"
 #include "foundation/config/app_configuration.hpp"
@@ -144,6 +145,8 @@ double refreshButtons(Profile& p, double y) {
       if (ok) signOutSteps();
     };
     place(SignInUtils::createSignoutButton(p.body, o));
+    // The pull-and-merge is offered only while it may run.
+    if (UserDataSyncManager::getInstance().canSyncWithServer()) place(SignInUtils::createSyncDataButton(p.body, o));
     return y;
   }
   // A completed sign-in reaches the profile as SignEvent "signedIn", which lays it out anew.

@@ -5,6 +5,7 @@
 #include "account/current_user.hpp"
 #include "account/progress_loader.hpp"
 #include "account/sign_in.hpp"
+#include "account/sync_manager.hpp"
 #include "account/user_country.hpp"
 #include "foundation/config/app_configuration.hpp"
 #include "foundation/config/app_consts.hpp"
@@ -75,6 +76,7 @@ scene_main_menu::Hooks defaultHooks() {
   scene_main_menu::Hooks h;
   h.restoreProgress = [](const std::string& source) { ProgressLoader::restoreProgress(source); };
   h.signInFreshInstall = [] { social::SignIn::signInFreshInstall(); };
+  h.syncWithServer = [](bool force) { UserDataSyncManager::getInstance().syncWithServer(nullptr, force); };
   h.signIn = [](const std::string& provider) {
     using social::SignIn::Method;
     social::SignIn::signIn(provider == "apple" ? Method::Apple : provider == "facebook" ? Method::Facebook : Method::Google);

@@ -54,8 +54,7 @@ class scene_main_menu : public platform::Scene {
   static bool facebookVisible(bool fbConnected, const std::string& fbSignin, bool signedIn);
 
   // What the scene calls out to. The account, friends and ads modules are there from the
-  // start; the Ramadan pieces come from the event islands, the server sync from the backend
-  // client. An unset one leaves its piece out.
+  // start; the Ramadan pieces come from the event islands. An unset one leaves its piece out.
   struct Hooks {
     // Backend restore of progress kept outside the device ("Popup" or "Seamless").
     std::function<void(const std::string& source)> restoreProgress;

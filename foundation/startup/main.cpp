@@ -379,8 +379,9 @@ void installDevelopmentStore() {
 }
 #endif
 
-// The progress the account layer uploads: the coin store's counters and the daily stars; the
-// sync manager listens to the coin changes from here on.
+// The progress the account layer uploads and merges: the coin store's counters and the daily
+// stars; the game service's player id for the ids record; the friends the sync policy weighs.
+// The sync manager listens to the coin changes from here on.
 void installProgressSources() {
   CurrentUserData::ProgressSources s;
   s.coins = [] { return coinsManager::coins(); };
@@ -394,7 +395,17 @@ void installProgressSources() {
     return f;
   };
   s.dailySynced = [] { dailyProgress::markSynced(); };
+  s.setCounters = [](const Json& values) { coinsManager::setValues(values); };
+  s.mergeDaily = [](const Json& daily) { dailyProgress::updateFromServer(daily); };
   CurrentUserData::setProgressSources(std::move(s));
+  CurrentUserData::setPlayerIdSource([](int ms, CurrentUserData::PlayerIdAnswer first, CurrentUserData::PlayerIdAnswer late) {
+    auto pass = [](CurrentUserData::PlayerIdAnswer to) {
+      return [to = std::move(to)](const comm_GGGameCenter::PlayerIdAnswer& a) { to(a.id); };
+    };
+    comm_GGGameCenter::getInstance().getPlayerIDWithTimeout(ms, pass(std::move(first)), pass(std::move(late)));
+  });
+  UserDataSyncManager::getInstance().setHasFriends(
+      [] { return social::FriendsManager::getInstance(CurrentUserData::getId()).hasFriendsNow(); });
   dailyProgress::setEventScoreMaker([]() -> std::optional<std::int64_t> { return RamadanUtils::getRamadanEncodedData(); });
   UserDataSyncManager::getInstance();
 }

@@ -28,6 +28,9 @@ class SignInTest : public UiTest {
     alert = &native::install<native::Alert>(std::make_unique<native::ScriptedAlert>());
     rt->bus().addListener("SignEvent", [this](const Json& e) { events.push_back(e.value("phase", "")); });
     social::SignIn::setHooks({[this](const std::string& m) { handedOff.push_back(m); }, [this] { ++choosers; }});
+    // No backend here: the merge keeps the device's progress at once.
+    CurrentUserData::setLoginMerge([](const std::string&, const CurrentUserData::Identity&,
+                                      std::function<void(bool)> done) { done(true); });
   }
 
   // Starts a sign-in and records what its listener hears.

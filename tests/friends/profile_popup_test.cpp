@@ -8,11 +8,13 @@
 #include "account/current_user.hpp"
 #include "account/sync_manager.hpp"
 #include "economy/coins_manager.hpp"
+#include "foundation/config/app_configuration.hpp"
 #include "foundation/stores/comm_datasaver.hpp"
 #include "foundation/stores/app_settings.hpp"
 #include "friends/popup_player_profile.hpp"
 #include "platform/native/auth.hpp"
 #include "platform/native/mail.hpp"
+#include "platform/native/remote_config.hpp"
 #include "platform/native/sign_in.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/core/test_resets.hpp"
@@ -52,6 +54,9 @@ class ProfileTest : public UiTest {
     auth = &native::install<native::Auth>(std::make_unique<native::ScriptedAuth>());
     google = &native::install<native::GoogleSignIn>(std::make_unique<native::ScriptedGoogleSignIn>());
     rt->bus().addListener("SignEvent", [this](const Json& e) { events.push_back(e); });
+    // No backend here: the merge keeps the device's progress at once.
+    CurrentUserData::setLoginMerge([](const std::string&, const CurrentUserData::Identity&,
+                                      std::function<void(bool)> done) { done(true); });
   }
   platform::Ref<platform::DisplayObject> onScreen(const std::string& name) {
     return testing_support::findNamed(rt->stage().root(), name);
@@ -152,6 +157,12 @@ TEST(ProfileVersion, FromThePlatformAndTheVersionString) {
 TEST_F(ProfileTest, SignOutUploadsFirstThenResetsTheDeviceAndReturnsHome) {
   int resets = 0;
   popup_PlayerProfile::setSignOutResets([&] { ++resets; });
+  // Without a backend there is nothing to pull first: the sign-out keeps to the upload.
+  auto& remote = native::install<native::RemoteConfig>(std::make_unique<native::ScriptedRemoteConfig>());
+  remote.stage("syncPullBeforePush", "false");
+  remote.fetch(0, {});
+  remote.completeFetches(true);
+  app_configuration::resetRunCacheForTests();
   coinsManager::update(Json{{"coins", 300}}, "", true);
   app_settings::set(app_settings::maxSolvedLevelKey, 40);
   signInAs("u-42");

@@ -62,6 +62,9 @@ TEST_F(HomePopupShots, ProfileSignedOutAndIn) {
   shoot("profile_signed_out.png");
   auto& auth = platform::native::install<platform::native::Auth>(std::make_unique<platform::native::ScriptedAuth>());
   auth.user = platform::native::AuthUser{"Xk29fLm0Qa", "", "Lina", ""};
+  // No backend here: the merge keeps the device's progress at once.
+  CurrentUserData::setLoginMerge([](const std::string&, const CurrentUserData::Identity&,
+                                    std::function<void(bool)> done) { done(true); });
   CurrentUserData::onLogin("Xk29fLm0Qa", {"", "Lina", ""});
   rt_->advance(1000);
   shoot("profile_signed_in.png");
