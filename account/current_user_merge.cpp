@@ -28,8 +28,8 @@ using namespace detail;
 
 namespace {
 
-// The popups' button text size, and the text size at which the texts fit their frames.
-constexpr double kButtonTextSize = 52, kTextSize = 36;
+// The popups' title, text and button text sizes at which our fonts fit the frames and buttons.
+constexpr double kTitleSize = 40, kTextSize = 36, kButtonTextSize = 38;
 
 PlayerIdSource& playerIdSource() {
   static PlayerIdSource s;
@@ -79,6 +79,7 @@ PopupOptions dialog(const std::string& title, const std::string& text, double w,
   o.width = w;
   o.height = h;
   o.buttonWidth = buttonWidth;
+  o.titleSize = kTitleSize;
   o.buttonTxtSize = kButtonTextSize;
   o.textFontSize = kTextSize;
   return o;

@@ -2,7 +2,7 @@
 // for each gap between the device's level and the backend's, the question for a large gap,
 // the fields the device and the backend each keep, a new account with its ids record, a
 // failed fetch at sign-in with the player's choices, and the pull-and-merge's interval and
-// failures, the ids record retried by uploads.
+// failures, the sign-out's pull before its upload, the ids record retried by uploads.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -11,6 +11,7 @@
 
 #include "account/comm_parse.hpp"
 #include "account/current_user.hpp"
+#include "account/sign_in_utils.hpp"
 #include "account/sync_manager.hpp"
 #include "foundation/config/config_deployment.hpp"
 #include "foundation/config/config_fixture.hpp"
@@ -54,7 +55,7 @@ class MergeTest : public ConfigTest {
     rt->scenes().go("blank");
     rt->advance(1);
     auth = &native::install<native::Auth>(std::make_unique<native::ScriptedAuth>());
-    native::install<native::GoogleSignIn>(std::make_unique<native::ScriptedGoogleSignIn>());
+    google = &native::install<native::GoogleSignIn>(std::make_unique<native::ScriptedGoogleSignIn>());
     CurrentUserData::ProgressSources s;
     s.coins = [this] { return coins; };
     s.spins = [this] { return spins; };
@@ -137,6 +138,7 @@ class MergeTest : public ConfigTest {
 
   std::string root_, userId;
   native::ScriptedAuth* auth = nullptr;
+  native::ScriptedGoogleSignIn* google = nullptr;
   int coins = 0, spins = 0, stars = 0;
   std::vector<Json> mergedDaily;
   std::vector<std::string> events;
@@ -350,6 +352,22 @@ TEST_F(MergeTest, ThePullAndMergeWaitsItsIntervalAndAFailureChangesNothing) {
   EXPECT_FALSE(UserDataSyncManager::getInstance().canSyncWithServer());
   EXPECT_EQ(pull(false)["message"], "Cannot sync with server yet");
   EXPECT_EQ(pull(true)["isError"], false) << "a forced pull still runs";
+}
+
+TEST_F(MergeTest, SigningOutPullsTheBackendsRecordBeforeItsUpload) {
+  if (!backend()) GTEST_SKIP() << "no test backend (tools/start-test-servers)";
+  seed(Json{{"level", 25}, {"c", 400}, {"s", 1}});
+  CurrentUserData::setUser(userId);
+  auth->user = native::AuthUser{userId, "", "", ""};
+  app_settings::set(app_settings::maxSolvedLevelKey, 21);  // this device is behind the backend
+  bool signedOut = false;
+  SignInUtils::signOutFlow([&] { signedOut = true; });
+  waitFor([&] { return google->answerSignOut(); });
+  rt->advance(10);
+  EXPECT_TRUE(signedOut);
+  EXPECT_FALSE(CurrentUserData::isValid());
+  EXPECT_EQ(serverObject("PV_User")["level"], 25) << "the device's lower level did not overwrite the backend's";
+  EXPECT_EQ(coins, 400);
 }
 
 TEST_F(MergeTest, UploadsRetryTheIdsRecordUntilItIsSaved) {

@@ -1,9 +1,14 @@
 // Start-up: the fixed order, the home scene, the rewarded-video reward, the automatic
 // game-service sign-in, the entrance ad preload, the push-permission prompt and the backend
-// client's constants from the deployment file.
+// client's constants from the deployment file, what start-up lends the account layer.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include "account/current_user.hpp"
+#include "account/sync_manager.hpp"
+#include "daily/daily_progress.hpp"
+#include "foundation/time/date.hpp"
+#include "friends/friends_manager.hpp"
 #include "economy/coins_manager.hpp"
 #include "economy/game_center.hpp"
 #include "foundation/config/app_consts.hpp"
@@ -251,6 +256,31 @@ TEST_F(MainTest, BackendConstantsFromTheDeploymentFile) {
   EXPECT_TRUE(app_consts::get(app_consts::handshake).is_null());
   EXPECT_TRUE(platform::console::contains("the deployment value handshake is not a six-digit whole number"));
   config_deployment::setForTests(Json::object());
+}
+
+// The login merge reaches the coin store, the daily stars and the friends through start-up.
+TEST_F(MainTest, TheAccountLayerReachesCoinsDailyStarsAndFriends) {
+  launch();
+  const auto& sources = CurrentUserData::progressSources();
+  ASSERT_TRUE(sources.setCounters && sources.mergeDaily);
+  int coinEvents = 0;
+  rt->bus().addListener("OnCoinsChanged", [&](const Json&) { ++coinEvents; });
+  sources.setCounters(Json{{"coins", 777}});
+  EXPECT_EQ(coinsManager::coins(), 777);
+  EXPECT_EQ(coinEvents, 0) << "a server record put in place is no change to upload";
+
+  // Day 2 of the first month has 3 stars here; the server's copy has 1 on days 1 and 2.
+  const ::date day1 = *::date::parse("2018-04-01"), day2 = *::date::parse("2018-04-02");
+  dailyProgress::dailySolved(day2, 3);
+  sources.mergeDaily(Json::array({0x00000005}));
+  EXPECT_EQ(dailyProgress::getDateStars(day2), 3) << "a merge never lowers a day";
+  EXPECT_EQ(dailyProgress::getDateStars(day1), 1);
+
+  CurrentUserData::setUser(std::string("u-1"));
+  set(app_settings::maxSolvedLevelKey, 20);
+  EXPECT_EQ(UserDataSyncManager::getInstance().policyClass(), 2) << "no friends";
+  social::FriendsManager::getInstance("u-1").addFriend("f-1");
+  EXPECT_EQ(UserDataSyncManager::getInstance().policyClass(), 1);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The home screen's account popups drawn from the generated art as the player sees them: the
-// profile signed out (the sign-in form) and signed in, the sign-out question, and the restore's
-// choice and information popups. The pictures go to $PV_SHOT_DIR, else "home_popup_shots" in
-// the test framework's temporary folder, for a look.
+// profile signed out (the sign-in form) and signed in, the sign-out question, the restore's
+// choice and information popups, and the sign-in's questions after a failed fetch. The
+// pictures go to $PV_SHOT_DIR, else "home_popup_shots" in the test framework's temporary
+// folder, for a look.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -87,6 +88,16 @@ TEST_F(HomePopupShots, RestorePopups) {
   ProgressLoader::restoreProgress(ProgressLoader::RestoreSource::Panel);
   rt_->advance(1500);
   shoot("restore_where_you_are.png");
+}
+
+// The sign-in's questions when the backend cannot be reached (none is configured here).
+TEST_F(HomePopupShots, SignInWithoutTheBackend) {
+  CurrentUserData::onLogin("Xk29fLm0Qa", {"", "Lina", ""});
+  rt_->advance(1500);
+  shoot("sign_in_no_earlier_data.png");
+  tap("محاولة أخرى");
+  rt_->advance(500);
+  shoot("sign_in_connection_error.png");
 }
 
 TEST_F(HomePopupShots, NewsTagWithItsStrip) {
