@@ -32,6 +32,7 @@
 #include "puzzle/model/puzzle.hpp"
 #include "services/ads.hpp"
 #include "services/analytics.hpp"
+#include "services/logo_promotion.hpp"
 
 using platform::Json;
 using platform::Ref;
@@ -142,6 +143,7 @@ void scene_board::show(platform::ScenePhase phase, const Json&) {
       return false;  // the chain goes on to returnTo
     };
     if (levelIndex_ > 4) comm_analytics::reportOnce("reached_level_5");
+    logoPromotion::hide();
     signListener_ = listen("SignEvent", [this](const Json& e) { onSignEvent(e); });
     return;
   }

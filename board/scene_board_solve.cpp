@@ -33,6 +33,7 @@
 #include "puzzle/model/daily_stat.hpp"
 #include "services/ads.hpp"
 #include "services/analytics.hpp"
+#include "services/promo_popup.hpp"
 #include "ui/dialogs/popup.hpp"
 #include "ui/widgets/incremental_text.hpp"
 #include "ui/widgets/sprite_anims.hpp"
@@ -461,6 +462,12 @@ void scene_board::revealWellDone(std::optional<int> stars) {
   o.headerColor = "blue";
   o.onPositive = platform::Owner(*this).bind([this] { moveBack(); });
   popup::show(o);
+
+  // One of the maker's other games, in the free band under the popup.
+  promoPopup::Options promo;
+  promo.avoidBottom = ca.centerY() + 0.5 * height;
+  promo.bottomMargin = bannerAdHeight_;
+  promoPopup::show(promo);
 }
 
 // --- Coin tiles -------------------------------------------------------------------------------

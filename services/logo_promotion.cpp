@@ -3,13 +3,20 @@
 #include "foundation/config/app_configuration.hpp"
 #include "foundation/config/app_consts.hpp"
 #include "foundation/device/comm_device.hpp"
+#include "foundation/helpers/image_util.hpp"
 #include "foundation/stores/app_settings.hpp"
 #include "foundation/time/network_clock.hpp"
+#include "foundation/ui_helpers/comm_utils_anim.hpp"
+#include "foundation/ui_helpers/comm_utils_dialog.hpp"
+#include "foundation/ui_helpers/comm_utils_popup.hpp"
 #include "platform/core/console.hpp"
 #include "platform/core/runtime.hpp"
 #include "platform/core/test_resets.hpp"
 #include "platform/display/stage.hpp"
+#include "platform/scene/scene.hpp"
 #include "platform/services/files.hpp"
+#include "platform/services/http.hpp"
+#include "services/ad_banner.hpp"
 #include "services/outside_links.hpp"
 #include "ui/dialogs/popup.hpp"
 #include "ui/widgets/badge.hpp"
@@ -38,6 +45,8 @@ struct Tag {
 struct State {
   std::shared_ptr<Tag> tag;
   Ref<platform::Group> header;
+  // The cross-promotion panel a "banner" promotion opened from the tag.
+  std::weak_ptr<AdBanner::Panel> panel;
 };
 State& state() {
   static State s;
@@ -69,7 +78,119 @@ double releaseNumberOf(const std::string& s) {
 
 void open(const std::string& address) { Browser::openURL(address); }
 
+constexpr double kPanelHeight = 450;
+constexpr const char* kPictureFile = "promo";
+
+// The framed cross-promotion panel near the top of the screen.
+Ref<AdBanner::Panel> showPanel(platform::Ms showAfter, std::optional<platform::Ms> hideAfter) {
+  const auto& ca = rt().stage().content();
+  AdBanner::ShowOptions o;
+  o.x = ca.width / 2;
+  o.y = 0.15 * ca.height;
+  o.height = kPanelHeight;
+  o.addOverlay = true;
+  o.showAfter = showAfter;
+  o.hideAfter = hideAfter;
+  return AdBanner::show(rt().stage().topLayer(), o);
+}
+
+// Sends the remembered panel away after `delay`, unless another panel has replaced it.
+void sendPanelAway(platform::Ms delay) {
+  auto panel = state().panel.lock();
+  state().panel.reset();
+  if (panel && AdBanner::current() == panel) AdBanner::hide(delay);
+}
+
+// The picture promotion: the back key's handler while it shows, told apart by its group.
+struct PictureBack {
+  std::weak_ptr<platform::Group> group;
+  bool operator()() const;
+};
+
+void dismissPicture(const Ref<platform::Group>& group) {
+  auto& scenes = rt().scenes();
+  if (auto* h = scenes.overlayOnBack.target<PictureBack>(); h && h->group.lock() == group) scenes.overlayOnBack = nullptr;
+  if (!group || group->isRemoved() || group->userData.value("closing", false)) return;
+  group->userData["closing"] = true;
+  rt().tweens().cancelTarget(group.get());
+  comm::utils::addDismissTransition(group, {.remove = true});
+}
+
+bool PictureBack::operator()() const {
+  auto g = group.lock();
+  if (!g || g->isRemoved()) {
+    dismissPicture(nullptr);
+    return false;
+  }
+  dismissPicture(g);
+  return true;
+}
+
+// The downloaded picture in a frame over a dark layer; a tap on it opens promoLink.
+void presentPicture() {
+  const auto& ca = rt().stage().content();
+  auto fitted = imageUtil::fitIn(kPictureFile, 720, 1.1 * ca.width, 0, 0, platform::files::Dir::Temporary);
+  if (!fitted.image) {
+    platform::console::print("logoPromotion: the promotion's picture does not load; its link opens");
+    open(text(app_configuration::promoLink));
+    return;
+  }
+  auto group = platform::display::newGroup(rt().stage().topLayer());
+  group->name = "promoPicture";
+  group->userData = {{"closing", false}};
+  group->x = ca.centerX();
+  group->y = ca.centerY();
+  std::weak_ptr<platform::Group> weak = group;
+  auto overlay = comm::utils::createBgOverlay(group, 0.6, 0, 500);
+  overlay->x = overlay->y = 0;
+  const double pictureH = fitted.image->height() * fitted.scale;
+  comm::utils::buildDialogBg(group, 0.9 * ca.width, 1.21 * pictureH, true, [weak](const auto&) {
+    dismissPicture(weak.lock());
+    return true;
+  });
+  auto picture = fitted.image;
+  group->insert(picture);
+  picture->x = picture->y = 0;
+  picture->name = "promoImage";
+  picture->addTapListener([weak](const platform::TapEvent&) {
+    open(text(app_configuration::promoLink));
+    dismissPicture(weak.lock());
+    return true;
+  });
+  rt().scenes().overlayOnBack = PictureBack{weak};
+  group->xScale = group->yScale = 2;
+  group->alpha = 0;
+  platform::tweenTo(group, {prop::xScale(1), prop::yScale(1)}, 800).ease(easing::inCirc).delay(200);
+  platform::tweenTo(group, {prop::alpha(1)}, 200).delay(200);
+}
+
+// Downloads promoContent into the temporary folder and shows it; promoLink opens instead
+// when it does not arrive.
+void showPicture() {
+  platform::http::Options o;
+  o.response = platform::http::FileRef{kPictureFile, platform::files::Dir::Temporary};
+  platform::http::request(
+      text(app_configuration::promoContent), "GET",
+      [](const platform::http::Event& e) {
+        if (e.isError || e.status < 200 || e.status >= 300 || !e.responseFile) {
+          platform::console::print("logoPromotion: the promotion's picture did not arrive; its link opens");
+          open(text(app_configuration::promoLink));
+          return;
+        }
+        presentPicture();
+      },
+      std::move(o));
+}
+
 double tagWidth(const Tag& t) { return t.image ? t.image->width() * t.image->xScale : kTagSize; }
+
+void removeTag() {
+  auto t = state().tag;
+  if (!t) return;
+  state().tag = nullptr;
+  rt().tweens().cancelTarget(t->group.get());
+  t->group->removeSelf();
+}
 
 void removeHeader(platform::Ms delay) {
   auto h = state().header;
@@ -89,7 +210,8 @@ void showHeader() {
   app_settings::set(app_settings::headersShown, version);
   const std::string type = text(app_configuration::promoType);
   if (type == "banner") {
-    platform::console::print("logoPromotion: no cross-promotion panel in this build");
+    // The panel comes instead of the strip, and goes by itself.
+    showPanel(1000, 7000);
     return;
   }
   const auto& ca = rt().stage().content();
@@ -164,10 +286,10 @@ void openPromotion() {
     o.negativeText = "لا";
     o.onPositive = [] { open(text(app_configuration::appPageLinkKey)); };
     popup::show(o);
-  } else if (type == "image" || type == "banner") {
-    // The picture and the cross-promotion panel are not in this build: the link stands in.
-    platform::console::print("logoPromotion: a " + type + " promotion opens its link");
-    open(text(app_configuration::promoLink));
+  } else if (type == "image") {
+    showPicture();
+  } else if (type == "banner") {
+    state().panel = showPanel(0, std::nullopt);
   }
 }
 
@@ -190,7 +312,8 @@ void onTap(const std::shared_ptr<Tag>& t) {
     if (text(app_configuration::promoType) != "newVersion") app_settings::set(app_settings::promosShown, t->version);
     t->mark->removeSelf();
     t->mark = nullptr;
-    removeNow();
+    // The tag goes at once; a panel the promotion has just opened stays.
+    removeTag();
   } else {
     const std::string link = text(app_configuration::logoLink);
     if (link == "follow") {
@@ -217,14 +340,14 @@ void show() {
   auto t = state().tag;
   if (!t) return;
   rt().tweens().cancelTarget(t->group.get());
-  platform::tweenTo(t->group, {prop::x(0.5 * tagWidth(*t) - 5)}, 500);
+  (void)platform::tweenTo(t->group, {prop::x(0.5 * tagWidth(*t) - 5)}, 500);
   platform::tweenTo(t->group, {prop::xScale(1)}, 500).ease(easing::outSine);
 }
 
 void show(double y, platform::Ms delay, bool onlyIfPending, std::function<void()> onTapped) {
   if (auto t = state().tag) {
     rt().tweens().cancelTarget(t->group.get());
-    platform::tweenTo(t->group, {prop::x(0.5 * tagWidth(*t) - 5)}, 500);
+    (void)platform::tweenTo(t->group, {prop::x(0.5 * tagWidth(*t) - 5)}, 500);
     platform::tweenTo(t->group, {prop::xScale(1)}, 500).ease(easing::outSine).delay(delay);
     return;
   }
@@ -264,7 +387,8 @@ void show(double y, platform::Ms delay, bool onlyIfPending, std::function<void()
   platform::tweenTo(t->group, {prop::xScale(1)}, 300).ease(easing::inSine).delay(entrance);
 }
 
-void hide(platform::Ms delay, bool remove) {
+void hide(platform::Ms delay, bool remove, bool keepPanel) {
+  if (!keepPanel) sendPanelAway(500);
   removeHeader(delay);
   auto t = state().tag;
   if (!t) return;
@@ -290,11 +414,8 @@ void hideIfNoPromo(std::optional<platform::Ms> delay) {
 }
 
 void removeNow() {
-  auto t = state().tag;
-  if (!t) return;
-  state().tag = nullptr;
-  rt().tweens().cancelTarget(t->group.get());
-  t->group->removeSelf();
+  sendPanelAway(0);
+  removeTag();
 }
 
 bool isVisible() { return state().tag != nullptr; }

@@ -1,8 +1,9 @@
 #pragma once
 // The maker's news tag at the left edge of the home screen. When the configuration announces a
-// promotion the player has not opened (news, a link, a new version of the game), the tag
-// carries a badge, a strip of news drops from the top of the screen once per promotion, and a
-// tap on the tag opens the promotion. Without one a tap opens the maker's page.
+// promotion the player has not opened (news, a link, a picture, the cross-promotion panel, a
+// new version of the game), the tag carries a badge, a strip of news drops from the top of
+// the screen once per promotion, and a tap on the tag opens the promotion. Without one a tap
+// opens the maker's page.
 #include <functional>
 #include <optional>
 #include <string>
@@ -26,10 +27,11 @@ void show(double y, platform::Ms delay = 0, bool onlyIfPending = false, std::fun
 // Slides an existing tag back in.
 void show();
 // Sends the tag (and the news strip) away after `delay`; with remove it is removed then.
-void hide(platform::Ms delay = 0, bool remove = true);
+// A cross-promotion panel the tag opened leaves too, unless keepPanel.
+void hide(platform::Ms delay = 0, bool remove = true, bool keepPanel = false);
 // Hides the tag at once when it has no badge; otherwise after `delay` when one is given.
 void hideIfNoPromo(std::optional<platform::Ms> delay = std::nullopt);
-// Removes the tag at once.
+// Sends a panel the tag opened away and removes the tag at once.
 void removeNow();
 bool isVisible();
 

@@ -283,6 +283,7 @@
   PV_CONFIG_MEMBER(renameLimitTime, "", Value, R"(86400)", "") \
   PV_CONFIG_MEMBER(showCodePopup, "", Value, R"(true)", "") \
   /* ads and platform services */ \
+  PV_CONFIG_MEMBER(adBannerList, "", Value, R"("xxx")", "") \
   PV_CONFIG_MEMBER(admob_entrance_unit, "", Deployment, "", "") \
   PV_CONFIG_MEMBER(admob_ingame_banner, "", Deployment, "", "") \
   PV_CONFIG_MEMBER(admob_unit_p1, "", Deployment, "", "") \

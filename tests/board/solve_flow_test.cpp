@@ -8,9 +8,12 @@
 #include "board/kit/how_to_play.hpp"
 #include "board/level_intro.hpp"
 #include "daily/daily_progress.hpp"
+#include "foundation/config/config_deployment.hpp"
 #include "map/cards.hpp"
+#include "platform/input/input.hpp"
 #include "friends/leaderboard.hpp"
 #include "puzzle/model/daily_stat.hpp"
+#include "services/logo_promotion.hpp"
 #include "ui/dialogs/popup_scene.hpp"
 
 namespace boardtest {
@@ -106,6 +109,31 @@ TEST_F(SolveTest, ThePopupOpensAfterTheScreensDelayAndItsButtonGoesBackToTheMap)
   EXPECT_EQ(rt->scenes().currentSceneName(), "scene_map");
   EXPECT_EQ(s->calls.back(), "clearPuzzle");
   EXPECT_EQ(rt->scenes().getScene(scene_board::kName), nullptr);
+}
+
+TEST_F(SolveTest, AGameOfTheMakerIsAdvertisedUnderThePopupAndTheHomeTagGoesAsTheLevelOpens) {
+  config_deployment::setForTests(Json{{"storeDetailsUrl", "https://store.example.invalid/details"},
+                                      {"storeCampaignUrl", "https://store.example.invalid/app/id"}});
+  logoPromotion::show(1000, 0);
+  rt->advance(400);
+  ASSERT_TRUE(logoPromotion::isVisible());
+  auto* b = play({{"puzzleIndex", 2}});
+  ASSERT_TRUE(b);
+  rt->advance(600);
+  EXPECT_FALSE(logoPromotion::isVisible());
+
+  b->puzzleFinished(10);
+  rt->advance(10 + 1430 + 1000);
+  auto card = shown("promoPopup");
+  auto next = shown("التـالي !");
+  ASSERT_TRUE(card && next);
+  EXPECT_GT(card->contentBounds().yMin, next->contentBounds().yMax) << "under the popup's button";
+  // The button answers a finger at its middle, over everything the card brought.
+  const auto at = next->contentBounds();
+  rt->input().tapAt((at.xMin + at.xMax) / 2, (at.yMin + at.yMax) / 2);
+  rt->advance(1000);
+  EXPECT_EQ(rt->scenes().currentSceneName(), "scene_map");
+  config_deployment::setForTests(Json::object());
 }
 
 TEST_F(SolveTest, LeavingWithinTheDelayKeepsTheResultAndOpensNoPopup) {

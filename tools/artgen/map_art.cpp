@@ -14,7 +14,8 @@ using nlohmann::json;
 
 std::map<std::string, Painter> withMapPainters(std::map<std::string, Painter> base) {
   for (auto add : {addFlagPainters, addDecorPainters, addMapUiPainters, addIslandPainters, addFriendsPainters,
-                    addFlowsPainters, addRamadanPainters, addRamadanHomePainters, addDefeatPainters, addCalendarPainters}) {
+                    addFlowsPainters, addRamadanPainters, addRamadanHomePainters, addDefeatPainters, addCalendarPainters,
+                    addPromoPainters}) {
     std::map<std::string, Painter> more;
     add(more);
     for (auto& [name, painter] : more)

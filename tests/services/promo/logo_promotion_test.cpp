@@ -1,5 +1,6 @@
 // The news tag: when a promotion is pending, the badge and the once-per-version news strip,
-// what a tap opens with and without a badge, and the tag's ways off the screen.
+// what a tap opens with and without a badge (the news, the picture, the cross-promotion
+// panel), and the tag's ways off the screen.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -8,55 +9,24 @@
 #include "foundation/stores/app_settings.hpp"
 #include "foundation/time/network_clock.hpp"
 #include "foundation/time/time_peer.hpp"
-#include "platform/core/test_resets.hpp"
-#include "platform/native/remote_config.hpp"
-#include "platform/native/system_ui.hpp"
+#include "services/ad_banner.hpp"
 #include "services/logo_promotion.hpp"
+#include "services/promo/promo_fixture.hpp"
 #include "support/stage_query.hpp"
-#include "support/ui_fixture.hpp"
-#include "ui/dialogs/popup_scene.hpp"
 
 namespace {
 
 using platform::Json;
-namespace native = platform::native;
 
-class Blank : public platform::Scene {};
-
-class NewsTagTest : public UiTest {
+class NewsTagTest : public testing_support::PromoTest {
  protected:
-  void SetUp() override {
-    UiTest::SetUp();
-    platform::test_resets::runAll();
-    remote = &native::install<native::RemoteConfig>(std::make_unique<native::ScriptedRemoteConfig>());
-    ui = &native::install<native::SystemUi>(std::make_unique<native::ScriptedSystemUi>());
-    app_configuration::resetRunCacheForTests();
-    popup_scene::registerScene(rt->scenes());
-    rt->scenes().registerScene("blank", [] { return std::make_unique<Blank>(); });
-    rt->scenes().go("blank");
-  }
-  void configure(const std::map<std::string, std::string>& texts) {
-    for (const auto& [k, v] : texts) remote->stage(k, v);
-    remote->fetch(0, {});
-    remote->completeFetches(true);
-    rt->advance(1);
-  }
   // A text promotion of version 3 at that highest solved level.
   void textPromotion(int solved, const std::string& content = "\"خبر جديد\"") {
     configure({{"promoUpdates", "3"}, {"promoType", "\"text\""}, {"promoContent", content}, {"promoLevelLimit", "100"}});
     app_settings::set(app_settings::promosShown, 2);
     app_settings::set(app_settings::maxSolvedLevelKey, solved);
   }
-  std::vector<std::string> opened() const {
-    std::vector<std::string> out;
-    for (const auto& c : ui->log.calls())
-      if (c.op == "openURL") out.push_back(c.args.value("url", ""));
-    return out;
-  }
   void tapTag(platform::Ms after = 1000) { ASSERT_TRUE(testing_support::tapNamed(*rt, "newsTag", after)); }
-
-  native::ScriptedRemoteConfig* remote = nullptr;
-  native::ScriptedSystemUi* ui = nullptr;
 };
 
 TEST_F(NewsTagTest, PendingFromTheLevelLimitOrANewerVersion) {
@@ -141,6 +111,82 @@ TEST_F(NewsTagTest, OpeningAPromotionMarksItShownAndOnlyALatinQuestionMarkAsks) 
     rt->advance(500);
   }
   NetworkClock::reset();
+}
+
+// Network time for the taps on a pending tag.
+class SyncedNewsTagTest : public NewsTagTest {
+ protected:
+  void SetUp() override {
+    NewsTagTest::SetUp();
+    NetworkClock::reset();
+    NetworkClock::setTimeSourceUrl(peer.url());
+    NetworkClock::sync();
+    rt->runUntilIdle(20000);
+    ASSERT_TRUE(NetworkClock::isSynced());
+  }
+  void TearDown() override {
+    NetworkClock::reset();
+    NewsTagTest::TearDown();
+  }
+  void promotion(const std::string& type, const std::string& content = "\"\"") {
+    configure({{"promoUpdates", "3"}, {"promoType", "\"" + type + "\""}, {"promoContent", content},
+               {"promoLink", "\"https://promo.example.invalid\""}});
+    app_settings::set(app_settings::promosShown, 2);
+    app_settings::set(app_settings::maxSolvedLevelKey, 150);
+  }
+  timetest::TimePeer peer;
+};
+
+TEST_F(SyncedNewsTagTest, ABannerPromotionOpensThePanelWhichOutlivesTheTagUntilItIsHidden) {
+  promotion("banner");
+  // Its strip is the panel itself, which comes after a second and goes by itself.
+  logoPromotion::show(1000, 500);
+  EXPECT_FALSE(logoPromotion::header());
+  auto strip = AdBanner::current();
+  ASSERT_TRUE(strip);
+  EXPECT_TRUE(strip->back) << "framed";
+  rt->advance(10000);
+  EXPECT_TRUE(strip->isRemoved()) << "it leaves after 7 s";
+
+  tapTag(600);
+  auto panel = AdBanner::current();
+  ASSERT_TRUE(panel);
+  EXPECT_FALSE(logoPromotion::isVisible());
+  EXPECT_EQ(app_settings::get(app_settings::promosShown), 3);
+  rt->advance(3000);
+  EXPECT_FALSE(panel->isRemoved()) << "the panel stays while the tag has gone";
+
+  logoPromotion::hide(0, true, true);
+  rt->advance(3000);
+  EXPECT_FALSE(panel->isRemoved()) << "kept";
+  logoPromotion::hide();
+  rt->advance(3000);
+  EXPECT_TRUE(panel->isRemoved()) << "hiding the tag sends it away";
+}
+
+TEST_F(SyncedNewsTagTest, APicturePromotionShowsItsPictureOrFallsBackToItsLink) {
+  testing_support::PicturePeer pictures;
+  promotion("image", "\"" + pictures.url("/picture.png") + "\"");
+  logoPromotion::show(1000, 0);
+  rt->advance(400);
+  tapTag(10);
+  rt->runUntilIdle(5000);
+  ASSERT_TRUE(testing_support::findNamed(rt->stage().root(), "promoPicture"));
+  EXPECT_TRUE(opened().empty());
+  ASSERT_TRUE(rt->scenes().overlayOnBack) << "the back key closes it";
+  ASSERT_TRUE(testing_support::tapNamed(*rt, "promoImage", 600));
+  EXPECT_EQ(opened(), std::vector<std::string>{"https://promo.example.invalid"});
+  EXPECT_FALSE(testing_support::findNamed(rt->stage().root(), "promoPicture"));
+  EXPECT_FALSE(rt->scenes().overlayOnBack);
+
+  // A picture that does not come opens the link instead.
+  configure({{"promoUpdates", "4"}, {"promoContent", "\"" + pictures.url("/missing.png") + "\""}});
+  logoPromotion::show(1000, 0);
+  rt->advance(400);
+  tapTag(10);
+  rt->runUntilIdle(5000);
+  EXPECT_FALSE(testing_support::findNamed(rt->stage().root(), "promoPicture"));
+  EXPECT_EQ(opened().size(), 2u);
 }
 
 }  // namespace
