@@ -1,13 +1,24 @@
 #include "account/parse_mod.hpp"
 
+#include <map>
+#include <utility>
+
 #include "account/parse_mod_base.hpp"
 #include "platform/core/console.hpp"
+#include "platform/core/runtime.hpp"
+#include "platform/core/test_resets.hpp"
 #include "platform/services/http.hpp"
 
 using platform::Json;
 
 namespace ParseMod {
 namespace {
+
+std::map<std::pair<std::string, std::string>, std::string>& objIds() {
+  static std::map<std::pair<std::string, std::string>, std::string> ids;
+  return ids;
+}
+PV_TEST_RESET([] { objIds().clear(); })
 
 Json failure(const char* status, std::string msg) { return Json{{"isError", true}, {"status", status}, {"msg", std::move(msg)}}; }
 
@@ -49,18 +60,53 @@ std::string queryPath(const std::string& className, const std::string& userId, c
          "&keys=" + platform::http::urlEncode(keys) + "&limit=1";
 }
 
-}  // namespace
-
-void updateObjectWithUserId(const std::string& className, const std::string& userId, const Json& data, Reply cb) {
-  if (!cb) cb = [](const Json&) {};
-  ParseModBase::request("GET", queryPath(className, userId, "objectId"), std::nullopt, [className, userId, data, cb](const ParseModBase::RawReply& r) {
-    if (auto f = failureOf(r)) return cb(*f);
+// The query of the player's object of the class, answered with its objectId ("" for none).
+void findObject(const std::string& className, const std::string& userId,
+                std::function<void(const std::optional<Json>& failure, const std::string& objectId)> done) {
+  ParseModBase::request("GET", queryPath(className, userId, "objectId"), std::nullopt, [done](const ParseModBase::RawReply& r) {
+    if (auto f = failureOf(r)) return done(f, "");
     const Json results = r.body.value("results", Json());
-    if (!results.is_array()) return cb(failure("UNKNOWN_ERROR", "query without results"));
+    if (!results.is_array()) return done(failure("UNKNOWN_ERROR", "query without results"), "");
     std::string objectId;
     if (!results.empty() && results[0].is_object() && results[0].value("objectId", Json()).is_string())
       objectId = results[0]["objectId"].get<std::string>();
-    write(className, userId, data, objectId, cb);
+    done(std::nullopt, objectId);
+  });
+}
+
+}  // namespace
+
+std::string cachedObjId(const std::string& className, const std::string& userId) {
+  const auto it = objIds().find({className, userId});
+  return it == objIds().end() ? "" : it->second;
+}
+
+void setObjId(const std::string& className, const std::string& userId, const std::string& objectId) {
+  if (!objectId.empty()) objIds()[{className, userId}] = objectId;
+}
+
+void getObjId(const std::string& className, const std::string& userId, Reply cb) {
+  if (!cb) cb = [](const Json&) {};
+  if (const std::string id = cachedObjId(className, userId); !id.empty()) {
+    platform::Runtime::current().post([cb, id] { cb(Json{{"status", "SUCCESS"}, {"objectId", id}}); });
+    return;
+  }
+  findObject(className, userId, [className, userId, cb](const std::optional<Json>& f, const std::string& objectId) {
+    if (f) return cb(*f);
+    if (objectId.empty()) return cb(failure("NOT_FOUND", "no " + className + " object of " + userId));
+    setObjId(className, userId, objectId);
+    cb(Json{{"status", "SUCCESS"}, {"objectId", objectId}});
+  });
+}
+
+void updateObjectWithUserId(const std::string& className, const std::string& userId, const Json& data, Reply cb) {
+  if (!cb) cb = [](const Json&) {};
+  findObject(className, userId, [className, userId, data, cb](const std::optional<Json>& f, const std::string& objectId) {
+    if (f) return cb(*f);
+    write(className, userId, data, objectId, [className, userId, cb](const Json& reply) {
+      if (!reply.contains("isError")) setObjId(className, userId, reply.value("objectId", ""));
+      cb(reply);
+    });
   });
 }
 

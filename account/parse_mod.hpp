@@ -24,5 +24,13 @@ void updateObjectWithUserId(const std::string& className, const std::string& use
 // data (the fields the object has); "NOT_FOUND" when the player has no object in the class.
 void getObjectWithUserId(const std::string& className, const std::string& userId,
                          const std::vector<std::string>& keys, Reply cb);
+// The objectId of the player's object of the class: from the cache of this run, else a
+// query by userId (whose answer fills the cache). The reply carries objectId, or is the
+// failure ("NOT_FOUND" when the player has no object of the class).
+void getObjId(const std::string& className, const std::string& userId, Reply cb);
+// The cached objectId alone, without any request ("" when none is cached); setObjId keeps one
+// that an answer brought.
+std::string cachedObjId(const std::string& className, const std::string& userId);
+void setObjId(const std::string& className, const std::string& userId, const std::string& objectId);
 
 }  // namespace ParseMod

@@ -8,6 +8,10 @@
 
 #include "platform/core/event_bus.hpp"  // platform::Json
 
+namespace platform {
+class Group;
+}
+
 namespace social {
 
 class Player {
@@ -46,6 +50,10 @@ class Player {
   std::string img;
   int stars = 0;
   int rank = 0;
+  // The friend circle drawn for the player (none when it has gone) and whether its removal
+  // waits for the server's answer.
+  std::weak_ptr<platform::Group> group;
+  bool deleting = false;
 
   // Tests only: forget every player and the data source.
   static void resetForTests();

@@ -9,9 +9,13 @@
 #include "economy/game_center.hpp"
 #include "foundation/config/app_configuration.hpp"
 #include "foundation/helpers/comm_utils.hpp"
+#include "friends/friends_ui.hpp"
+#include "friends/player_view.hpp"
 #include "friends/popup_player_profile.hpp"
 #include "friends/leaderboard.hpp"
+#include "map/game_map.hpp"
 #include "map/scene_map.hpp"
+#include "services/analytics.hpp"
 
 namespace home_services {
 
@@ -63,6 +67,15 @@ void install() {
   if (!flows.openSignIn) {
     flows.openSignIn = [](scene_map&) { popup_PlayerProfile::show({}, false, {"قم بتسجيل الدخول\n وإلعب مع الأصدقاء", true}); };
   }
+  // The friends page of the map's friends button, and the island of a friend's card.
+  if (!flows.openFriends) {
+    flows.openFriends = [](scene_map&, std::function<void(bool)> onClose) {
+      comm::firebase_analytics::reportEvent("screen_view", Json{{"screen_name", "scene_friends"}});
+      FriendsUI::create({std::move(onClose)});
+    };
+  }
+  social::PlayerView::setIslandPicture(
+      [](int level) { return "res/items/" + game_map::levelToPrevIsland(level) + ".png"; });
   if (!flows.isSignedIn) flows.isSignedIn = [] { return social::SignIn::isSignedIn(); };
   social::SignIn::setHooks({[](const std::string&) { Aches::unlock("fb_login"); },
                             [] { popup_PlayerProfile::show({}, true); }});

@@ -15,6 +15,7 @@
 #include "foundation/stores/app_settings.hpp"
 #include "foundation/ui_helpers/comm_utils_dialog.hpp"
 #include "foundation/ui_helpers/sounds.hpp"
+#include "friends/friends_ui.hpp"
 #include "friends/player.hpp"
 #include "friends/player_head.hpp"
 #include "map/map_button.hpp"
@@ -332,7 +333,7 @@ void runAction(Menu& menu, const std::string& id, const Ref<platform::Group>& sc
     AddCoins::showRate();
   } else if (id == "invite") {
     if (signedIn()) {
-      notInThisBuild("the friends popup");
+      FriendsUI::create({});
     } else {
       openProfile(menu);
     }

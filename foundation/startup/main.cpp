@@ -39,6 +39,7 @@
 #include "foundation/time/timed_variable.hpp"
 #include "friends/dynamic_link_handler.hpp"
 #include "friends/friends_manager.hpp"
+#include "friends/friends_server.hpp"
 #include "friends/leaderboard.hpp"
 #include "friends/notification_center.hpp"
 #include "friends/player.hpp"
@@ -464,6 +465,7 @@ void start() {
   AddCoins::creditDueRewards();
   Aches::installSettingsListener();
   installProgressSources();
+  social::FriendsServer::install();
   NetworkClock::sync();
   // 9. The store connects on every platform, so that a purchase the store delivers again
   // (Apple) or an owned one left unconsumed (Android) is credited whatever screen opens; on

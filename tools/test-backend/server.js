@@ -14,6 +14,8 @@ const { ParseServer } = require('parse-server');
     serverURL: `http://127.0.0.1:${port}/parse`,
     cloud: `${__dirname}/cloud/main.js`,
     allowClientClassCreation: true,
+    // Cloud code reaches the classes over HTTP, as a client would.
+    directAccess: false,
     logLevel: 'error',
     logsFolder: process.env.PV_TEST_BACKEND_LOGS,
   });

@@ -11,6 +11,7 @@
 #include "economy/add_coins.hpp"
 #include "foundation/device/comm_device.hpp"
 #include "foundation/stores/app_settings.hpp"
+#include "friends/friends_ui.hpp"
 #include "map/map_button.hpp"
 #include "map/vansk_panel.hpp"
 #include "platform/input/input.hpp"
@@ -305,6 +306,12 @@ TEST_F(VanskPanelTest, ShareClosesFirstAndFriendsCounts) {
   rt->advance(100);
   EXPECT_EQ(opened, 2);
   EXPECT_EQ(app_settings::get(app_settings::panelItemClicks), (Json{{"share", 1}, {"invite", 1}}));  // not counted
+
+  CurrentUserData::setUser(std::string("u1"));
+  tap("invite");
+  rt->advance(600);
+  EXPECT_TRUE(FriendsUI::current()) << "signed in: the friends popup";
+  EXPECT_EQ(opened, 2);
 }
 
 // The game service's rows sign in first on Android, and open the screen on success only.

@@ -1,0 +1,98 @@
+// The friends popup drawn from the generated art with a few friends, in delete mode too, for
+// a look ($PV_SHOT_DIR, else "friends_shots" in the test framework's temporary folder): every
+// picture is found and every circle with its name stays inside the frame.
+#include <gtest/gtest.h>
+
+#include "account/current_user.hpp"
+#include "foundation/config/colors.hpp"
+#include "foundation/stores/app_settings.hpp"
+#include "foundation/stores/comm_datasaver.hpp"
+#include "friends/friends_manager.hpp"
+#include "friends/friends_ui.hpp"
+#include "friends/player.hpp"
+#include "friends/player_view.hpp"
+#include "platform/core/test_resets.hpp"
+#include "platform/display/stage.hpp"
+#include "platform/render/image_provider.hpp"
+#include "platform/scene/scene.hpp"
+#include "support/shot_fixture.hpp"
+
+namespace {
+
+using platform::Json;
+
+struct Sea : platform::Scene {
+  void create(const Json&) override {
+    auto sea = platform::display::newRect(view(), 400, 711, 800, 1422);
+    auto c = colors::toRGB(colors::oceanColor);
+    sea->setFillColor(c->r, c->g, c->b);
+  }
+};
+
+class FriendsShots : public ShotTest {
+ protected:
+  FriendsShots() : ShotTest("friends_shots") {}
+  void SetUp() override {
+    ShotTest::SetUp();
+    startRuntime(800, 1422);
+    platform::test_resets::runAll();
+    rt_->scenes().registerScene("sea", [] { return std::make_unique<Sea>(); });
+    rt_->scenes().go("sea");
+    rt_->advance(20);
+  }
+  void TearDown() override {
+    platform::test_resets::runAll();
+    ShotTest::TearDown();
+  }
+};
+
+TEST_F(FriendsShots, ThePopupWithAFewFriends) {
+  CurrentUserData::setUser(std::string("me"));
+  app_settings::set(app_settings::maxSolvedLevelKey, 41);
+  social::FriendsManager::setOwnStars([] { return 12; });
+  social::PlayerView::setIslandPicture([](int) { return std::string("res/items/morocco.png"); });
+  struct F {
+    const char* id;
+    const char* name;
+    const char* country;
+    int level, stars;
+  };
+  const F list[] = {{"f1", "سارة", "eg", 87, 30},          {"f2", "عبد الرحمن الكبير", "sa", 42, 3},
+                    {"f3", "Lina", "ma", 42, 1},           {"f4", "يوسف", "", 9, 0},
+                    {"f5", "نور", "dz", 5, 2}};
+  auto store = comm_datasaver::create(social::FriendsManager::kStore);
+  store->set("userId", "me");
+  Json ids = Json::array();
+  for (const auto& f : list) {
+    ids.push_back(f.id);
+    social::Player::get(f.id)->setData(
+        Json{{"name", f.name}, {"country", f.country}, {"level", f.level}, {"stars", f.stars}});
+  }
+  store->set("data", ids);
+  social::Player::get("me")->setData(Json{{"name", "ليلى"}, {"country", "jo"}, {"level", 42}, {"stars", 12}});
+
+  auto ui = FriendsUI::create({});
+  rt_->advance(1500);
+  shoot("friends_popup.png");
+
+  const auto frame = ui->bg->contentBounds();
+  for (const char* id : {"me", "f1", "f2", "f3", "f4", "f5"}) {
+    auto c = std::dynamic_pointer_cast<social::PlayerCircle>(social::Player::get(id)->group.lock());
+    ASSERT_TRUE(c) << id;
+    const auto b = c->contentBounds();
+    EXPECT_GE(b.xMin, frame.xMin) << id;
+    EXPECT_LE(b.xMax, frame.xMax) << id;
+    ASSERT_TRUE(c->nameText) << id;
+    // Each name keeps to its own place in the row: no name reaches its neighbour's.
+    const auto n = c->nameText->contentBounds();
+    const double middle = c->localToContent(0, 0).x, half = 0.312 * ui->popupWidth / 2;
+    EXPECT_GE(n.xMin, middle - half) << id;
+    EXPECT_LE(n.xMax, middle + half) << id;
+  }
+
+  ui->enterDeleteMode();
+  rt_->advance(800);
+  shoot("friends_popup_delete.png");
+}
+
+}  // namespace
