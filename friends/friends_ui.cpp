@@ -75,6 +75,8 @@ std::vector<std::vector<FriendsUI::Entry>> FriendsUI::rowsOf(const std::vector<L
 }
 
 Ref<FriendsUI> FriendsUI::create(Options options) {
+  // One at a time: a second tap on a friends entry finds the one open.
+  if (auto shown = current()) return shown;
   auto ui = std::make_shared<FriendsUI>();
   ui->name = "friendsPopup";
   ui->closeable = true;

@@ -46,7 +46,7 @@ class FriendsUI : public comm::utils::PopupContent {
   static constexpr double kFirstRowHeight = 270, kRowHeight = 250;
   static constexpr platform::Ms kPressMs = 500;
 
-  // Opens the popup and returns it.
+  // Opens the popup and returns it; while one is open, that one (with its own onClosed).
   static platform::Ref<FriendsUI> create(Options options);
   // The open popup, or nullptr.
   static platform::Ref<FriendsUI> current();

@@ -37,6 +37,7 @@ constexpr const char* kFlagBadge = "res2/friends/friend_info_flag.png";
 constexpr const char* kBook = "res2/friends/friend_info_book.png";
 constexpr const char* kStarsIcon = "res/daily/calendar_stars_total.png";
 constexpr const char* kRemoveIcon = "res2/friends/remove.png";
+constexpr const char* kStarsColor = "#B8620A";  // the stars' number on the cream book
 
 struct State {
   int face = 1;
@@ -53,16 +54,6 @@ PV_TEST_RESET([] { state() = State{}; })
 platform::Runtime& rt() { return platform::Runtime::current(); }
 
 bool isTop(int rank) { return rank >= 1 && rank <= 3; }
-
-Ref<platform::Text> text(const Ref<platform::Group>& parent, const std::string& s, const char* font, double size) {
-  platform::display::TextOptions t;
-  t.parent = parent;
-  t.text = s;
-  t.font = font;
-  t.fontSize = size;
-  t.align = platform::TextAlign::Center;
-  return platform::display::newText(t);
-}
 
 // The fallback of a remove confirmation when no delete callback was given: nobody hears it.
 void sendDeletePlayer(const std::shared_ptr<Player>& p) {
@@ -89,7 +80,7 @@ Ref<platform::DisplayObject> starsFace(int stars) {
     icon->x = 0.3 * bw;
     icon->y = 0.22 * bh;
   }
-  auto n = text(g, std::to_string(stars), app_consts::bold, 55);
+  auto n = popup::centredText(g, std::to_string(stars), app_consts::bold, 55, kStarsColor);
   n->name = "stars";
   comm::utils::fixTextSize(n, 55, 0.65 * bw, 2 * bh);
   n->y = -4;
@@ -249,7 +240,7 @@ Ref<PlayerCircle> draw(const std::shared_ptr<Player>& player, const Ref<platform
   c->levelGroup->name = "level";
   c->levelGroup->x = k * fw;
   c->levelC = platform::display::newImage(c->levelGroup, kLevelBadge, kRes, kBadgeW, kBadgeH);
-  c->level = text(c->levelGroup, "", app_consts::numFont, 50);
+  c->level = popup::centredText(c->levelGroup, "", app_consts::numFont, 50, "#FFFFFF");
   c->placeLevel(level);
   if (player) c->placeFlag(player->country);
 
@@ -291,9 +282,9 @@ Ref<PlayerCircle> draw(const std::shared_ptr<Player>& player, const Ref<platform
   if (!o.skipName) {
     std::string shown = player ? player->getName() : std::string();
     if (shown.empty()) shown = kGuestName;
-    c->nameText = text(c, shown, isTop(c->rank) ? app_consts::tileFont : app_consts::bold, kNameSize);
+    c->nameText =
+        popup::centredText(c, shown, isTop(c->rank) ? app_consts::tileFont : app_consts::bold, kNameSize, colors::textBlue);
     c->nameText->name = "playerName";
-    if (const auto blue = colors::toRGB(colors::textBlue)) c->nameText->setFillColor(blue->r, blue->g, blue->b);
     comm::utils::fixTextSize(c->nameText, kNameSize, c->circlesGroup->width() + 15, 100);
     c->orgY = c->circlesGroup->y + kBadgeH / 2 + 0.55 * c->nameText->height();
     c->nameText->y = c->orgY;
