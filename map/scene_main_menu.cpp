@@ -198,6 +198,8 @@ void scene_main_menu::create(const Json& params) {
   showProfilePopup = params.is_object() && params.value("showProfilePopup", false) == true;
   // The world map model and its island cards are built once per process, on the first entry.
   game_map::count();
+  elements = display::newGroup(view());
+  elements->name = "homeElements";
   const int day = hooks().ramadanDay ? hooks().ramadanDay() : 0;
   if (day >= 1 && day <= 30 && hooks().ramadanBackdrop) {
     buildRamadanBackdrop();
@@ -240,6 +242,7 @@ void scene_main_menu::hide(platform::ScenePhase phase) {
     menu_ = nullptr;
     wheelTimer_.cancel();
     settingsTimer_.cancel();
+    holdNewsTag(false);
     return;
   }
   comm::crash_report::log("scene_main_menu did hide");
@@ -335,7 +338,7 @@ void scene_main_menu::showScreenElement() {
   elementsShown = true;
   const auto& ca = content();
   const Timing t = timing(gameEntry, isRamadan);
-  showLogo(view(), t.logoDelay, ca.centerX(), 0.16 * ca.height);
+  showLogo(elements, t.logoDelay, ca.centerX(), 0.16 * ca.height);
   if (isRamadan) {
     if (hooks().showFanooses) hooks().showFanooses(*this, t.lanterns);
     if (hooks().showPapers) hooks().showPapers(*this, t.papers);
@@ -349,6 +352,7 @@ void scene_main_menu::showScreenElement() {
     hooks().promoShow(y, t.promo, [] {
       comm_analytics::report("Logo", "tapped", std::to_string(member(app_configuration::promoUpdates)));
     });
+    holdNewsTag(true);
   }
   if (showProfilePopup) {
     after(t.profile, [this] {
@@ -376,7 +380,7 @@ void scene_main_menu::showLogo(const Ref<platform::Group>& parent, Ms delay, dou
 }
 
 void scene_main_menu::makeStartButton() {
-  startButton = display::newGroup(view());
+  startButton = display::newGroup(elements);
   startButton->name = "start";
   const auto dir = platform::files::Dir::Resource;
   auto face = display::newImage(startButton, kPlayImage, dir);
@@ -480,7 +484,7 @@ void scene_main_menu::setupButtons() {
     t.fontSize = 44;
     t.align = platform::TextAlign::Center;
     PopupButtonOptions o;
-    o.parent = view();
+    o.parent = elements;
     o.width = width;
     o.color = color;
     auto text = display::newText(t);
@@ -515,7 +519,7 @@ void scene_main_menu::setupButtons() {
   const bool in = signedIn();
   const bool fbConnected = app_settings::get(app_settings::fbUserLoggedIn) == true;
   VerticalButtonManager::Options mo;
-  mo.parent = view();
+  mo.parent = elements;
   mo.x = ca.centerX();
   mo.y = ca.height - (350 + startButton->height() * startButton->yScale);
   buttonManager = VerticalButtonManager::create(mo);
@@ -565,7 +569,7 @@ void scene_main_menu::showWheel(bool active) {
   wheelActive = active;
   const auto& ca = content();
   if (wheelsMade_ == 1) wheelOnLeft = platform::random().uniformInt(1, 100) < member(app_configuration::wheelToLeft);
-  wheel = display::newGroup(view());
+  wheel = display::newGroup(elements);
   wheel->name = "wheel";
   wheel->x = wheelOnLeft ? 0 : ca.width;
   wheel->y = ca.height * 850 / 1422;
@@ -612,4 +616,31 @@ void scene_main_menu::makeSettingsButton() {
   });
   settingsButton = button;
   menu_ = VanskPanel::current();
+  // The menu builds in the view; its sheet, panel and button join the other elements, so a
+  // popup opened before them still covers them.
+  if (menu_) {
+    for (const Ref<platform::DisplayObject>& part : {Ref<platform::DisplayObject>(menu_->sceneDark),
+                                                     Ref<platform::DisplayObject>(menu_->panel)})
+      if (part) elements->insert(part);
+  }
+  if (button) elements->insert(button);
+}
+
+// The news tag and its strip live on the stage's top layer, so they can stay a moment after
+// the home screen has gone. While the home screen shows they stand among its elements, under
+// its popups and under any overlay; they go back to the top layer, in the same place, when
+// the home screen leaves.
+void scene_main_menu::holdNewsTag(bool hold) {
+  const auto& top = runtime().stage().topLayer();
+  const Ref<platform::Group>& target = hold ? elements : top;
+  if (!target) return;
+  for (const Ref<platform::Group>& g : {logoPromotion::tag(), logoPromotion::header()}) {
+    if (!g || g->isRemoved() || !g->parent() || g->parent() == target.get()) continue;
+    if (hold && g->parent() != top.get()) continue;
+    const platform::Point at = g->parent()->localToContent(g->x, g->y);
+    target->insert(g);
+    const platform::Point local = target->contentToLocal(at.x, at.y);
+    g->x = local.x;
+    g->y = local.y;
+  }
 }

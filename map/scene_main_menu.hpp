@@ -74,7 +74,8 @@ class scene_main_menu : public platform::Scene {
     std::function<void()> promoShowAgain;
     std::function<void(platform::Ms delay, bool remove)> promoHide;
     std::function<void(platform::Ms delay)> promoHideIfNoPromo;
-    // Ramadan: the day of the period (1 to 30 inside it), its backdrop, lanterns and papers.
+    // Ramadan: the day of the period (1 to 30 inside it), its backdrop, lanterns and papers
+    // (the decorations go into scene.elements, under the scene's dialogs).
     std::function<int()> ramadanDay;
     std::function<platform::Ref<game_map::Backdrop>(const platform::Ref<platform::Group>& parent, double width,
                                                     double height, bool lightBlur)>
@@ -109,6 +110,11 @@ class scene_main_menu : public platform::Scene {
   bool isRamadan = false;
   bool elementsShown = false;
   platform::Ref<game_map::Backdrop> bg;
+  // Every element of the screen (the logo, the buttons, the wheel, the settings button and
+  // its menu, the news tag, the event decorations), just above the backdrop. Dialogs opened
+  // in the scene go into the view above this group, so whatever the scene adds later stays
+  // under them.
+  platform::Ref<platform::Group> elements;
   platform::Ref<platform::Group> startButton;
   std::shared_ptr<VerticalButtonManager> buttonManager;
   platform::Ref<platform::Group> wheel;
@@ -128,6 +134,7 @@ class scene_main_menu : public platform::Scene {
   void makeSettingsButton();
   bool signedIn() const;
   void scheduleRestoreCheck();
+  void holdNewsTag(bool hold);
 
   platform::TimerHandle wheelTimer_, settingsTimer_;
   std::shared_ptr<VanskPanel::Menu> menu_;

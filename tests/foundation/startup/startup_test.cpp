@@ -16,6 +16,7 @@
 #include "platform/core/console.hpp"
 #include "foundation/stores/comm_event_recorder.hpp"
 #include "main_fixture.hpp"
+#include "support/stage_query.hpp"
 #include "platform/core/runtime.hpp"
 #include "platform/display/stage.hpp"
 
@@ -47,9 +48,7 @@ TEST_F(MainTest, StartsInItsFixedOrderAndOpensHome) {
   rt->advance(100);
   auto* home = rt->scenes().currentScene();
   ASSERT_TRUE(home);
-  bool logo = false;
-  for (int i = 1; auto c = home->view()->child(i); ++i) logo = logo || c->name == "logo";
-  EXPECT_TRUE(logo);
+  EXPECT_TRUE(testing_support::findNamed(home->view(), "logo"));
 }
 
 TEST_F(MainTest, WatchedVideoPaysSpinsOrCoins) {

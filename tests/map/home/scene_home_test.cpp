@@ -10,6 +10,8 @@
 #include "platform/input/input.hpp"
 #include "platform/native/ads.hpp"
 #include "platform/native/sign_in.hpp"
+#include "ui/dialogs/popup.hpp"
+#include "ui/dialogs/popup2.hpp"
 
 namespace home_tests {
 namespace {
@@ -345,6 +347,68 @@ TEST_F(HomeSceneTest, LockedWheelGreysAndNamesItsLevel) {
   tapOn(s->wheel);
   rt->advance(300);
   EXPECT_TRUE(hasText("سيتم فتح الدولاب عند وصول المرحلة: 4"));
+}
+
+// The order the stage paints in: an object painted later covers one painted earlier.
+int paintOrder(const platform::Ref<platform::DisplayObject>& root, const platform::DisplayObject* target) {
+  int n = 0, found = -1;
+  std::function<void(const platform::Ref<platform::DisplayObject>&)> walk = [&](const auto& o) {
+    if (o.get() == target) found = n;
+    ++n;
+    if (auto g = std::dynamic_pointer_cast<platform::Group>(o))
+      for (const auto& c : g->children()) walk(c);
+  };
+  walk(root);
+  return found;
+}
+
+// A dialog opened on the home screen covers every element of it, those the screen adds after
+// the dialog opened included; a modal overlay also covers the news tag and keeps its taps.
+TEST_F(HomeSceneTest, DialogsStayAboveEveryHomeElement) {
+  auto under = [&](const char* name, const platform::DisplayObject* dim) {
+    auto obj = onScreen(name);
+    if (!obj) return ::testing::AssertionFailure() << name << " is not on the stage";
+    if (paintOrder(rt->stage().root(), obj.get()) < paintOrder(rt->stage().root(), dim))
+      return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << name << " is painted over the dialog's dim";
+  };
+  startAt(30);
+  coinsManager::update(Json{{"spins", -coinsManager::spins()}}, std::nullopt, true);
+  openAt(true);
+  rt->advance(100);
+  // An in-scene dialog (the profile, the restore's choices) before anything else shows.
+  PopupOptions o;
+  o.newMethod = true;
+  o.text = "?";
+  o.positiveText = "نعم";
+  auto dialog = popup::show(o);
+  ASSERT_TRUE(dialog);
+  rt->advance(6000);
+  coinsManager::update(Json{{"spins", 1}});  // the wheel is made anew
+  rt->advance(10);
+  ASSERT_TRUE(dialog->content && dialog->content->getPopup());
+  const platform::DisplayObject* dim = dialog->content->getPopup()->overlay.get();
+  ASSERT_TRUE(dim);
+  for (const char* name : {"logo", "start", "google", "wheel", "settings", "sidePanel", "newsTag"})
+    EXPECT_TRUE(under(name, dim)) << name;
+  dialog->close();
+  rt->scenes().go(scene_map::kName);
+  rt->advance(1000);
+
+  // The restore question of a new player is a modal overlay.
+  startAt(1);
+  openAt(true);
+  rt->advance(4000);
+  ASSERT_EQ(rt->scenes().overlayName(), "popup_scene");
+  auto overlayDim = find(rt->stage().sceneLayer(), "bgOverlay");
+  ASSERT_TRUE(overlayDim);
+  for (const char* name : {"wheel", "settings", "newsTag"}) EXPECT_TRUE(under(name, overlayDim.get())) << name;
+  const auto tag = onScreen("newsTag")->contentBounds();
+  const auto hits = rt->stage().hitTest((tag.xMin + tag.xMax) / 2, (tag.yMin + tag.yMax) / 2, true);
+  ASSERT_FALSE(hits.empty());
+  const platform::DisplayObject* front = hits.front().get();
+  while (front && front->name.rfind("overlay:", 0) != 0) front = front->parent();
+  EXPECT_TRUE(front) << "the tag takes no tap under the question";
 }
 
 }  // namespace
