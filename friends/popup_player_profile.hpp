@@ -32,8 +32,9 @@ bool close(bool force = false);
 // The title for the present sign-in state.
 std::string titleFor(const Options& options);
 
-// Resets of the player's local state kept by layers above this one (the map's leaderboards,
-// the daily stars); a sign-out runs them after its own resets.
+// Resets of the player's local state kept by layers above this one (the daily stars); a
+// sign-out runs them after its own resets. The friends and the leaderboards are emptied on
+// the "signedOut" event, which every sign-out sends.
 void setSignOutResets(std::function<void()> resets);
 
 // The code a data-deletion request carries: the last 16 hexadecimal digits of the SHA-256 of

@@ -12,7 +12,6 @@
 #include "friends/friends_ui.hpp"
 #include "friends/player_view.hpp"
 #include "friends/popup_player_profile.hpp"
-#include "friends/leaderboard.hpp"
 #include "map/game_map.hpp"
 #include "map/scene_map.hpp"
 #include "services/analytics.hpp"
@@ -58,10 +57,9 @@ void install() {
   ProgressLoader::setSignInOpener([] { popup_PlayerProfile::show(); });
   AddCoins::setProfilePopup({[](std::function<void()> onClosed) { popup_PlayerProfile::show(std::move(onClosed)); },
                              [] { return CurrentUserData::isValid() ? CurrentUserData::getName() : std::string(); }});
-  popup_PlayerProfile::setSignOutResets([] {
-    Leaderboard::clear();
-    dailyProgress::reset();
-  });
+  // The friends' store and the leaderboards are emptied by start-up's "signedOut" listener,
+  // which hears every sign-out, this one included.
+  popup_PlayerProfile::setSignOutResets([] { dailyProgress::reset(); });
   // The world map's invitation to sign in and play with friends: the sign-in form alone.
   auto& flows = scene_map::flows();
   if (!flows.openSignIn) {

@@ -8,10 +8,13 @@
 #include "friends/friends_manager.hpp"
 #include "friends/leaderboard.hpp"
 #include "friends/notification_center.hpp"
+#include "friends/popup_player_profile.hpp"
 #include "friends/player.hpp"
 #include "main_fixture.hpp"
 #include "platform/input/input.hpp"
+#include "platform/render/image_provider.hpp"
 #include "services/ads.hpp"
+#include "support/stage_query.hpp"
 
 namespace maintest {
 namespace {
@@ -95,6 +98,40 @@ TEST_F(EventsTest, SignOutForgetsTheFriends) {
   rt->bus().dispatch("SignEvent", Json{{"phase", "signedOut"}});
   EXPECT_FALSE(board.hasUser("f1"));
   EXPECT_FALSE(board.hasData());
+  EXPECT_EQ(Leaderboard::getInstance(true).maxLevel(), -1);
+  EXPECT_FALSE(comm_datasaver::create(social::FriendsManager::kStore)->has("data"));
+}
+
+// The profile's sign-out empties each board once, on the event every sign-out sends: what is
+// put on a board after that (here: a listener placing the guest) is not wiped by a second pass.
+TEST_F(EventsTest, ProfileSignOutEmptiesTheFriendsAndEachBoardOnce) {
+  // Pictures with their sizes, so the popups' buttons take taps.
+  rt->stage().setImageProvider(std::make_shared<platform::render::FileImageProvider>());
+  set(app_settings::maxSolvedLevelKey, 29);  // no restore question on the home screen
+  launch();
+  rt->advance(5000);
+  auto& auth = dynamic_cast<native::ScriptedAuth&>(native::get<native::Auth>());
+  auth.user = native::AuthUser{"u-42", "", "Lina", ""};
+  CurrentUserData::setUser("u-42");
+  auto& manager = social::FriendsManager::getInstance("u-42");
+  manager.addFriend("f1");
+  Leaderboard::getInstance().addUserScore("f1", 30);
+  Leaderboard::getInstance(true).addUserScore("f2", 3);
+  rt->bus().addListener("SignEvent", [](const Json& e) {
+    if (e.value("phase", "") == "signedOut") Leaderboard::getInstance().addUserScore("guest", 1);
+  });
+
+  comm_datasaver::create("ud_stateu-42")->set("uploadedUserData", CurrentUserData::getProgress());
+  popup_PlayerProfile::show();
+  rt->advance(600);
+  ASSERT_TRUE(testing_support::tapNamed(*rt, "signout"));
+  ASSERT_TRUE(testing_support::tapNamed(*rt, "قم بحذف جميع البيانات"));
+  ASSERT_TRUE(google->answerSignOut());
+  rt->advance(1000);
+
+  ASSERT_FALSE(CurrentUserData::isValid());
+  EXPECT_FALSE(Leaderboard::getInstance().hasUser("f1"));
+  EXPECT_TRUE(Leaderboard::getInstance().hasUser("guest")) << "the board was emptied a second time";
   EXPECT_EQ(Leaderboard::getInstance(true).maxLevel(), -1);
   EXPECT_FALSE(comm_datasaver::create(social::FriendsManager::kStore)->has("data"));
 }
