@@ -1,5 +1,6 @@
 #include "board/board_header.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "board/puzzle_view.hpp"
@@ -262,14 +263,25 @@ Ref<BoardHeader> BoardHeader::create(const Options& o) {
   const double mapRight = button->x + bw * bs / 2;
   const double counterW = cg->width() * cg->xScale;
   h->HeaderAvailWidth = W - mapRight - (counterW + (W - cg->x));
+  h->titleLeft_ = mapRight;
   return h;
+}
+
+void BoardHeader::keepTitleClear() {
+  constexpr double kGap = 10;
+  if (!coinsGroup) return;
+  const double counterLeft = coinsGroup->x + coinsGroup->localBounds().xMin * coinsGroup->xScale;
+  levelTitle::keepWithin(title, titleLeft_ + kGap, counterLeft - kGap);
 }
 
 void BoardHeader::hide(platform::Ms delay) {
   if (keepsHeader_ || !movable_) return;
   hidden = true;
   const double inset = comm_device::isIphoneX() ? 0.87 * comm_device::safeAreaTop() : 0;
-  tweenTo(shared_from_this(), {prop::y(-height_ / 2 + inset)}, 350).delay(delay).ease(platform::easing::inBack);
+  // The map button (and a stars bar or subtitle) hang below the band: they go up out of view
+  // with it.
+  const double below = std::max(height_ / 2, localBounds().yMax);
+  tweenTo(shared_from_this(), {prop::y(-below + inset)}, 350).delay(delay).ease(platform::easing::inBack);
 }
 
 void BoardHeader::show() {
@@ -289,5 +301,7 @@ void BoardHeader::toggle() {
 }
 
 void BoardHeader::setCoins(int coins) {
-  if (hintCountText) hintCountText->setText(std::to_string(coins));
+  if (!hintCountText) return;
+  hintCountText->setText(std::to_string(coins));
+  keepTitleClear();
 }

@@ -52,8 +52,10 @@ class BoardHeader : public platform::Group {
   void hide(platform::Ms delay = 0);
   void show();
   void toggle();
-  // The balance shown by the counter.
+  // The balance shown by the counter; a wider number keeps the title clear of it.
   void setCoins(int coins);
+  // Keeps the title line between the map button and the coin counter as it now stands.
+  void keepTitleClear();
 
  private:
   double height_ = 77;
@@ -61,4 +63,5 @@ class BoardHeader : public platform::Group {
   bool keepsHeader_ = false;
   bool movable_ = true;  // notched phones move only headers with a subtitle, and word searches
   double notchOffset_ = 0;
+  double titleLeft_ = 0;  // the map button's right edge
 };

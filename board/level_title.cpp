@@ -105,4 +105,36 @@ void fit(Line& line, const Puzzle& puzzle, const platform::Ref<platform::Group>&
   layoutLine({{title, 10}, {number, 0}, {sub, 0}}, centerX);
 }
 
+void keepWithin(const Line& line, double left, double right) {
+  Text* texts[] = {line.title.get(), line.number.get(), line.subtitle.get(), line.hollinTitle.get()};
+  // Only the texts on the title's own line: a proverb's subtitle keeps its line below.
+  const double y = line.title ? line.title->y : 0;
+  auto extent = [&](double& lo, double& hi) {
+    lo = 1e9;
+    hi = -1e9;
+    for (Text* t : texts) {
+      if (!shows(t) || t->y != y) continue;
+      const double l = t->x - t->anchorX * t->width() * t->xScale;
+      lo = std::min(lo, l);
+      hi = std::max(hi, l + t->width() * t->xScale);
+    }
+    return lo <= hi;
+  };
+  double lo = 0, hi = 0;
+  if (right <= left || !extent(lo, hi)) return;
+  if (hi - lo > right - left) {
+    const double k = (right - left) / (hi - lo), mid = (lo + hi) / 2;
+    for (Text* t : texts) {
+      if (!shows(t) || t->y != y) continue;
+      t->x = mid + (t->x - mid) * k;
+      t->xScale *= k;
+      t->yScale *= k;
+    }
+    extent(lo, hi);
+  }
+  const double shift = lo < left ? left - lo : hi > right ? right - hi : 0;
+  for (Text* t : texts)
+    if (shows(t) && t->y == y) t->x += shift;
+}
+
 }  // namespace levelTitle

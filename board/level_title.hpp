@@ -38,4 +38,8 @@ struct Line {
 void fit(Line& line, const Puzzle& puzzle, const platform::Ref<platform::Group>& parent, double centerX,
          double availWidth);
 
+// Keeps the laid-out line between left and right (its parent's x): moved the least it takes
+// to lie inside, and scaled down about its middle when it is wider than the room.
+void keepWithin(const Line& line, double left, double right);
+
 }  // namespace levelTitle

@@ -446,6 +446,7 @@ void scene_board::writeTitle() {
   HeaderAvailWidth = header->HeaderAvailWidth;
   levelTitle::fit(title, *puzzle_, header, rt().stage().content().width / 2, HeaderAvailWidth);
   header->title = title;
+  header->keepTitleClear();
 }
 
 void scene_board::drawPictureArea() {

@@ -249,6 +249,53 @@ TEST_F(ChromeTest, TheMapButtonOfASlidOutHeaderOnlyBringsItBack) {
   EXPECT_EQ(rt->scenes().currentSceneName(), "scene_map");
 }
 
+// The title line stays between the map button and the coin counter, whatever the level's
+// number, subtitle or balance, also when the balance grows during the level.
+TEST_F(ChromeTest, TheTitleKeepsClearOfTheMapButtonAndTheCounter) {
+  struct Case {
+    int level;
+    int coins;
+  } cases[] = {{1, 40}, {6, 40}, {508, 50}, {508, 123456}, {1500, 9999}};
+  for (const auto& c : cases) {
+    setCoins(c.coins);
+    auto* b = open({{"puzzleIndex", c.level}});
+    ASSERT_TRUE(b && b->header) << c.level;
+    auto& h = *b->header;
+    auto clear = [&](const std::string& when) {
+      const double left = h.mapButton->contentBounds().xMax, right = h.coinsGroup->contentBounds().xMin;
+      for (const auto& t : {h.title.title, h.title.number, h.title.subtitle, h.title.hollinTitle}) {
+        if (!t || t->text().empty() || t->y != h.title.title->y) continue;
+        const auto tb = t->contentBounds();
+        EXPECT_GE(tb.xMin, left) << c.level << " " << t->text() << " " << when;
+        EXPECT_LE(tb.xMax, right) << c.level << " " << t->text() << " " << when;
+      }
+    };
+    clear("at the start");
+    h.setCoins(12345678);
+    clear("after a wider balance");
+    rt->scenes().go("home");
+    rt->advance(600);
+  }
+}
+
+// A slid-out header leaves nothing of itself on the screen: not the band, not the map button
+// that hangs below it.
+TEST_F(ChromeTest, ASlidOutHeaderLeavesNothingOnTheScreen) {
+  for (int level : {3, 7, 16}) {
+    auto* b = open({{"puzzleIndex", level}});
+    ASSERT_TRUE(b && b->header) << level;
+    b->header->hide(0);
+    rt->advance(400);
+    EXPECT_LE(b->header->mapButton->contentBounds().yMax, 1e-9) << level;
+    EXPECT_LE(b->header->contentBounds().yMax, 1e-9) << level;
+    b->header->show();
+    rt->advance(400);
+    EXPECT_DOUBLE_EQ(b->header->y, 77 / 2.0) << level;
+    rt->scenes().go("home");
+    rt->advance(600);
+  }
+}
+
 TEST_F(ChromeTest, StarsFlyIntoTheBarAndTheBarHidesAfterTheLast) {
   Json rec = dayRecord(5, "2024-03-10");
   rec["timers"] = Json{{"1", 30}};
