@@ -28,9 +28,9 @@ void install() {
     bg->y = ca.centerY();
     return bg;
   };
-  h.showFanooses = [](scene_main_menu& scene, platform::Ms delay) { RamadanDecor::showFanooses(scene.view(), delay); };
+  h.showFanooses = [](scene_main_menu& scene, platform::Ms delay) { RamadanDecor::showFanooses(scene.elements, delay); };
   h.showPapers = [](scene_main_menu& scene, platform::Ms delay) {
-    RamadanDecor::showPapers(scene.view(), delay, {scene.LletterX, scene.LletterY}, {scene.AletterX, scene.AletterY});
+    RamadanDecor::showPapers(scene.elements, delay, {scene.LletterX, scene.LletterY}, {scene.AletterX, scene.AletterY});
   };
 }
 
