@@ -34,7 +34,7 @@ struct Game {
 };
 
 // The map at level 60, settled after its first scroll and drift.
-std::unique_ptr<Game> mapShown() {
+std::unique_ptr<Game> newMap() {
   console::setEcho(false);
   static std::string root = [] {
     std::string t = "/tmp/pv-bench-XXXXXX";  // NOLINT: a throwaway data folder
@@ -57,8 +57,16 @@ std::unique_ptr<Game> mapShown() {
   return g;
 }
 
+// One map for all the runs: the library calls each benchmark several times while it finds
+// the number of iterations, and the five seconds of setting up are not what is measured. It
+// lives until the process ends (left to the system, past the other statics' destruction).
+Game& mapShown() {
+  static Game* shared = newMap().release();
+  return *shared;
+}
+
 void BM_MapScrollFrame(benchmark::State& state) {
-  auto g = mapShown();
+  Game* g = &mapShown();
   auto list = g->map()->list;
   double y = list->getContentPosition().y, step = -12;
   for (auto _ : state) {
@@ -73,7 +81,7 @@ void BM_MapScrollFrame(benchmark::State& state) {
 BENCHMARK(BM_MapScrollFrame)->Unit(benchmark::kMillisecond);
 
 void BM_MapRawCairoSamePrimitives(benchmark::State& state) {
-  auto g = mapShown();
+  Game* g = &mapShown();
   g->renderer->render();
   std::vector<bench_raw::Prim> prims;
   bench_raw::collect(*g->rt->stage().root(), 1, prims);
@@ -93,7 +101,7 @@ BENCHMARK(BM_MapRawCairoSamePrimitives)->Unit(benchmark::kMillisecond);
 
 // The map left alone: its water wobbling and drifting, its sea buttons bobbing.
 void BM_MapIdleFrameWithMotions(benchmark::State& state) {
-  auto g = mapShown();
+  Game* g = &mapShown();
   for (auto _ : state) g->rt->advance(16);
 }
 BENCHMARK(BM_MapIdleFrameWithMotions)->Unit(benchmark::kMillisecond);
@@ -101,7 +109,7 @@ BENCHMARK(BM_MapIdleFrameWithMotions)->Unit(benchmark::kMillisecond);
 // Every motion of the map at rest (no wobble, no drift, no bobbing, no waving flags, no
 // animated sprites), then ten seconds left alone: how many frames drew anything.
 void BM_MapAtRestRedraws(benchmark::State& state) {
-  auto g = mapShown();
+  Game* g = &mapShown();  // the last to run: its motions stop for good
   std::function<void(DisplayObject&)> still = [&](DisplayObject& o) {
     if (o.effect && o.effect->name == "filter.wobble") o.effect->params["amplitude"] = 0;
     if (o.effect && o.effect->name == "myWobble") o.clearEffect();  // the flags' cloth
