@@ -285,6 +285,54 @@ void shiftColumnsOfRow(const std::uint32_t* base, int w, const std::vector<Step>
   }
 }
 
+// x * a / 255 rounded as Cairo's pixel library rounds it, on 16-bit channels.
+inline std::uint32_t mul255(std::uint32_t x, std::uint32_t a) {
+  const std::uint32_t t = x * a + 0x80;
+  return (t + (t >> 8)) >> 8;
+}
+
+// Premultiplied src[x] laid over dest[x] at alpha m (0..255): the source scaled by m, then
+// d = s + d * (255 - source alpha), each product rounded and the sum capped as Cairo's OVER
+// paint does, so the pixels are those a paint with that alpha makes.
+void overRow(const std::uint32_t* src, std::uint32_t* dest, int w, std::uint32_t m) {
+  int x = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128(), round = _mm_set1_epi16(0x80), by257 = _mm_set1_epi16(0x0101);
+  const __m128i mask = _mm_set1_epi16(short(m)), ones = _mm_set1_epi16(0xFF);
+  auto mul = [&](__m128i v, __m128i a) {
+    return _mm_mulhi_epu16(_mm_adds_epu16(_mm_mullo_epi16(v, a), round), by257);
+  };
+  // The alpha of each pixel spread over its four channels.
+  auto alphas = [](__m128i v) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xFF), 0xFF); };
+  for (; x + 4 <= w; x += 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(s, zero)) == 0xFFFF) continue;  // nothing to lay
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dest + x));
+    __m128i slo = _mm_unpacklo_epi8(s, zero), shi = _mm_unpackhi_epi8(s, zero);
+    if (m != 255) {
+      slo = mul(slo, mask);
+      shi = mul(shi, mask);
+    }
+    const __m128i dlo = mul(_mm_unpacklo_epi8(d, zero), _mm_xor_si128(alphas(slo), ones));
+    const __m128i dhi = mul(_mm_unpackhi_epi8(d, zero), _mm_xor_si128(alphas(shi), ones));
+    const __m128i r = _mm_adds_epu8(_mm_packus_epi16(slo, shi), _mm_packus_epi16(dlo, dhi));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + x), r);
+  }
+#endif
+  for (; x < w; ++x) {
+    const std::uint32_t s = src[x];
+    if (s == 0) continue;
+    std::uint32_t c[4];
+    for (int k = 0; k < 4; ++k) c[k] = (s >> (8 * k)) & 0xFF;
+    if (m != 255)
+      for (auto& v : c) v = mul255(v, m);
+    const std::uint32_t ia = 255 - c[3], d = dest[x];
+    std::uint32_t out = 0;
+    for (int k = 0; k < 4; ++k) out |= std::min(255u, c[k] + mul255((d >> (8 * k)) & 0xFF, ia)) << (8 * k);
+    dest[x] = out;
+  }
+}
+
 // Where a row of the unturned wobble samples its content: up to three runs of output pixels,
 // each at one sideways step. Drifting content moves inside the box (and wraps round at its
 // left edge when it repeats); what lies outside the box keeps the row's own shift.
@@ -398,14 +446,29 @@ void wobble(cairo_surface_t* s, const Affine& toLocal, const Bounds& box, double
   wobble(s, w, h, 0, 0, s, w, h, toLocal, box, amplitude, t, drift);
 }
 
+int alphaOfPaint(double opacity) {
+  // A paint at about full opacity is a plain paint; any other goes through a solid mask of
+  // the opacity in 16 bits, of which the top 8 are used.
+  if (!(opacity < double(0xFF00) / double(0xFFFF))) return 255;
+  if (!(opacity > 0)) return 0;
+  return int(std::uint16_t(opacity * 65535.0 + 0.5) >> 8);
+}
+
 void wobble(cairo_surface_t* from, int fromW, int fromH, int fromX, int fromY, cairo_surface_t* to, int w, int h,
-            const Affine& toLocal, const Bounds& box, double amplitude, double t, const Drift& drift) {
+            const Affine& toLocal, const Bounds& box, double amplitude, double t, const Drift& drift,
+            const Over* over) {
   Pixels in = pixelsOf(from);
   in.w = std::clamp(fromW, 0, in.w);
   in.h = std::clamp(fromH, 0, in.h);
   Pixels out = pixelsOf(to);
   w = std::clamp(w, 0, out.w);
   h = std::clamp(h, 0, out.h);
+  if (over && (from == to || !over->pixels)) over = nullptr;
+  // Lays what the other ways wrote into `to` over the picture `over` names.
+  auto layOver = [&] {
+    if (!over) return;
+    for (int y = 0; y < h; ++y) overRow(&out.at(0, y), over->pixels + std::ptrdiff_t(y) * over->stride, w, std::uint32_t(over->alpha));
+  };
   // In place, the ways that read pixels already written read a copy.
   std::vector<std::uint32_t> copy;
   auto readCopy = [&] {
@@ -421,6 +484,7 @@ void wobble(cairo_surface_t* from, int fromW, int fromH, int fromX, int fromY, c
         out.at(x, y) = sx < 0 || sy < 0 || sx >= in.w || sy >= in.h ? 0u : in.at(sx, sy);
       }
     cairo_surface_mark_dirty(to);
+    layOver();
   };
   if (!std::isfinite(amplitude)) amplitude = 0;
   if ((amplitude == 0 && drift.none()) || box.width() <= 0 || box.height() <= 0) return copyOver();
@@ -483,6 +547,7 @@ void wobble(cairo_surface_t* from, int fromW, int fromH, int fromX, int fromY, c
         }
       }
       cairo_surface_mark_dirty(to);
+      layOver();
       return;
     }
     // Gentle waves (the sea, drawn every frame over large areas): two passes, rows sideways
@@ -509,6 +574,16 @@ void wobble(cairo_surface_t* from, int fromW, int fromH, int fromX, int fromY, c
     std::vector<std::uint16_t> weights(size_t(w) * 4);
     for (int x = 0; x < w; ++x)
       std::fill_n(&weights[size_t(x) * 4], 4, std::uint16_t(columns[size_t(x)].weight));
+    if (over) {
+      // Each row laid over as soon as it is made, while it is at hand.
+      std::uint32_t* row = &out.at(0, 0);
+      for (int y = 0; y < h; ++y) {
+        shiftColumnsOfRow(&rows[size_t(y + reach) * w], w, columns, weights, row);
+        overRow(row, over->pixels + std::ptrdiff_t(y) * over->stride, w, std::uint32_t(over->alpha));
+      }
+      cairo_surface_mark_dirty(to);
+      return;
+    }
     for (int y = 0; y < h; ++y) shiftColumnsOfRow(&rows[size_t(y + reach) * w], w, columns, weights, &out.at(0, y));
   } else {
     readCopy();
@@ -536,6 +611,7 @@ void wobble(cairo_surface_t* from, int fromW, int fromH, int fromX, int fromY, c
       }
   }
   cairo_surface_mark_dirty(to);
+  layOver();
 }
 
 }  // namespace platform::render::filters

@@ -4,6 +4,7 @@
 // the object's local box, so filters that depend on the position (bulge, wobble) follow the
 // object however it is turned, scaled or cut by a clip.
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "platform/display/display.hpp"
@@ -36,11 +37,24 @@ struct Drift {
 // box each way, moving with time t (s); the content drifted first.
 void wobble(cairo_surface_t* s, const Affine& toLocal, const Bounds& box, double amplitude, double t,
             const Drift& drift = {});
+// Where the wobble's pixels may be laid straight away: over the w x h pixels of a picture
+// from `pixels` on (`stride` pixels a row), at `alpha` (0..255), as Cairo paints a picture
+// over another with that alpha.
+struct Over {
+  std::uint32_t* pixels = nullptr;
+  int stride = 0;
+  int alpha = 255;
+};
+// Cairo's 8-bit alpha of a paint at `opacity` (0..1).
+int alphaOfPaint(double opacity);
 // The same from one picture into another: the w x h pixels at the corner of `to` show the
 // wobbled picture of the fromW x fromH pixels at the corner of `from`, whose pixel
 // (x + fromX, y + fromY) lies under their pixel (x, y); toLocal maps pixel centres of `from`.
+// With `over`, the result is laid over its pixels instead (`to` then holds whatever is left
+// of the work, `from` must not be `to`).
 void wobble(cairo_surface_t* from, int fromW, int fromH, int fromX, int fromY, cairo_surface_t* to, int w, int h,
-            const Affine& toLocal, const Bounds& box, double amplitude, double t, const Drift& drift = {});
+            const Affine& toLocal, const Bounds& box, double amplitude, double t, const Drift& drift = {},
+            const Over* over = nullptr);
 
 // True for the filter names the renderer draws off-screen.
 bool isPixelFilter(const std::string& name);

@@ -1222,12 +1222,57 @@ bool Renderer::drawWobbleOfKept(cairo_t* cr, const DisplayObject& obj, double op
   if (const auto toLocal = toPicture.inverse()) {
     const Effect& fx = *obj.effect;
     const double devScale = std::sqrt(std::abs(ctm.xx * ctm.yy - ctm.xy * ctm.yx));
+    const auto over = options_.wobbleOver ? overTarget(cr, part, op, obj.blendMode) : std::nullopt;
     filters::wobble(kept->surface, iw, ih, part.x0 - ix, part.y0 - iy, scratch_, w, h, *toLocal, obj.localBounds(),
-                    paramOf(fx, "amplitude", 10) * devScale, effectTime(), driftOf(fx));
+                    paramOf(fx, "amplitude", 10) * devScale, effectTime(), driftOf(fx), over ? &*over : nullptr);
     ++filterRuns_;
-    paintPicture(cr, scratch_, part.x0, part.y0, op, operatorOf(obj.blendMode), w, h);
+    if (over) {
+      cairo_surface_mark_dirty_rectangle(cairo_get_group_target(cr), part.x0 + over->x, part.y0 + over->y, w, h);
+    } else {
+      paintPicture(cr, scratch_, part.x0, part.y0, op, operatorOf(obj.blendMode), w, h);
+    }
   }
   return true;
+}
+
+std::optional<Renderer::OverTarget> Renderer::overTarget(cairo_t* cr, const PixelBox& part, double op,
+                                                         BlendMode blend) {
+  // Where a picture painted normally at `op` on the device pixels `part` may be laid straight
+  // into the pixels of what cr draws on: a picture of pixels, and a clip that is one
+  // rectangle of whole pixels holding all of `part` (anything else is left to Cairo).
+  if (blend != BlendMode::Normal || !(op > 0) || part.empty()) return std::nullopt;
+  cairo_surface_t* target = cairo_get_group_target(cr);
+  if (!target || cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
+      cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32)
+    return std::nullopt;
+  double dx = 0, dy = 0, sx = 1, sy = 1;
+  cairo_surface_get_device_offset(target, &dx, &dy);
+  cairo_surface_get_device_scale(target, &sx, &sy);
+  if (dx != std::floor(dx) || dy != std::floor(dy) || sx != 1 || sy != 1) return std::nullopt;
+  cairo_save(cr);
+  cairo_identity_matrix(cr);
+  cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(cr);
+  cairo_restore(cr);
+  bool holds = false;
+  if (clip->status == CAIRO_STATUS_SUCCESS && clip->num_rectangles == 1) {
+    const cairo_rectangle_t& c = clip->rectangles[0];
+    holds = c.x <= part.x0 && c.y <= part.y0 && c.x + c.width >= part.x1 && c.y + c.height >= part.y1;
+  }
+  cairo_rectangle_list_destroy(clip);
+  if (!holds) return std::nullopt;
+  const int ox = int(dx), oy = int(dy);  // device pixel (x, y) is the target's (x + ox, y + oy)
+  if (part.x0 + ox < 0 || part.y0 + oy < 0 || part.x1 + ox > cairo_image_surface_get_width(target) ||
+      part.y1 + oy > cairo_image_surface_get_height(target))
+    return std::nullopt;
+  cairo_surface_flush(target);
+  OverTarget t;
+  t.stride = cairo_image_surface_get_stride(target) / 4;
+  t.pixels = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(target)) +
+             std::ptrdiff_t(part.y0 + oy) * t.stride + (part.x0 + ox);
+  t.alpha = filters::alphaOfPaint(op);
+  t.x = ox;
+  t.y = oy;
+  return t;
 }
 
 bool Renderer::planCached(const DisplayObject& obj, const cairo_matrix_t& m, const Signature& sig, CachePlan& plan) {

@@ -15,6 +15,7 @@
 
 #include "platform/display/display.hpp"
 #include "platform/render/dirty_regions.hpp"
+#include "platform/render/filters.hpp"
 
 typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;
@@ -60,6 +61,9 @@ struct RendererOptions {
   // Each frame redraws only the boxes of what changed since the last one (the whole frame
   // when most of it changed, nothing when nothing did); false redraws everything each time.
   bool dirtyRegions = true;
+  // A wobble over content that holds still lays its pixels straight into the frame where it
+  // can (the same pixels as painting them from a picture of their own); false paints always.
+  bool wobbleOver = true;
 };
 
 class Renderer {
@@ -150,6 +154,12 @@ class Renderer {
   // s, made or grown to at least w x h pixels.
   static cairo_surface_t* reusable(cairo_surface_t*& s, int w, int h);
   bool drawWobbleOfKept(cairo_t* cr, const DisplayObject& obj, double opacity, const PixelBox& whole, double pad);
+  // The pixels of cr's target under the device pixels `part`, when a normal paint at `op`
+  // there may be written straight into them; x, y: the target's pixel offset from device space.
+  struct OverTarget : filters::Over {
+    int x = 0, y = 0;
+  };
+  std::optional<OverTarget> overTarget(cairo_t* cr, const PixelBox& part, double op, BlendMode blend);
   // False when the group is to be drawn directly this time.
   bool drawCached(cairo_t* cr, const DisplayObject& obj, double opacity);
   // Decides whether the cached group is painted from a picture (true) or drawn directly.

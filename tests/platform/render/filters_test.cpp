@@ -1,6 +1,8 @@
 // Pixel filters at full quality and the pictures kept between frames: the Gaussian's spread
 // at any size, the bulge's lens, a wobble that follows its object under a clip, filters that
 // run only when their object changes, and particles tinted as their colour says.
+#include <cairo.h>
+
 #include <cmath>
 #include <numbers>
 
@@ -241,6 +243,80 @@ TEST_F(FilteredRender, ContentDriftingInsideTheWobbleMatchesARepeatingFillThatDr
       left->removeSelf();
       right->removeSelf();
     }
+  }
+}
+
+TEST_F(FilteredRender, AWobbleLaidStraightIntoTheFrameMakesThePixelsOfAPaintedOne) {
+  // The same stage drawn by a renderer that lays wobbles straight into the frame and by one
+  // that paints them from pictures of their own: every pixel the same, frame after frame, for
+  // gentle, steep and turned waves, at several alphas, cut by a container, inside a group
+  // drawn off-screen (a blend mode), and on frames that redraw only a few boxes.
+  make(320, 240);
+  render::RendererOptions plainOptions{1, {1, 1, 1, 1}};
+  plainOptions.wobbleOver = false;
+  render::Renderer plain(rt->stage(), plainOptions);
+  // Soft, half-transparent colours everywhere, so that every rounding shows.
+  auto noise = picture(64, 48, [](double x, double y) -> std::uint32_t {
+    const auto v = std::uint32_t(std::lround(x * 37 + y * 91)) * 2654435761u;
+    return (v & 0xFF000000u) | ((v >> 5) & 0x00FFFFFFu);
+  });
+  auto ground = display::newImage(layer(), picture(32, 32, [](double x, double y) -> std::uint32_t {
+    return 0xFF000000u | std::uint32_t(x * 7) << 16 | std::uint32_t(y * 7) << 8 | 0x40u;
+  }), 320, 240);
+  ground->x = 160;
+  ground->y = 120;
+  auto waved = [&](const Ref<Group>& parent, double x, double y, double w, double h, double amplitude) {
+    auto r = display::newRect(parent, x, y, w, h);
+    auto fill = std::make_shared<FillPattern>();
+    fill->image = noise;
+    fill->scaleX = 40 / w;
+    fill->scaleY = 30 / h;
+    fill->repeat = true;
+    r->fillPattern = fill;
+    auto& p = r->setEffect("filter.wobble").params;
+    p["amplitude"] = amplitude;
+    p["repeatX"] = 40;
+    p["driftX"] = 3.3;
+    return r;
+  };
+  auto water = waved(layer(), 160, 120, 340, 260, 3);  // reaches past the frame
+  water->alpha = 0.75;
+  auto island = display::newImage(layer(), noise, 150, 110);
+  island->x = 90;
+  island->y = 80;
+  island->setEffect("filter.wobble").params["amplitude"] = 1;
+  waved(layer(), 250, 60, 90, 24, 8);  // steep
+  waved(layer(), 250, 180, 80, 60, 4)->rotation = 20;
+  auto box = display::newContainer(layer(), 120, 70);
+  box->x = 200;
+  box->y = 130;
+  auto cut = waved(box, 10, 0, 160, 100, 3);
+  cut->alpha = 0.3;
+  auto offscreen = display::newGroup(layer());
+  offscreen->blendMode = BlendMode::Multiply;
+  waved(offscreen, 60, 200, 100, 50, 3)->alpha = 0.5;
+  auto mover = display::newRect(layer(), 20, 20, 6, 6);  // changes alone: a few boxes to redraw
+  for (int frame = 0; frame < 6; ++frame) {
+    if (frame >= 3) {
+      water->effect->params["amplitude"] = 0;  // the rest holds still but for the mover
+      island->effect->params["amplitude"] = 0;
+      mover->x += 9;
+    }
+    rt->advance(130);
+    renderer->render();
+    plain.render();
+    ASSERT_EQ(renderer->lastRedrawn(), plain.lastRedrawn());
+    // The premultiplied pixels themselves.
+    cairo_surface_t *a = renderer->frame(), *b = plain.frame();
+    cairo_surface_flush(a);
+    cairo_surface_flush(b);
+    long differ = 0;
+    for (int y = 0; y < 240; ++y) {
+      const auto* pa = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(a) + y * cairo_image_surface_get_stride(a));
+      const auto* pb = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(b) + y * cairo_image_surface_get_stride(b));
+      for (int x = 0; x < 320; ++x) differ += pa[x] != pb[x];
+    }
+    EXPECT_EQ(differ, 0) << "frame " << frame;
   }
 }
 
