@@ -30,6 +30,7 @@ struct Game {
   std::unique_ptr<Runtime> rt;
   std::shared_ptr<render::Renderer> renderer;
   std::uint64_t frames = 0;
+  double settledY = 0;  // where the list stood once the map had settled
   scene_map* map() const { return dynamic_cast<scene_map*>(rt->scenes().getScene(scene_map::kName)); }
 };
 
@@ -54,14 +55,18 @@ std::unique_ptr<Game> newMap() {
   scene_map::registerScene();
   g->rt->scenes().go(scene_map::kName);
   g->rt->advance(5000);
+  g->settledY = g->map()->list->getContentPosition().y;
   return g;
 }
 
 // One map for all the runs: the library calls each benchmark several times while it finds
 // the number of iterations, and the five seconds of setting up are not what is measured. It
 // lives until the process ends (left to the system, past the other statics' destruction).
+// Each run starts from the settled map, wherever the last one left it.
 Game& mapShown() {
   static Game* shared = newMap().release();
+  shared->map()->list->setContentPosition(0, shared->settledY);
+  shared->rt->advance(500);
   return *shared;
 }
 
