@@ -121,6 +121,8 @@ TEST_F(EventsTest, ProfileSignOutEmptiesTheFriendsAndEachBoardOnce) {
     if (e.value("phase", "") == "signedOut") Leaderboard::getInstance().addUserScore("guest", 1);
   });
 
+  // Without a backend there is nothing to pull first: the sign-out keeps to the upload.
+  remoteValue("syncPullBeforePush", "false");
   comm_datasaver::create("ud_stateu-42")->set("uploadedUserData", CurrentUserData::getProgress());
   popup_PlayerProfile::show();
   rt->advance(600);
