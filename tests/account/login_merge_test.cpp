@@ -24,6 +24,7 @@
 #include "platform/scene/scene.hpp"
 #include "platform/services/files.hpp"
 #include "platform/services/http.hpp"
+#include "support/test_backend.hpp"
 #include "support/stage_query.hpp"
 #include "ui/dialogs/popup_scene.hpp"
 
@@ -32,12 +33,7 @@ namespace native = platform::native;
 
 namespace {
 
-std::string env(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? v : "";
-}
-
-constexpr const char* kUnreachable = "http://127.0.0.1:9/parse";
+using testing_support::test_backend::env;
 
 class Blank : public platform::Scene {};
 
@@ -49,7 +45,7 @@ class MergeTest : public ConfigTest {
     root_ = testing_support::useFreshDataRoot("pv-merge");
     platform::files::setResourceRoot(PV_ASSETS_DIR);
     comm_datasaver::forgetAll();
-    useBackend(backend() ? env("PV_TEST_PARSE_URL") : kUnreachable);
+    useBackend(testing_support::test_backend::urlOrClosedPort());
     popup_scene::registerScene(rt->scenes());
     rt->scenes().registerScene("blank", [] { return std::make_unique<Blank>(); });
     rt->scenes().go("blank");
@@ -85,7 +81,7 @@ class MergeTest : public ConfigTest {
     testing_support::removeDataRoot(root_);
     ConfigTest::TearDown();
   }
-  static bool backend() { return !env("PV_TEST_PARSE_URL").empty(); }
+  static bool backend() { return testing_support::test_backend::available(); }
   void useBackend(const std::string& url) {
     comm_parse::resetForTests();
     Json d = dummyDeployment();
@@ -101,25 +97,14 @@ class MergeTest : public ConfigTest {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
   }
-  platform::http::Options masterOptions() const {
-    platform::http::Options o;
-    o.headers.add("X-Parse-Application-Id", env("PV_TEST_PARSE_APP_ID"));
-    o.headers.add("X-Parse-Master-Key", env("PV_TEST_PARSE_MASTER_KEY"));
-    o.headers.add("Content-Type", "application/json");
-    return o;
-  }
   // The player's object of a class as the server holds it; null when there is none.
   Json serverObject(const char* className) const {
-    const std::string where = platform::http::urlEncode(Json{{"userId", userId}}.dump());
-    auto e = platform::http::requestBlocking(env("PV_TEST_PARSE_URL") + "/classes/" + className + "?where=" + where, "GET",
-                                             masterOptions());
-    Json body = Json::parse(e.response, nullptr, false);
-    if (body.is_discarded() || !body.contains("results") || body["results"].empty()) return Json();
-    return body["results"][0];
+    const Json results = testing_support::test_backend::objectsOf(className, userId);
+    return results.is_array() && !results.empty() ? results[0] : Json();
   }
   void seed(Json record) {
     record["userId"] = userId;
-    auto o = masterOptions();
+    auto o = testing_support::test_backend::masterOptions();
     o.body = record.dump();
     auto e = platform::http::requestBlocking(env("PV_TEST_PARSE_URL") + "/classes/PV_User", "POST", o);
     ASSERT_EQ(e.status, 201) << e.response;
@@ -271,7 +256,7 @@ TEST_F(MergeTest, ANewAccountGetsEverythingAndItsIdsRecordWaitsForTheGameService
 }
 
 TEST_F(MergeTest, AFailedFetchAtSignInAsksAndGoingOnPullsBeforeTheNextUpload) {
-  useBackend(kUnreachable);
+  useBackend(testing_support::test_backend::kClosedPort);
   coins = 70;
   signIn(14);
   waitFor([&] { return hasText("لم يتم العثور على بيانات سابقة"); });
@@ -299,7 +284,7 @@ TEST_F(MergeTest, AFailedFetchAtSignInAsksAndGoingOnPullsBeforeTheNextUpload) {
 }
 
 TEST_F(MergeTest, SigningOutFromTheConnectionErrorSendsNoSignIn) {
-  useBackend(kUnreachable);
+  useBackend(testing_support::test_backend::kClosedPort);
   auth->user = native::AuthUser{userId, "", "", ""};
   signIn(5);
   waitFor([&] { return hasText("محاولة أخرى"); });
@@ -326,7 +311,7 @@ TEST_F(MergeTest, ThePullAndMergeWaitsItsIntervalAndAFailureChangesNothing) {
   CurrentUserData::setName("Lina");
 
   // Unreachable backend: a failure, and nothing changed or announced.
-  useBackend(kUnreachable);
+  useBackend(testing_support::test_backend::kClosedPort);
   const Json failed = pull(true);
   EXPECT_EQ(failed["isError"], true);
   EXPECT_EQ(solved(), 19);
@@ -378,7 +363,7 @@ TEST_F(MergeTest, UploadsRetryTheIdsRecordUntilItIsSaved) {
   store->set("failedSaveEmail", true);
   coins = 40;
 
-  useBackend(kUnreachable);
+  useBackend(testing_support::test_backend::kClosedPort);
   Json reply;
   UserDataSyncManager::getInstance().forceSync([&](const Json& r) { reply = r; });
   waitFor([&] { return !reply.is_null(); });

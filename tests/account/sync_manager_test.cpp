@@ -16,15 +16,13 @@
 #include "foundation/stores/comm_datasaver.hpp"
 #include "platform/core/test_resets.hpp"
 #include "platform/services/http.hpp"
+#include "support/test_backend.hpp"
 
 using platform::Json;
 
 namespace {
 
-std::string env(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? v : "";
-}
+using testing_support::test_backend::env;
 
 class SyncTest : public ConfigTest {
  protected:
@@ -35,7 +33,7 @@ class SyncTest : public ConfigTest {
     comm_datasaver::forgetAll();
     comm_parse::resetForTests();
     Json d = dummyDeployment();
-    d["graphicsPoint"] = env("PV_TEST_PARSE_URL").empty() ? "http://127.0.0.1:9/parse" : env("PV_TEST_PARSE_URL");
+    d["graphicsPoint"] = testing_support::test_backend::urlOrClosedPort();
     d["renderToken"] = env("PV_TEST_PARSE_APP_ID");
     config_deployment::setForTests(d);
     CurrentUserData::ProgressSources s;
@@ -55,7 +53,7 @@ class SyncTest : public ConfigTest {
     testing_support::removeDataRoot(root_);
     ConfigTest::TearDown();
   }
-  bool backend() const { return !env("PV_TEST_PARSE_URL").empty(); }
+  bool backend() const { return testing_support::test_backend::available(); }
 
   // Runs an upload request and waits for its reply (real time: the server is a real one).
   Json sync(bool force = false) {
@@ -74,14 +72,9 @@ class SyncTest : public ConfigTest {
   }
   // The player's record as the server holds it (asked with the master key).
   Json serverRecord() const {
-    platform::http::Options o;
-    o.headers.add("X-Parse-Application-Id", env("PV_TEST_PARSE_APP_ID"));
-    o.headers.add("X-Parse-Master-Key", env("PV_TEST_PARSE_MASTER_KEY"));
-    const std::string where = platform::http::urlEncode(Json{{"userId", userId}}.dump());
-    auto e = platform::http::requestBlocking(env("PV_TEST_PARSE_URL") + "/classes/PV_User?where=" + where, "GET", o);
-    Json body = Json::parse(e.response, nullptr, false);
-    if (body.is_discarded() || !body.contains("results")) return Json();
-    return body["results"].size() == 1 ? body["results"][0] : Json(body["results"].size());
+    const Json results = testing_support::test_backend::objectsOf("PV_User", userId);
+    if (results.is_null()) return Json();
+    return results.size() == 1 ? results[0] : Json(results.size());
   }
   void signIn() { CurrentUserData::setUser(userId); }
 

@@ -16,6 +16,7 @@
 #include "foundation/stores/comm_datasaver.hpp"
 #include "platform/core/test_resets.hpp"
 #include "platform/services/http.hpp"
+#include "support/test_backend.hpp"
 
 using platform::Json;
 
@@ -23,12 +24,7 @@ namespace {
 
 namespace S = app_settings;
 
-std::string env(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? v : "";
-}
-
-constexpr const char* kClosedPort = "http://127.0.0.1:9/parse";
+using testing_support::test_backend::env;
 
 class OldServerRecovery : public ConfigTest {
  protected:
@@ -46,13 +42,13 @@ class OldServerRecovery : public ConfigTest {
     testing_support::removeDataRoot(root_);
     ConfigTest::TearDown();
   }
-  bool backend() const { return !env("PV_TEST_PARSE_URL").empty(); }
+  bool backend() const { return testing_support::test_backend::available(); }
   void useLegacy(const std::string& address) {
     Json d = dummyDeployment();
     d["legacyParseServer"] = address;
     d["legacyParseAppId"] = env("PV_TEST_PARSE_APP_ID");
     // The game's own backend is the same server here, for the upload after a recovery.
-    d["graphicsPoint"] = env("PV_TEST_PARSE_URL").empty() ? kClosedPort : env("PV_TEST_PARSE_URL");
+    d["graphicsPoint"] = testing_support::test_backend::urlOrClosedPort();
     d["renderToken"] = env("PV_TEST_PARSE_APP_ID");
     config_deployment::setForTests(d);
   }
@@ -69,13 +65,8 @@ class OldServerRecovery : public ConfigTest {
   }
   // The player's record on the game's own backend (asked with the master key).
   Json userRecord(const std::string& userId) const {
-    platform::http::Options o;
-    o.headers.add("X-Parse-Application-Id", env("PV_TEST_PARSE_APP_ID"));
-    o.headers.add("X-Parse-Master-Key", env("PV_TEST_PARSE_MASTER_KEY"));
-    const std::string where = platform::http::urlEncode(Json{{"userId", userId}}.dump());
-    const auto e = platform::http::requestBlocking(env("PV_TEST_PARSE_URL") + "/classes/PV_User?where=" + where, "GET", o);
-    const Json body = Json::parse(e.response, nullptr, false);
-    return body.is_object() && body["results"].size() == 1 ? body["results"][0] : Json();
+    const Json results = testing_support::test_backend::objectsOf("PV_User", userId);
+    return results.is_array() && results.size() == 1 ? results[0] : Json();
   }
   void link(const Json& id) { S::set(S::associatedWith, {{"user", {{"id", id}, {"name", "old"}}}}); }
   // Real time passes too: the server is a real one.
@@ -182,7 +173,7 @@ TEST_F(OldServerRecovery, WhatIsNotAskedAndWhatIsAskedAgain) {
 
   // The server cannot be reached: the flag stays unset and the next start tries again.
   S::set(S::dailySolved_v2, nullptr);
-  useLegacy(kClosedPort);
+  useLegacy(testing_support::test_backend::kClosedPort);
   restart();
   EXPECT_EQ(recover(), (Answer{false, "network error"}));
   EXPECT_FALSE(attempted());

@@ -20,16 +20,14 @@
 #include "friends/player.hpp"
 #include "platform/core/test_resets.hpp"
 #include "platform/native/realtime_db.hpp"
+#include "support/test_backend.hpp"
 
 using platform::Json;
 namespace native = platform::native;
 
 namespace {
 
-std::string env(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? v : "";
-}
+using testing_support::test_backend::env;
 
 class FriendsServerTest : public ConfigTest {
  protected:
@@ -56,7 +54,7 @@ class FriendsServerTest : public ConfigTest {
     testing_support::removeDataRoot(root_);
     ConfigTest::TearDown();
   }
-  bool backend() const { return !env("PV_TEST_PARSE_URL").empty(); }
+  bool backend() const { return testing_support::test_backend::available(); }
 
   // Runs an asynchronous call and waits (real time) for its answer.
   template <class F>
