@@ -18,6 +18,7 @@
 #include "platform/render/filters.hpp"
 #include "platform/render/fonts.hpp"
 #include "platform/render/image_provider.hpp"
+#include "platform/render/mesh_fill.hpp"
 #include "platform/render/tint_cache.hpp"
 
 namespace platform::render {
@@ -627,6 +628,29 @@ void Renderer::drawImage(cairo_t* cr, const DisplayObject& obj, const ImageData*
     return d;
   };
 
+  // A turned picture laid over what is there from its copy turned once (kept while it is
+  // drawn at the same turn, scale and place within a pixel): the same pixels, without
+  // sampling it through the turn on every frame. The copy is laid on whole pixels, so only
+  // where the target's own offset is whole and it is not scaled.
+  auto paintTurnedCopy = [&](cairo_t* c, double a) {
+    if (cairo_get_operator(c) != CAIRO_OPERATOR_OVER) return false;
+    cairo_surface_t* target = cairo_get_group_target(c);
+    double dx = 0, dy = 0, sx = 1, sy = 1;
+    cairo_surface_get_device_offset(target, &dx, &dy);
+    cairo_surface_get_device_scale(target, &sx, &sy);
+    if (sx != 1 || sy != 1 || dx != std::floor(dx) || dy != std::floor(dy)) return false;
+    cairo_matrix_t m;
+    cairo_get_matrix(c, &m);
+    const TintCache::Laid laid = tints().turned(src, m);
+    if (!laid.surface) return false;
+    cairo_save(c);
+    cairo_identity_matrix(c);
+    cairo_set_source_surface(c, laid.surface, laid.x, laid.y);
+    a >= 1 ? cairo_paint(c) : cairo_paint_with_alpha(c, a);
+    cairo_restore(c);
+    return true;
+  };
+
   auto paintSource = [&](cairo_t* c, double a) {
     // A sheet frame is its own sub-surface, so sampling never reaches the neighbours. A
     // stretched picture or frame pads its edges outward and is cut at its box, so pieces
@@ -634,6 +658,7 @@ void Renderer::drawImage(cairo_t* cr, const DisplayObject& obj, const ImageData*
     // whole pixels takes Cairo's much faster unpadded path.
     const DeviceBox box = deviceBox(c);
     if (!stretched && !sub && (box.aligned || !box.upright)) {
+      if (!box.upright && paintTurnedCopy(c, a)) return;
       cairo_set_source_surface(c, src, 0, 0);
       a >= 1 ? cairo_paint(c) : cairo_paint_with_alpha(c, a);
       return;
@@ -684,15 +709,14 @@ void Renderer::drawImage(cairo_t* cr, const DisplayObject& obj, const ImageData*
     const double devPerPx = std::max(std::hypot(ux, uy), 1e-6);
     const double grow = 1.0 / devPerPx;
     const double mx = 4.1 * std::abs(toPxX) + 2 * grow, my = 1.3 * std::abs(toPxY) + 2 * grow;
-    cairo_save(c);
-    cairo_rectangle(c, -mx, -my, r.pw + 2 * mx, r.ph + 2 * my);
-    cairo_clip(c);
-    cairo_push_group(c);
-    // Each triangle replaces what lies under it: where grown neighbours overlap, the soft
-    // pixels of the picture's own edge are not laid twice.
-    cairo_set_operator(c, CAIRO_OPERATOR_SOURCE);
-    cairo_pattern_t* pat = cairo_pattern_create_for_surface(src);
-    cairo_pattern_set_extend(pat, CAIRO_EXTEND_PAD);
+    // Each triangle: the affine map taking its piece of the picture onto its moved place, and
+    // both grown by `grow` about the incentre (the map takes the one onto the other).
+    struct Piece {
+      cairo_matrix_t map;
+      Point from[3], to[3];
+    };
+    std::vector<Piece> pieces;
+    pieces.reserve(2 * n * n);
     for (int j = 0; j < n; ++j)
       for (int i = 0; i < n; ++i) {
         Point s00{r.pw * i / n, r.ph * j / n}, s10{r.pw * (i + 1) / n, r.ph * j / n},
@@ -700,47 +724,113 @@ void Renderer::drawImage(cairo_t* cr, const DisplayObject& obj, const ImageData*
         Point d00 = vertex(i, j), d10 = vertex(i + 1, j), d01 = vertex(i, j + 1), d11 = vertex(i + 1, j + 1);
         const Point tris[2][6] = {{s00, s10, s01, d00, d10, d01}, {s11, s01, s10, d11, d01, d10}};
         for (auto& tr : tris) {
-          // The affine map taking the source triangle onto the moved one.
           double ax = tr[1].x - tr[0].x, ay = tr[1].y - tr[0].y, bx = tr[2].x - tr[0].x, by = tr[2].y - tr[0].y;
           double det = ax * by - ay * bx;
           if (std::abs(det) < 1e-9) continue;
           double px = tr[4].x - tr[3].x, py = tr[4].y - tr[3].y, qx = tr[5].x - tr[3].x, qy = tr[5].y - tr[3].y;
-          cairo_matrix_t mm;
+          Piece piece;
+          cairo_matrix_t& mm = piece.map;
           mm.xx = (px * by - qx * ay) / det;
           mm.xy = (qx * ax - px * bx) / det;
           mm.yx = (py * by - qy * ay) / det;
           mm.yy = (qy * ax - py * bx) / det;
           mm.x0 = tr[3].x - mm.xx * tr[0].x - mm.xy * tr[0].y;
           mm.y0 = tr[3].y - mm.yx * tr[0].x - mm.yy * tr[0].y;
-          cairo_save(c);
-          // Every edge pushed out by `grow`: the triangle scaled about its incentre.
           const double la = std::hypot(tr[5].x - tr[4].x, tr[5].y - tr[4].y);
           const double lb = std::hypot(tr[5].x - tr[3].x, tr[5].y - tr[3].y);
           const double lc = std::hypot(tr[4].x - tr[3].x, tr[4].y - tr[3].y);
           const double per = la + lb + lc;
           const double area2 = std::abs((tr[4].x - tr[3].x) * (tr[5].y - tr[3].y) - (tr[5].x - tr[3].x) * (tr[4].y - tr[3].y));
-          if (per < 1e-9 || area2 < 1e-12) {
-            cairo_restore(c);
-            continue;
-          }
+          if (per < 1e-9 || area2 < 1e-12) continue;
+          // The incentre, and the same weights of the picture's corners: the point it came from.
           const Point in{(la * tr[3].x + lb * tr[4].x + lc * tr[5].x) / per,
                          (la * tr[3].y + lb * tr[4].y + lc * tr[5].y) / per};
+          const Point inFrom{(la * tr[0].x + lb * tr[1].x + lc * tr[2].x) / per,
+                             (la * tr[0].y + lb * tr[1].y + lc * tr[2].y) / per};
           const double k = (area2 / per + grow) / (area2 / per);  // (inradius + grow) / inradius
-          for (int v = 3; v < 6; ++v) {
-            const double gx = in.x + (tr[v].x - in.x) * k, gy = in.y + (tr[v].y - in.y) * k;
-            v == 3 ? cairo_move_to(c, gx, gy) : cairo_line_to(c, gx, gy);
+          for (int v = 0; v < 3; ++v) {
+            piece.to[v] = {in.x + (tr[v + 3].x - in.x) * k, in.y + (tr[v + 3].y - in.y) * k};
+            piece.from[v] = {inFrom.x + (tr[v].x - inFrom.x) * k, inFrom.y + (tr[v].y - inFrom.y) * k};
           }
-          cairo_close_path(c);
-          // Filled with the picture rather than clipped and painted: the same pixels at about
-          // half the cost (a clip of its own for each triangle is what Cairo spends on).
-          cairo_transform(c, &mm);
-          cairo_set_source(c, pat);
-          cairo_fill(c);
-          cairo_restore(c);
+          pieces.push_back(piece);
         }
       }
-    cairo_pattern_destroy(pat);
-    cairo_pop_group_to_source(c);
+    // Our own fill lays the triangles straight into the group's pixels, one pass over the few
+    // pixels each covers, where Cairo would sample them alike: the picture at about its own
+    // size or larger (bilinear), on whole pixels of a picture we can read, the target not
+    // scaled. Else (a cloth squeezed while it rises, say) Cairo fills them one by one.
+    auto fillMeshDirectly = [&](cairo_t* c) {
+      cairo_matrix_t m;
+      cairo_get_matrix(c, &m);
+      const double sx = std::hypot(m.xx, m.yx), sy = std::hypot(m.xy, m.yy);
+      const double least = std::abs(m.xx * m.yy - m.xy * m.yx) / std::max({sx, sy, 1e-12});
+      constexpr double kLeast = 0.8;  // Cairo samples bilinearly from 0.75 up
+      if (!onPixels || sx < kLeast || sy < kLeast || least < kLeast) return false;
+      const cairo_format_t format = cairo_image_surface_get_format(base);
+      if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24) return false;
+      double dsx = 1, dsy = 1;
+      cairo_surface_get_device_scale(cairo_get_group_target(c), &dsx, &dsy);
+      if (dsx != 1 || dsy != 1) return false;
+      std::vector<MeshTriangle> tris(pieces.size());
+      double xMin = 1e300, yMin = 1e300, xMax = -1e300, yMax = -1e300;
+      for (std::size_t k = 0; k < pieces.size(); ++k)
+        for (int v = 0; v < 3; ++v) {
+          const Point p = pieces[k].to[v];
+          const Point d{m.xx * p.x + m.xy * p.y + m.x0, m.yx * p.x + m.yy * p.y + m.y0};
+          tris[k].from[v] = pieces[k].from[v];
+          tris[k].to[v] = d;
+          xMin = std::min(xMin, d.x), xMax = std::max(xMax, d.x);
+          yMin = std::min(yMin, d.y), yMax = std::max(yMax, d.y);
+        }
+      double cx0, cy0, cx1, cy1;
+      cairo_identity_matrix(c);
+      cairo_clip_extents(c, &cx0, &cy0, &cx1, &cy1);
+      const int x0 = int(std::floor(std::max(xMin, cx0))), y0 = int(std::floor(std::max(yMin, cy0)));
+      const int x1 = int(std::ceil(std::min(xMax, cx1))), y1 = int(std::ceil(std::min(yMax, cy1)));
+      if (x1 <= x0 || y1 <= y0) {
+        cairo_set_source_rgba(c, 0, 0, 0, 0);
+      } else {
+        cairo_surface_flush(base);
+        const int stride = cairo_image_surface_get_stride(base);
+        const unsigned char* first = cairo_image_surface_get_data(base) + std::size_t(part.y) * stride + part.x * 4;
+        const PixelSource pixels{first, stride, part.width, part.height, format == CAIRO_FORMAT_RGB24};
+        cairo_surface_t* group = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, x1 - x0, y1 - y0);
+        cairo_surface_flush(group);
+        fillTriangles(cairo_image_surface_get_data(group), cairo_image_surface_get_stride(group), x1 - x0, y1 - y0, x0,
+                      y0, pixels, tris);
+        cairo_surface_mark_dirty(group);
+        cairo_set_source_surface(c, group, x0, y0);
+        cairo_surface_destroy(group);
+      }
+      cairo_set_matrix(c, &m);
+      return true;
+    };
+    cairo_save(c);
+    cairo_rectangle(c, -mx, -my, r.pw + 2 * mx, r.ph + 2 * my);
+    cairo_clip(c);
+    if (!fillMeshDirectly(c)) {
+      cairo_push_group(c);
+      // Each triangle replaces what lies under it: where grown neighbours overlap, the soft
+      // pixels of the picture's own edge are not laid twice.
+      cairo_set_operator(c, CAIRO_OPERATOR_SOURCE);
+      cairo_pattern_t* pat = cairo_pattern_create_for_surface(src);
+      cairo_pattern_set_extend(pat, CAIRO_EXTEND_PAD);
+      for (const Piece& piece : pieces) {
+        cairo_save(c);
+        cairo_move_to(c, piece.to[0].x, piece.to[0].y);
+        cairo_line_to(c, piece.to[1].x, piece.to[1].y);
+        cairo_line_to(c, piece.to[2].x, piece.to[2].y);
+        cairo_close_path(c);
+        // Filled with the picture rather than clipped and painted: the same pixels at about
+        // half the cost (a clip of its own for each triangle is what Cairo spends on).
+        cairo_transform(c, &piece.map);
+        cairo_set_source(c, pat);
+        cairo_fill(c);
+        cairo_restore(c);
+      }
+      cairo_pattern_destroy(pat);
+      cairo_pop_group_to_source(c);
+    }
     // Only inside the moved picture's outline: the grown corners of the outer triangles
     // would otherwise stick out past its edge in small spikes.
     auto outline = [&](int i, int j) {

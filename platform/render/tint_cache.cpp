@@ -49,6 +49,7 @@ std::size_t TintCache::KeyHash::operator()(const Key& k) const {
   for (std::uint64_t v : {std::uint64_t(k.x), std::uint64_t(k.y), std::uint64_t(k.w), std::uint64_t(k.h),
                           std::uint64_t(k.colour), std::uint64_t(k.reducedW), std::uint64_t(k.reducedH)})
     h = (h ^ v) * 0xBF58476D1CE4E5B9ull + (h >> 29);
+  for (std::int64_t v : k.turn) h = (h ^ std::uint64_t(v)) * 0xBF58476D1CE4E5B9ull + (h >> 29);
   return std::size_t(h);
 }
 
@@ -125,6 +126,60 @@ cairo_surface_t* TintCache::reduced(cairo_surface_t* src, const PixelRect& part,
   return keep(key, out);
 }
 
+TintCache::Laid TintCache::turned(cairo_surface_t* src, const cairo_matrix_t& m) {
+  // Steps the matrix is told apart by: its turn and scale all but exactly (they come out the
+  // same every frame for a picture that stands still), its place to 1/4096 of a pixel.
+  constexpr double kTurnSteps = 1 << 30, kPlaceSteps = 4096;
+  constexpr double kMaxScale = 64;
+  constexpr std::size_t kMaxPixels = std::size_t(1) << 20;
+  for (double v : {m.xx, m.yx, m.xy, m.yy})
+    if (!(std::abs(v) <= kMaxScale)) return {};
+  if (!(std::abs(m.x0) < 1e9 && std::abs(m.y0) < 1e9)) return {};
+  if (cairo_surface_get_type(src) != CAIRO_SURFACE_TYPE_IMAGE) return {};
+  const std::uint64_t picture = pictureOf(src);
+  if (!picture) return {};
+  const double ix = std::floor(m.x0), iy = std::floor(m.y0), fx = m.x0 - ix, fy = m.y0 - iy;
+  auto step = [](double v, double steps) { return std::int64_t(std::llround(v * steps)); };
+  Key key{picture, 0, 0, 0, 0, 0};
+  key.turn = {step(m.xx, kTurnSteps), step(m.yx, kTurnSteps), step(m.xy, kTurnSteps),
+              step(m.yy, kTurnSteps), step(fx, kPlaceSteps),  step(fy, kPlaceSteps)};
+  if (auto it = copies_.find(key); it != copies_.end()) {
+    it->second.usedAt = sweeps_;
+    return {it->second.surface, int(ix) + it->second.x, int(iy) + it->second.y};
+  }
+  // A turn painted once is only noted; the second paint makes the copy.
+  const auto [seen, first] = turnsSeen_.try_emplace(key, sweeps_);
+  if (first) return {};
+  turnsSeen_.erase(seen);
+
+  // The picture's box on the frame, and as far as the filter reaches past its edges.
+  const double w = cairo_image_surface_get_width(src), h = cairo_image_surface_get_height(src);
+  double xMin = 1e300, yMin = 1e300, xMax = -1e300, yMax = -1e300;
+  for (auto [u, v] : {std::pair{0.0, 0.0}, {w, 0.0}, {0.0, h}, {w, h}}) {
+    const double x = m.xx * u + m.xy * v + fx, y = m.yx * u + m.yy * v + fy;
+    xMin = std::min(xMin, x), xMax = std::max(xMax, x), yMin = std::min(yMin, y), yMax = std::max(yMax, y);
+  }
+  const double reach = 2 + std::ceil(0.5 * std::max(std::hypot(m.xx, m.yx), std::hypot(m.xy, m.yy)));
+  const int x0 = int(std::floor(xMin - reach)), y0 = int(std::floor(yMin - reach));
+  const int cw = int(std::ceil(xMax + reach)) - x0, ch = int(std::ceil(yMax + reach)) - y0;
+  if (cw <= 0 || ch <= 0 || std::size_t(cw) * std::size_t(ch) > kMaxPixels) return {};
+  cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cw, ch);
+  cairo_t* cr = cairo_create(out);
+  cairo_matrix_t at = m;
+  at.x0 = fx - x0;
+  at.y0 = fy - y0;
+  cairo_set_matrix(cr, &at);
+  cairo_set_source_surface(cr, src, 0, 0);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(out);
+  keep(key, out);
+  Copy& kept = copies_[key];
+  kept.x = x0;
+  kept.y = y0;
+  return {out, int(ix) + x0, int(iy) + y0};
+}
+
 cairo_surface_t* TintCache::find(const Key& key) {
   auto it = copies_.find(key);
   if (it == copies_.end()) return nullptr;
@@ -176,6 +231,8 @@ void TintCache::sweep() {
     it = next;
   }
   for (auto it = white_.begin(); it != white_.end();) it = gone(it->first) ? white_.erase(it) : std::next(it);
+  for (auto it = turnsSeen_.begin(); it != turnsSeen_.end();)
+    it = gone(it->first.picture) || it->second < sweeps_ ? turnsSeen_.erase(it) : std::next(it);
   freed.clear();
   ++sweeps_;
 }

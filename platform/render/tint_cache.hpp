@@ -1,9 +1,11 @@
 #pragma once
 // Copies of pictures kept between frames: multiplied by a colour (a tinted picture costs one
-// paint of its tinted copy, made once per picture, part of it and colour), and reduced to a
+// paint of its tinted copy, made once per picture, part of it and colour), reduced to a
 // smaller size (a picture drawn well under its own size is filtered down once, not on every
-// paint). The copies of a picture are let go once it is freed, and any copy that goes unused
-// for a while.
+// paint), and turned (a picture drawn turned at the same angle and scale frame after frame is
+// sampled once and then laid on whole pixels). The copies of a picture are let go once it is
+// freed, and any copy that goes unused for a while.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
@@ -11,6 +13,7 @@
 #include "platform/display/display.hpp"
 
 typedef struct _cairo_surface cairo_surface_t;
+typedef struct _cairo_matrix cairo_matrix_t;
 
 namespace platform::render {
 
@@ -37,6 +40,18 @@ class TintCache {
   // under it (its edges padded outward). The cache owns it, as above.
   cairo_surface_t* reduced(cairo_surface_t* src, const PixelRect& part, int w, int h);
 
+  // What painting src (whole, unpadded, default filter) through the user-to-device matrix m
+  // lays on the frame, as a picture to paint upright with its top-left pixel at (x, y) of
+  // the frame's unturned space: the same pixels, sampled once. A copy is made at the second
+  // paint with the same turn, scale and place within a pixel (to 1/4096 of a pixel), so a
+  // picture that keeps turning costs nothing more; until then surface is nullptr (paint src
+  // directly). The cache owns the copy, as above.
+  struct Laid {
+    cairo_surface_t* surface = nullptr;
+    int x = 0, y = 0;
+  };
+  Laid turned(cairo_surface_t* src, const cairo_matrix_t& m);
+
   // Lets go of the copies of freed pictures and of those unused since the sweep before.
   void sweep();
   std::size_t copies() const { return copies_.size(); }
@@ -48,6 +63,7 @@ class TintCache {
     int x, y, w, h;
     std::uint32_t colour;
     int reducedW = 0, reducedH = 0;  // a reduced copy's size (none for a tinted one)
+    std::array<std::int64_t, 6> turn{};  // a turned copy's matrix, its place within a pixel
     bool operator==(const Key&) const = default;
   };
   struct KeyHash {
@@ -56,6 +72,7 @@ class TintCache {
   struct Copy {
     cairo_surface_t* surface = nullptr;
     std::uint64_t usedAt = 0;
+    int x = 0, y = 0;  // a turned copy's top-left pixel from the whole part of its place
   };
   cairo_surface_t* find(const Key& key);
   cairo_surface_t* keep(const Key& key, cairo_surface_t* copy);
@@ -64,6 +81,7 @@ class TintCache {
 
   std::unordered_map<Key, Copy, KeyHash> copies_;
   std::unordered_map<std::uint64_t, bool> white_;
+  std::unordered_map<Key, std::uint64_t, KeyHash> turnsSeen_;  // turns painted once, when
   std::size_t bytes_ = 0;
   std::uint64_t sweeps_ = 0;
 };

@@ -364,12 +364,13 @@ TEST_F(Renderer, VertexEffectMovesThePictureALittle) {
 
 TEST_F(Renderer, VertexEffectShowsNoSeamsBetweenItsTriangles) {
   // A black sheet on the white page, waved: well inside its edges every pixel stays black, at
-  // any time and scale (the triangles' shared edges must not let the page through).
+  // any time and scale (the triangles' shared edges must not let the page through), laid by
+  // the renderer's own fill or, squeezed under its size, by Cairo's.
   auto black = render_test::picture(8, 8, [](double, double) { return 0xFF000000u; });
   auto img = display::newImage(layer(), black, 120, 80);
   img->x = img->y = 100;
   img->setEffect("myWobble");
-  for (double scale : {1.0, 1.6}) {
+  for (double scale : {1.0, 1.6, 0.6}) {
     img->xScale = img->yScale = scale;
     for (int t : {0, 333, 1250}) {
       rt->advance(t);
@@ -476,6 +477,57 @@ TEST_F(Renderer, ATintedPictureIsCopiedOncePerColourAndLetGoWithThePicture) {
   pic.reset();
   tints.sweep();
   EXPECT_EQ(tints.copies(), before);
+}
+
+// A turned picture drawn at the same turn, scale and place within a pixel again and again is
+// laid from a copy turned once; what shows is what drawing it turned shows.
+TEST_F(Renderer, ATurnedPictureDrawnAgainIsLaidFromItsCopyWithTheSamePixels) {
+  auto& tints = render::tints();
+  struct Case {
+    const char* name;
+    double rotation, scale, alpha;
+    bool tinted;
+  };
+  const Case cases[] = {
+      {"turned", 30, 1, 1, false},
+      {"turned back, see-through and tinted", 200, 1, 0.4, true},
+      {"turned and drawn at half its size", 75, 0.5, 1, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    make(200, 200);
+    tints.sweep();
+    tints.sweep();
+    auto img = display::newImage(layer(), arrowPicture(120, 80), 120, 80);  // at its own size
+    img->x = 100.3;
+    img->y = 90.6;
+    img->rotation = c.rotation;
+    img->xScale = img->yScale = c.scale;
+    img->alpha = c.alpha;
+    if (c.tinted) img->setFillColor(1, 0.6, 0.3);
+    const auto drawnTurned = draw();
+    const auto bytes = tints.bytes();
+    // Moved by whole pixels and back: the same place within a pixel, drawn anew each time.
+    for (double dx : {7.0, 0.0}) {
+      img->x = 100.3 + dx;
+      draw();
+    }
+    EXPECT_GT(tints.bytes(), bytes);  // the copy was made
+    const auto fromCopy = draw();
+    // The copy is sampled at the same place within a pixel; Cairo's fixed-point steps for a
+    // place whole pixels away may round a hair differently, so a few pixels may be off by a
+    // unit or two, no more.
+    int worst = 0, off = 0;
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 200; ++x) {
+        const auto a = drawnTurned->pixel(x, y), b = fromCopy->pixel(x, y);
+        const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)});
+        worst = std::max(worst, d);
+        off += d > 0;
+      }
+    EXPECT_LE(worst, 2);
+    EXPECT_LE(off, 20);
+  }
 }
 
 // A cached group is drawn into its picture once and painted from it while nothing inside
