@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -107,7 +108,10 @@ BENCHMARK(BM_MapRawCairoSamePrimitives)->Unit(benchmark::kMillisecond);
 // The map left alone: its water wobbling and drifting, its sea buttons bobbing.
 void BM_MapIdleFrameWithMotions(benchmark::State& state) {
   Game* g = &mapShown();
+  const auto covered = g->renderer->wobblePixelsLeftCovered();
   for (auto _ : state) g->rt->advance(16);
+  const double perFrame = double(g->renderer->wobblePixelsLeftCovered() - covered) / double(state.iterations());
+  state.SetLabel(std::to_string(std::lround(perFrame / 1000)) + "k pixels a frame left to what covers them");
 }
 BENCHMARK(BM_MapIdleFrameWithMotions)->Unit(benchmark::kMillisecond);
 

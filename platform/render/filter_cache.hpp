@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/display/display.hpp"
 
@@ -36,6 +37,9 @@ class FilterCache {
     cairo_surface_t* surface = nullptr;  // none while a cached group changes frame after frame
     std::uint64_t usedAt = 0;
     int changes = 0;  // frames in a row whose key differed from the one before
+    // Of a wobble's kept content, for each row of the picture: where its longest run of
+    // opaque pixels starts and ends (two numbers a row; empty when not worked out).
+    std::vector<int> opaque;
   };
   FilterCache() = default;
   ~FilterCache();

@@ -11,6 +11,12 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+// Eight pixels at a time where the processor has AVX2 (chosen when the program runs): the
+// same 16-bit sums as the four-at-a-time paths, so the same pixels.
+#define PV_AVX2 __attribute__((target("avx2")))
+#endif
 
 namespace platform::render::filters {
 namespace {
@@ -216,6 +222,35 @@ inline std::uint32_t blend(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
   return rb | ag;
 }
 
+bool wideKernels = true;
+
+#if defined(PV_AVX2)
+bool hasAvx2() {
+  static const bool yes = __builtin_cpu_supports("avx2");
+  return yes && wideKernels;
+}
+
+// (p * wp + q * wq + 128) >> 8 on 16-bit channels.
+PV_AVX2 inline __m256i mix256(__m256i p, __m256i q, __m256i wp, __m256i wq) {
+  const __m256i half = _mm256_set1_epi16(128);
+  return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(p, wp), _mm256_mullo_epi16(q, wq)), half), 8);
+}
+
+// out[x] = blend(src[x], src[x + 1], wt) from x on, eight at a time; where it stopped.
+PV_AVX2 int shiftRow8(const std::uint32_t* src, std::uint32_t* out, int x, int end, std::uint32_t wt) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i wb = _mm256_set1_epi16(short(wt)), wa = _mm256_set1_epi16(short(256 - wt));
+  for (; x + 8 <= end; x += 8) {
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + x));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + x + 1));
+    const __m256i lo = mix256(_mm256_unpacklo_epi8(a, zero), _mm256_unpacklo_epi8(b, zero), wa, wb);
+    const __m256i hi = mix256(_mm256_unpackhi_epi8(a, zero), _mm256_unpackhi_epi8(b, zero), wa, wb);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_packus_epi16(lo, hi));
+  }
+  return x;
+}
+#endif
+
 // out[x] = in[x + offset + s] between pixels, transparent beyond the ends of in (n pixels).
 void shiftRow(const std::uint32_t* in, int n, std::uint32_t* out, int w, int offset, Step s) {
   const int o = offset + s.whole;
@@ -226,6 +261,9 @@ void shiftRow(const std::uint32_t* in, int n, std::uint32_t* out, int w, int off
   for (int x = 0; x < lo; ++x) out[x] = blend(at(x + o), at(x + o + 1), wt);
   const std::uint32_t* src = in + o;
   int x = lo;
+#if defined(PV_AVX2)
+  if (hasAvx2()) x = shiftRow8(src, out, x, hi, wt);
+#endif
 #if defined(__SSE2__)
   // Four pixels at a time, the channels as 16-bit numbers (255 * 256 still fits).
   const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
@@ -245,15 +283,51 @@ void shiftRow(const std::uint32_t* in, int n, std::uint32_t* out, int w, int off
   for (x = std::max(hi, lo); x < w; ++x) out[x] = blend(at(x + o), at(x + o + 1), wt);
 }
 
-// out[x] = rows(x, y + shift of column x) between two rows, for one output row y: `base` is
-// rows' row y + reach, `w` their width.
-void shiftColumnsOfRow(const std::uint32_t* base, int w, const std::vector<Step>& columns,
+// out[x] = rows(x, y + shift of column x) between two rows, for one output row y and x from
+// x0 up to x1: `base` is rows' row y + reach, `w` their width.
+#if defined(PV_AVX2)
+// shiftColumnsOfRow eight columns at a time where they share their whole shift; where it stopped.
+PV_AVX2 int shiftColumns8(const std::uint32_t* base, int w, int x, int end, const Step* columns,
+                          const std::uint16_t* weights, std::uint32_t* out) {
+  const __m256i zero = _mm256_setzero_si256(), full = _mm256_set1_epi16(256);
+  for (; x + 8 <= end; x += 8) {
+    const int whole = columns[x].whole;
+    bool same = true;
+    for (int k = 1; k < 8; ++k) same &= columns[x + k].whole == whole;
+    if (!same) {
+      for (int k = x; k < x + 8; ++k) {
+        const Step c = columns[k];
+        const std::uint32_t* r = base + std::ptrdiff_t(c.whole) * w + k;
+        out[k] = blend(r[0], r[w], std::uint32_t(c.weight));
+      }
+      continue;
+    }
+    const std::uint32_t* r = base + std::ptrdiff_t(whole) * w + x;
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r + w));
+    // Columns x .. x + 3 and x + 4 .. x + 7, four weights each; unpacking works within each
+    // half, so the low unpack takes columns 0, 1 and 4, 5, the high one 2, 3 and 6, 7.
+    const __m256i w0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights + size_t(x) * 4));
+    const __m256i w1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights + size_t(x) * 4 + 16));
+    const __m256i wlo = _mm256_permute2x128_si256(w0, w1, 0x20), whi = _mm256_permute2x128_si256(w0, w1, 0x31);
+    const __m256i lo = mix256(_mm256_unpacklo_epi8(a, zero), _mm256_unpacklo_epi8(b, zero), _mm256_sub_epi16(full, wlo), wlo);
+    const __m256i hi = mix256(_mm256_unpackhi_epi8(a, zero), _mm256_unpackhi_epi8(b, zero), _mm256_sub_epi16(full, whi), whi);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_packus_epi16(lo, hi));
+  }
+  return x;
+}
+#endif
+
+void shiftColumnsOfRow(const std::uint32_t* base, int w, int x0, int x1, const std::vector<Step>& columns,
                        const std::vector<std::uint16_t>& weights, std::uint32_t* out) {
-  int x = 0;
+  int x = x0;
+#if defined(PV_AVX2)
+  if (hasAvx2()) x = shiftColumns8(base, w, x, x1, columns.data(), weights.data(), out);
+#endif
 #if defined(__SSE2__)
   // Four columns at a time where they share their whole shift (most do: the wave is gentle).
   const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128), full = _mm_set1_epi16(256);
-  for (; x + 4 <= w; x += 4) {
+  for (; x + 4 <= x1; x += 4) {
     const int whole = columns[size_t(x)].whole;
     if (columns[size_t(x) + 3].whole != whole || columns[size_t(x) + 1].whole != whole ||
         columns[size_t(x) + 2].whole != whole) {
@@ -278,7 +352,7 @@ void shiftColumnsOfRow(const std::uint32_t* base, int w, const std::vector<Step>
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(lo16, hi16));
   }
 #endif
-  for (; x < w; ++x) {
+  for (; x < x1; ++x) {
     const Step c = columns[size_t(x)];
     const std::uint32_t* r = base + std::ptrdiff_t(c.whole) * w + x;
     out[x] = blend(r[0], r[w], std::uint32_t(c.weight));
@@ -294,8 +368,38 @@ inline std::uint32_t mul255(std::uint32_t x, std::uint32_t a) {
 // Premultiplied src[x] laid over dest[x] at alpha m (0..255): the source scaled by m, then
 // d = s + d * (255 - source alpha), each product rounded and the sum capped as Cairo's OVER
 // paint does, so the pixels are those a paint with that alpha makes.
+#if defined(PV_AVX2)
+PV_AVX2 inline __m256i mul256(__m256i v, __m256i a) {
+  return _mm256_mulhi_epu16(_mm256_adds_epu16(_mm256_mullo_epi16(v, a), _mm256_set1_epi16(0x80)), _mm256_set1_epi16(0x0101));
+}
+PV_AVX2 inline __m256i alphas256(__m256i v) { return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(v, 0xFF), 0xFF); }
+
+// overRow eight pixels at a time; where it stopped.
+PV_AVX2 int overRow8(const std::uint32_t* src, std::uint32_t* dest, int x, int w, std::uint32_t m) {
+  const __m256i zero = _mm256_setzero_si256(), mask = _mm256_set1_epi16(short(m)), ones = _mm256_set1_epi16(0xFF);
+  for (; x + 8 <= w; x += 8) {
+    const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + x));
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(s, zero)) == -1) continue;  // nothing to lay
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dest + x));
+    __m256i slo = _mm256_unpacklo_epi8(s, zero), shi = _mm256_unpackhi_epi8(s, zero);
+    if (m != 255) {
+      slo = mul256(slo, mask);
+      shi = mul256(shi, mask);
+    }
+    const __m256i dlo = mul256(_mm256_unpacklo_epi8(d, zero), _mm256_xor_si256(alphas256(slo), ones));
+    const __m256i dhi = mul256(_mm256_unpackhi_epi8(d, zero), _mm256_xor_si256(alphas256(shi), ones));
+    const __m256i r = _mm256_adds_epu8(_mm256_packus_epi16(slo, shi), _mm256_packus_epi16(dlo, dhi));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dest + x), r);
+  }
+  return x;
+}
+#endif
+
 void overRow(const std::uint32_t* src, std::uint32_t* dest, int w, std::uint32_t m) {
   int x = 0;
+#if defined(PV_AVX2)
+  if (hasAvx2()) x = overRow8(src, dest, x, w, m);
+#endif
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128(), round = _mm_set1_epi16(0x80), by257 = _mm_set1_epi16(0x0101);
   const __m128i mask = _mm_set1_epi16(short(m)), ones = _mm_set1_epi16(0xFF);
@@ -367,7 +471,20 @@ int rowRuns(const RowDrift& d, int w, int fromX, double shift, Run (&runs)[4]) {
   return n;
 }
 
+// Calls f(a, b) for the parts of [x0, x1) outside [h0, h1).
+template <class F>
+void outside(int x0, int x1, int h0, int h1, F&& f) {
+  if (h1 <= h0 || h1 <= x0 || h0 >= x1) {
+    if (x1 > x0) f(x0, x1);
+    return;
+  }
+  if (h0 > x0) f(x0, h0);
+  if (x1 > h1) f(h1, x1);
+}
+
 }  // namespace
+
+void setWideKernels(bool on) { wideKernels = on; }
 
 bool isPixelFilter(const std::string& n) {
   return n == "filter.blur" || n == "filter.blurGaussian" || n == "filter.desaturate" || n == "filter.grayscale" ||
@@ -456,7 +573,7 @@ int alphaOfPaint(double opacity) {
 
 void wobble(cairo_surface_t* from, int fromW, int fromH, int fromX, int fromY, cairo_surface_t* to, int w, int h,
             const Affine& toLocal, const Bounds& box, double amplitude, double t, const Drift& drift,
-            const Over* over) {
+            const Over* over, const Hidden* hidden) {
   Pixels in = pixelsOf(from);
   in.w = std::clamp(fromW, 0, in.w);
   in.h = std::clamp(fromH, 0, in.h);
@@ -464,6 +581,14 @@ void wobble(cairo_surface_t* from, int fromW, int fromH, int fromX, int fromY, c
   w = std::clamp(w, 0, out.w);
   h = std::clamp(h, 0, out.h);
   if (over && (from == to || !over->pixels)) over = nullptr;
+  if (hidden && (!hidden->x0 || !hidden->x1)) hidden = nullptr;
+  // What output row y leaves to what is drawn over it, inside the row.
+  auto hiddenAt = [&](int y, int& a, int& b) {
+    a = b = 0;
+    if (!hidden) return;
+    a = std::clamp(hidden->x0[y], 0, w);
+    b = std::clamp(hidden->x1[y], a, w);
+  };
   // Lays what the other ways wrote into `to` over the picture `over` names.
   auto layOver = [&] {
     if (!over) return;
@@ -527,23 +652,28 @@ void wobble(cairo_surface_t* from, int fromW, int fromH, int fromX, int fromY, c
       for (int y = 0; y < h; ++y) {
         std::uint32_t* o = &out.at(0, y);
         const int n = rowRuns(rd, w, fromX, rowShift(y + fromY), runs);
+        int ha = 0, hb = 0;
+        hiddenAt(y, ha, hb);
+        std::fill(o + ha, o + hb, 0u);  // transparent: nothing to lay over
         for (int k = 0; k < n; ++k) {
           const Step r = runs[k].step;
           const auto rw = std::uint32_t(r.weight);
-          for (int x = runs[k].x0; x < runs[k].x1; ++x) {
-            const Step c = columns[size_t(x)];
-            const int x0 = x + fromX + r.whole, y0 = y + fromY + c.whole;
-            std::uint32_t top, bottom;
-            if (x0 >= 0 && y0 >= 0 && x0 + 1 < in.w && y0 + 1 < in.h) {
-              const std::uint32_t* p = &in.data[size_t(y0) * in.stride + x0];
-              top = blend(p[0], p[1], rw);
-              bottom = blend(p[in.stride], p[in.stride + 1], rw);
-            } else {
-              top = blend(get(x0, y0), get(x0 + 1, y0), rw);
-              bottom = blend(get(x0, y0 + 1), get(x0 + 1, y0 + 1), rw);
+          outside(runs[k].x0, runs[k].x1, ha, hb, [&](int xa, int xb) {
+            for (int x = xa; x < xb; ++x) {
+              const Step c = columns[size_t(x)];
+              const int x0 = x + fromX + r.whole, y0 = y + fromY + c.whole;
+              std::uint32_t top, bottom;
+              if (x0 >= 0 && y0 >= 0 && x0 + 1 < in.w && y0 + 1 < in.h) {
+                const std::uint32_t* p = &in.data[size_t(y0) * in.stride + x0];
+                top = blend(p[0], p[1], rw);
+                bottom = blend(p[in.stride], p[in.stride + 1], rw);
+              } else {
+                top = blend(get(x0, y0), get(x0 + 1, y0), rw);
+                bottom = blend(get(x0, y0 + 1), get(x0 + 1, y0 + 1), rw);
+              }
+              o[x] = blend(top, bottom, std::uint32_t(c.weight));
             }
-            o[x] = blend(top, bottom, std::uint32_t(c.weight));
-          }
+          });
         }
       }
       cairo_surface_mark_dirty(to);
@@ -553,38 +683,67 @@ void wobble(cairo_surface_t* from, int fromW, int fromH, int fromX, int fromY, c
     // Gentle waves (the sea, drawn every frame over large areas): two passes, rows sideways
     // then columns up and down. Taking each row's shift before the columns' moves a sample by
     // the slope times the column shift: under an eighth of a pixel here.
-    // The rows the columns reach, shifted sideways: row r is the picture's row r - reach + fromY.
-    // (all read before any is written, so in place needs no copy).
-    const int n = h + 2 * reach + 1;
+    // Made a band of rows at a time into a few rows kept at hand: output row y reads the
+    // shifted rows y .. y + 2 * reach (row r is the picture's row r - reach + fromY), so a band
+    // needs the rows of its own and 2 * reach more, which the next band keeps. Each picture
+    // row is read before any output row at or below it is written, so in place needs no copy.
+    constexpr int kBand = 32;
+    const int held = kBand + 2 * reach + 1;
     static thread_local std::vector<std::uint32_t> rows;
-    if (rows.size() < size_t(w) * n) rows.resize(size_t(w) * n);
-    for (int r = 0; r < n; ++r) {
-      std::uint32_t* row = &rows[size_t(r) * w];
+    if (rows.size() < size_t(w) * held) rows.resize(size_t(w) * held);
+    // What of shifted row r some output row still needs: outside what all its readers hide.
+    auto hiddenOfRow = [&](int r, int& a, int& b) {
+      a = 0;
+      b = w;
+      for (int y = std::max(0, r - 2 * reach); y <= std::min(h - 1, r); ++y) {
+        int ya = 0, yb = 0;
+        hiddenAt(y, ya, yb);
+        a = std::max(a, ya);
+        b = std::min(b, yb);
+      }
+    };
+    auto makeRow = [&](int r, std::uint32_t* row) {
       const int sy = r - reach + fromY;
       if (sy < 0 || sy >= in.h) {
         std::fill(row, row + w, 0u);
-        continue;
+        return;
       }
+      int ha = 0, hb = 0;
+      if (hidden) hiddenOfRow(r, ha, hb);
       const int runCount = rowRuns(rd, w, fromX, rowShift(sy), runs);
       for (int k = 0; k < runCount; ++k)
-        shiftRow(&in.data[size_t(sy) * in.stride], in.w, row + runs[k].x0, runs[k].x1 - runs[k].x0,
-                 fromX + runs[k].x0, runs[k].step);
-    }
+        outside(runs[k].x0, runs[k].x1, ha, hb, [&](int x0, int x1) {
+          shiftRow(&in.data[size_t(sy) * in.stride], in.w, row + x0, x1 - x0, fromX + x0, runs[k].step);
+        });
+    };
     // Each column's weight for its four channels, for the blends four columns at a time.
     std::vector<std::uint16_t> weights(size_t(w) * 4);
     for (int x = 0; x < w; ++x)
       std::fill_n(&weights[size_t(x) * 4], 4, std::uint16_t(columns[size_t(x)].weight));
-    if (over) {
-      // Each row laid over as soon as it is made, while it is at hand.
-      std::uint32_t* row = &out.at(0, 0);
-      for (int y = 0; y < h; ++y) {
-        shiftColumnsOfRow(&rows[size_t(y + reach) * w], w, columns, weights, row);
-        overRow(row, over->pixels + std::ptrdiff_t(y) * over->stride, w, std::uint32_t(over->alpha));
+    int first = 0, made = 0;  // rows[0] holds shifted row `first`; rows up to `made` are made
+    for (int y0 = 0; y0 < h; y0 += kBand) {
+      const int y1 = std::min(h, y0 + kBand), need = y1 + 2 * reach;
+      if (y0 > first) {
+        if (made > y0) std::copy(rows.data() + size_t(y0 - first) * w, rows.data() + size_t(made - first) * w, rows.data());
+        first = y0;
       }
-      cairo_surface_mark_dirty(to);
-      return;
+      for (int r = std::max(made, first); r < need; ++r) makeRow(r, rows.data() + size_t(r - first) * w);
+      made = need;
+      for (int y = y0; y < y1; ++y) {
+        const std::uint32_t* base = rows.data() + size_t(y + reach - first) * w;
+        std::uint32_t* row = &out.at(0, y);
+        int ha = 0, hb = 0;
+        hiddenAt(y, ha, hb);
+        outside(0, w, ha, hb, [&](int x0, int x1) {
+          shiftColumnsOfRow(base, w, x0, x1, columns, weights, row);
+          // Laid over as soon as it is made, while it is at hand.
+          if (over) overRow(row + x0, over->pixels + std::ptrdiff_t(y) * over->stride + x0, x1 - x0, std::uint32_t(over->alpha));
+        });
+        if (!over && hb > ha) std::fill(row + ha, row + hb, 0u);
+      }
     }
-    for (int y = 0; y < h; ++y) shiftColumnsOfRow(&rows[size_t(y + reach) * w], w, columns, weights, &out.at(0, y));
+    cairo_surface_mark_dirty(to);
+    if (over) return;
   } else {
     readCopy();
     // Turned: the drift moves each sample along the content's own sideways direction.

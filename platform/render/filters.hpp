@@ -45,6 +45,13 @@ struct Over {
   int stride = 0;
   int alpha = 255;
 };
+// Pixels of the wobble's output that something drawn later covers whole: in row y, the
+// pixels from x0[y] up to x1[y] are left as they are (with `over`) or made transparent, and
+// not worked out.
+struct Hidden {
+  const int* x0 = nullptr;
+  const int* x1 = nullptr;
+};
 // Cairo's 8-bit alpha of a paint at `opacity` (0..1).
 int alphaOfPaint(double opacity);
 // The same from one picture into another: the w x h pixels at the corner of `to` show the
@@ -54,7 +61,11 @@ int alphaOfPaint(double opacity);
 // of the work, `from` must not be `to`).
 void wobble(cairo_surface_t* from, int fromW, int fromH, int fromX, int fromY, cairo_surface_t* to, int w, int h,
             const Affine& toLocal, const Bounds& box, double amplitude, double t, const Drift& drift = {},
-            const Over* over = nullptr);
+            const Over* over = nullptr, const Hidden* hidden = nullptr);
+
+// The wobble works eight pixels at a time where the processor can (the same pixels as four at
+// a time); false keeps it to four (for comparing the two).
+void setWideKernels(bool on);
 
 // True for the filter names the renderer draws off-screen.
 bool isPixelFilter(const std::string& name);

@@ -236,6 +236,32 @@ PixelBox deviceClip(cairo_t* cr) {
 
 // Where a kept picture's corner goes now that its object's device matrix is m: moved by the
 // whole pixels the object moved since the picture was made.
+// For each row of the picture, where its longest run of opaque pixels starts and ends.
+std::vector<int> opaqueRuns(cairo_surface_t* pic) {
+  cairo_surface_flush(pic);
+  const int w = cairo_image_surface_get_width(pic), h = cairo_image_surface_get_height(pic);
+  const int stride = cairo_image_surface_get_stride(pic) / 4;
+  const auto* data = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(pic));
+  std::vector<int> runs(std::size_t(2 * std::max(0, h)), 0);
+  if (!data) return {};
+  for (int y = 0; y < h; ++y) {
+    const std::uint32_t* row = data + std::ptrdiff_t(y) * stride;
+    int best0 = 0, best1 = 0;
+    for (int x = 0; x < w;) {
+      if ((row[x] >> 24) != 0xFF) {
+        ++x;
+        continue;
+      }
+      const int start = x;
+      while (x < w && (row[x] >> 24) == 0xFF) ++x;
+      if (x - start > best1 - best0) best0 = start, best1 = x;
+    }
+    runs[std::size_t(2 * y)] = best0;
+    runs[std::size_t(2 * y + 1)] = best1;
+  }
+  return runs;
+}
+
 Point placed(const FilterCache::Entry& e, const cairo_matrix_t& m) {
   return {e.x + double(std::lround(m.x0 - e.tx)), e.y + double(std::lround(m.y0 - e.ty))};
 }
@@ -476,6 +502,9 @@ void Renderer::draw(cairo_t* cr, const DisplayObject& obj, double opacity, bool 
   }
   ++depth_;
   cairo_save(cr);
+  cairo_matrix_t parent;
+  cairo_get_matrix(cr, &parent);
+  drawing_.push_back({applyTransform ? &obj : nullptr, fromCairo(parent), opacity});
   if (applyTransform) {
     cairo_matrix_t cm = toCairo(m);
     cairo_transform(cr, &cm);
@@ -496,6 +525,7 @@ void Renderer::draw(cairo_t* cr, const DisplayObject& obj, double opacity, bool 
   } else {
     drawContent(cr, obj, op);
   }
+  drawing_.pop_back();
   cairo_restore(cr);
   --depth_;
   cull_ = cull;
@@ -1265,13 +1295,11 @@ bool Renderer::drawWobbleOfKept(cairo_t* cr, const DisplayObject& obj, double op
   // A wobble over content that holds still: the content is drawn once, whole, and kept; each
   // frame only the wobble, which moves with time, runs, and only where the clip lets. Content
   // that changes frame after frame is drawn afresh each time instead, where the clip lets.
-  const Signature still = drawingSignature(obj, false);
-  if (still.timed) return false;
   cairo_matrix_t ctm;
   cairo_get_matrix(cr, &ctm);
-  auto fraction = [](double v) { return double(std::lround((v - std::floor(v)) * 16) % 16); };
-  std::uint64_t key = mixKey(still.hash, std::uint64_t(0x57AB1E));
-  for (double v : {ctm.xx, ctm.yx, ctm.xy, ctm.yy, fraction(ctm.x0), fraction(ctm.y0), pad}) key = mixKey(key, v);
+  bool timed = false;
+  const std::uint64_t key = keptWobbleKey(obj, ctm, pad, &timed);
+  if (timed) return false;
   const FilterCache::Entry* kept = filterCache_->find(obj, key, drawn_);
   FilterCache::Entry e;
   if (!kept) {
@@ -1296,6 +1324,7 @@ bool Renderer::drawWobbleOfKept(cairo_t* cr, const DisplayObject& obj, double op
     e.x = whole.x0;
     e.y = whole.y0;
     e.surface = pic;
+    e.opaque = opaqueRuns(pic);
     filterCache_->store(obj, e);
     kept = filterCache_->find(obj, key, drawn_);
     if (!kept) return false;
@@ -1313,8 +1342,17 @@ bool Renderer::drawWobbleOfKept(cairo_t* cr, const DisplayObject& obj, double op
     const Effect& fx = *obj.effect;
     const double devScale = std::sqrt(std::abs(ctm.xx * ctm.yy - ctm.xy * ctm.yx));
     const auto over = options_.wobbleOver ? overTarget(cr, part, op, obj.blendMode) : std::nullopt;
+    // What a wobble drawn later lays opaque pixels over need not be worked out here.
+    static thread_local std::vector<int> x0, x1;
+    const bool covered = options_.wobbleLeavesCovered && coveredLater(obj, part, x0, x1);
+    for (std::size_t y = 0; covered && y < x0.size(); ++y) {
+      const int a = std::clamp(x0[y], 0, w), b = std::clamp(x1[y], 0, w);
+      if (b > a) leftCovered_ += std::uint64_t(b - a);
+    }
+    const filters::Hidden coveredPart{x0.data(), x1.data()};
     filters::wobble(kept->surface, iw, ih, part.x0 - ix, part.y0 - iy, scratch_, w, h, *toLocal, obj.localBounds(),
-                    paramOf(fx, "amplitude", 10) * devScale, effectTime(), driftOf(fx), over ? &*over : nullptr);
+                    paramOf(fx, "amplitude", 10) * devScale, effectTime(), driftOf(fx), over ? &*over : nullptr,
+                    covered ? &coveredPart : nullptr);
     ++filterRuns_;
     if (over) {
       cairo_surface_mark_dirty_rectangle(cairo_get_group_target(cr), part.x0 + over->x, part.y0 + over->y, w, h);
@@ -1323,6 +1361,96 @@ bool Renderer::drawWobbleOfKept(cairo_t* cr, const DisplayObject& obj, double op
     }
   }
   return true;
+}
+
+std::uint64_t Renderer::keptWobbleKey(const DisplayObject& obj, const cairo_matrix_t& m, double pad, bool* timed) {
+  const Signature still = drawingSignature(obj, false);
+  if (timed) *timed = still.timed;
+  auto fraction = [](double v) { return double(std::lround((v - std::floor(v)) * 16) % 16); };
+  std::uint64_t key = mixKey(still.hash, std::uint64_t(0x57AB1E));
+  for (double v : {m.xx, m.yx, m.xy, m.yy, fraction(m.x0), fraction(m.y0), pad}) key = mixKey(key, v);
+  return key;
+}
+
+bool Renderer::coveredLater(const DisplayObject& obj, const PixelBox& part, std::vector<int>& x0,
+                            std::vector<int>& x1) {
+  // The islands' wobbling pictures lie over the wobbling sea: what they cover whole of it
+  // (at full opacity, unturned, where the wobble cannot bring in a pixel that is not opaque)
+  // is left to them. They are the later siblings of the object or of the plain groups it is
+  // drawn inside, which draw into the same picture in order, each one whole.
+  if (drawing_.empty() || drawing_.back().obj != &obj || part.empty()) return false;
+  const int h = part.y1 - part.y0;
+  bool any = false;
+  constexpr std::size_t kLevels = 3;
+  for (std::size_t level = drawing_.size() - 1; level > 0 && drawing_.size() - level <= kLevels; --level) {
+    const DisplayObject* a = drawing_[level].obj;
+    const DisplayObject* p = drawing_[level - 1].obj;
+    if (!a || !p || a->parent() != p || !p->isGroup()) break;
+    const auto& kids = static_cast<const Group*>(p)->children();
+    auto it = std::find_if(kids.begin(), kids.end(), [a](const auto& c) { return c.get() == a; });
+    if (it == kids.end()) break;
+    for (++it; it != kids.end(); ++it) {
+      const DisplayObject& s = **it;
+      if (s.isRemoved() || !s.isVisible || s.mask || s.blendMode != BlendMode::Normal || !s.effect ||
+          s.effect->name != "filter.wobble")
+        continue;
+      if (filters::alphaOfPaint(drawing_[level].opacity * clamp01(s.alpha)) != 255) continue;
+      const Effect& fx = *s.effect;
+      const double amplitude = paramOf(fx, "amplitude", 10);
+      if (!std::isfinite(amplitude) || amplitude == 0 || !driftOf(fx).none()) continue;
+      const cairo_matrix_t local = toCairo(s.localTransform());
+      if (degenerate(local)) continue;
+      const cairo_matrix_t parent = toCairo(drawing_[level].parent);
+      cairo_matrix_t m;
+      cairo_matrix_multiply(&m, &local, &parent);
+      if (m.xy != 0 || m.yx != 0) continue;
+      const double devScale = std::sqrt(std::abs(m.xx * m.yy));
+      const double pad = filterReach(fx, devScale);
+      if (!std::isfinite(pad) || pad > 4096) continue;
+      bool timed = false;
+      const std::uint64_t key = keptWobbleKey(s, m, pad, &timed);
+      if (timed) continue;
+      const FilterCache::Entry* kept = filterCache_->find(s, key, drawn_);
+      if (!kept || !kept->surface || kept->opaque.empty()) continue;
+      // A wobbled pixel blends pixels up to the whole shift and one more away.
+      const int reach = int(std::ceil(std::abs(amplitude * devScale) / 2)) + 1;
+      const Point at = placed(*kept, m);
+      const int ix = int(at.x) - part.x0, iy = int(at.y) - part.y0;
+      const int rows = int(kept->opaque.size() / 2);
+      if (!any) {
+        x0.assign(std::size_t(h), 0);
+        x1.assign(std::size_t(h), 0);
+      }
+      for (int y = 0; y < h; ++y) {
+        int lo = -1 << 30, hi = 1 << 30;
+        for (int r = y - iy - reach; r <= y - iy + reach && lo < hi; ++r) {
+          if (r < 0 || r >= rows) {
+            lo = hi;
+            break;
+          }
+          lo = std::max(lo, kept->opaque[std::size_t(2 * r)]);
+          hi = std::min(hi, kept->opaque[std::size_t(2 * r + 1)]);
+        }
+        lo += ix + reach;
+        hi += ix - reach;
+        if (hi <= lo) continue;
+        int& a0 = x0[std::size_t(y)];
+        int& a1 = x1[std::size_t(y)];
+        if (a1 <= a0 || (lo <= a1 && hi >= a0)) {
+          // The first, or one that overlaps or touches: together.
+          a0 = a1 <= a0 ? lo : std::min(a0, lo);
+          a1 = a1 <= a0 ? hi : std::max(a1, hi);
+        } else if (hi - lo > a1 - a0) {
+          a0 = lo;
+          a1 = hi;
+        }
+        any = true;
+      }
+    }
+    // Above a group that is not drawn plainly into the same picture, nothing more is known.
+    if (p->mask || p->effect || p->blendMode != BlendMode::Normal || static_cast<const Group*>(p)->cacheDrawing) break;
+  }
+  return any;
 }
 
 std::optional<Renderer::OverTarget> Renderer::overTarget(cairo_t* cr, const PixelBox& part, double op,

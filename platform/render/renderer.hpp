@@ -64,6 +64,9 @@ struct RendererOptions {
   // A wobble over content that holds still lays its pixels straight into the frame where it
   // can (the same pixels as painting them from a picture of their own); false paints always.
   bool wobbleOver = true;
+  // A wobble leaves out what an opaque wobble drawn over it later covers whole (the same
+  // pixels in the end); false works out every pixel.
+  bool wobbleLeavesCovered = true;
 };
 
 class Renderer {
@@ -110,6 +113,8 @@ class Renderer {
   // from the picture it has).
   std::uint64_t cachedGroupDraws() const { return cachedGroupDraws_; }
   std::size_t cachedFilterPictures() const;
+  // Pixels wobbles left to an opaque wobble drawn over them, so far.
+  std::uint64_t wobblePixelsLeftCovered() const { return leftCovered_; }
 
  private:
   friend class DrawContext;
@@ -154,6 +159,12 @@ class Renderer {
   // s, made or grown to at least w x h pixels.
   static cairo_surface_t* reusable(cairo_surface_t*& s, int w, int h);
   bool drawWobbleOfKept(cairo_t* cr, const DisplayObject& obj, double opacity, const PixelBox& whole, double pad);
+  // The key of the content a wobble keeps, drawn with the matrix m.
+  std::uint64_t keptWobbleKey(const DisplayObject& obj, const cairo_matrix_t& m, double pad, bool* timed = nullptr);
+  // Where, in each row of the device pixels `part` that the wobble of obj is about to draw, a
+  // wobble drawn after it in the same picture lays opaque pixels: x0, x1 per row, in the
+  // part's own pixels. False when nothing is known to cover it.
+  bool coveredLater(const DisplayObject& obj, const PixelBox& part, std::vector<int>& x0, std::vector<int>& x1);
   // The pixels of cr's target under the device pixels `part`, when a normal paint at `op`
   // there may be written straight into them; x, y: the target's pixel offset from device space.
   struct OverTarget : filters::Over {
@@ -181,8 +192,17 @@ class Renderer {
   std::uint64_t layoutBuilds_ = 0;
   std::unique_ptr<FilterCache> filterCache_;
   std::uint64_t filterRuns_ = 0;
+  std::uint64_t leftCovered_ = 0;
   std::uint64_t cachedGroupDraws_ = 0;
   int depth_ = 0;
+  // What draw() is inside of, outermost first: each object, the matrix and opacity it was
+  // drawn under (its parent's, before its own place).
+  struct Drawing {
+    const DisplayObject* obj;
+    Affine parent;
+    double opacity;
+  };
+  std::vector<Drawing> drawing_;
   // Dirty regions.
   FrameDiff diff_;
   std::unordered_map<const DisplayObject*, Surveyed> surveyed_;

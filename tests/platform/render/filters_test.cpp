@@ -73,6 +73,73 @@ TEST(Filters, GaussianBlurSpreadsByItsSigmaAtAnySizeAndKeepsTheMass) {
 
 class FilteredRender : public RenderTest {};
 
+TEST(Filters, AWobbleEightPixelsAtATimeMakesThePixelsOfFourAtATime) {
+  // Soft, half-transparent noise waved gently and steeply, drifting, laid over a frame at two
+  // alphas or not, with parts of rows left to what covers them: widths that leave remainders,
+  // and a part of the picture that starts inside it.
+  auto noise = [](int w, int h, std::uint32_t seed) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    auto* d = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(s));
+    const int stride = cairo_image_surface_get_stride(s) / 4;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const std::uint32_t v = (std::uint32_t(x * 7919 + y * 104729) ^ seed) * 2654435761u;
+        const std::uint32_t a = v >> 24;
+        auto c = [&](int shift) { return ((v >> shift) & 0xFF) * a / 255; };
+        d[y * stride + x] = a << 24 | c(16) << 16 | c(8) << 8 | c(0);
+      }
+    cairo_surface_mark_dirty(s);
+    return s;
+  };
+  auto bytes = [](cairo_surface_t* s) {
+    cairo_surface_flush(s);
+    const auto* d = cairo_image_surface_get_data(s);
+    return std::vector<unsigned char>(d, d + cairo_image_surface_get_stride(s) * cairo_image_surface_get_height(s));
+  };
+  const int W = 203, H = 77;
+  std::vector<int> x0(H), x1(H);
+  for (int y = 0; y < H; ++y) {
+    x0[size_t(y)] = (y * 37) % 90 - 10;
+    x1[size_t(y)] = x0[size_t(y)] + (y * 53) % 120;
+  }
+  const render::filters::Hidden hidden{x0.data(), x1.data()};
+  const struct {
+    double amplitude, boxHeight, drift;
+    int alpha;  // 0: not laid over
+    bool hide;
+  } cases[] = {{3, 300, 0, 0, false}, {3, 300, 7.5, 191, true}, {3, 300, 0, 255, true},
+               {8, 40, 0, 0, true},    {8, 40, 3.25, 191, false}, {1, 500, 0, 255, true}};
+  cairo_surface_t* from = noise(W + 9, H + 5, 1);
+  for (const auto& c : cases) {
+    std::vector<unsigned char> out[2], laid[2];
+    for (int wide = 0; wide < 2; ++wide) {
+      render::filters::setWideKernels(wide == 1);
+      cairo_surface_t* to = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, W, H);
+      cairo_surface_t* frame = noise(W, H, 2);
+      render::filters::Over over;
+      cairo_surface_flush(frame);
+      over.pixels = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(frame));
+      over.stride = cairo_image_surface_get_stride(frame) / 4;
+      over.alpha = c.alpha;
+      const Affine toLocal{1, 0, 0, 1, -3, -2};
+      render::filters::wobble(from, W + 9, H + 5, 5, 3, to, W, H, toLocal, {0, 0, 250, c.boxHeight}, c.amplitude, 0.37,
+                      {c.drift, c.drift != 0 ? 40.0 : 0.0}, c.alpha ? &over : nullptr, c.hide ? &hidden : nullptr);
+      cairo_surface_mark_dirty(frame);
+      out[wide] = bytes(to);
+      laid[wide] = bytes(frame);
+      cairo_surface_destroy(to);
+      cairo_surface_destroy(frame);
+    }
+    render::filters::setWideKernels(true);
+    if (c.alpha) {
+      EXPECT_TRUE(laid[0] == laid[1]) << "amplitude " << c.amplitude << ", alpha " << c.alpha;
+    } else {
+      EXPECT_TRUE(out[0] == out[1]) << "amplitude " << c.amplitude;
+    }
+  }
+  cairo_surface_destroy(from);
+}
+
 TEST_F(FilteredRender, BulgeMagnifiesTheMiddleAndLeavesTheRim) {
   // Vertical stripes 4 pixels wide: the bulge widens those in the middle by about the
   // intensity squared, and the picture outside the lens's ellipse stays as it was.
@@ -244,6 +311,88 @@ TEST_F(FilteredRender, ContentDriftingInsideTheWobbleMatchesARepeatingFillThatDr
       right->removeSelf();
     }
   }
+}
+
+TEST_F(FilteredRender, WaterAnOpaqueIslandCoversIsLeftOutWithTheSamePixels) {
+  // A row of the map: drifting water at 0.75 in a group of its own, a shape over it, then
+  // islands with a gentle wobble (one opaque inside, one with a lake in it, one faint, one
+  // turned) and a shape over those. Drawn by a renderer that leaves out the water the islands
+  // cover and by one that works out every pixel: the same pixels frame after frame, while the
+  // row moves by whole and part pixels and a frame redraws only a few boxes; and the water
+  // under the opaque islands is really left out.
+  make(320, 240);
+  render::RendererOptions fullOptions{1, {1, 1, 1, 1}};
+  fullOptions.wobbleLeavesCovered = false;
+  render::Renderer full(rt->stage(), fullOptions);
+  auto noise = [](double x, double y) {
+    const auto v = std::uint32_t(std::lround(x * 37 + y * 91)) * 2654435761u;
+    return (v >> 5) & 0x00FFFFFFu;
+  };
+  // Opaque inside an ellipse, fading out over its last few pixels; with a lake, clear at the centre.
+  auto island = [&](bool lake) {
+    return picture(100, 80, [=](double x, double y) -> std::uint32_t {
+      const double r = std::hypot((x - 50) / 48, (y - 40) / 38);
+      double a = std::clamp((1 - r) * 8, 0.0, 1.0);
+      if (lake) a = std::min(a, std::clamp((r - 0.25) * 8, 0.0, 1.0));
+      return std::uint32_t(std::lround(a * 255)) << 24 | noise(x, y);
+    });
+  };
+  auto row = display::newGroup(layer());
+  auto sea = display::newGroup(row);
+  auto water = display::newRect(sea, 160, 120, 340, 260);
+  auto fill = std::make_shared<FillPattern>();
+  fill->image = picture(40, 30, [&](double x, double y) { return 0xC0000000u | noise(x, y); });
+  fill->scaleX = 40.0 / 340;
+  fill->scaleY = 30.0 / 260;
+  fill->repeat = true;
+  water->fillPattern = fill;
+  water->alpha = 0.75;
+  auto& wave = water->setEffect("filter.wobble").params;
+  wave["amplitude"] = 3;
+  wave["repeatX"] = 40;
+  wave["driftX"] = 3.3;
+  auto between = display::newRect(row, 100, 100, 60, 40);
+  between->fill = {0.2, 0.6, 0.9, 0.5};
+  auto place = [&](bool lake, double x, double y) {
+    auto i = display::newImage(row, island(lake), 150, 110);
+    i->x = x;
+    i->y = y;
+    i->setEffect("filter.wobble").params["amplitude"] = 1;
+    return i;
+  };
+  place(false, 90, 80);
+  place(true, 240, 70);
+  place(false, 90, 190)->alpha = 0.9;
+  place(false, 250, 185)->rotation = 15;
+  auto over = display::newRect(row, 90, 80, 30, 20);
+  over->fill = {1, 0.8, 0.1, 0.6};
+  auto mover = display::newRect(layer(), 20, 20, 6, 6);
+  const double moves[] = {0, 3, 0.4, 0, 7, -11, 0};  // to a new place inside a pixel once
+  for (int frame = 0; frame < 7; ++frame) {
+    row->y += moves[frame];
+    if (frame >= 5) {
+      water->effect->params["amplitude"] = 0;  // all but the mover holds still
+      mover->x += 9;
+    }
+    const auto before = renderer->wobblePixelsLeftCovered();
+    rt->advance(130);
+    renderer->render();
+    full.render();
+    ASSERT_EQ(renderer->lastRedrawn(), full.lastRedrawn());
+    // (An island whose picture is made anew this frame covers nothing yet when the water is drawn.)
+    if (frame < 5 && frame != 2) EXPECT_GT(renderer->wobblePixelsLeftCovered() - before, 5000u) << "frame " << frame;
+    cairo_surface_t *a = renderer->frame(), *b = full.frame();
+    cairo_surface_flush(a);
+    cairo_surface_flush(b);
+    long differ = 0;
+    for (int y = 0; y < 240; ++y) {
+      const auto* pa = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(a) + y * cairo_image_surface_get_stride(a));
+      const auto* pb = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(b) + y * cairo_image_surface_get_stride(b));
+      for (int x = 0; x < 320; ++x) differ += pa[x] != pb[x];
+    }
+    EXPECT_EQ(differ, 0) << "frame " << frame;
+  }
+  EXPECT_EQ(full.wobblePixelsLeftCovered(), 0u);
 }
 
 TEST_F(FilteredRender, AWobbleLaidStraightIntoTheFrameMakesThePixelsOfAPaintedOne) {
