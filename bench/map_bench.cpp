@@ -1,7 +1,9 @@
 // The world map at 800 x 1422: a frame of the map scrolling (the list moved, the rows it
 // reaches drawn, the screen redrawn) beside raw Cairo drawing the same primitives; a frame of
 // the map left alone while its water wobbles and drifts and its sea buttons bob; and the
-// frames of a map whose motions are at rest (none should redraw).
+// frames of a map whose motions are at rest (none should redraw). The scrolling and the left
+// alone frames run with the wobble on the drawing thread alone (/0) and shared with three
+// more (/3), timed by the clock on the wall.
 //
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DPV_BENCHMARKS=ON -DPV_TESTS=OFF
 //   ninja -C build-bench assets bench_map && build-bench/bench/bench_map
@@ -19,6 +21,7 @@
 #include "platform/core/console.hpp"
 #include "platform/core/runtime.hpp"
 #include "platform/display/stage.hpp"
+#include "platform/render/pixel_workers.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/services/files.hpp"
 #include "raw_cairo.hpp"
@@ -71,8 +74,10 @@ Game& mapShown() {
   return *shared;
 }
 
+// The argument: threads besides the drawing one that share the wobble.
 void BM_MapScrollFrame(benchmark::State& state) {
   Game* g = &mapShown();
+  render::PixelWorkers::shared().setHelpers(int(state.range(0)));
   auto list = g->map()->list;
   double y = list->getContentPosition().y, step = -12;
   for (auto _ : state) {
@@ -84,7 +89,7 @@ void BM_MapScrollFrame(benchmark::State& state) {
   }
   state.SetLabel(std::to_string(list->drawnRows().size()) + " rows drawn at the end");
 }
-BENCHMARK(BM_MapScrollFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MapScrollFrame)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(3)->UseRealTime();
 
 void BM_MapRawCairoSamePrimitives(benchmark::State& state) {
   Game* g = &mapShown();
@@ -108,12 +113,13 @@ BENCHMARK(BM_MapRawCairoSamePrimitives)->Unit(benchmark::kMillisecond);
 // The map left alone: its water wobbling and drifting, its sea buttons bobbing.
 void BM_MapIdleFrameWithMotions(benchmark::State& state) {
   Game* g = &mapShown();
+  render::PixelWorkers::shared().setHelpers(int(state.range(0)));
   const auto covered = g->renderer->wobblePixelsLeftCovered();
   for (auto _ : state) g->rt->advance(16);
   const double perFrame = double(g->renderer->wobblePixelsLeftCovered() - covered) / double(state.iterations());
   state.SetLabel(std::to_string(std::lround(perFrame / 1000)) + "k pixels a frame left to what covers them");
 }
-BENCHMARK(BM_MapIdleFrameWithMotions)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MapIdleFrameWithMotions)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(3)->UseRealTime();
 
 // Every motion of the map at rest (no wobble, no drift, no bobbing, no waving flags, no
 // animated sprites), then ten seconds left alone: how many frames drew anything.

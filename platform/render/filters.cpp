@@ -8,6 +8,8 @@
 #include <numbers>
 #include <vector>
 
+#include "platform/render/pixel_workers.hpp"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -223,6 +225,8 @@ inline std::uint32_t blend(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
 }
 
 bool wideKernels = true;
+// A wobble over at least this many pixels shares its rows out among the pixel workers.
+constexpr double kSharedPixels = 96 * 1024;
 
 #if defined(PV_AVX2)
 bool hasAvx2() {
@@ -689,8 +693,6 @@ void wobble(cairo_surface_t* from, int fromW, int fromH, int fromX, int fromY, c
     // row is read before any output row at or below it is written, so in place needs no copy.
     constexpr int kBand = 32;
     const int held = kBand + 2 * reach + 1;
-    static thread_local std::vector<std::uint32_t> rows;
-    if (rows.size() < size_t(w) * held) rows.resize(size_t(w) * held);
     // What of shifted row r some output row still needs: outside what all its readers hide.
     auto hiddenOfRow = [&](int r, int& a, int& b) {
       a = 0;
@@ -710,6 +712,7 @@ void wobble(cairo_surface_t* from, int fromW, int fromH, int fromX, int fromY, c
       }
       int ha = 0, hb = 0;
       if (hidden) hiddenOfRow(r, ha, hb);
+      Run runs[4];
       const int runCount = rowRuns(rd, w, fromX, rowShift(sy), runs);
       for (int k = 0; k < runCount; ++k)
         outside(runs[k].x0, runs[k].x1, ha, hb, [&](int x0, int x1) {
@@ -720,27 +723,42 @@ void wobble(cairo_surface_t* from, int fromW, int fromH, int fromX, int fromY, c
     std::vector<std::uint16_t> weights(size_t(w) * 4);
     for (int x = 0; x < w; ++x)
       std::fill_n(&weights[size_t(x) * 4], 4, std::uint16_t(columns[size_t(x)].weight));
-    int first = 0, made = 0;  // rows[0] holds shifted row `first`; rows up to `made` are made
-    for (int y0 = 0; y0 < h; y0 += kBand) {
-      const int y1 = std::min(h, y0 + kBand), need = y1 + 2 * reach;
-      if (y0 > first) {
-        if (made > y0) std::copy(rows.data() + size_t(y0 - first) * w, rows.data() + size_t(made - first) * w, rows.data());
-        first = y0;
+    // Output rows ya up to yb (each thread with rows of its own at hand).
+    auto outputRows = [&](int ya, int yb) {
+      static thread_local std::vector<std::uint32_t> rows;
+      if (rows.size() < size_t(w) * held) rows.resize(size_t(w) * held);
+      int first = ya, made = ya;  // rows[0] holds shifted row `first`; rows up to `made` are made
+      for (int y0 = ya; y0 < yb; y0 += kBand) {
+        const int y1 = std::min(yb, y0 + kBand), need = y1 + 2 * reach;
+        if (y0 > first) {
+          if (made > y0) std::copy(rows.data() + size_t(y0 - first) * w, rows.data() + size_t(made - first) * w, rows.data());
+          first = y0;
+        }
+        for (int r = std::max(made, first); r < need; ++r) makeRow(r, rows.data() + size_t(r - first) * w);
+        made = need;
+        for (int y = y0; y < y1; ++y) {
+          const std::uint32_t* base = rows.data() + size_t(y + reach - first) * w;
+          std::uint32_t* row = &out.at(0, y);
+          int ha = 0, hb = 0;
+          hiddenAt(y, ha, hb);
+          outside(0, w, ha, hb, [&](int x0, int x1) {
+            shiftColumnsOfRow(base, w, x0, x1, columns, weights, row);
+            // Laid over as soon as it is made, while it is at hand.
+            if (over) overRow(row + x0, over->pixels + std::ptrdiff_t(y) * over->stride + x0, x1 - x0, std::uint32_t(over->alpha));
+          });
+          if (!over && hb > ha) std::fill(row + ha, row + hb, 0u);
+        }
       }
-      for (int r = std::max(made, first); r < need; ++r) makeRow(r, rows.data() + size_t(r - first) * w);
-      made = need;
-      for (int y = y0; y < y1; ++y) {
-        const std::uint32_t* base = rows.data() + size_t(y + reach - first) * w;
-        std::uint32_t* row = &out.at(0, y);
-        int ha = 0, hb = 0;
-        hiddenAt(y, ha, hb);
-        outside(0, w, ha, hb, [&](int x0, int x1) {
-          shiftColumnsOfRow(base, w, x0, x1, columns, weights, row);
-          // Laid over as soon as it is made, while it is at hand.
-          if (over) overRow(row + x0, over->pixels + std::ptrdiff_t(y) * over->stride + x0, x1 - x0, std::uint32_t(over->alpha));
-        });
-        if (!over && hb > ha) std::fill(row + ha, row + hb, 0u);
-      }
+    };
+    // A large picture's rows are shared out (parts of about equal rows, taken by whoever is
+    // free); in place, a part would write rows another still reads.
+    PixelWorkers& workers = PixelWorkers::shared();
+    const int helpers = from == to ? 0 : workers.helpers();
+    const int parts = helpers > 0 && double(w) * h >= kSharedPixels ? std::clamp(h / 48, 1, 2 * (helpers + 1)) : 1;
+    if (parts == 1) {
+      outputRows(0, h);
+    } else {
+      workers.run(parts, [&](int i) { outputRows(int(std::int64_t(h) * i / parts), int(std::int64_t(h) * (i + 1) / parts)); });
     }
     cairo_surface_mark_dirty(to);
     if (over) return;

@@ -15,6 +15,7 @@
 #include "platform/display/stage.hpp"
 #include "platform/render/blend.hpp"
 #include "platform/render/filter_cache.hpp"
+#include "platform/render/pixel_workers.hpp"
 #include "platform/render/filters.hpp"
 #include "platform/render/fonts.hpp"
 #include "platform/render/image_provider.hpp"
@@ -287,6 +288,7 @@ void paintPicture(cairo_t* cr, cairo_surface_t* pic, double x, double y, double 
 
 Renderer::Renderer(Stage& stage, RendererOptions o)
     : stage_(stage), options_(o), filterCache_(std::make_unique<FilterCache>()) {
+  PixelWorkers::shared().setHelpers(options_.pixelHelpers);
   if (!(options_.pixelScale > 0) || options_.pixelScale > 8) {
     console::print("render: pixel scale out of range, using 1");
     options_.pixelScale = 1;

@@ -67,6 +67,10 @@ struct RendererOptions {
   // A wobble leaves out what an opaque wobble drawn over it later covers whole (the same
   // pixels in the end); false works out every pixel.
   bool wobbleLeavesCovered = true;
+  // Threads besides the drawing one that share a wobble over a large picture (fewer when the
+  // processor has fewer; the same pixels); 0 keeps all on the drawing thread. The renderer
+  // made last decides for the process.
+  int pixelHelpers = 3;
 };
 
 class Renderer {

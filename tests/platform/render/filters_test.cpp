@@ -8,6 +8,7 @@
 
 #include "platform/display/emitter.hpp"
 #include "platform/render/filters.hpp"
+#include "platform/render/pixel_workers.hpp"
 #include "render_fixture.hpp"
 
 namespace {
@@ -22,6 +23,19 @@ std::shared_ptr<render::CairoImage> squarePicture(int w, int x0, int x1) {
   return picture(w, w, [=](double x, double y) -> std::uint32_t {
     return x > x0 && x < x1 && y > x0 && y < x1 ? 0xFFFFFFFF : 0;
   });
+}
+
+// The premultiplied pixels in which two frames of the same size differ.
+long differingPixels(cairo_surface_t* a, cairo_surface_t* b) {
+  cairo_surface_flush(a);
+  cairo_surface_flush(b);
+  long differ = 0;
+  for (int y = 0; y < cairo_image_surface_get_height(a); ++y) {
+    const auto* pa = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(a) + y * cairo_image_surface_get_stride(a));
+    const auto* pb = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(b) + y * cairo_image_surface_get_stride(b));
+    for (int x = 0; x < cairo_image_surface_get_width(a); ++x) differ += pa[x] != pb[x];
+  }
+  return differ;
 }
 
 double alphaMass(const render::CairoImage& img) {
@@ -73,10 +87,10 @@ TEST(Filters, GaussianBlurSpreadsByItsSigmaAtAnySizeAndKeepsTheMass) {
 
 class FilteredRender : public RenderTest {};
 
-TEST(Filters, AWobbleEightPixelsAtATimeMakesThePixelsOfFourAtATime) {
+TEST(Filters, AWobbleEightPixelsAtATimeOrSharedOutMakesThePixelsOfFourAtATimeOnOneThread) {
   // Soft, half-transparent noise waved gently and steeply, drifting, laid over a frame at two
   // alphas or not, with parts of rows left to what covers them: widths that leave remainders,
-  // and a part of the picture that starts inside it.
+  // a part of the picture that starts inside it, and rows enough to be shared out.
   auto noise = [](int w, int h, std::uint32_t seed) {
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     auto* d = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(s));
@@ -96,7 +110,7 @@ TEST(Filters, AWobbleEightPixelsAtATimeMakesThePixelsOfFourAtATime) {
     const auto* d = cairo_image_surface_get_data(s);
     return std::vector<unsigned char>(d, d + cairo_image_surface_get_stride(s) * cairo_image_surface_get_height(s));
   };
-  const int W = 203, H = 77;
+  const int W = 403, H = 301;
   std::vector<int> x0(H), x1(H);
   for (int y = 0; y < H; ++y) {
     x0[size_t(y)] = (y * 37) % 90 - 10;
@@ -111,9 +125,11 @@ TEST(Filters, AWobbleEightPixelsAtATimeMakesThePixelsOfFourAtATime) {
                {8, 40, 0, 0, true},    {8, 40, 3.25, 191, false}, {1, 500, 0, 255, true}};
   cairo_surface_t* from = noise(W + 9, H + 5, 1);
   for (const auto& c : cases) {
-    std::vector<unsigned char> out[2], laid[2];
-    for (int wide = 0; wide < 2; ++wide) {
-      render::filters::setWideKernels(wide == 1);
+    // Four at a time on one thread, eight at a time, eight at a time shared out.
+    std::vector<unsigned char> out[3], laid[3];
+    for (int way = 0; way < 3; ++way) {
+      render::filters::setWideKernels(way >= 1);
+      render::PixelWorkers::shared().setHelpers(way == 2 ? 3 : 0);
       cairo_surface_t* to = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, W, H);
       cairo_surface_t* frame = noise(W, H, 2);
       render::filters::Over over;
@@ -125,16 +141,19 @@ TEST(Filters, AWobbleEightPixelsAtATimeMakesThePixelsOfFourAtATime) {
       render::filters::wobble(from, W + 9, H + 5, 5, 3, to, W, H, toLocal, {0, 0, 250, c.boxHeight}, c.amplitude, 0.37,
                       {c.drift, c.drift != 0 ? 40.0 : 0.0}, c.alpha ? &over : nullptr, c.hide ? &hidden : nullptr);
       cairo_surface_mark_dirty(frame);
-      out[wide] = bytes(to);
-      laid[wide] = bytes(frame);
+      out[way] = bytes(to);
+      laid[way] = bytes(frame);
       cairo_surface_destroy(to);
       cairo_surface_destroy(frame);
     }
     render::filters::setWideKernels(true);
-    if (c.alpha) {
-      EXPECT_TRUE(laid[0] == laid[1]) << "amplitude " << c.amplitude << ", alpha " << c.alpha;
-    } else {
-      EXPECT_TRUE(out[0] == out[1]) << "amplitude " << c.amplitude;
+    render::PixelWorkers::shared().setHelpers(0);
+    for (int way = 1; way < 3; ++way) {
+      if (c.alpha) {
+        EXPECT_TRUE(laid[0] == laid[way]) << "way " << way << ", amplitude " << c.amplitude << ", alpha " << c.alpha;
+      } else {
+        EXPECT_TRUE(out[0] == out[way]) << "way " << way << ", amplitude " << c.amplitude;
+      }
     }
   }
   cairo_surface_destroy(from);
@@ -381,16 +400,7 @@ TEST_F(FilteredRender, WaterAnOpaqueIslandCoversIsLeftOutWithTheSamePixels) {
     ASSERT_EQ(renderer->lastRedrawn(), full.lastRedrawn());
     // (An island whose picture is made anew this frame covers nothing yet when the water is drawn.)
     if (frame < 5 && frame != 2) EXPECT_GT(renderer->wobblePixelsLeftCovered() - before, 5000u) << "frame " << frame;
-    cairo_surface_t *a = renderer->frame(), *b = full.frame();
-    cairo_surface_flush(a);
-    cairo_surface_flush(b);
-    long differ = 0;
-    for (int y = 0; y < 240; ++y) {
-      const auto* pa = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(a) + y * cairo_image_surface_get_stride(a));
-      const auto* pb = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(b) + y * cairo_image_surface_get_stride(b));
-      for (int x = 0; x < 320; ++x) differ += pa[x] != pb[x];
-    }
-    EXPECT_EQ(differ, 0) << "frame " << frame;
+    EXPECT_EQ(differingPixels(renderer->frame(), full.frame()), 0) << "frame " << frame;
   }
   EXPECT_EQ(full.wobblePixelsLeftCovered(), 0u);
 }
@@ -456,16 +466,7 @@ TEST_F(FilteredRender, AWobbleLaidStraightIntoTheFrameMakesThePixelsOfAPaintedOn
     plain.render();
     ASSERT_EQ(renderer->lastRedrawn(), plain.lastRedrawn());
     // The premultiplied pixels themselves.
-    cairo_surface_t *a = renderer->frame(), *b = plain.frame();
-    cairo_surface_flush(a);
-    cairo_surface_flush(b);
-    long differ = 0;
-    for (int y = 0; y < 240; ++y) {
-      const auto* pa = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(a) + y * cairo_image_surface_get_stride(a));
-      const auto* pb = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(b) + y * cairo_image_surface_get_stride(b));
-      for (int x = 0; x < 320; ++x) differ += pa[x] != pb[x];
-    }
-    EXPECT_EQ(differ, 0) << "frame " << frame;
+    EXPECT_EQ(differingPixels(renderer->frame(), plain.frame()), 0) << "frame " << frame;
   }
 }
 

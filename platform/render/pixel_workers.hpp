@@ -1,0 +1,32 @@
+#pragma once
+// A few threads that share the drawing thread's pure pixel work (the wobble over a screen of
+// water): they see only the pixels handed to them, never the display tree, a callback or the
+// runtime, and the drawing thread waits for them before it goes on.
+#include <functional>
+
+namespace platform::render {
+
+class PixelWorkers {
+ public:
+  // The process's, with up to `helpers` threads besides the caller (made when first needed).
+  static PixelWorkers& shared();
+  // Runs f(0) .. f(parts - 1), part 0 and whatever is left on the calling thread, the others
+  // on the helpers as they come free; returns when all are done. f must not throw.
+  void run(int parts, const std::function<void(int)>& f);
+  // How many threads besides the caller may help (0: the caller does all); threads already
+  // made stay until the process ends.
+  void setHelpers(int n);
+  int helpers() const { return helpers_; }
+
+  PixelWorkers(const PixelWorkers&) = delete;
+  PixelWorkers& operator=(const PixelWorkers&) = delete;
+  ~PixelWorkers();
+
+ private:
+  PixelWorkers() = default;
+  struct State;
+  State* state_ = nullptr;
+  int helpers_ = 0;
+};
+
+}  // namespace platform::render
