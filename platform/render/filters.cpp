@@ -750,11 +750,12 @@ void wobble(cairo_surface_t* from, int fromW, int fromH, int fromX, int fromY, c
         }
       }
     };
-    // A large picture's rows are shared out (parts of about equal rows, taken by whoever is
-    // free); in place, a part would write rows another still reads.
+    // A large picture's rows are shared out in parts of about 64 rows, taken by whoever is
+    // free: a thread that comes late (the machine busy) holds the others up by one part at
+    // most. In place, a part would write rows another still reads.
     PixelWorkers& workers = PixelWorkers::shared();
     const int helpers = from == to ? 0 : workers.helpers();
-    const int parts = helpers > 0 && double(w) * h >= kSharedPixels ? std::clamp(h / 48, 1, 2 * (helpers + 1)) : 1;
+    const int parts = helpers > 0 && double(w) * h >= kSharedPixels ? std::clamp(h / 64, 1, 64) : 1;
     if (parts == 1) {
       outputRows(0, h);
     } else {

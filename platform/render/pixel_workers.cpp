@@ -32,7 +32,6 @@ struct PixelWorkers::State {
   std::condition_variable wake;
   std::shared_ptr<Job> job;  // the latest; a helper that comes late finds nothing left in it
   std::uint64_t generation = 0;
-  bool stop = false;
   std::vector<std::thread> threads;
 
   void loop() {
@@ -41,8 +40,7 @@ struct PixelWorkers::State {
       std::shared_ptr<Job> j;
       {
         std::unique_lock lock(m);
-        wake.wait(lock, [&] { return stop || generation != seen; });
-        if (stop) return;
+        wake.wait(lock, [&] { return generation != seen; });
         seen = generation;
         j = job;
       }
@@ -52,19 +50,10 @@ struct PixelWorkers::State {
 };
 
 PixelWorkers& PixelWorkers::shared() {
-  static PixelWorkers workers;
-  return workers;
-}
-
-PixelWorkers::~PixelWorkers() {
-  if (!state_) return;
-  {
-    std::lock_guard lock(state_->m);
-    state_->stop = true;
-  }
-  state_->wake.notify_all();
-  for (auto& t : state_->threads) t.join();
-  delete state_;
+  // Never destroyed: its threads wait until the process ends, and nothing drawn while the
+  // process winds down can find them gone.
+  static PixelWorkers* workers = new PixelWorkers;
+  return *workers;
 }
 
 void PixelWorkers::setHelpers(int n) {

@@ -20,7 +20,6 @@ class PixelWorkers {
 
   PixelWorkers(const PixelWorkers&) = delete;
   PixelWorkers& operator=(const PixelWorkers&) = delete;
-  ~PixelWorkers();
 
  private:
   PixelWorkers() = default;
