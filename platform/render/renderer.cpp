@@ -673,7 +673,7 @@ void Renderer::drawImage(cairo_t* cr, const DisplayObject& obj, const ImageData*
     if (sx != 1 || sy != 1 || dx != std::floor(dx) || dy != std::floor(dy)) return false;
     cairo_matrix_t m;
     cairo_get_matrix(c, &m);
-    const TintCache::Laid laid = tints().turned(src, m);
+    const TintCache::Laid laid = tints().turned(src, m, drawn_);
     if (!laid.surface) return false;
     cairo_save(c);
     cairo_identity_matrix(c);

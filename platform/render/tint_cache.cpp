@@ -126,7 +126,7 @@ cairo_surface_t* TintCache::reduced(cairo_surface_t* src, const PixelRect& part,
   return keep(key, out);
 }
 
-TintCache::Laid TintCache::turned(cairo_surface_t* src, const cairo_matrix_t& m) {
+TintCache::Laid TintCache::turned(cairo_surface_t* src, const cairo_matrix_t& m, std::uint64_t frame) {
   // Steps the matrix is told apart by: its turn and scale all but exactly (they come out the
   // same every frame for a picture that stands still), its place to 1/4096 of a pixel.
   constexpr double kTurnSteps = 1 << 30, kPlaceSteps = 4096;
@@ -147,9 +147,12 @@ TintCache::Laid TintCache::turned(cairo_surface_t* src, const cairo_matrix_t& m)
     it->second.usedAt = sweeps_;
     return {it->second.surface, int(ix) + it->second.x, int(iy) + it->second.y};
   }
-  // A turn painted once is only noted; the second paint makes the copy.
-  const auto [seen, first] = turnsSeen_.try_emplace(key, sweeps_);
+  // A turn painted once is only noted; painted again in the next frame, it gets its copy.
+  const auto [seen, first] = turnsSeen_.try_emplace(key, Seen{frame, sweeps_});
   if (first) return {};
+  const bool held = frame >= seen->second.frame && frame - seen->second.frame <= 1;
+  seen->second = {frame, sweeps_};
+  if (!held) return {};
   turnsSeen_.erase(seen);
 
   // The picture's box on the frame, and as far as the filter reaches past its edges.
@@ -232,7 +235,7 @@ void TintCache::sweep() {
   }
   for (auto it = white_.begin(); it != white_.end();) it = gone(it->first) ? white_.erase(it) : std::next(it);
   for (auto it = turnsSeen_.begin(); it != turnsSeen_.end();)
-    it = gone(it->first.picture) || it->second < sweeps_ ? turnsSeen_.erase(it) : std::next(it);
+    it = gone(it->first.picture) || it->second.sweep < sweeps_ ? turnsSeen_.erase(it) : std::next(it);
   freed.clear();
   ++sweeps_;
 }

@@ -42,15 +42,16 @@ class TintCache {
 
   // What painting src (whole, unpadded, default filter) through the user-to-device matrix m
   // lays on the frame, as a picture to paint upright with its top-left pixel at (x, y) of
-  // the frame's unturned space: the same pixels, sampled once. A copy is made at the second
-  // paint with the same turn, scale and place within a pixel (to 1/4096 of a pixel), so a
-  // picture that keeps turning costs nothing more; until then surface is nullptr (paint src
-  // directly). The cache owns the copy, as above.
+  // the frame's unturned space: the same pixels, sampled once. A copy is made when a paint
+  // in `frame` has the same turn, scale and place within a pixel (to 1/4096 of a pixel) as
+  // one in this frame or the one before it, so a picture that keeps turning costs nothing
+  // more; until then surface is nullptr (paint src directly). The cache owns the copy, as
+  // above.
   struct Laid {
     cairo_surface_t* surface = nullptr;
     int x = 0, y = 0;
   };
-  Laid turned(cairo_surface_t* src, const cairo_matrix_t& m);
+  Laid turned(cairo_surface_t* src, const cairo_matrix_t& m, std::uint64_t frame);
 
   // Lets go of the copies of freed pictures and of those unused since the sweep before.
   void sweep();
@@ -81,7 +82,10 @@ class TintCache {
 
   std::unordered_map<Key, Copy, KeyHash> copies_;
   std::unordered_map<std::uint64_t, bool> white_;
-  std::unordered_map<Key, std::uint64_t, KeyHash> turnsSeen_;  // turns painted once, when
+  struct Seen {
+    std::uint64_t frame = 0, sweep = 0;
+  };
+  std::unordered_map<Key, Seen, KeyHash> turnsSeen_;  // turns painted once, when
   std::size_t bytes_ = 0;
   std::uint64_t sweeps_ = 0;
 };
