@@ -74,14 +74,15 @@ Game& mapShown() {
   return *shared;
 }
 
-// The argument: threads besides the drawing one that share the wobble.
+// The arguments: threads besides the drawing one that share the wobble, and the tenths of a
+// unit the list moves a frame (12 lands on whole pixels; 12.3 between them, as a drag does).
 void BM_MapScrollFrame(benchmark::State& state) {
   Game* g = &mapShown();
   render::PixelWorkers::shared().setHelpers(int(state.range(0)));
   auto list = g->map()->list;
-  double y = list->getContentPosition().y, step = -12;
+  double y = list->getContentPosition().y, step = -double(state.range(1)) / 10;
   for (auto _ : state) {
-    // Up and down the map, 12 units a frame (a steady finger), through the frame's work.
+    // Up and down the map, about 12 units a frame (a steady finger), through the frame's work.
     if (y + step > 0 || y + step < -(list->totalHeight() - 1422)) step = -step;
     y += step;
     list->setContentPosition(0, y);
@@ -89,7 +90,14 @@ void BM_MapScrollFrame(benchmark::State& state) {
   }
   state.SetLabel(std::to_string(list->drawnRows().size()) + " rows drawn at the end");
 }
-BENCHMARK(BM_MapScrollFrame)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(3)->UseRealTime();
+BENCHMARK(BM_MapScrollFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->ArgNames({"helpers", "tenths"})
+    ->Args({0, 120})
+    ->Args({3, 120})
+    ->Args({0, 123})
+    ->Args({3, 123})
+    ->UseRealTime();
 
 void BM_MapRawCairoSamePrimitives(benchmark::State& state) {
   Game* g = &mapShown();

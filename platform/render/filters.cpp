@@ -577,7 +577,7 @@ int alphaOfPaint(double opacity) {
 
 void wobble(cairo_surface_t* from, int fromW, int fromH, int fromX, int fromY, cairo_surface_t* to, int w, int h,
             const Affine& toLocal, const Bounds& box, double amplitude, double t, const Drift& drift,
-            const Over* over, const Hidden* hidden) {
+            const Over* over, const Hidden* hidden, double subX, double subY) {
   Pixels in = pixelsOf(from);
   in.w = std::clamp(fromW, 0, in.w);
   in.h = std::clamp(fromH, 0, in.h);
@@ -616,7 +616,9 @@ void wobble(cairo_surface_t* from, int fromW, int fromH, int fromX, int fromY, c
     layOver();
   };
   if (!std::isfinite(amplitude)) amplitude = 0;
-  if ((amplitude == 0 && drift.none()) || box.width() <= 0 || box.height() <= 0) return copyOver();
+  if (!std::isfinite(subX) || !std::isfinite(subY)) subX = subY = 0;
+  if ((amplitude == 0 && drift.none() && subX == 0 && subY == 0) || box.width() <= 0 || box.height() <= 0)
+    return copyOver();
   const double twoPi = 2 * std::numbers::pi, half = amplitude / 2;
   // Rows move sideways by a wave down the box, columns up and down by one across it.
   auto across = [&](double v) { return std::sin(twoPi * (v * 2 + t * 0.5)) * half; };
@@ -643,10 +645,12 @@ void wobble(cairo_surface_t* from, int fromW, int fromH, int fromX, int fromY, c
     std::vector<Step> columns(static_cast<size_t>(w));
     int reach = 0;
     for (int x = 0; x < w; ++x) {
-      columns[size_t(x)] = stepOf(down((toLocal.apply({x + fromX + 0.5, 0}).x - box.xMin) / box.width()));
+      columns[size_t(x)] = stepOf(down((toLocal.apply({x + fromX + 0.5 - subX, 0}).x - box.xMin) / box.width()) - subY);
       reach = std::max({reach, std::abs(columns[size_t(x)].whole), std::abs(columns[size_t(x)].whole + 1)});
     }
-    auto rowShift = [&](int sy) { return across((toLocal.apply({0, sy + 0.5}).y - box.yMin) / box.height()); };
+    // (The wave follows the content: a row of `from` is where the content is; an output
+    // pixel shows the content subX, subY to its left and above.)
+    auto rowShift = [&](double sy) { return across((toLocal.apply({0, sy + 0.5}).y - box.yMin) / box.height()) - subX; };
     // The rows' wave changes by this much from one pixel row to the next (most steeply).
     const double slope = std::abs(half) * twoPi * 2 / std::max(1e-9, box.height() / std::abs(toLocal.d));
     if (slope * reach > 1.0 / 8) {
@@ -655,7 +659,7 @@ void wobble(cairo_surface_t* from, int fromW, int fromH, int fromX, int fromY, c
       auto get = [&](int xx, int yy) { return xx < 0 || yy < 0 || xx >= in.w || yy >= in.h ? 0u : in.at(xx, yy); };
       for (int y = 0; y < h; ++y) {
         std::uint32_t* o = &out.at(0, y);
-        const int n = rowRuns(rd, w, fromX, rowShift(y + fromY), runs);
+        const int n = rowRuns(rd, w, fromX, rowShift(y + fromY - subY), runs);
         int ha = 0, hb = 0;
         hiddenAt(y, ha, hb);
         std::fill(o + ha, o + hb, 0u);  // transparent: nothing to lay over
@@ -774,9 +778,9 @@ void wobble(cairo_surface_t* from, int fromW, int fromH, int fromX, int fromY, c
     const double halfPixel = 0.5 * std::hypot(toLocal.a, toLocal.b);
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) {
-        const Point l = toLocal.apply({x + fromX + 0.5, y + fromY + 0.5});
+        const Point l = toLocal.apply({x + fromX + 0.5 - subX, y + fromY + 0.5 - subY});
         const double dx = across((l.y - box.yMin) / box.height()), dy = down((l.x - box.xMin) / box.width());
-        Point p{x + fromX + 0.5 + dx, y + fromY + 0.5 + dy};
+        Point p{x + fromX + 0.5 + dx - subX, y + fromY + 0.5 + dy - subY};
         if (fromLocal && !drift.none()) {
           const Point at = toLocal.apply(p);
           if (at.x >= box.xMin && at.x < box.xMax) {

@@ -58,10 +58,11 @@ int alphaOfPaint(double opacity);
 // wobbled picture of the fromW x fromH pixels at the corner of `from`, whose pixel
 // (x + fromX, y + fromY) lies under their pixel (x, y); toLocal maps pixel centres of `from`.
 // With `over`, the result is laid over its pixels instead (`to` then holds whatever is left
-// of the work, `from` must not be `to`).
+// of the work, `from` must not be `to`). subX, subY: how far (under a pixel) the content
+// has moved right and down since `from` was drawn; the wave stays where `from` has it.
 void wobble(cairo_surface_t* from, int fromW, int fromH, int fromX, int fromY, cairo_surface_t* to, int w, int h,
             const Affine& toLocal, const Bounds& box, double amplitude, double t, const Drift& drift = {},
-            const Over* over = nullptr, const Hidden* hidden = nullptr);
+            const Over* over = nullptr, const Hidden* hidden = nullptr, double subX = 0, double subY = 0);
 
 // The wobble works eight pixels at a time where the processor can (the same pixels as four at
 // a time); false keeps it to four (for comparing the two).

@@ -263,6 +263,13 @@ std::vector<int> opaqueRuns(cairo_surface_t* pic) {
   return runs;
 }
 
+// m moved left and up onto whole pixels.
+cairo_matrix_t snapped(cairo_matrix_t m) {
+  m.x0 = std::floor(m.x0);
+  m.y0 = std::floor(m.y0);
+  return m;
+}
+
 Point placed(const FilterCache::Entry& e, const cairo_matrix_t& m) {
   return {e.x + double(std::lround(m.x0 - e.tx)), e.y + double(std::lround(m.y0 - e.ty))};
 }
@@ -1299,8 +1306,13 @@ bool Renderer::drawWobbleOfKept(cairo_t* cr, const DisplayObject& obj, double op
   // that changes frame after frame is drawn afresh each time instead, where the clip lets.
   cairo_matrix_t ctm;
   cairo_get_matrix(cr, &ctm);
+  // The content is kept as drawn on whole pixels; where it stands inside a pixel is left to
+  // the wobble, which samples between pixels anyway, so a list scrolled by fractions of a
+  // pixel does not draw its content anew every frame.
+  const cairo_matrix_t onPixels = snapped(ctm);
+  const double subX = ctm.x0 - onPixels.x0, subY = ctm.y0 - onPixels.y0;
   bool timed = false;
-  const std::uint64_t key = keptWobbleKey(obj, ctm, pad, &timed);
+  const std::uint64_t key = keptWobbleKey(obj, onPixels, pad, &timed);
   if (timed) return false;
   const FilterCache::Entry* kept = filterCache_->find(obj, key, drawn_);
   FilterCache::Entry e;
@@ -1314,17 +1326,19 @@ bool Renderer::drawWobbleOfKept(cairo_t* cr, const DisplayObject& obj, double op
       filterCache_->store(obj, e);  // the key only, to see when it holds still
       return false;
     }
-    cairo_surface_t* pic = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, whole.x1 - whole.x0, whole.y1 - whole.y0);
+    // (A pixel more above and on the left, where the content went when it came onto pixels.)
+    const int x0 = whole.x0 - 1, y0 = whole.y0 - 1;
+    cairo_surface_t* pic = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, whole.x1 - x0, whole.y1 - y0);
     cairo_t* pc = cairo_create(pic);
-    cairo_translate(pc, -whole.x0, -whole.y0);
-    cairo_transform(pc, &ctm);
+    cairo_translate(pc, -x0, -y0);
+    cairo_transform(pc, &onPixels);
     drawContent(pc, obj, 1.0);
     cairo_destroy(pc);
     cairo_surface_flush(pic);
-    e.tx = ctm.x0;
-    e.ty = ctm.y0;
-    e.x = whole.x0;
-    e.y = whole.y0;
+    e.tx = onPixels.x0;
+    e.ty = onPixels.y0;
+    e.x = x0;
+    e.y = y0;
     e.surface = pic;
     e.opaque = opaqueRuns(pic);
     filterCache_->store(obj, e);
@@ -1332,14 +1346,14 @@ bool Renderer::drawWobbleOfKept(cairo_t* cr, const DisplayObject& obj, double op
     if (!kept) return false;
   }
   // Where the kept content stands now (moved by whole pixels since), and the part to show.
-  const Point at = placed(*kept, ctm);
+  const Point at = placed(*kept, onPixels);
   const int ix = int(at.x), iy = int(at.y);
   const int iw = cairo_image_surface_get_width(kept->surface), ih = cairo_image_surface_get_height(kept->surface);
   const PixelBox part = PixelBox{ix, iy, ix + iw, iy + ih}.intersect(deviceClip(cr));
   if (part.empty()) return true;
   const int w = part.x1 - part.x0, h = part.y1 - part.y0;
   reusable(scratch_, w, h);
-  const Affine toPicture = Affine{1, 0, 0, 1, double(-ix), double(-iy)} * fromCairo(ctm);
+  const Affine toPicture = Affine{1, 0, 0, 1, double(-ix), double(-iy)} * fromCairo(onPixels);
   if (const auto toLocal = toPicture.inverse()) {
     const Effect& fx = *obj.effect;
     const double devScale = std::sqrt(std::abs(ctm.xx * ctm.yy - ctm.xy * ctm.yx));
@@ -1354,7 +1368,7 @@ bool Renderer::drawWobbleOfKept(cairo_t* cr, const DisplayObject& obj, double op
     const filters::Hidden coveredPart{x0.data(), x1.data()};
     filters::wobble(kept->surface, iw, ih, part.x0 - ix, part.y0 - iy, scratch_, w, h, *toLocal, obj.localBounds(),
                     paramOf(fx, "amplitude", 10) * devScale, effectTime(), driftOf(fx), over ? &*over : nullptr,
-                    covered ? &coveredPart : nullptr);
+                    covered ? &coveredPart : nullptr, subX, subY);
     ++filterRuns_;
     if (over) {
       cairo_surface_mark_dirty_rectangle(cairo_get_group_target(cr), part.x0 + over->x, part.y0 + over->y, w, h);
@@ -1409,14 +1423,16 @@ bool Renderer::coveredLater(const DisplayObject& obj, const PixelBox& part, std:
       const double devScale = std::sqrt(std::abs(m.xx * m.yy));
       const double pad = filterReach(fx, devScale);
       if (!std::isfinite(pad) || pad > 4096) continue;
+      const cairo_matrix_t onPixels = snapped(m);
       bool timed = false;
-      const std::uint64_t key = keptWobbleKey(s, m, pad, &timed);
+      const std::uint64_t key = keptWobbleKey(s, onPixels, pad, &timed);
       if (timed) continue;
       const FilterCache::Entry* kept = filterCache_->find(s, key, drawn_);
       if (!kept || !kept->surface || kept->opaque.empty()) continue;
-      // A wobbled pixel blends pixels up to the whole shift and one more away.
-      const int reach = int(std::ceil(std::abs(amplitude * devScale) / 2)) + 1;
-      const Point at = placed(*kept, m);
+      // A wobbled pixel blends pixels up to the whole shift (the wave's and the place inside
+      // a pixel) and one more away.
+      const int reach = int(std::ceil(std::abs(amplitude * devScale) / 2 + 1)) + 1;
+      const Point at = placed(*kept, onPixels);
       const int ix = int(at.x) - part.x0, iy = int(at.y) - part.y0;
       const int rows = int(kept->opaque.size() / 2);
       if (!any) {

@@ -249,7 +249,9 @@ TEST_F(FilteredRender, AnUnturnedWobbleMatchesATurnedOneOfTheSameShape) {
 TEST_F(FilteredRender, AWobbleOverKeptContentMatchesOneOverContentDrawnAfresh) {
   // Two groups showing the same picture under the same wobble; the right one's content
   // changes every frame (a hidden child moves), so it is drawn afresh each time, while the
-  // left one's is drawn once and kept. Both scroll by whole units, then by a fraction.
+  // left one's is drawn once and kept. Both scroll by whole units, then by a fraction: kept
+  // content stays on whole pixels and the wobble samples it between them, so there a hard edge
+  // may soften by up to half a step, and only the mean difference stays under a level.
   make(400, 200);
   auto group = [&](double x) {
     auto g = display::newGroup(layer());
@@ -272,12 +274,20 @@ TEST_F(FilteredRender, AWobbleOverKeptContentMatchesOneOverContentDrawnAfresh) {
       hidden->x += 1;
       auto f = draw();
       long differ = 0;
+      int most = 0;
+      double sum = 0;
       for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 200; ++x) {
           const auto a = f->pixel(x, y), b = f->pixel(x + 200, y);
-          differ += std::abs(a.r - b.r) > 2 || std::abs(a.g - b.g) > 2 || std::abs(a.b - b.b) > 2;
+          const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+          differ += d > 2;
+          most = std::max(most, d);
+          sum += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
         }
-      EXPECT_EQ(differ, 0) << "step " << (&step - steps) << ", frame " << t;
+      const bool fraction = &step - steps == 3;
+      if (!fraction) EXPECT_EQ(differ, 0) << "step " << (&step - steps) << ", frame " << t;
+      EXPECT_LT(sum / (200 * 200 * 3), fraction ? 1.0 : 0.05) << "step " << (&step - steps) << ", frame " << t;
+      EXPECT_LE(most, 128) << "step " << (&step - steps) << ", frame " << t;
     }
   }
 }
@@ -386,7 +396,7 @@ TEST_F(FilteredRender, WaterAnOpaqueIslandCoversIsLeftOutWithTheSamePixels) {
   auto over = display::newRect(row, 90, 80, 30, 20);
   over->fill = {1, 0.8, 0.1, 0.6};
   auto mover = display::newRect(layer(), 20, 20, 6, 6);
-  const double moves[] = {0, 3, 0.4, 0, 7, -11, 0};  // to a new place inside a pixel once
+  const double moves[] = {0, 3, 0.4, 0.35, 7, -11, 0};
   for (int frame = 0; frame < 7; ++frame) {
     row->y += moves[frame];
     if (frame >= 5) {
@@ -398,8 +408,7 @@ TEST_F(FilteredRender, WaterAnOpaqueIslandCoversIsLeftOutWithTheSamePixels) {
     renderer->render();
     full.render();
     ASSERT_EQ(renderer->lastRedrawn(), full.lastRedrawn());
-    // (An island whose picture is made anew this frame covers nothing yet when the water is drawn.)
-    if (frame < 5 && frame != 2) EXPECT_GT(renderer->wobblePixelsLeftCovered() - before, 5000u) << "frame " << frame;
+    if (frame < 5) EXPECT_GT(renderer->wobblePixelsLeftCovered() - before, 5000u) << "frame " << frame;
     EXPECT_EQ(differingPixels(renderer->frame(), full.frame()), 0) << "frame " << frame;
   }
   EXPECT_EQ(full.wobblePixelsLeftCovered(), 0u);
