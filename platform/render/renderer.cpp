@@ -1454,11 +1454,13 @@ bool Renderer::coveredLater(const DisplayObject& obj, const PixelBox& part, std:
         if (hi <= lo) continue;
         int& a0 = x0[std::size_t(y)];
         int& a1 = x1[std::size_t(y)];
-        if (a1 <= a0 || (lo <= a1 && hi >= a0)) {
-          // The first, or one that overlaps or touches: together.
-          a0 = a1 <= a0 ? lo : std::min(a0, lo);
-          a1 = a1 <= a0 ? hi : std::max(a1, hi);
-        } else if (hi - lo > a1 - a0) {
+        if (a1 <= a0) {  // the first
+          a0 = lo;
+          a1 = hi;
+        } else if (lo <= a1 && hi >= a0) {  // one that overlaps or touches: together
+          a0 = std::min(a0, lo);
+          a1 = std::max(a1, hi);
+        } else if (hi - lo > a1 - a0) {  // apart: the longer
           a0 = lo;
           a1 = hi;
         }

@@ -84,10 +84,7 @@ class MergeTest : public ConfigTest {
   static bool backend() { return testing_support::test_backend::available(); }
   void useBackend(const std::string& url) {
     comm_parse::resetForTests();
-    Json d = dummyDeployment();
-    d["graphicsPoint"] = url;
-    d["renderToken"] = env("PV_TEST_PARSE_APP_ID");
-    config_deployment::setForTests(d);
+    config_deployment::setForTests(backendDeployment(url));
   }
   // Real time passes for the real server while the virtual clock moves.
   template <class Done>

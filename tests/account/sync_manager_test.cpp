@@ -22,8 +22,6 @@ using platform::Json;
 
 namespace {
 
-using testing_support::test_backend::env;
-
 class SyncTest : public ConfigTest {
  protected:
   void SetUp() override {
@@ -32,10 +30,7 @@ class SyncTest : public ConfigTest {
     root_ = testing_support::useFreshDataRoot("pv-sync");
     comm_datasaver::forgetAll();
     comm_parse::resetForTests();
-    Json d = dummyDeployment();
-    d["graphicsPoint"] = testing_support::test_backend::urlOrClosedPort();
-    d["renderToken"] = env("PV_TEST_PARSE_APP_ID");
-    config_deployment::setForTests(d);
+    config_deployment::setForTests(backendDeployment(testing_support::test_backend::urlOrClosedPort()));
     CurrentUserData::ProgressSources s;
     s.coins = [this] { return coins; };
     s.spins = [this] { return spins; };

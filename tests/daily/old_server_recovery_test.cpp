@@ -44,12 +44,10 @@ class OldServerRecovery : public ConfigTest {
   }
   bool backend() const { return testing_support::test_backend::available(); }
   void useLegacy(const std::string& address) {
-    Json d = dummyDeployment();
+    // The game's own backend is the same server here, for the upload after a recovery.
+    Json d = backendDeployment(testing_support::test_backend::urlOrClosedPort());
     d["legacyParseServer"] = address;
     d["legacyParseAppId"] = env("PV_TEST_PARSE_APP_ID");
-    // The game's own backend is the same server here, for the upload after a recovery.
-    d["graphicsPoint"] = testing_support::test_backend::urlOrClosedPort();
-    d["renderToken"] = env("PV_TEST_PARSE_APP_ID");
     config_deployment::setForTests(d);
   }
   // An old record of the class "Progress", written as an earlier version did.

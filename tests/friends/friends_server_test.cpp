@@ -37,10 +37,7 @@ class FriendsServerTest : public ConfigTest {
     root_ = testing_support::useFreshDataRoot("pv-friends-server");
     comm_datasaver::forgetAll();
     comm_parse::resetForTests();
-    Json d = dummyDeployment();
-    d["graphicsPoint"] = env("PV_TEST_PARSE_URL");
-    d["renderToken"] = env("PV_TEST_PARSE_APP_ID");
-    config_deployment::setForTests(d);
+    config_deployment::setForTests(backendDeployment(env("PV_TEST_PARSE_URL")));
     db = &native::install<native::RealtimeDb>(std::make_unique<native::MemoryRealtimeDb>());
     // Players of their own for each test: the server's records outlive it.
     const std::string run = std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());

@@ -9,6 +9,7 @@
 #include "platform/native/remote_config.hpp"
 #include "platform/services/device.hpp"
 #include "support/runtime_fixture.hpp"
+#include "support/test_backend.hpp"
 
 class ConfigTest : public testing_support::RuntimeTest {
  protected:
@@ -39,6 +40,14 @@ class ConfigTest : public testing_support::RuntimeTest {
             {"iosBundleId", "com.test.ios"},
             {"levelsLBId", "generic-board"},
             {"ios", {{"levelsLBId", "ios-board"}}}};
+  }
+
+  // The dummy deployment with the backend at `url`, under the test server's application id.
+  static platform::Json backendDeployment(const std::string& url) {
+    platform::Json d = dummyDeployment();
+    d["graphicsPoint"] = url;
+    d["renderToken"] = testing_support::test_backend::env("PV_TEST_PARSE_APP_ID");
+    return d;
   }
 
   // Makes remote texts current, as a completed fetch would.
