@@ -22,6 +22,7 @@
 #include "platform/core/runtime.hpp"
 #include "platform/display/display.hpp"
 #include "platform/display/emitter.hpp"
+#include "platform/display/page_curl.hpp"
 #include "platform/display/table_view.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/render/fonts.hpp"
@@ -632,6 +633,59 @@ void BM_ImagesTinted(benchmark::State& state) { imagesFrames(state, true); }
 void BM_ImagesPlain(benchmark::State& state) { imagesFrames(state, false); }
 BENCHMARK(BM_ImagesTinted)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImagesPlain)->Unit(benchmark::kMillisecond);
+
+// --- A page curl over a calendar-sized page ----------------------------------------------------
+// A 600 x 700 page (its picture captured at one pixel a unit) over the next month's page, on the
+// map's sea; the curl turns a little further each frame, its edge from flat to wholly turned
+// and its angle from 0 to 50 degrees, as a month flip does. Beside it raw Cairo paints the same
+// pictures flat: the sea, the page beneath and the curled page's picture once.
+
+constexpr double kPageW = 600, kPageH = 700;
+
+std::shared_ptr<render::CairoImage> pagePicture(std::uint32_t ground) {
+  std::vector<std::uint32_t> px(size_t(kPageW * kPageH));
+  for (int y = 0; y < int(kPageH); ++y)
+    for (int x = 0; x < int(kPageW); ++x)
+      px[size_t(y) * size_t(kPageW) + x] = (x % 86 < 4 || y % 100 < 4) ? 0xFF4D73D9 : ground + std::uint32_t(x % 5);
+  return render::CairoImage::fromArgb(int(kPageW), int(kPageH), px);
+}
+
+void BM_PageCurlOverCalendarPage(benchmark::State& state) {
+  auto rt = screenRuntime();
+  auto layer = rt->stage().sceneLayer();
+  auto sea = display::newRect(layer, kW / 2, kH / 2, kW, kH);
+  sea->setFillColor(0.2, 0.6, 0.72);
+  const double left = (kW - kPageW) / 2, top = (kH - kPageH) / 2;
+  auto under = display::newImage(layer, pagePicture(0xFFF2F0E6), kPageW, kPageH);
+  under->x = kW / 2;
+  under->y = kH / 2;
+  auto curl = PageCurl::create(layer, pagePicture(0xFFF7F0DC), left, top, kPageW, kPageH);
+  render::Renderer r(rt->stage(), {1, {0, 0, 0, 1}});
+  r.render();
+  int frame = 0;
+  renderFrames(state, r, [&] {
+    // 72 frames a turn (1200 ms at 60 a second), over and over.
+    double t = (frame++ % 72) / 71.0;
+    curl->setEdge(1 - 3 * t * t);
+    curl->setAngle(50 * t * (2 - t));
+  });
+}
+BENCHMARK(BM_PageCurlOverCalendarPage)->Unit(benchmark::kMillisecond);
+
+void BM_RawCairoSamePagePictures(benchmark::State& state) {
+  auto top = pagePicture(0xFFF7F0DC), under = pagePicture(0xFFF2F0E6);
+  const double left = (kW - kPageW) / 2, y0 = (kH - kPageH) / 2;
+  rawFrames(state, [&](cairo_t* cr) {
+    cairo_set_source_rgb(cr, 0.2, 0.6, 0.72);
+    cairo_paint(cr);
+    for (auto* pic : {under.get(), top.get()}) {
+      cairo_set_source_surface(cr, pic->surface(), left, y0);
+      cairo_rectangle(cr, left, y0, kPageW, kPageH);
+      cairo_fill(cr);
+    }
+  });
+}
+BENCHMARK(BM_RawCairoSamePagePictures)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
