@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/startup/main.hpp"
+#include "startup/main.hpp"
 #include "platform/core/console.hpp"
 #include "platform/core/runtime.hpp"
 #include "platform/display/display.hpp"

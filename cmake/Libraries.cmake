@@ -20,16 +20,16 @@ set(PV_LIBRARY_FOLDERS
   events              # the event islands
   board               # the puzzle board
   screens             # the puzzle-kind screens
-  foundation/startup  # start-up: the only library that knows them all; used by app/ alone
+  startup             # start-up: the only library that knows them all; used by app/ alone
 )
 
-# Library name of a folder: its last path part (foundation/startup -> startup).
+# Library name of a folder: its last path part (foundation -> foundation, a/b -> b).
 function(pv_library_name folder out)
   get_filename_component(name ${folder} NAME)
   set(${out} ${name} PARENT_SCOPE)
 endfunction()
 
-# The library folders inside `folder` (foundation/startup inside foundation).
+# The library folders inside `folder` (a/b inside a); none today, the order allows them.
 function(pv_nested_folders folder out)
   set(nested)
   foreach(other ${PV_LIBRARY_FOLDERS})

@@ -7,7 +7,7 @@
 #include "account/comm_parse.hpp"
 #include "foundation/config/app_configuration.hpp"
 #include "foundation/config/config_fixture.hpp"
-#include "foundation/startup/remote_conf_setup.hpp"
+#include "startup/remote_conf_setup.hpp"
 
 using platform::Json;
 namespace cfg = app_configuration;

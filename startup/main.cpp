@@ -1,4 +1,4 @@
-#include "foundation/startup/main.hpp"
+#include "startup/main.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -30,7 +30,7 @@
 #include "foundation/config/colors.hpp"
 #include "foundation/device/comm_device.hpp"
 #include "foundation/helpers/comm_utils.hpp"
-#include "foundation/startup/remote_conf_setup.hpp"
+#include "startup/remote_conf_setup.hpp"
 #include "foundation/stores/app_settings.hpp"
 #include "foundation/stores/comm_datasaver.hpp"
 #include "foundation/stores/comm_event_recorder.hpp"

@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "foundation/device/comm_device.hpp"
-#include "foundation/startup/main.hpp"
+#include "startup/main.hpp"
 #include "foundation/stores/app_settings.hpp"
 #include "foundation/stores/comm_datasaver.hpp"
 #include "foundation/time/network_clock.hpp"

@@ -12,7 +12,7 @@
 
 #include "foundation/config/config_deployment.hpp"
 #include "foundation/device/comm_device.hpp"
-#include "foundation/startup/main.hpp"
+#include "startup/main.hpp"
 #include "foundation/stores/app_settings.hpp"
 #include "foundation/stores/comm_datasaver.hpp"
 #include "foundation/time/network_clock.hpp"

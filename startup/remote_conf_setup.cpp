@@ -1,4 +1,4 @@
-#include "foundation/startup/remote_conf_setup.hpp"
+#include "startup/remote_conf_setup.hpp"
 
 #include "account/comm_parse.hpp"
 #include "foundation/config/firebase_config.hpp"
