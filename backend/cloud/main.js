@@ -1,12 +1,5 @@
-// Cloud functions of the tests' backend.
-Parse.Cloud.define('echo', (req) => ({ got: req.params }));
-// What the server saw of the caller's credentials: whether the master key admitted it and the
-// REST key it sent (the test server checks neither key itself).
-Parse.Cloud.define('whoCalls', (req) => ({
-  master: !!req.master,
-  restKey: (req.headers && req.headers['x-parse-rest-api-key']) || null,
-  masterHeader: !!(req.headers && 'x-parse-master-key' in req.headers),
-}));
+// The backend's cloud code.
+if (process.env.PV_BACKEND_ENV === 'test') require('./test_functions.js');
 
 // The caller's friends: the PV_User records that its PV_Friends object points to, with the
 // asked fields only. Answers {objectId (of the PV_Friends object, absent when it has none),
