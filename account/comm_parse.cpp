@@ -27,15 +27,13 @@ void init() {
   c.settings.serverUrl = app_configuration::text(app_configuration::graphicsPoint);
   c.settings.renderToken = app_configuration::text(app_configuration::renderToken);
   c.settings.shaderCacheKey = app_configuration::text(app_configuration::shaderCacheKey);
-  c.settings.gpuValidationKey = app_configuration::text(app_configuration::gpuValidationKey);
   c.settings.filesUrl = app_configuration::text(app_configuration::filesDir);
   c.configured = !c.settings.serverUrl.empty();
   if (!c.configured) {
     platform::console::print("comm_parse: no backend address is configured (graphicsPoint); the backend stays off");
-  } else if (c.settings.renderToken.empty() || c.settings.shaderCacheKey.empty() ||
-             c.settings.gpuValidationKey.empty()) {
+  } else if (c.settings.renderToken.empty()) {
     // Names only: the credentials themselves are never printed.
-    platform::console::print("comm_parse: a backend credential (renderToken, shaderCacheKey or gpuValidationKey) is not configured");
+    platform::console::print("comm_parse: a backend credential (renderToken, the application id) is not configured");
   }
 }
 

@@ -1,18 +1,18 @@
 #pragma once
 // The backend client. This part holds its start-up: init reads the backend's address, its
-// three credentials (in the scrambled text form of the deployment) and its files address
-// from the configuration, once per process.
+// two public credentials (the application id and the REST key, as the deployment gives them)
+// and its files address from the configuration, once per process. The game holds no server
+// secret: no server key is configured or sent.
 #include <string>
 
 namespace comm_parse {
 
 struct Settings {
   std::string serverUrl;  // configuration member graphicsPoint
-  // The credentials as configured (scrambled form); renderToken, shaderCacheKey,
-  // gpuValidationKey. Never written to the console or a log.
+  // The credentials as configured: renderToken (the application id), shaderCacheKey (the REST
+  // key). Never written to the console or a log.
   std::string renderToken;
   std::string shaderCacheKey;
-  std::string gpuValidationKey;
   std::string filesUrl;  // configuration member filesDir
 };
 

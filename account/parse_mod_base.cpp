@@ -15,7 +15,36 @@ std::string& token() {
   static std::string t;
   return t;
 }
-void resetToken() { token().clear(); }
+
+// Requests made while a sign-in's session is being opened wait for it (at most
+// kSessionWaitMs), so the player's first writes already go under the new session.
+constexpr platform::Ms kSessionWaitMs = 10000;
+struct Opening {
+  bool active = false;
+  unsigned generation = 0;
+  std::vector<std::function<void()>> waiting;
+};
+Opening& opening() {
+  static Opening o;
+  return o;
+}
+void release() {
+  Opening& o = opening();
+  o.active = false;
+  auto waiting = std::move(o.waiting);
+  o.waiting.clear();
+  for (auto& f : waiting) f();
+}
+bool held(std::function<void()> retry) {
+  if (!opening().active) return false;
+  opening().waiting.push_back(std::move(retry));
+  return true;
+}
+
+void resetToken() {
+  token().clear();
+  opening() = Opening{};
+}
 PV_TEST_RESET(resetToken)
 
 void answerLater(std::function<void(const Json&)> callback, Json reply) {
@@ -51,6 +80,8 @@ void send(const std::string& url, const std::string& method, platform::http::Opt
   }, std::move(o));
 }
 
+void callCloudNow(const std::string& function, const Json& fields, std::function<void(const Json&)> callback);
+
 void answerNotOk(std::function<void(const RawReply&)> callback) {
   platform::Runtime::current().post([callback = std::move(callback)] { callback(RawReply{}); });
 }
@@ -60,6 +91,7 @@ void answerNotOk(std::function<void(const RawReply&)> callback) {
 void request(const std::string& method, const std::string& path, const std::optional<Json>& body,
              std::function<void(const RawReply&)> callback) {
   if (!callback) callback = [](const RawReply&) {};
+  if (held([method, path, body, callback] { request(method, path, body, callback); })) return;
   comm_parse::init();
   if (!comm_parse::isConfigured()) {
     platform::console::print("ParseModBase: no backend for " + method + " " + path.substr(0, path.find('?')));
@@ -77,15 +109,59 @@ void request(const EndpointConfig& endpoint, const std::string& method, const st
   o.headers.add("Accept", "application/json");
   o.headers.add("X-Parse-Application-Id", endpoint.applicationId);
   if (!endpoint.restApiKey.empty()) o.headers.add("X-Parse-REST-API-Key", endpoint.restApiKey);
-  if (!endpoint.masterKey.empty()) o.headers.add("X-Parse-Master-Key", endpoint.masterKey);
   send(joinPath(endpoint.serverAddress, path), method, std::move(o), body, std::move(callback));
 }
 
 void setSessionToken(std::string t) { token() = std::move(t); }
 const std::string& sessionToken() { return token(); }
 
+void holdForSession() {
+  Opening& o = opening();
+  o.active = true;
+  const unsigned generation = ++o.generation;
+  platform::Runtime::current().after(kSessionWaitMs, [generation] {
+    if (opening().generation != generation || !opening().active) return;
+    platform::console::print("ParseModBase: no backend session in time; requests go on without one");
+    release();
+  });
+}
+
+void openSession(const std::string& idToken, std::function<void(bool ok)> done) {
+  if (!done) done = [](bool) {};
+  const unsigned generation = opening().generation;
+  token().clear();  // a new sign-in never goes under an older session
+  if (idToken.empty()) {
+    platform::console::print("ParseModBase: no identity token; the backend session stays closed");
+    if (opening().generation == generation) release();
+    return platform::Runtime::current().post([done] { done(false); });
+  }
+  callCloudNow("PV_signIn", Json{{"idToken", idToken}}, [done, generation](const Json& reply) {
+    if (opening().generation != generation) return done(false);  // signed out meanwhile
+    const Json t = reply.is_object() ? reply.value("sessionToken", Json()) : Json();
+    const bool ok = t.is_string() && !t.get<std::string>().empty();
+    if (ok) token() = t.get<std::string>();
+    else platform::console::print("ParseModBase: the backend refused the sign-in");
+    release();
+    done(ok);
+  });
+}
+
+void closeSession() {
+  ++opening().generation;
+  release();
+  if (token().empty()) return;
+  request("POST", "logout", Json::object(), [](const RawReply&) {});
+  token().clear();
+}
+
 void callCloud(const std::string& function, const Json& fields, std::function<void(const Json&)> callback) {
   if (!callback) callback = [](const Json&) {};
+  if (held([function, fields, callback] { callCloud(function, fields, callback); })) return;
+  callCloudNow(function, fields, std::move(callback));
+}
+
+namespace {
+void callCloudNow(const std::string& function, const Json& fields, std::function<void(const Json&)> callback) {
   comm_parse::init();
   if (!comm_parse::isConfigured()) {
     platform::console::print("ParseModBase: no backend for " + function);
@@ -99,6 +175,9 @@ void callCloud(const std::string& function, const Json& fields, std::function<vo
     if (e.phase != platform::http::Phase::Ended) return;
     if (e.isError || e.status < 200 || e.status >= 300) {
       platform::console::print("ParseModBase: " + function + " failed (" + std::to_string(e.status) + ")");
+      // The server's own error body ({code, error}) when it sent one.
+      const Json body = e.isError ? Json() : Json::parse(e.response, nullptr, false);
+      if (body.is_object() && body.contains("error")) return callback(body);
       callback(Json{{"error", e.isError ? e.errorMessage : "status " + std::to_string(e.status)}});
       return;
     }
@@ -111,5 +190,7 @@ void callCloud(const std::string& function, const Json& fields, std::function<vo
     callback(body.contains("result") ? body["result"] : body);
   }, std::move(o));
 }
+
+}  // namespace
 
 }  // namespace ParseModBase

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/core/event_bus.hpp"  // platform::Json
 #include "platform/services/http.hpp"
@@ -27,13 +28,12 @@ struct RawReply {
 };
 
 // A server of its own for a set of endpoints, with its credentials as configured: the
-// address (scheme, host and path, e.g. "https://host/parse"), the application id, the REST
-// key and the master key. An empty key is not sent. No session travels with such requests.
+// address (scheme, host and path, e.g. "https://host/parse"), the application id and the REST
+// key. An empty key is not sent. No session travels with such requests.
 struct EndpointConfig {
   std::string serverAddress;
   std::string applicationId;
   std::string restApiKey;
-  std::string masterKey;
 };
 
 // A REST request to the backend: method on "<server>/<path>" (path already encoded, a query
@@ -47,8 +47,19 @@ void request(const std::string& method, const std::string& path, const std::opti
 void request(const EndpointConfig& endpoint, const std::string& method, const std::string& path,
              const std::optional<platform::Json>& body, std::function<void(const RawReply&)> callback);
 
-// The session of the signed-in player (empty: none); the sign-in sets it.
+// The session of the signed-in player (empty: none). It comes only from openSession and
+// travels as X-Parse-Session-Token with every request to the backend.
 void setSessionToken(std::string token);
 const std::string& sessionToken();
+
+// The sign-in exchange: the authentication service's identity token for a session of the
+// player (the cloud function PV_signIn). done(true) once the session is held; a failure keeps
+// no session and says so on the console. The token itself is never printed.
+// holdForSession, called when a sign-in starts asking for the identity token, makes the
+// requests of the meantime wait for the exchange (10 s at most).
+void holdForSession();
+void openSession(const std::string& idToken, std::function<void(bool ok)> done);
+// Sign-out: the backend ends the session (not awaited) and it is forgotten at once.
+void closeSession();
 
 }  // namespace ParseModBase

@@ -16,8 +16,7 @@ namespace cfg = app_configuration;
 
 // Read at every request, so a configuration fetch reaches the next one.
 ParseModBase::EndpointConfig legacyServer() {
-  return {cfg::text(cfg::legacyParseServer), cfg::text(cfg::legacyParseAppId), cfg::text(cfg::legacyParseRestKey),
-          cfg::text(cfg::legacyParseMasterKey)};
+  return {cfg::text(cfg::legacyParseServer), cfg::text(cfg::legacyParseAppId), cfg::text(cfg::legacyParseRestKey)};
 }
 
 Json metaOf(const ParseModBase::RawReply& r) {

@@ -2,8 +2,9 @@
 // The older backend: a Parse server that still holds records written by earlier versions of
 // the game (the old daily-progress record "Progress", the World Cup map's "Friends" record and
 // its push function). Every request goes to that server with its own credentials, the
-// configuration members legacyParseServer, legacyParseAppId, legacyParseRestKey and the
-// optional legacyParseMasterKey (deployment values, sent as configured; no session).
+// configuration members legacyParseServer, legacyParseAppId and legacyParseRestKey (deployment
+// values, sent as configured; no session). The game holds no server secret: no other key is
+// configured or sent.
 //
 // Replies are raw: the callback gets (ok, body, meta) and nothing is classified.
 //   ok    true when an HTTP answer arrived and its body is JSON (whatever the status);

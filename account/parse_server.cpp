@@ -1,5 +1,7 @@
 #include "account/parse_server.hpp"
 
+#include "account/parse_mod_base.hpp"
+
 namespace ParseServer {
 
 using platform::Json;
@@ -17,7 +19,20 @@ void getUserData(const std::string& userId, const std::vector<std::string>& keys
 }
 
 void saveEmail(const std::string& userId, const Json& record, ParseMod::Reply cb) {
-  ParseMod::updateObjectWithUserId(kIdsClass, userId, record, std::move(cb));
+  if (!cb) cb = [](const Json&) {};
+  (void)userId;  // the backend files the record under the session's player
+  Json fields = Json::object();
+  for (const char* k : {"e", "oldUserId", "ggsId"})
+    if (record.is_object() && record.contains(k) && record[k].is_string()) fields[k] = record[k];
+  ParseModBase::callCloud("PV_saveIds", fields, [cb](const Json& answer) {
+    const Json id = answer.is_object() ? answer.value("objectId", Json()) : Json();
+    if (id.is_string()) return cb(Json{{"status", "SUCCESS"}, {"objectId", id}});
+    const Json e = answer.is_object() ? answer.value("error", Json()) : Json();
+    const bool network = !answer.is_object() || !answer.contains("code");
+    cb(Json{{"isError", true},
+            {"status", network ? "NETWORK_ERROR" : "SERVER_ERROR"},
+            {"msg", e.is_string() ? e.get<std::string>() : "Unexpected response format"}});
+  });
 }
 
 }  // namespace ParseServer

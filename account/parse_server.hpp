@@ -32,8 +32,8 @@ void setUserData(const std::string& userId, const platform::Json& data, ParseMod
 // The listed PV_User fields of the player: the reply's data holds them; "NOT_FOUND" when the
 // player has no record yet.
 void getUserData(const std::string& userId, const std::vector<std::string>& keys, ParseMod::Reply cb);
-// Update-or-create the player's PV_IDs object with the record {e, oldUserId, ggsId} (each
-// only when known).
+// The player's PV_IDs record {e, oldUserId, ggsId} (each only when known), kept by the
+// backend's PV_saveIds under the session's player: no client reads or writes that class.
 void saveEmail(const std::string& userId, const platform::Json& record, ParseMod::Reply cb);
 
 }  // namespace ParseServer

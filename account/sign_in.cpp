@@ -4,6 +4,7 @@
 #include <string>
 
 #include "account/current_user.hpp"
+#include "account/parse_mod_base.hpp"
 #include "account/user_country.hpp"
 #include "foundation/config/app_configuration.hpp"
 #include "foundation/config/config_deployment.hpp"
@@ -176,6 +177,16 @@ void timedAnswer(const std::shared_ptr<Attempt>& at, platform::Ms ms) {
   });
 }
 
+// The backend session of the account: its identity token exchanged for a session, which the
+// backend requests of the meantime wait for.
+void openBackendSession() {
+  ParseModBase::holdForSession();
+  native::get<native::Auth>().idToken([](const native::TokenAnswer& t) {
+    if (!t.token) log("no identity token for the backend: " + t.error);
+    ParseModBase::openSession(t.token.value_or(""), [](bool ok) { if (ok) log("backend session opened"); });
+  });
+}
+
 void handOff(const std::string& method) {
   auto& auth = native::get<native::Auth>();
   const auto user = auth.currentUser();
@@ -183,6 +194,7 @@ void handOff(const std::string& method) {
     log("the authentication service holds no account to hand on");
     return;
   }
+  openBackendSession();
   const bool hadPhoto = !user->photoUrl.empty();
   CurrentUserData::onLogin(user->uid, {user->email, user->displayName, user->photoUrl}, [hadPhoto](bool first) {
     const Json mode = app_configuration::get(app_configuration::selectAvatarOnLogin);
@@ -316,6 +328,7 @@ void signout(std::function<void()> done, bool alsoGoogle) {
   auto pending = std::make_shared<int>(alsoGoogle ? 2 : 1);
   auto one = [pending, done = std::move(done)] {
     if (--*pending > 0) return;
+    ParseModBase::closeSession();
     CurrentUserData::logout();
     if (done) done();
   };

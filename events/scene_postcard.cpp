@@ -279,10 +279,8 @@ void scene_postcard::show(platform::ScenePhase phase, const Json&) {
 void scene_postcard::notifyFriends() {
   if (!CurrentUserData::isValid()) return;
   if (platform::random().uniformInt(1, 100) > member(app_configuration::progNotifyIslandProb, 100)) return;
-  const Json fields{{"senderId", CurrentUserData::getId()},
-                    {"senderName", CurrentUserData::getName()},
-                    {"atLevel", std::to_string(card->awardFor)},
-                    {"island", islandVisName}};
+  // The backend takes the sender and its name from the session.
+  const Json fields{{"atLevel", std::to_string(card->awardFor)}, {"island", islandVisName}};
   social::FriendsManager::getInstance(CurrentUserData::getId()).hasFriends([fields](bool has) {
     if (!has) return;
     ParseModBase::callCloud(kPushFunction, fields,

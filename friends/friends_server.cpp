@@ -47,17 +47,25 @@ const std::vector<std::string>& allFields() {
 void getFriendsData(const std::string& userId, const std::vector<std::string>& returnFields,
                     std::function<void(const Json&)> cb) {
   if (!cb) cb = [](const Json&) {};
-  Json params{{"userId", userId}, {"returnFields", returnFields}};
-  if (const std::string cached = ParseMod::cachedObjId(kFriendsClass, userId); !cached.empty())
-    params["objectId"] = cached;
-  ParseModBase::callCloud("getFriends", params, [userId, cb](const Json& answer) {
+  // The backend knows the player from the session and answers the friends' public fields;
+  // only the asked ones are kept.
+  ParseModBase::callCloud("getFriends", Json::object(), [userId, returnFields, cb](const Json& answer) {
     if (!answer.is_object() || answer.contains("error")) {
-      log("getFriends failed: " + answer.dump());
+      log("getFriends failed: " + (answer.is_object() ? answer.value("error", Json("")).dump() : std::string("no answer")));
       return cb(answer.is_object() ? answer : Json{{"error", "Unknown error"}});
     }
     if (const Json id = answer.value("objectId", Json()); id.is_string())
       ParseMod::setObjId(kFriendsClass, userId, id.get<std::string>());
-    cb(answer.contains("friends") ? answer["friends"] : answer);
+    if (!answer.contains("friends") || !answer["friends"].is_array()) return cb(answer);
+    Json friends = Json::array();
+    for (const auto& f : answer["friends"]) {
+      if (!f.is_object()) continue;
+      Json r = Json::object();
+      for (const auto& k : returnFields)
+        if (f.contains(k)) r[k] = f[k];
+      friends.push_back(std::move(r));
+    }
+    cb(friends);
   });
 }
 
@@ -109,12 +117,8 @@ void removeFriend(const std::string& me, const std::string& other, ParseMod::Rep
     platform::console::print("Invite: not a friend's user id: " + Json(other).dump());
     return refuse(std::move(cb), "Invalid user id");
   }
-  FriendsServer::removeFriend(me, other, [me, other, cb](const Json& reply) {
+  auto afterRemoval = [me, other, cb](const Json& reply) {
     if (reply.contains("isError")) return cb(reply);
-    if (app_configuration::get(app_configuration::friendsDualRemove) != false) {
-      // Only the player's own pointer leaves the friend's list.
-      FriendsServer::removeFriend(other, me, [](const Json&) {});
-    }
     platform::native::get<platform::native::RealtimeDb>().remove(
         "requests/" + other + "/" + me, [me, other, cb](const platform::native::DbEvent& e) {
           if (e.isError) {
@@ -125,6 +129,16 @@ void removeFriend(const std::string& me, const std::string& other, ParseMod::Rep
           if (CurrentUserData::getId() == me) FriendsManager::getInstance(me).removeFriend(other);
           cb(Json{{"status", "SUCCESS"}});
         });
+  };
+  if (app_configuration::get(app_configuration::friendsDualRemove) == false)
+    return FriendsServer::removeFriend(me, other, afterRemoval);
+  // Both sides at once: the backend checks that the session's player is one of the pair.
+  ParseModBase::callCloud("PV_removeFriend", Json{{"friendId", other}}, [afterRemoval](const Json& answer) {
+    if (answer.is_object() && answer.contains("removed")) return afterRemoval(Json{{"status", "SUCCESS"}});
+    const Json e = answer.is_object() ? answer.value("error", Json()) : Json();
+    afterRemoval(Json{{"isError", true},
+                      {"status", answer.is_object() && answer.contains("code") ? "SERVER_ERROR" : "NETWORK_ERROR"},
+                      {"msg", e.is_string() ? e.get<std::string>() : "Unexpected response format"}});
   });
 }
 

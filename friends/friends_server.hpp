@@ -23,9 +23,9 @@ inline constexpr const char* kFriendsClass = "PV_Friends";
 const std::vector<std::string>& scoreFields();
 const std::vector<std::string>& allFields();
 
-// The player's friends' records with the fields asked: cb(list), or cb(the failure body,
-// {error, …}). The player's PV_Friends objectId goes along when it is cached, and the one
-// the answer brings is cached.
+// The signed-in player's friends' records with the fields asked: cb(list), or cb(the failure
+// body, {error, …}). The backend takes the player from the session; the PV_Friends objectId
+// its answer brings is cached.
 void getFriendsData(const std::string& userId, const std::vector<std::string>& returnFields,
                     std::function<void(const platform::Json& answer)> cb);
 
@@ -42,8 +42,9 @@ void install();
 
 namespace Invite {
 
-// Removes the friend from the signed-in player's list; then, with friendsDualRemove, the
-// player from the friend's list (not awaited) and the player's request under the friend. On
+// Removes the friend from the signed-in player's list and, with friendsDualRemove, the player
+// from the friend's list (both by the backend's PV_removeFriend, which checks the session's
+// player is one of the pair); then the player's request under the friend. On
 // success the friends manager forgets the friend. cb gets the reply of the removal (or its
 // failure). Only the signed-in player's own list is ever changed: for another `me`, or ids
 // that cannot name a realtime-database key, the answer is a CLIENT_ERROR and nothing is sent.

@@ -143,11 +143,8 @@ void scene_defeatFriend::create(const Json& params) {
 
   // Told once per opening: the friend, by a push; analytics.
   if (!loserId_.empty()) {
-    ParseModBase::callCloud(kPushFunction,
-                            Json{{"senderName", myName_},
-                                 {"recId", loserId_},
-                                 {"recName", loserName_},
-                                 {"atLevel", std::to_string(levelNum_)}},
+    // The backend takes the sender and its name from the session.
+    ParseModBase::callCloud(kPushFunction, Json{{"recId", loserId_}, {"atLevel", std::to_string(levelNum_)}},
                             [](const Json& reply) { platform::console::print("scene_defeatFriend: push " + reply.dump()); });
   }
   platform::native::get<platform::native::Analytics>().logEvent("popup_defeat", Json{{"level", std::to_string(levelNum_)}});

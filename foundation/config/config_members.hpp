@@ -215,13 +215,11 @@
   PV_CONFIG_MEMBER(forcedPolicy, "", Value, R"(0)", "") \
   PV_CONFIG_MEMBER(friendsDualRemove, "", Value, R"(true)", "") \
   PV_CONFIG_MEMBER(googleSilentSignDelayMs, "", Value, R"(1000)", "") \
-  PV_CONFIG_MEMBER(gpuValidationKey, "", Deployment, "", "") \
   PV_CONFIG_MEMBER(graphicsPoint, "", Deployment, "", "") \
   PV_CONFIG_MEMBER(InviteFetchCount, "", Value, R"(2)", "") \
   PV_CONFIG_MEMBER(inviteListenerIfFriends, "", Value, R"(true)", "") \
   /* the older backend some earlier players' records are still kept on */ \
   PV_CONFIG_MEMBER(legacyParseAppId, "", Deployment, "", "") \
-  PV_CONFIG_MEMBER(legacyParseMasterKey, "", Deployment, "", "") \
   PV_CONFIG_MEMBER(legacyParseRestKey, "", Deployment, "", "") \
   PV_CONFIG_MEMBER(legacyParseServer, "", Deployment, "", "") \
   PV_CONFIG_MEMBER(linkInviteOffset, "", Value, R"(864000)", "") \

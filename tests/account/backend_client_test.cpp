@@ -23,7 +23,6 @@ class BackendClientTest : public ConfigTest {
 TEST_F(BackendClientTest, BackendInitRunsOnceAndNeverPrintsCredentials) {
   Json d = dummyDeployment();
   d.erase("graphicsPoint");
-  d.erase("gpuValidationKey");
   config_deployment::setForTests(d);
   comm_parse::init();
   EXPECT_FALSE(comm_parse::isConfigured());
@@ -35,10 +34,12 @@ TEST_F(BackendClientTest, BackendInitRunsOnceAndNeverPrintsCredentials) {
 
   comm_parse::resetForTests();
   d = dummyDeployment();
-  d.erase("gpuValidationKey");
+  d.erase("renderToken");
+  d["gpuValidationKey"] = "dummy-token-3";  // a master key left in a deployment file is not read
   config_deployment::setForTests(d);
   comm_parse::init();
   EXPECT_TRUE(comm_parse::isConfigured());
   EXPECT_TRUE(platform::console::contains("a backend credential"));
   EXPECT_FALSE(platform::console::contains("dummy-token"));
+  EXPECT_FALSE(platform::console::contains("gpuValidationKey"));
 }

@@ -11,6 +11,7 @@
 
 #include "account/comm_parse.hpp"
 #include "account/current_user.hpp"
+#include "account/parse_mod_base.hpp"
 #include "account/sign_in_utils.hpp"
 #include "account/sync_manager.hpp"
 #include "foundation/config/config_deployment.hpp"
@@ -99,21 +100,26 @@ class MergeTest : public ConfigTest {
     const Json results = testing_support::test_backend::objectsOf(className, userId);
     return results.is_array() && !results.empty() ? results[0] : Json();
   }
+  // The player's record as an earlier sign-in of its own left it on the backend.
   void seed(Json record) {
     record["userId"] = userId;
-    auto o = testing_support::test_backend::masterOptions();
-    o.body = record.dump();
-    auto e = platform::http::requestBlocking(env("PV_TEST_PARSE_URL") + "/classes/PV_User", "POST", o);
-    ASSERT_EQ(e.status, 201) << e.response;
+    const auto [status, body] = testing_support::test_backend::asPlayer(
+        testing_support::test_backend::sessionFor(userId), "POST", "classes/PV_User", record);
+    ASSERT_EQ(status, 201) << body.dump();
   }
   int solved() const { return app_settings::get(app_settings::maxSolvedLevelKey).get<int>(); }
   bool hasText(const std::string& t) { return testing_support::stageHasText(*rt, t); }
   void tap(const std::string& name) { ASSERT_TRUE(testing_support::tapNamed(*rt, name)) << name; }
 
   // Signs in as the test's player with the local level; the completion's flag lands in first.
+  // The player's backend session, as the sign-in's exchange opens it.
+  void openSession() {
+    if (backend()) ParseModBase::setSessionToken(testing_support::test_backend::sessionFor(userId));
+  }
   void signIn(int localLevel, CurrentUserData::Identity identity = {"p@example.invalid", "", ""}) {
     app_settings::set(app_settings::maxSolvedLevelKey, localLevel - 1);
     first.reset();
+    openSession();
     CurrentUserData::onLogin(userId, identity, [this](bool f) { first = f; });
   }
   bool completed() const { return first.has_value(); }
@@ -303,6 +309,7 @@ TEST_F(MergeTest, ThePullAndMergeWaitsItsIntervalAndAFailureChangesNothing) {
     return reply;
   };
   EXPECT_EQ(pull(true)["message"], "User is not valid");
+  openSession();
   CurrentUserData::setUser(userId);
   app_settings::set(app_settings::maxSolvedLevelKey, 19);
   CurrentUserData::setName("Lina");
@@ -339,6 +346,7 @@ TEST_F(MergeTest, ThePullAndMergeWaitsItsIntervalAndAFailureChangesNothing) {
 TEST_F(MergeTest, SigningOutPullsTheBackendsRecordBeforeItsUpload) {
   if (!backend()) GTEST_SKIP() << "no test backend (tools/start-test-servers)";
   seed(Json{{"level", 25}, {"c", 400}, {"s", 1}});
+  openSession();
   CurrentUserData::setUser(userId);
   auth->user = native::AuthUser{userId, "", "", ""};
   app_settings::set(app_settings::maxSolvedLevelKey, 21);  // this device is behind the backend
@@ -354,6 +362,7 @@ TEST_F(MergeTest, SigningOutPullsTheBackendsRecordBeforeItsUpload) {
 
 TEST_F(MergeTest, UploadsRetryTheIdsRecordUntilItIsSaved) {
   if (!backend()) GTEST_SKIP() << "no test backend (tools/start-test-servers)";
+  openSession();
   CurrentUserData::setUser(userId);
   auto store = comm_datasaver::create("ud_state" + userId);
   store->set("userData", Json{{"email", "p@example.invalid"}});

@@ -33,14 +33,13 @@ class LegacyBackendTest : public ConfigTest {
     ConfigTest::SetUp();
     unique = std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
   }
-  bool backend() const { return !env("PV_TEST_PARSE_URL").empty(); }
-  // The tests' Parse server as the older backend, with the given keys.
-  void useLegacy(const std::string& restKey, const std::string& masterKey) {
+  bool backend() const { return !env("PV_TEST_LEGACY_URL").empty(); }
+  // The tests' stand-in for the older backend, with the given REST key.
+  void useLegacy(const std::string& restKey) {
     Json d = dummyDeployment();
-    d["legacyParseServer"] = env("PV_TEST_PARSE_URL");
-    d["legacyParseAppId"] = env("PV_TEST_PARSE_APP_ID");
+    d["legacyParseServer"] = env("PV_TEST_LEGACY_URL");
+    d["legacyParseAppId"] = env("PV_TEST_LEGACY_APP_ID");
     if (!restKey.empty()) d["legacyParseRestKey"] = restKey;
-    if (!masterKey.empty()) d["legacyParseMasterKey"] = masterKey;
     config_deployment::setForTests(d);
   }
   // Runs one operation and waits for its reply (real time: the server is a real one).
@@ -61,8 +60,8 @@ class LegacyBackendTest : public ConfigTest {
 };
 
 TEST_F(LegacyBackendTest, ObjectsAreWrittenChangedAndQueriedByField) {
-  if (!backend()) GTEST_SKIP() << "no test backend (PV_TEST_PARSE_URL)";
-  useLegacy("", "");
+  if (!backend()) GTEST_SKIP() << "no test backend (PV_TEST_LEGACY_URL)";
+  useLegacy("");
   const std::string user = "old-" + unique;
   Reply made = run([&](auto cb) { parse_mod_wrapper::sendObject("Progress", {{"userId", user}, {"daily", {5, 0}}}, cb); });
   ASSERT_TRUE(made.ok);
@@ -92,20 +91,26 @@ TEST_F(LegacyBackendTest, ObjectsAreWrittenChangedAndQueriedByField) {
 }
 
 TEST_F(LegacyBackendTest, TheServerSeesTheCredentialsAsConfigured) {
-  if (!backend()) GTEST_SKIP() << "no test backend (PV_TEST_PARSE_URL)";
+  if (!backend()) GTEST_SKIP() << "no test backend (PV_TEST_LEGACY_URL)";
   auto whoCalls = [&] { return run([&](auto cb) { parse_mod_wrapper::callCloud("whoCalls", Json::object(), cb); }); };
-  useLegacy("legacy-rest-" + unique, env("PV_TEST_PARSE_MASTER_KEY"));
+  // A master key in the deployment file is not read: none is ever sent.
+  Json withKey = dummyDeployment();
+  withKey["legacyParseServer"] = env("PV_TEST_LEGACY_URL");
+  withKey["legacyParseAppId"] = env("PV_TEST_LEGACY_APP_ID");
+  withKey["legacyParseRestKey"] = "legacy-rest-" + unique;
+  withKey["legacyParseMasterKey"] = env("PV_TEST_LEGACY_MASTER_KEY");
+  config_deployment::setForTests(withKey);
   Reply with = whoCalls();
   ASSERT_TRUE(with.ok) << with.body.dump();
-  EXPECT_EQ(with.body["result"], (Json{{"master", true}, {"restKey", "legacy-rest-" + unique}, {"masterHeader", true}}))
+  EXPECT_EQ(with.body["result"],
+            (Json{{"master", false}, {"restKey", "legacy-rest-" + unique}, {"masterHeader", false}, {"user", nullptr}}))
       << "the raw body: result is not unwrapped";
 
-  useLegacy("", "");
-  EXPECT_EQ(whoCalls().body["result"], (Json{{"master", false}, {"restKey", nullptr}, {"masterHeader", false}}))
-      << "no master key configured: none sent";
+  useLegacy("");
+  EXPECT_EQ(whoCalls().body["result"], (Json{{"master", false}, {"restKey", nullptr}, {"masterHeader", false}, {"user", nullptr}}));
 
   Json d = dummyDeployment();
-  d["legacyParseServer"] = env("PV_TEST_PARSE_URL");
+  d["legacyParseServer"] = env("PV_TEST_LEGACY_URL");
   d["legacyParseAppId"] = "another-app";
   config_deployment::setForTests(d);
   Reply refused = whoCalls();
@@ -114,7 +119,7 @@ TEST_F(LegacyBackendTest, TheServerSeesTheCredentialsAsConfigured) {
   EXPECT_EQ(refused.body["error"], "unauthorized");
 
   // Without a callback the reply goes to the console.
-  useLegacy("", "");
+  useLegacy("");
   platform::console::clear();
   parse_mod_wrapper::callCloud("echo", {{"atLevel", "3"}});
   for (int i = 0; i < 2000 && !platform::console::contains("callCloud true"); ++i) {

@@ -9,6 +9,7 @@
 
 #include "account/comm_parse.hpp"
 #include "account/current_user.hpp"
+#include "account/parse_mod_base.hpp"
 #include "account/sync_manager.hpp"
 #include "foundation/config/config_deployment.hpp"
 #include "foundation/config/config_fixture.hpp"
@@ -71,7 +72,10 @@ class SyncTest : public ConfigTest {
     if (results.is_null()) return Json();
     return results.size() == 1 ? results[0] : Json(results.size());
   }
-  void signIn() { CurrentUserData::setUser(userId); }
+  void signIn() {
+    if (backend()) ParseModBase::setSessionToken(testing_support::test_backend::sessionFor(userId));
+    CurrentUserData::setUser(userId);
+  }
 
   std::string root_, userId;
   int coins = 0, spins = 0, stars = 0;

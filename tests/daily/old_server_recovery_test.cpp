@@ -9,6 +9,7 @@
 
 #include "account/comm_parse.hpp"
 #include "account/current_user.hpp"
+#include "account/parse_mod_base.hpp"
 #include "daily/daily_progress.hpp"
 #include "foundation/config/config_deployment.hpp"
 #include "foundation/config/config_fixture.hpp"
@@ -34,7 +35,7 @@ class OldServerRecovery : public ConfigTest {
     root_ = testing_support::useFreshDataRoot("pv-recovery");
     comm_datasaver::forgetAll();
     oldId = "fb-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
-    useLegacy(env("PV_TEST_PARSE_URL"));
+    useLegacy(env("PV_TEST_LEGACY_URL"));
   }
   void TearDown() override {
     comm_datasaver::forgetAll();
@@ -44,10 +45,11 @@ class OldServerRecovery : public ConfigTest {
   }
   bool backend() const { return testing_support::test_backend::available(); }
   void useLegacy(const std::string& address) {
-    // The game's own backend is the same server here, for the upload after a recovery.
+    // The game's own backend takes the upload after a recovery; the older one is the tests'
+    // stand-in for it.
     Json d = backendDeployment(testing_support::test_backend::urlOrClosedPort());
     d["legacyParseServer"] = address;
-    d["legacyParseAppId"] = env("PV_TEST_PARSE_APP_ID");
+    d["legacyParseAppId"] = env("PV_TEST_LEGACY_APP_ID");
     config_deployment::setForTests(d);
   }
   // An old record of the class "Progress", written as an earlier version did.
@@ -55,10 +57,10 @@ class OldServerRecovery : public ConfigTest {
     Json body = fields;
     body["userId"] = userId;
     platform::http::Options o;
-    o.headers.add("X-Parse-Application-Id", env("PV_TEST_PARSE_APP_ID"));
+    o.headers.add("X-Parse-Application-Id", env("PV_TEST_LEGACY_APP_ID"));
     o.headers.add("Content-Type", "application/json");
     o.body = body.dump();
-    const auto e = platform::http::requestBlocking(env("PV_TEST_PARSE_URL") + "/classes/Progress", "POST", o);
+    const auto e = platform::http::requestBlocking(env("PV_TEST_LEGACY_URL") + "/classes/Progress", "POST", o);
     ASSERT_EQ(e.status, 201) << e.response;
   }
   // The player's record on the game's own backend (asked with the master key).
@@ -108,6 +110,7 @@ TEST_F(OldServerRecovery, ANewInstallTakesTheOldStarsOnceAndUploadsThem) {
   sources.dailySynced = [] { dailyProgress::markSynced(); };
   CurrentUserData::setProgressSources(sources);
   const std::string player = "player-" + oldId;
+  ParseModBase::setSessionToken(testing_support::test_backend::sessionFor(player));
   CurrentUserData::setUser(player);
 
   EXPECT_EQ(dailyProgress::getTotalStars(), 0);  // the first use loads; the recovery runs 50 ms later
@@ -176,7 +179,7 @@ TEST_F(OldServerRecovery, WhatIsNotAskedAndWhatIsAskedAgain) {
   EXPECT_EQ(recover(), (Answer{false, "network error"}));
   EXPECT_FALSE(attempted());
   EXPECT_EQ(dailyProgress::getTotalStars(), 0);
-  useLegacy(env("PV_TEST_PARSE_URL"));
+  useLegacy(env("PV_TEST_LEGACY_URL"));
   restart();
   EXPECT_EQ(dailyProgress::getTotalStars(), 0);
   waitFor([&] { return attempted(); });

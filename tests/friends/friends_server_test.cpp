@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
 #include <cstdlib>
 #include <thread>
 
 #include "account/comm_parse.hpp"
 #include "account/current_user.hpp"
+#include "account/parse_mod_base.hpp"
 #include "account/parse_server.hpp"
 #include "foundation/config/config_deployment.hpp"
 #include "foundation/config/config_fixture.hpp"
@@ -69,15 +71,25 @@ class FriendsServerTest : public ConfigTest {
     EXPECT_TRUE(answered);
     return got;
   }
+  // The requests that follow go under the player's own session, as its game sends them.
+  void as(const std::string& id) {
+    std::string& s = sessions[id];
+    if (s.empty()) s = testing_support::test_backend::sessionFor(id);
+    ParseModBase::setSessionToken(s);
+  }
   Json userRecord(const std::string& id, const Json& data) {
+    as(id);
     return await([&](auto done) { ParseServer::setUserData(id, data, done); });
   }
   Json add(const std::string& a, const std::string& b) {
+    as(a);
     return await([&](auto done) { social::FriendsServer::addFriend(a, b, done); });
   }
   Json friendsOf(const std::string& id, const std::vector<std::string>& fields) {
+    as(id);
     return await([&](auto done) { social::FriendsServer::getFriendsData(id, fields, done); });
   }
+  std::map<std::string, std::string> sessions;
   static std::set<std::string> idsIn(const Json& list) {
     std::set<std::string> ids;
     for (const auto& r : list) ids.insert(r.value("userId", ""));
@@ -124,6 +136,7 @@ TEST_F(FriendsServerTest, TheInstalledFetcherFillsTheMapLeaderboardAndARemovalRe
   if (!backend()) GTEST_SKIP() << "no test backend (tools/start-test-servers)";
   seed();
   CurrentUserData::setUser(me);
+  as(me);
   social::FriendsServer::install();
   auto& m = social::FriendsManager::getInstance(me);
   const Json filled = await([&](auto done) { m.getLeaderboard(false, done); });
@@ -137,19 +150,15 @@ TEST_F(FriendsServerTest, TheInstalledFetcherFillsTheMapLeaderboardAndARemovalRe
   // The player's own request under the friend goes with the friendship.
   db->set("requests/" + f1 + "/" + me, Json{{"t", 5}}, [](const native::DbEvent&) {});
   db->set("requests/" + f1 + "/someone", Json{{"t", 6}}, [](const native::DbEvent&) {});
+  as(me);
   const Json removed = await([&](auto done) { social::Invite::removeFriend(me, f1, done); });
   EXPECT_EQ(removed.value("status", ""), "SUCCESS") << removed.dump();
   EXPECT_FALSE(board.hasUser(f1));
   EXPECT_EQ(m.friends(), (std::set<std::string>{f2}));
   EXPECT_EQ(db->tree()["requests"][f1], (Json{{"someone", {{"t", 6}}}}));
   EXPECT_EQ(idsIn(friendsOf(me, social::FriendsServer::scoreFields())), (std::set<std::string>{f2}));
-  // The player's pointer leaves the friend's list too (that call is not awaited).
-  Json ofF1;
-  for (int i = 0; i < 50; ++i) {
-    ofF1 = friendsOf(f1, social::FriendsServer::scoreFields());
-    if (ofF1.empty()) break;
-  }
-  EXPECT_EQ(ofF1, Json::array());
+  // The player's pointer leaves the friend's list too.
+  EXPECT_EQ(friendsOf(f1, social::FriendsServer::scoreFields()), Json::array());
 }
 
 TEST_F(FriendsServerTest, ARemovalIsRefusedForAnotherPlayersListAndForIdsThatAreNoKeys) {

@@ -32,25 +32,19 @@ using platform::Ref;
 using platform::TouchPhase;
 namespace native = platform::native;
 
-// The part of the backend a removal talks to: the friend's PV_User lookup, the player's
-// PV_Friends lookup and its update, which fails while `failing` is set.
+// The part of the backend a removal talks to: its cloud function PV_removeFriend (both sides
+// of the friendship), which fails while `failing` is set.
 class LoopbackBackend {
  public:
   LoopbackBackend() {
-    server_.Get(R"(/p/classes/(PV_User|PV_Friends))", [](const httplib::Request& req, httplib::Response& res) {
-      const Json where = Json::parse(req.get_param_value("where"), nullptr, false);
-      const std::string id = where.is_object() ? where.value("userId", "") : "";
-      res.set_content(Json{{"results", {{{"objectId", std::string(req.matches[1]) + "-" + id}}}}}.dump(),
-                      "application/json");
-    });
-    server_.Put(R"(/p/classes/PV_Friends/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
+    server_.Post("/p/functions/PV_removeFriend", [this](const httplib::Request& req, httplib::Response& res) {
       puts.push_back(Json::parse(req.body, nullptr, false));
       if (failing) {
         res.status = 500;
-        res.set_content(R"({"error": "down"})", "application/json");
+        res.set_content(R"({"code": 1, "error": "down"})", "application/json");
         return;
       }
-      res.set_content(R"({"updatedAt": "2026-01-01T00:00:00.000Z"})", "application/json");
+      res.set_content(R"({"result": {"removed": 2}})", "application/json");
     });
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
@@ -277,8 +271,7 @@ TEST_F(FriendsUiTest, ARemovalIsConfirmedSentAndOnlyASuccessTakesTheCircleAndCou
   EXPECT_TRUE(circleOf("b") && circleOf("me"));
   EXPECT_EQ(circleOf("b")->rank, 3) << "the others keep their places until the table is rebuilt";
   ASSERT_GE(backend.puts.size(), 1u);
-  EXPECT_EQ(backend.puts[0]["friends"]["__op"], "Remove");
-  EXPECT_EQ(backend.puts[0]["friends"]["objects"][0]["objectId"], "PV_User-a");
+  EXPECT_EQ(backend.puts[0], (Json{{"friendId", "a"}})) << "only the friend's id: the backend knows the player";
   EXPECT_FALSE(Leaderboard::getInstance().hasUser("a"));
 
   backend.failing = true;

@@ -34,7 +34,6 @@ TEST_F(RemoteConfSetupTest, StartUpStepOrderAndNoWaiting) {
   EXPECT_EQ(comm_parse::settings().filesUrl, "https://backend.test.invalid/parse/files/");
   EXPECT_EQ(comm_parse::settings().renderToken, "dummy-token-1");
   EXPECT_EQ(comm_parse::settings().shaderCacheKey, "dummy-token-2");
-  EXPECT_EQ(comm_parse::settings().gpuValidationKey, "dummy-token-3");
   // The fetch is still pending: defaults answer meanwhile.
   EXPECT_EQ(cfg::get(cfg::videoAward), Json(10));
 

@@ -2,6 +2,10 @@
 // The tests' Parse server, started by tools/start-test-servers: its address and keys come from
 // the environment (tests that need it skip when it is not running), and what it holds is read
 // back with the master key, around the game's own client.
+#include <stdio.h>
+
+#include <utility>
+
 #include <cstdlib>
 #include <string>
 
@@ -42,6 +46,44 @@ inline platform::Json objectsOf(const std::string& className, const std::string&
   const platform::Json body = platform::Json::parse(e.response, nullptr, false);
   if (!body.is_object() || !body.contains("results") || !body["results"].is_array()) return platform::Json();
   return body["results"];
+}
+
+// An identity token for the player uid, signed with the tests' key as the authentication
+// service signs its own ("" when the key is not there).
+inline std::string identityToken(const std::string& uid) {
+  if (env("PV_TEST_AUTH_KEY").empty()) return "";
+  const std::string quoted = "'" + uid + "'";  // the tests' own ids: letters, digits and "-"
+  FILE* p = popen(("node '" PV_SOURCE_DIR "/backend/test/token.js' " + quoted).c_str(), "r");
+  if (!p) return "";
+  std::string out;
+  char buf[512];
+  for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+  return pclose(p) == 0 ? out : "";
+}
+
+// A session of the player uid on the test server, as the game's sign-in gets one: its
+// identity token exchanged by the cloud function PV_signIn ("" when that fails).
+inline std::string sessionFor(const std::string& uid) {
+  platform::http::Options o;
+  o.headers.add("X-Parse-Application-Id", env("PV_TEST_PARSE_APP_ID"));
+  o.headers.add("Content-Type", "application/json");
+  o.body = platform::Json{{"idToken", identityToken(uid)}}.dump();
+  const auto e = platform::http::requestBlocking(env("PV_TEST_PARSE_URL") + "/functions/PV_signIn", "POST", o);
+  const platform::Json body = platform::Json::parse(e.response, nullptr, false);
+  if (!body.is_object() || !body.contains("result") || !body["result"].is_object()) return "";
+  return body["result"].value("sessionToken", "");
+}
+
+// A request as a client under that session, past the game's own client: status and body.
+inline std::pair<int, platform::Json> asPlayer(const std::string& session, const std::string& method,
+                                               const std::string& path, const platform::Json& body = nullptr) {
+  platform::http::Options o;
+  o.headers.add("X-Parse-Application-Id", env("PV_TEST_PARSE_APP_ID"));
+  o.headers.add("Content-Type", "application/json");
+  if (!session.empty()) o.headers.add("X-Parse-Session-Token", session);
+  if (!body.is_null()) o.body = body.dump();
+  const auto e = platform::http::requestBlocking(env("PV_TEST_PARSE_URL") + "/" + path, method, o);
+  return {e.status, platform::Json::parse(e.response, nullptr, false)};
 }
 
 }  // namespace testing_support::test_backend
