@@ -2,22 +2,26 @@
 
 #include <cmath>
 #include <map>
+#include <optional>
 
 #include "foundation/config/app_configuration.hpp"
+#include "foundation/config/colors.hpp"
 #include "foundation/device/comm_device.hpp"
 #include "foundation/stores/app_settings.hpp"
 #include "foundation/stores/comm_event_recorder.hpp"
-#include "foundation/config/colors.hpp"
 #include "foundation/time/count_down.hpp"
 #include "foundation/ui_helpers/comm_utils_dialog.hpp"
-#include "platform/core/tween.hpp"
-#include "platform/services/files.hpp"
+#include "foundation/ui_helpers/sounds.hpp"
 #include "platform/core/console.hpp"
+#include "platform/core/lifetime.hpp"
 #include "platform/core/runtime.hpp"
 #include "platform/core/test_resets.hpp"
+#include "platform/core/tween.hpp"
 #include "platform/native/ads.hpp"
 #include "platform/native/offer_wall.hpp"
+#include "platform/services/files.hpp"
 #include "platform/services/random.hpp"
+#include "services/crash_report.hpp"
 #include "ui/dialogs/popup.hpp"
 #include "ui/dialogs/popup_scene.hpp"
 
@@ -27,175 +31,488 @@ using platform::Json;
 using platform::native::AdEvent;
 using platform::native::AdKind;
 using platform::native::AdPhase;
-using platform::native::Ads;
+using platform::native::ConsentStatus;
 
 std::string unitOf(std::string_view member) {
   const Json v = app_configuration::get(member);
   return v.is_string() ? v.get<std::string>() : std::string();
 }
 
-// The one start of the SDK, whose events go to the layer of their kind.
-struct Sdk {
-  bool started = false;
-  std::function<void(const AdEvent&)> interstitial, rewardedVideo, rewardedInterstitial;
-};
-Sdk& sdk() {
-  static Sdk s;
-  return s;
+double currentLevel() {
+  const Json solved = app_settings::get(app_settings::maxSolvedLevelKey);
+  return (solved.is_number() ? solved.get<double>() : 0) + 1;
 }
 
-void startSdk() {
-  if (sdk().started) return;
-  sdk().started = true;
-  platform::native::get<Ads>().init({}, [](const AdEvent& e) {
-    const Sdk& s = sdk();
-    if (e.kind == AdKind::Interstitial && s.interstitial) s.interstitial(e);
-    if (e.kind == AdKind::RewardedVideo && s.rewardedVideo) s.rewardedVideo(e);
-    if (e.kind == AdKind::RewardedInterstitial && s.rewardedInterstitial) s.rewardedInterstitial(e);
-  });
+// The names of a network list member, read through the run's percentage pick.
+std::vector<std::string> networkNames(std::string_view member) {
+  std::vector<std::string> out;
+  const Json names = app_configuration::pick(member);
+  if (!names.is_array()) return out;
+  for (const Json& n : names)
+    if (n.is_string()) out.push_back(n.get<std::string>());
+  return out;
 }
 
-// A layer's events go to `handler` from now on; the SDK starts with the first layer.
-void attach(std::function<void(const AdEvent&)> Sdk::*slot, void (*handler)(const AdEvent&)) {
-  if (!(sdk().*slot)) sdk().*slot = handler;
-  startSdk();
-}
-
-void resetSdk() { sdk() = Sdk{}; }
-PV_TEST_RESET(resetSdk)
+// A failed load: the SDK's failure, or a load event that carries an error.
+bool isFail(const AdEvent& e) { return e.phase == AdPhase::Failed || (e.phase == AdPhase::Loaded && e.isError); }
 
 }  // namespace
 
 namespace Consent {
 namespace {
-bool& started() {
-  static bool s = false;
+
+constexpr platform::Ms kRefreshTimeout = 15000;
+constexpr platform::Ms kFormLoadTimeout = 15000;
+constexpr platform::Ms kFormDismissTimeout = 60000;
+constexpr platform::Ms kWatchdog = 30000;
+
+struct State {
+  bool started = false;
+  bool formShown = false;
+  platform::TimerHandle refresh, formLoad, formDismiss, watchdog;
+  platform::Lifetime lifetime_;  // last: the timers end with the state
+};
+std::unique_ptr<State>& slot() {
+  static std::unique_ptr<State> s;
   return s;
 }
+State& state() {
+  auto& s = slot();
+  if (!s) s = std::make_unique<State>();
+  return *s;
+}
+
+platform::TimerHandle arm(platform::Ms ms, std::function<void()> fn) {
+  return platform::Runtime::current().after(platform::Owner(state().lifetime_), ms, std::move(fn));
+}
+
+// Every way the flow ends; a second end only cancels timers (enableAds acts once).
+void finish() {
+  State& s = state();
+  for (auto* t : {&s.refresh, &s.formLoad, &s.formDismiss, &s.watchdog}) t->cancel();
+  comm_admobWrapper::enableAds();
+}
+
+bool formNeeded() {
+  const auto [form, status] = comm_admobWrapper::getConsentFormStatus();
+  if (form != platform::native::ConsentFormStatus::Available) return false;
+  const double consider = app_configuration::number(app_configuration::consentConsiderStatus);
+  if (consider >= 1 && status == ConsentStatus::NotRequired) return false;
+  if (consider >= 2 && status == ConsentStatus::Obtained) return false;
+  return true;
+}
+
+void onEvent(const platform::native::ConsentEvent& e) {
+  State& s = state();
+  switch (e.phase) {
+    case AdPhase::Refreshed:
+      s.refresh.cancel();
+      if (!e.isError && formNeeded()) {
+        s.formLoad = arm(kFormLoadTimeout, finish);
+        comm_admobWrapper::loadConsentForm();
+      } else {
+        finish();
+      }
+      break;
+    case AdPhase::Loaded:
+      s.formLoad.cancel();
+      if (e.isError) {
+        platform::console::print("Consent: the consent form did not load");
+        finish();
+      } else if (!s.formShown) {
+        s.formShown = true;
+        s.formDismiss.cancel();
+        s.formDismiss = arm(kFormDismissTimeout, finish);
+        comm_admobWrapper::showConsentForm();
+      }
+      break;
+    case AdPhase::Dismissed:
+    case AdPhase::Hidden:
+    case AdPhase::Failed: finish(); break;
+    default: break;
+  }
+}
+
 }  // namespace
 
 void init() {
-  if (started()) return;
-  started() = true;
-  using platform::native::ConsentEvent;
-  platform::native::get<Ads>().updateConsent(Json::object(), [](const ConsentEvent& e) {
-    auto& ads = platform::native::get<Ads>();
-    if (e.phase == AdPhase::Refreshed) {
-      if (e.isError) {
-        platform::console::print("Consent: no consent status");
-      } else if (ads.consentStatus() == platform::native::ConsentStatus::Required) {
-        ads.loadConsentForm();
-      }
-    } else if (e.phase == AdPhase::Loaded) {
-      if (e.isError) {
-        platform::console::print("Consent: the consent form did not show");
-      } else {
-        ads.showConsentForm();
-      }
-    } else if (e.phase == AdPhase::Failed) {
-      platform::console::print("Consent: no consent status");
-    }
-  });
+  State& s = state();
+  if (s.started) return;
+  s.started = true;
+  s.watchdog = arm(kWatchdog, finish);
+  s.refresh = arm(kRefreshTimeout, finish);
+  comm_admobWrapper::umpInit(Json::object(), onEvent);
 }
 
 bool shouldShowPrivacyButton() {
-  const auto status = platform::native::get<Ads>().consentStatus();
-  return status == platform::native::ConsentStatus::Required || status == platform::native::ConsentStatus::Obtained;
+  const auto status = comm_admobWrapper::getConsentFormStatus().second;
+  return status == ConsentStatus::Required || status == ConsentStatus::Obtained;
 }
 
-void showPrivacyOptions() { platform::native::get<Ads>().loadConsentForm(); }
+void showPrivacyOptions() {
+  state().formShown = false;
+  comm_admobWrapper::loadConsentForm();
+}
 
-void resetForTests() { started() = false; }
+void resetForTests() { slot().reset(); }
 PV_TEST_RESET(resetForTests)
 
 }  // namespace Consent
 
-namespace comm_fullscreenAds {
+namespace comm_admobNetwork {
 namespace {
 
-// The networks behind the placements; the SDK's own network never takes the back key.
-class SdkNetwork : public Network {
+class AdMob : public AdNetwork {
  public:
   std::string name() const override { return "Comm_AdMob"; }
+  void init(comm_admobWrapper::AdListener listener) override {
+    if (inited_) return;
+    inited_ = true;
+    bannerShown_ = false;
+    comm_admobWrapper::initFullscreen(std::move(listener), platform::native::AdsOptions{.testMode = false});
+  }
+  void loadBanner(const std::string& unitId) override { comm_admobWrapper::loadBanner(unitId); }
+  void showBanner(const std::string& unitId, OnFail onFail, const std::string&) override {
+    bannerShown_ = true;
+    comm_admobWrapper::showBanner(
+        unitId,
+        [onFail = std::move(onFail)](const AdEvent& e) {
+          if (e.provider == "admob" && isFail(e) && onFail) onFail("Comm_AdMob");
+        },
+        "bottom");
+  }
+  void hideBanner() override {
+    if (!bannerShown_) return;
+    bannerShown_ = false;
+    comm_admobWrapper::hideBanner();
+  }
+  platform::native::BannerHeight heightInPixels(const std::string& unitId) override {
+    return comm_admobWrapper::bannerHeight(unitId);
+  }
+  void showIDFA(const std::string&) override { comm_admobWrapper::showIDFA(); }
+  void showFullscreen(const std::string& unitId) override { comm_admobWrapper::showFullscreen(unitId); }
+  void loadFullscreen(const std::string& unitId) override { comm_admobWrapper::loadFullscreen(unitId); }
+  bool isloadedFullscreen(const std::string& unitId) override { return comm_admobWrapper::isLoadedInterstitial(unitId); }
+  void initRewardedInterstitial(comm_admobWrapper::AdListener listener) override {
+    comm_admobWrapper::initRewardedInterstitial(std::move(listener));
+  }
+  void loadRewardedInterstitial(const std::string& unitId) override {
+    comm_admobWrapper::loadRewardedInterstitial(unitId);
+  }
+  bool isLoadedRewardedInterstitial(const std::string& unitId) override {
+    return comm_admobWrapper::isLoadedRewardedInterstitial(unitId);
+  }
+  void showRewardedInterstitial(const std::string& unitId) override {
+    comm_admobWrapper::showRewardedInterstitial(unitId);
+  }
+
+ private:
+  bool inited_ = false;
+  bool bannerShown_ = false;
 };
+
+std::shared_ptr<AdNetwork>& instance() {
+  static std::shared_ptr<AdNetwork> a;
+  return a;
+}
+void reset() { instance().reset(); }
+PV_TEST_RESET(reset)
+
+}  // namespace
+
+std::shared_ptr<AdNetwork> get() {
+  auto& a = instance();
+  if (!a) a = std::make_shared<AdMob>();
+  return a;
+}
+
+}  // namespace comm_admobNetwork
+
+namespace comm_placement {
+
+const Entry* Placement::getCurrent() const {
+  if (index < 1 || index > interstitials.size()) return nullptr;
+  return &interstitials[index - 1];
+}
+
+bool Placement::includes(const std::string& unitId) const {
+  for (const auto& e : interstitials)
+    if (e.id == unitId) return true;
+  return false;
+}
+
+std::vector<std::shared_ptr<AdNetwork>> Placement::getNetworks() const {
+  std::vector<std::shared_ptr<AdNetwork>> out;
+  for (const auto& e : interstitials) out.push_back(e.network);
+  return out;
+}
+
+std::shared_ptr<Placement> create(std::string name, std::vector<std::pair<std::shared_ptr<AdNetwork>, std::string>> list) {
+  auto p = std::make_shared<Placement>();
+  p->name = std::move(name);
+  for (auto& [network, id] : list) p->interstitials.push_back({std::move(network), std::move(id), ""});
+  return p;
+}
+
+}  // namespace comm_placement
+
+namespace config_placements {
+namespace {
+
+struct Built {
+  Table fs, rewarded;
+};
+std::unique_ptr<Built>& slot() {
+  static std::unique_ptr<Built> b;
+  return b;
+}
+
+const Built& built() {
+  auto& b = slot();
+  if (b) return *b;
+  b = std::make_unique<Built>();
+  using List = std::vector<std::pair<std::shared_ptr<AdNetwork>, std::string>>;
+  List entrance, p1, rewardedP1;
+  for (const std::string& name : networkNames(app_configuration::interstitialNetworks)) {
+    if (name != "admob") continue;
+    auto admob = comm_admobNetwork::get();
+    entrance.emplace_back(admob, unitOf(app_configuration::admob_entrance_unit));
+    p1.emplace_back(admob, unitOf(app_configuration::admob_unit_p1));
+    rewardedP1.emplace_back(admob, unitOf(app_configuration::admobRewardInter_p1_unitId));
+  }
+  b->fs["enterance"] = comm_placement::create("enterance", std::move(entrance));
+  b->fs["P1"] = comm_placement::create("P1", std::move(p1));
+  if (comm_device::isAndroid())
+    b->fs["BACK"] = comm_placement::create("BACK", {{comm_admobNetwork::get(), unitOf(app_configuration::crossBackPlacement)}});
+  b->rewarded["P1"] = comm_placement::create("P1", std::move(rewardedP1));
+  return *b;
+}
+
+}  // namespace
+
+const Table& fsPlacements() { return built().fs; }
+const Table& rewardInterPlacements() { return built().rewarded; }
+
+std::string remoteConfParam(std::string_view placement, std::string_view param) {
+  if (placement != "P1") return "";
+  if (param == "prob") return std::string(app_configuration::rewardedInterP1Prob);
+  if (param == "prob2") return std::string(app_configuration::rewardedInterP1Prob2);
+  return "";
+}
+
+std::string settingParam(std::string_view placement, std::string_view param) {
+  if (placement == "P1" && param == "answer") return app_settings::rewardedInterP1Answer;
+  return "";
+}
+
+void resetForTests() { slot().reset(); }
+PV_TEST_RESET(resetForTests)
+
+}  // namespace config_placements
+
+namespace {
+
+// What the full-screen and the rewarded-interstitial facades share: the placements, the show
+// waiting for its load and the queue behind it, the load with its fall-through.
+struct Facade {
+  const char* module;
+  AdKind kind;
+  const config_placements::Table& (*table)();
+  void (AdNetwork::*loadOp)(const std::string&);
+  bool (AdNetwork::*isLoadedOp)(const std::string&);
+  const char* loadedEvent;  // recorded, with the placement's name, when a loaded ad is kept
+  std::string_view freshMember;
+
+  bool inFlight = false;
+  std::vector<std::string> queue;
+
+  comm_placement::Placement* find(std::string_view name) const {
+    const auto& t = table();
+    auto it = t.find(name);
+    return it == t.end() ? nullptr : it->second.get();
+  }
+  comm_placement::Placement* findByUnit(const std::string& unitId) const {
+    if (unitId.empty()) return nullptr;
+    for (const auto& [name, p] : table())
+      if (p->includes(unitId)) return p.get();
+    return nullptr;
+  }
+  comm_placement::Placement* named(std::string_view name) const {
+    auto* p = find(name);
+    if (!p) platform::console::print(std::string(module) + ": no such placement " + std::string(name));
+    return p;
+  }
+  // The distinct networks of the placements, by name.
+  std::vector<std::shared_ptr<AdNetwork>> networks() const {
+    std::vector<std::shared_ptr<AdNetwork>> out;
+    for (const auto& [name, p] : table())
+      for (const auto& n : p->getNetworks()) {
+        bool seen = false;
+        for (const auto& o : out) seen = seen || o->name() == n->name();
+        if (!seen) out.push_back(n);
+      }
+    return out;
+  }
+  bool fresh(const comm_placement::Placement& p) const {
+    const double sec = app_configuration::number(freshMember);
+    return sec == -1 || comm_eventRecorder::hasOccurredRecently(loadedEvent + p.name, sec);
+  }
+  void loadCurrent(comm_placement::Placement& p) const {
+    if (const auto* e = p.getCurrent()) (e->network.get()->*loadOp)(e->id);
+  }
+  void load(std::string_view name) {
+    auto* p = named(name);
+    if (!p) return;
+    if (p->status == "loading") return;
+    if (p->status == "loaded" && fresh(*p)) return;
+    p->moveToFirst();
+    p->status = "loading";
+    loadCurrent(*p);
+  }
+  bool isLoaded(const comm_placement::Placement& p) const {
+    if (const auto* e = p.getCurrent()) return (e->network.get()->*isLoadedOp)(e->id);
+    return p.status == "loaded";
+  }
+  // The fall-through after a failed load; at its end the placement is given up (its show
+  // request with it) and the first queued show is tried. Gives that name, or "".
+  std::string fallThrough(comm_placement::Placement& p) {
+    p.moveToNext();
+    if (p.getCurrent()) {
+      loadCurrent(p);
+      return "";
+    }
+    p.status = "";
+    p.toShow = false;
+    inFlight = false;
+    if (queue.empty()) return "";
+    std::string next = queue.front();
+    queue.erase(queue.begin());
+    return next;
+  }
+  // The placement of an event that its facade handles further: none for a unit no placement
+  // holds, nor for a failed load, which falls through here (showing the next queued request
+  // through `show` when the placement is given up), nor for another error.
+  comm_placement::Placement* route(const AdEvent& e, void (*show)(const std::string&)) {
+    comm_placement::Placement* p = findByUnit(e.unitId);
+    if (!p) return nullptr;
+    if (isFail(e)) {
+      const std::string next = fallThrough(*p);
+      if (!next.empty()) show(next);
+      return nullptr;
+    }
+    return e.isError ? nullptr : p;
+  }
+  void shown(comm_placement::Placement& p) {
+    inFlight = false;
+    queue.clear();
+    p.status = "";
+    comm_eventRecorder::record("fullscreenAdShown");
+  }
+  void loaded(comm_placement::Placement& p, const std::function<void()>& showNow) {
+    p.status = "loaded";
+    if (p.toShow) {
+      p.toShow = false;
+      showNow();
+    } else {
+      comm_eventRecorder::record(loadedEvent + p.name);
+    }
+  }
+  // The show's steps before the facade's own: true when the facade should show a loaded ad.
+  bool prepareShow(comm_placement::Placement& p, bool immediate, bool checkFresh) {
+    comm::crash_report::log("show " + p.name);
+    if (inFlight) {
+      if (!immediate) queue.push_back(p.name);
+      return false;
+    }
+    if (p.status == "loaded") {
+      if (!checkFresh || fresh(p)) return true;
+      comm::crash_report::log("refresh Ad" + p.name);
+      inFlight = true;
+      p.toShow = true;
+      p.status = "";
+      load(p.name);
+      return false;
+    }
+    if (immediate) return false;
+    inFlight = true;
+    p.toShow = true;
+    load(p.name);
+    return false;
+  }
+  void reset() {
+    inFlight = false;
+    queue.clear();
+  }
+};
+
+bool recordClose() { return app_configuration::get(app_configuration::adsRecordClose) != Json(false); }
+
+}  // namespace
+
+namespace comm_fullscreenAds {
+namespace {
 
 struct State {
   bool initialised = false;
   bool paused = false;
-  std::map<std::string, bool, std::less<>> toShow;  // shows as soon as it has loaded
+  bool trackingDeclined = false;
+  Facade facade{"comm_fullscreenAds",
+                AdKind::Interstitial,
+                config_placements::fsPlacements,
+                &AdNetwork::loadFullscreen,
+                &AdNetwork::isloadedFullscreen,
+                "fullscreenAdLoaded",
+                app_configuration::adsFreshSec,
+                false,
+                {}};
   std::function<void(const std::string&)> onShown;
-  std::map<std::string, std::string, std::less<>> status;
-  std::vector<std::shared_ptr<Network>> networks{std::make_shared<SdkNetwork>()};
+  std::function<void(const comm_placement::Placement&)> onAdClosed;
+  std::vector<std::shared_ptr<Network>> extra;  // added by addNetwork
 };
 State& state() {
   static State s;
   return s;
 }
 
-bool known(std::string_view name) {
-  for (const auto& p : placements()) {
-    if (p == name) return true;
-  }
-  return false;
+std::vector<std::shared_ptr<Network>> allNetworks() {
+  auto out = state().facade.networks();
+  for (const auto& n : state().extra) out.push_back(n);
+  return out;
 }
 
-bool fresh(const std::string& name) {
-  const double sec = app_configuration::number(app_configuration::adsFreshSec);
-  if (sec == -1) return true;
-  return comm_eventRecorder::hasOccurredRecently("fullscreenAdLoaded" + name, sec);
+void showNow(const comm_placement::Placement& p) {
+  if (const auto* e = p.getCurrent()) e->network->showFullscreen(e->id);
 }
-
-// The ad unit behind a placement.
-std::string unitOfPlacement(std::string_view name) {
-  if (name == "enterance") return unitOf(app_configuration::admob_entrance_unit);
-  if (name == "P1") return unitOf(app_configuration::admob_unit_p1);
-  return unitOf(app_configuration::crossBackPlacement);
-}
-
-// The placement of an ad unit (the first that has it), or "".
-std::string placementOfUnit(const std::string& unit) {
-  if (unit.empty()) return "";
-  for (const auto& p : placements()) {
-    if (unitOfPlacement(p) == unit) return p;
-  }
-  return "";
-}
-
-void showNow(const std::string& name) { platform::native::get<Ads>().show(AdKind::Interstitial, unitOfPlacement(name)); }
 
 void onEvent(const AdEvent& e) {
-  const std::string name = placementOfUnit(e.unitId);
   State& s = state();
-  if (e.phase == AdPhase::Loaded && !name.empty()) {
-    if (e.isError) {
-      s.status[name] = "";
-      return;
+  Facade& f = s.facade;
+  comm_placement::Placement* p = f.route(e, [](const std::string& next) { show(next); });
+  if (!p) return;
+  switch (e.phase) {
+    case AdPhase::Displayed:
+      f.shown(*p);
+      if (s.onShown) s.onShown(p->name);
+      break;
+    case AdPhase::Loaded: f.loaded(*p, [p] { showNow(*p); }); break;
+    case AdPhase::Closed: {
+      p->status = "closed";
+      if (recordClose()) comm_eventRecorder::record("fullscreenAdShown");
+      platform::console::print("comm_fullscreenAds: reload " + p->name);
+      f.load(p->name);
+      if (s.onAdClosed) s.onAdClosed(*p);
+      break;
     }
-    s.status[name] = "loaded";
-    comm_eventRecorder::record("fullscreenAdLoaded" + name);
-    if (s.toShow[name]) {
-      s.toShow[name] = false;
-      showNow(name);
-    }
-  } else if (e.phase == AdPhase::Failed) {
-    if (!name.empty()) s.status[name] = "";
-  } else if (e.isError) {
-    return;
-  } else if (e.phase == AdPhase::Displayed) {
-    if (!name.empty()) s.status[name] = "";
-    comm_eventRecorder::record("fullscreenAdShown");
-    if (s.onShown) s.onShown(name);
-  } else if (e.phase == AdPhase::Closed && !name.empty()) {
-    s.status[name] = "";
+    default: break;
   }
 }
 
 }  // namespace
 
 std::vector<std::string> placements() {
-  std::vector<std::string> p{"enterance", "P1"};
-  if (comm_device::isAndroid()) p.push_back("BACK");
-  return p;
+  std::vector<std::string> out;
+  for (const auto& [name, p] : config_placements::fsPlacements()) out.push_back(name);
+  return out;
 }
 
 void init(std::function<void(const std::string&)> onShown) {
@@ -203,52 +520,25 @@ void init(std::function<void(const std::string&)> onShown) {
   s.onShown = std::move(onShown);
   if (s.initialised) return;
   s.initialised = true;
-  attach(&Sdk::interstitial, onEvent);
+  for (const auto& n : allNetworks()) n->init(onEvent);
 }
 
-void load(std::string_view placement) {
-  const std::string name(placement);
-  if (!known(name)) {
-    platform::console::print("comm_fullscreenAds: no such placement " + name);
-    return;
-  }
-  State& s = state();
-  const std::string st = s.status[name];
-  if (st == "loading") return;
-  if (st == "loaded" && fresh(name)) return;
-  s.status[name] = "loading";
-  attach(&Sdk::interstitial, onEvent);
-  platform::native::get<Ads>().load(AdKind::Interstitial, unitOfPlacement(name));
-}
+void load(std::string_view placement) { state().facade.load(placement); }
 
 std::string status(std::string_view placement) {
-  auto& m = state().status;
-  auto it = m.find(placement);
-  return it == m.end() ? "" : it->second;
+  auto* p = state().facade.find(placement);
+  return p ? p->status : "";
 }
 
-bool isLoaded(std::string_view placement) { return status(placement) == "loaded"; }
+bool isLoaded(std::string_view placement) {
+  auto* p = state().facade.named(placement);
+  return p && state().facade.isLoaded(*p);
+}
 
 void show(std::string_view placement, bool immediate, bool checkFresh) {
-  const std::string name(placement);
-  if (!known(name)) {
-    platform::console::print("comm_fullscreenAds: no such placement " + name);
-    return;
-  }
-  State& s = state();
-  if (isLoaded(name)) {
-    if (!checkFresh || fresh(name)) {
-      showNow(name);
-      return;
-    }
-    s.toShow[name] = true;
-    s.status[name] = "";
-    load(name);
-    return;
-  }
-  if (immediate) return;
-  s.toShow[name] = true;
-  load(name);
+  auto* p = state().facade.named(placement);
+  if (!p) return;
+  if (state().facade.prepareShow(*p, immediate, checkFresh)) showNow(*p);
 }
 
 bool showImmediateWithSpan(std::string_view placement, double spanSec, bool checkFresh) {
@@ -257,50 +547,47 @@ bool showImmediateWithSpan(std::string_view placement, double spanSec, bool chec
   return true;
 }
 
+bool inFlight() { return state().facade.inFlight; }
+std::vector<std::string> queue() { return state().facade.queue; }
+
 void pause() {
   state().paused = true;
-  for (auto& n : state().networks) n->pauseFullscreen();
+  for (auto& n : allNetworks()) n->pauseFullscreen();
 }
 
 void resume() {
   state().paused = false;
-  for (auto& n : state().networks) n->resumeFullscreen();
+  for (auto& n : allNetworks()) n->resumeFullscreen();
 }
 
 bool isPaused() { return state().paused; }
 
 bool onBackPressed() {
-  auto networks = state().networks;  // a network may change the list while it answers
-  for (auto& n : networks) {
+  for (auto& n : allNetworks()) {  // a copy: a network may change the list while it answers
     if (n->onBackPressed()) return true;
   }
   return false;
 }
 
-void addNetwork(std::shared_ptr<Network> network) {
-  if (network) state().networks.push_back(std::move(network));
-}
+void setOnAdClosed(std::function<void(const comm_placement::Placement&)> hook) { state().onAdClosed = std::move(hook); }
 
-namespace {
-bool& trackingDeclined() {
-  static bool declined = false;
-  return declined;
-}
-void resetTracking() { trackingDeclined() = false; }
-PV_TEST_RESET(resetTracking)
-}  // namespace
+void addNetwork(std::shared_ptr<Network> network) { state().extra.push_back(std::move(network)); }
 
 bool showIDFA(std::string_view placement) {
-  if (!comm_device::isiOS() || trackingDeclined()) return false;
+  State& s = state();
+  if (!comm_device::isiOS() || s.trackingDeclined) return false;
   const double from = app_configuration::number(app_configuration::idfaLevel);
-  const Json solved = app_settings::get(app_settings::maxSolvedLevelKey);
-  const double level = (solved.is_number() ? solved.get<double>() : 0) + 1;
-  if (from == -1 || level < from) return false;
+  if (from == -1 || currentLevel() < from) return false;
   const Json names = app_configuration::get(app_configuration::idfaPlacements);
   bool listed = false;
   if (names.is_array())
     for (const Json& n : names) listed = listed || (n.is_string() && n.get<std::string>() == placement);
   if (!listed) return false;
+  const std::string name(placement);
+  auto ask = [name] {
+    auto* p = state().facade.find(name);
+    if (const auto* e = p ? p->getCurrent() : nullptr) e->network->showIDFA(e->id);
+  };
   if (app_configuration::get(app_configuration::showMyIfdaPopup) == Json(true) &&
       comm_eventRecorder::timesOccured("idfaMyPopupShown") == 0) {
     comm_eventRecorder::record("idfaMyPopupShown");
@@ -318,73 +605,158 @@ bool showIDFA(std::string_view placement) {
     o.closeable = false;
     o.positiveText = "إعلانات ملائمة لك";
     o.negativeText = "إعلانات عامّة";
-    o.onPositive = [] {
+    o.onPositive = [ask] {
       app_settings::set(app_settings::myIfdaAccepted, true);
-      platform::native::get<Ads>().requestTracking();
+      ask();
     };
-    o.onNegative = [] { trackingDeclined() = true; };
+    o.onNegative = [] { state().trackingDeclined = true; };
     popup::show(o);
     return true;
   }
-  platform::native::get<Ads>().requestTracking();
+  ask();
   return true;
 }
 
-void resetForTests() { state() = State{}; }
+void resetForTests() {
+  State& s = state();
+  s.initialised = s.paused = s.trackingDeclined = false;
+  s.facade.reset();
+  s.onShown = nullptr;
+  s.onAdClosed = nullptr;
+  s.extra.clear();
+}
 PV_TEST_RESET(resetForTests)
 
 }  // namespace comm_fullscreenAds
 
 namespace comm_bannerNetworks {
 namespace {
-bool& paused() {
-  static bool p = false;
-  return p;
-}
-bool& showing() {
-  static bool s = false;
+
+struct Entry {
+  std::shared_ptr<AdNetwork> network;
+  std::string unitID;
+};
+struct State {
+  std::optional<std::vector<Entry>> waterfall;
+  std::size_t index = 1;
+  std::string position = "bottom";
+  bool called = false;
+  bool visible = false;
+  bool paused = false;
+};
+State& state() {
+  static State s;
   return s;
 }
-std::string unit() { return unitOf(app_configuration::admob_ingame_banner); }
+
+const std::vector<Entry>& waterfall() {
+  auto& w = state().waterfall;
+  if (!w) {
+    w.emplace();
+    for (const std::string& name : networkNames(app_configuration::bannerNetworks))
+      if (name == "admob") w->push_back({comm_admobNetwork::get(), unitOf(app_configuration::admob_ingame_banner)});
+  }
+  return *w;
+}
+
+const Entry* current() {
+  const auto& w = waterfall();
+  const std::size_t i = state().index;
+  return i >= 1 && i <= w.size() ? &w[i - 1] : nullptr;
+}
+
+void onFail(const std::string& failed) {
+  State& s = state();
+  const auto& w = waterfall();
+  if (s.index < w.size()) {
+    platform::console::print("comm_bannerNetworks: " + failed + " failed");
+    ++s.index;
+    const Entry* next = current();
+    platform::console::print("comm_bannerNetworks: moving to " + next->network->name());
+    next->network->showBanner(next->unitID, onFail, s.position);
+    return;
+  }
+  s.called = false;
+  s.visible = false;
+}
+
 }  // namespace
 
-// The SDK's banner keeps running by itself across pauses; the layer only remembers the state.
-void pause() { paused() = true; }
-void resume() { paused() = false; }
-bool isPaused() { return paused(); }
+bool calledShowBanner() { return state().called; }
 
-double Height() { return platform::native::get<Ads>().bannerHeight(unit()).height; }
+double Height() {
+  std::string method = app_configuration::text(app_configuration::adsBannerCalc);
+  if (method == "screen") {
+    const int pw = comm_device::pixelWidth(), ph = comm_device::pixelHeight();
+    const Json v = app_configuration::get("banner_h_" + std::to_string(pw) + "_" + std::to_string(ph));
+    if (v.is_number() && ph > 0) return v.get<double>() / ph * comm_device::contentArea().height;
+    method = app_configuration::text(app_configuration::adsBannerCalc2);
+  }
+  if (comm_device::isiOS() && method == "legacy") {
+    if (comm_device::isIphoneX()) return app_configuration::number(app_configuration::iphoneXBannerH);
+    if (comm_device::is_iPad()) return 122;
+    if (comm_device::isIphone4Size()) return 100;
+    return 105;
+  }
+  const Entry* e = current();
+  platform::native::BannerHeight h;
+  if (e) h = e->network->heightInPixels(e->unitID);
+  return h.height + app_configuration::number(app_configuration::adsBannerMargin) + (h.extra > 0 ? h.extra : 0);
+}
 
-void load() { platform::native::get<Ads>().load(AdKind::Banner, unit()); }
+void load() {
+  state().index = 1;
+  if (const Entry* e = current()) e->network->loadBanner(e->unitID);
+}
 
-void show() {
-  showing() = true;
-  platform::native::get<Ads>().show(AdKind::Banner, unit());
+void show(const std::string& position) {
+  State& s = state();
+  if (s.called) return;
+  s.position = position;
+  s.index = 1;
+  const Entry* e = current();
+  if (!e) return;
+  platform::console::print("comm_bannerNetworks: requesting banner from " + e->network->name());
+  s.called = true;
+  s.visible = true;
+  e->network->showBanner(e->unitID, onFail, s.position);
 }
 
 void hide() {
-  showing() = false;
-  platform::native::get<Ads>().hideBanner();
+  State& s = state();
+  if (const Entry* e = current()) e->network->hideBanner();
+  s.called = false;
+  s.visible = false;
 }
 
-bool isShowing() { return showing(); }
+bool isVisible() { return state().visible; }
 
-void resetForTests() {
-  paused() = false;
-  showing() = false;
+void pause() {
+  state().paused = true;
+  for (const auto& e : waterfall()) e.network->pauseBanner();
 }
+void resume() {
+  state().paused = false;
+  for (const auto& e : waterfall()) e.network->resumeBanner();
+}
+bool isPaused() { return state().paused; }
+
+void resetForTests() { state() = State{}; }
 PV_TEST_RESET(resetForTests)
 
 }  // namespace comm_bannerNetworks
 
 namespace comm_videoNetworks {
 namespace {
+
+constexpr int kRetries = 3;  // errors since the last shown video that still retry the load
+
 struct State {
   bool initialised = false;
-  bool loaded = false;
   bool loading = false;
   bool paused = false;
   bool rewarded = false;  // since the last video showed
+  int errors = 0;
   std::function<void()> onReward;
   std::function<void(bool)> onClosed;
 };
@@ -397,12 +769,15 @@ std::string unit() { return unitOf(app_configuration::admobVideo_unitId); }
 
 void onEvent(const AdEvent& e) {
   State& s = state();
-  if (e.phase == AdPhase::Loaded || e.phase == AdPhase::Failed) {
-    s.loading = false;
-    s.loaded = e.phase == AdPhase::Loaded && !e.isError;
+  if (e.phase == AdPhase::Loaded || e.phase == AdPhase::Failed) s.loading = false;
+  if (e.isError || e.phase == AdPhase::Failed) {
+    ++s.errors;
+    if (s.errors < kRetries) {
+      platform::console::print("admob: retry " + std::to_string(s.errors));
+      load();
+    }
     return;
   }
-  if (e.isError) return;
   if (e.phase == AdPhase::Reward) {
     s.rewarded = true;
     if (s.onReward) s.onReward();
@@ -411,7 +786,7 @@ void onEvent(const AdEvent& e) {
     s.onClosed = nullptr;
     if (fn) fn(s.rewarded);
   } else if (e.phase == AdPhase::Displayed) {
-    s.loaded = false;
+    s.errors = 0;
     s.rewarded = false;
     load();  // the next video is fetched while this one plays
   }
@@ -423,24 +798,23 @@ void init(std::function<void()> onReward) {
   if (s.initialised) return;
   s.initialised = true;
   s.onReward = std::move(onReward);
-  attach(&Sdk::rewardedVideo, onEvent);
+  comm_admobWrapper::initVideo(onEvent);
 }
 
-bool isAvailable() { return state().loaded; }
+bool isAvailable() { return comm_admobWrapper::isAvailable(unit()); }
 
 void setCloseListener(std::function<void(bool)> onClosed) { state().onClosed = std::move(onClosed); }
 
 void show() {
   if (!isAvailable()) return;
-  platform::native::get<Ads>().show(AdKind::RewardedVideo, unit());
+  comm_admobWrapper::showVideo(unit());
 }
 
 void load() {
   State& s = state();
-  if (s.loaded || s.loading) return;
+  if (isAvailable() || s.loading) return;
   s.loading = true;
-  attach(&Sdk::rewardedVideo, onEvent);
-  platform::native::get<Ads>().load(AdKind::RewardedVideo, unit());
+  comm_admobWrapper::loadVideo(unit());
 }
 
 // The SDK's rewarded video needs no pausing; the layer only remembers the state.
@@ -456,9 +830,17 @@ PV_TEST_RESET(resetForTests)
 namespace comm_rewardedInterstitial {
 namespace {
 struct State {
-  std::map<std::string, std::string, std::less<>> status;
+  bool initialised = false;
+  Facade facade{"comm_rewardedInterstitial",
+                AdKind::RewardedInterstitial,
+                config_placements::rewardInterPlacements,
+                &AdNetwork::loadRewardedInterstitial,
+                &AdNetwork::isLoadedRewardedInterstitial,
+                "rewardedInterstitialLoaded",
+                app_configuration::rewardedInterstitialFreshSec,
+                false,
+                {}};
   bool toReward = false;
-  bool toShow = false;  // shown while not loaded: plays as soon as it loads
   std::shared_ptr<::countDown> offerCountdown;
   platform::SceneRef<popup_scene> offerPopup;
   std::function<void(int)> rewardListener;
@@ -469,20 +851,41 @@ State& state() {
   static State s;
   return s;
 }
-bool known(std::string_view name) { return name == "P1"; }
 
 int rewardCoins() { return int(app_configuration::number(app_configuration::rewardedInterVal)); }
 
-void appendAnswer(char digit) {
-  const Json h = app_settings::get(app_settings::rewardedInterP1Answer);
-  app_settings::set(app_settings::rewardedInterP1Answer, (h.is_string() ? h.get<std::string>() : std::string()) + digit);
+// The placement's answers so far, one digit each ("0" declined, "1" shown, "2" rewarded).
+std::string history(const comm_placement::Placement& p) {
+  const std::string key = config_placements::settingParam(p.name, "answer");
+  if (key.empty()) return "";
+  const Json h = app_settings::get(key);
+  return h.is_string() ? h.get<std::string>() : std::string();
+}
+void appendAnswer(const comm_placement::Placement& p, char digit) {
+  const std::string key = config_placements::settingParam(p.name, "answer");
+  if (!key.empty()) app_settings::set(key, history(p) + digit);
+}
+bool hasIn(const std::string& h, std::size_t lastN, char digit) {
+  const std::size_t from = h.size() > lastN ? h.size() - lastN : 0;
+  return h.find(digit, from) != std::string::npos;
 }
 
-void playVideo() { platform::native::get<Ads>().show(AdKind::RewardedInterstitial, unitOf(app_configuration::admobRewardInter_p1_unitId)); }
+void playVideo(const comm_placement::Placement& p) {
+  if (const auto* e = p.getCurrent()) e->network->showRewardedInterstitial(e->id);
+}
+
+void initOnce() {
+  State& s = state();
+  if (s.initialised) return;
+  s.initialised = true;
+  init([](const std::string&) {});
+}
+
+void onEvent(const AdEvent& e);
 
 // The reward popup after a video that paid: its button hands the coins on.
-void showRewardPopup() {
-  appendAnswer('2');
+void showRewardPopup(const comm_placement::Placement& p) {
+  appendAnswer(p, '2');
   const int coins = rewardCoins();
   const bool tall = comm_device::isTall();
   std::string text = kRewardText;
@@ -516,73 +919,68 @@ void showRewardPopup() {
   popup::show(o);
   state().rewardPopup = dynamic_cast<popup_scene*>(platform::Runtime::current().scenes().overlay());
 }
-std::string unit() { return unitOf(app_configuration::admobRewardInter_p1_unitId); }
-// The placement's answers so far, one digit each ("1" took a reward, "2" watched, "0" declined).
-std::string history() {
-  const Json h = app_settings::get(app_settings::rewardedInterP1Answer);
-  return h.is_string() ? h.get<std::string>() : std::string();
-}
-bool hasIn(const std::string& h, std::size_t lastN, char digit) {
-  const std::size_t from = h.size() > lastN ? h.size() - lastN : 0;
-  return h.find(digit, from) != std::string::npos;
-}
 
 void onEvent(const AdEvent& e) {
-  if (e.unitId != unit()) return;
-  auto& st = state().status["P1"];
-  if (e.phase == AdPhase::Loaded || e.phase == AdPhase::Failed) {
-    const bool ok = e.phase == AdPhase::Loaded && !e.isError;
-    st = ok ? "loaded" : "";
-    if (ok) comm_eventRecorder::record("rewardedInterstitialLoadedP1");
-  } else if (e.phase == AdPhase::Displayed && !e.isError) {
-    st = "";
-    state().toReward = false;
-    comm_eventRecorder::record("fullscreenAdShown");
-    appendAnswer('1');
-  } else if (e.phase == AdPhase::Reward) {
-    state().toReward = true;
-  } else if (e.phase == AdPhase::Closed) {
-    st = "closed";
-    if (app_configuration::get(app_configuration::adsRecordClose) != Json(false))
-      comm_eventRecorder::record("fullscreenAdShown");
-    const bool reward = state().toReward;
-    state().toReward = false;
-    platform::Runtime::current().after(10, [reward] {
-      State& s = state();
-      if (reward) {
-        s.offerPopup = nullptr;  // the reward popup takes its place
-        showRewardPopup();
-        return;
-      }
-      // The offer left open by its countdown goes with the video.
-      if (s.offerPopup && platform::Runtime::current().scenes().overlay() == s.offerPopup.get())
-        s.offerPopup->dismissPopup();
-      s.offerPopup = nullptr;
-    });
-  }
-  if (e.phase == AdPhase::Loaded && !e.isError && state().toShow) {
-    state().toShow = false;
-    playVideo();
+  State& s = state();
+  Facade& f = s.facade;
+  comm_placement::Placement* p = f.route(e, [](const std::string& next) { show(next); });
+  if (!p) return;
+  switch (e.phase) {
+    case AdPhase::Displayed:
+      s.toReward = false;
+      f.shown(*p);
+      appendAnswer(*p, '1');
+      break;
+    case AdPhase::Reward:
+      s.toReward = true;
+      Sounds::play(Sounds::coinCollect);
+      break;
+    case AdPhase::Loaded: f.loaded(*p, [p] { playVideo(*p); }); break;
+    case AdPhase::Closed: {
+      p->status = "closed";
+      if (recordClose()) comm_eventRecorder::record("fullscreenAdShown");
+      const bool reward = s.toReward;
+      s.toReward = false;
+      const std::string name = p->name;
+      platform::Runtime::current().after(10, [reward, name] {
+        State& s = state();
+        if (reward) {
+          s.offerPopup = nullptr;  // the reward popup takes its place
+          if (auto* p = s.facade.find(name)) showRewardPopup(*p);
+          return;
+        }
+        // The offer left open by its countdown goes with the video.
+        if (s.offerPopup && platform::Runtime::current().scenes().overlay() == s.offerPopup.get())
+          s.offerPopup->dismissPopup();
+        s.offerPopup = nullptr;
+      });
+      break;
+    }
+    default: break;
   }
 }
 }  // namespace
 
-void show(std::string_view placement) {
-  if (!known(placement)) {
-    platform::console::print("comm_rewardedInterstitial: no such placement " + std::string(placement));
-    return;
-  }
-  platform::console::print("comm_rewardedInterstitial: show " + std::string(placement));
-  if (!isLoaded(placement)) {
-    state().toShow = true;
-    load(placement);
-    return;
-  }
-  preShow(placement);
+void init(std::function<void(const std::string&)>) {
+  for (const auto& n : state().facade.networks()) n->initRewardedInterstitial(onEvent);
+}
+
+void show(std::string_view placement, bool immediate, bool checkFresh) {
+  initOnce();
+  auto* p = state().facade.named(placement);
+  if (!p) return;
+  if (state().facade.prepareShow(*p, immediate, checkFresh)) preShow(placement);
+}
+
+void showImmediateWithSpan(std::string_view placement, double spanSec, bool checkFresh) {
+  if (comm_eventRecorder::hasOccurredRecently("fullscreenAdShown", spanSec)) return;
+  show(placement, true, checkFresh);
 }
 
 void preShow(std::string_view placement) {
-  if (!known(placement)) return;
+  auto* p = state().facade.find(placement);
+  if (!p) return;
+  const std::string name = p->name;
   constexpr double kOfferTextY = -72;
   comm_eventRecorder::record("interPopupShown");
   const bool tall = comm_device::isTall();
@@ -620,15 +1018,17 @@ void preShow(std::string_view placement) {
   if (label->width() > buttonWidth - 50) label->xScale = label->yScale = (buttonWidth - 50) / label->width();
 
   // A tap closes the offer and stops the countdown; accepting plays at once.
-  content->onAnswered = [](const std::string& id, const platform::TapEvent&) {
+  content->onAnswered = [name](const std::string& id, const platform::TapEvent&) {
     State& s = state();
     if (s.offerCountdown) s.offerCountdown->cancel();
     s.offerCountdown = nullptr;
     s.offerPopup = nullptr;
+    auto* p = s.facade.find(name);
+    if (!p) return false;
     if (id == "positive") {
-      playVideo();
+      playVideo(*p);
     } else {
-      appendAnswer('0');
+      appendAnswer(*p, '0');
     }
     return false;
   };
@@ -657,9 +1057,9 @@ void preShow(std::string_view placement) {
     if (auto l = weakLabel.lock()) l->setText(withNumber(kOfferCountdown, left));
   };
   // The countdown's end plays the video over the popup, which stays open under it.
-  c.elapsedListener = [] {
+  c.elapsedListener = [name] {
     state().offerCountdown = nullptr;
-    playVideo();
+    if (auto* p = state().facade.find(name)) playVideo(*p);
   };
   s.offerCountdown = countDown::create(std::move(c));
 }
@@ -675,33 +1075,21 @@ void onRewardGranted() {
 }
 
 void load(std::string_view placement) {
-  const std::string name(placement);
-  if (!known(name)) {
-    platform::console::print("comm_rewardedInterstitial: no such placement " + name);
-    return;
-  }
-  auto& st = state().status[name];
-  if (st == "loading" || st == "loaded") return;
-  st = "loading";
-  platform::console::print("comm_rewardedInterstitial: load " + name);
-  attach(&Sdk::rewardedInterstitial, onEvent);
-  platform::native::get<Ads>().load(AdKind::RewardedInterstitial, unit());
+  initOnce();
+  if (!state().facade.named(placement)) return;
+  platform::console::print("comm_rewardedInterstitial: load " + std::string(placement));
+  state().facade.load(placement);
 }
 
 bool isLoaded(std::string_view placement) {
-  if (!known(placement)) {
-    platform::console::print("comm_rewardedInterstitial: no such placement " + std::string(placement));
-    return false;
-  }
-  auto it = state().status.find(placement);
-  return it != state().status.end() && it->second == "loaded";
+  auto* p = state().facade.named(placement);
+  return p && p->getCurrent() && state().facade.isLoaded(*p);
 }
 
 bool shouldShow(std::string_view placement, bool fullscreenLoaded) {
-  if (!known(placement)) return false;
-  const Json solved = app_settings::get(app_settings::maxSolvedLevelKey);
-  const double level = (solved.is_number() ? solved.get<double>() : 0) + 1;
-  if (level < app_configuration::number(app_configuration::rewardedInterLevel)) return false;
+  auto* p = state().facade.find(placement);
+  if (!p) return false;
+  if (currentLevel() < app_configuration::number(app_configuration::rewardedInterLevel)) return false;
   if (comm_eventRecorder::hasOccurredRecently("interPopupShown", app_configuration::number(app_configuration::interPopupSpan)))
     return false;
   if (comm_eventRecorder::hasOccurredRecently("fullscreenAdShown",
@@ -709,83 +1097,151 @@ bool shouldShow(std::string_view placement, bool fullscreenLoaded) {
     return false;
   if (!fullscreenLoaded) return true;
   auto& rnd = platform::random();
-  if (rnd.uniformInt(1, 100) < app_configuration::number(app_configuration::rewardedInterP1Prob)) {
-    const std::string h = history();
+  const std::string prob = config_placements::remoteConfParam(p->name, "prob");
+  const std::string prob2 = config_placements::remoteConfParam(p->name, "prob2");
+  const bool hasAnswer = !config_placements::settingParam(p->name, "answer").empty();
+  if (!prob.empty() && rnd.uniformInt(1, 100) < app_configuration::number(prob) && hasAnswer) {
+    const std::string h = history(*p);
     const auto lastN = std::size_t(app_configuration::number(app_configuration::rewardedInterLastN));
     const auto lastN2 = std::size_t(app_configuration::number(app_configuration::rewardedInterLastN2));
     if (h.size() < lastN || hasIn(h, lastN, '1') || hasIn(h, lastN2, '2')) return true;
   }
-  return rnd.uniformInt(1, 100) < app_configuration::number(app_configuration::rewardedInterP1Prob2);
+  return !prob2.empty() && rnd.uniformInt(1, 100) < app_configuration::number(prob2);
 }
 
-void resetForTests() { state() = State{}; }
+void resetForTests() {
+  State& s = state();
+  s.initialised = false;
+  s.facade.reset();
+  s.toReward = false;
+  s.offerCountdown = nullptr;
+  s.offerPopup = nullptr;
+  s.rewardListener = nullptr;
+  s.creditor = nullptr;
+  s.rewardPopup = nullptr;
+}
 PV_TEST_RESET(resetForTests)
 
 }  // namespace comm_rewardedInterstitial
 
-namespace comm_offerwalls {
+namespace comm_fyber {
+namespace {
 
-void refreshCoins(std::function<void(int)> onCoins) {
-  const Json names = app_configuration::get(app_configuration::offerwalls);
-  if (!names.is_array() || !onCoins) return;
-  for (const auto& n : names) {
-    if (!n.is_string() || n.get<std::string>() != "fyber") continue;
-    platform::native::get<platform::native::OfferWall>().earnedCoins([onCoins](int coins) {
-      if (coins > 0) onCoins(coins);
-    });
-  }
-}
-
-void configure() {
-  const Json names = app_configuration::get(app_configuration::offerwalls);
-  if (!names.is_array()) return;
-  for (const auto& n : names) {
-    if (!n.is_string()) continue;
-    const std::string name = n.get<std::string>();
-    if (name != "fyber") {
-      platform::console::print("comm_offerwalls: unknown offer wall " + name);
-      continue;
-    }
+class Fyber : public OfferWallNetwork {
+ public:
+  std::string name() const override { return "Fyber"; }
+  void configure() override {
+    if (!comm_device::isAndroid()) return;
     const Json appId = app_configuration::get("fyber_app_id");
     const Json token = app_configuration::get("fyber_token");
     if (!appId.is_string() || !token.is_string()) {
-      platform::console::print("comm_offerwalls: fyber is not configured");
-      continue;
+      platform::console::print("comm_fyber: the offer wall is not configured");
+      return;
     }
     platform::native::get<platform::native::OfferWall>().configure(appId.get<std::string>(), token.get<std::string>());
   }
-}
+  bool show() override {
+    if (!comm_device::isAndroid()) return false;
+    platform::native::get<platform::native::OfferWall>().show([](bool opened) {
+      if (!opened) platform::console::print("comm_fyber: the offer wall did not open");
+    });
+    return true;
+  }
+  void refreshCoins(std::function<void(int)> callback) override {
+    if (!comm_device::isAndroid() || !callback) return;
+    platform::native::get<platform::native::OfferWall>().earnedCoins(std::move(callback));
+  }
+};
 
-namespace {
-bool& loaded() {
-  static bool l = false;
-  return l;
-}
-void resetOfferWalls() { loaded() = false; }
-PV_TEST_RESET(resetOfferWalls)
 }  // namespace
 
-bool isEnabled() {
-  const Json names = app_configuration::get(app_configuration::offerwalls);
-  if (!names.is_array()) return false;
-  for (const auto& n : names)
-    if (n.is_string() && n.get<std::string>() == "fyber") return true;
-  return false;
+std::shared_ptr<OfferWallNetwork> get() {
+  static std::shared_ptr<OfferWallNetwork> f = std::make_shared<Fyber>();
+  return f;
 }
 
+}  // namespace comm_fyber
+
+namespace comm_offerwalls {
+namespace {
+
+struct State {
+  std::optional<std::vector<std::shared_ptr<OfferWallNetwork>>> walls;
+  bool loaded = false;
+};
+State& state() {
+  static State s;
+  return s;
+}
+
+const std::vector<std::shared_ptr<OfferWallNetwork>>& walls() {
+  auto& w = state().walls;
+  if (!w) {
+    w.emplace();
+    const Json names = app_configuration::get(app_configuration::offerwalls);
+    if (names.is_array())
+      for (const Json& n : names) {
+        if (n.is_string() && n.get<std::string>() == "fyber") {
+          w->push_back(comm_fyber::get());
+        } else {
+          platform::console::print("comm_offerwalls: unknown offer wall " + n.dump());
+        }
+      }
+  }
+  return *w;
+}
+
+void print(const char* op) { platform::console::print(std::string("offerwall ") + op); }
+
+// The wall of a draw in [0, 1): the first whose cumulative weight reaches it.
+std::shared_ptr<OfferWallNetwork> choose() {
+  const auto& w = walls();
+  if (w.size() <= 1) return w.empty() ? nullptr : w.front();
+  const Json weights = app_configuration::get(app_configuration::offerwallProb);
+  const double r = platform::random().real01();
+  for (std::size_t i = 0; i < w.size(); ++i) {
+    if (!weights.is_array() || i >= weights.size() || !weights[i].is_number()) break;
+    if (weights[i].get<double>() >= r) return w[i];
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void refreshCoins(std::function<void(int)> onCoins) {
+  print("refreshCoins");
+  if (!onCoins) return;
+  for (const auto& w : walls())
+    w->refreshCoins([onCoins](int coins) {
+      if (coins > 0) onCoins(coins);
+    });
+}
+
+void configure() {
+  print("configure");
+  for (const auto& w : walls()) w->configure();
+}
+
+bool isEnabled() { return !walls().empty(); }
+
 void load() {
-  if (loaded() || !isEnabled()) return;
-  loaded() = true;
-  configure();
+  print("load");
+  if (!state().loaded && isEnabled()) {
+    state().loaded = true;
+    configure();
+  }
+  for (const auto& w : walls()) w->load();
 }
 
 bool show() {
+  print("show");
   if (!isEnabled()) return false;
-  load();
-  platform::native::get<platform::native::OfferWall>().show([](bool opened) {
-    if (!opened) platform::console::print("comm_offerwalls: the offer wall did not open");
-  });
-  return true;
+  if (!state().loaded) load();
+  auto wall = choose();
+  return wall && wall->show();
 }
+
+void resetForTests() { state() = State{}; }
+PV_TEST_RESET(resetForTests)
 
 }  // namespace comm_offerwalls

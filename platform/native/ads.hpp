@@ -86,6 +86,8 @@ class Ads {
   virtual void showPrivacyOptionsForm() = 0;
   // Asks iOS for the tracking permission; nothing waits for the answer.
   virtual void requestTracking() = 0;
+  // Later loads ask for ads that are not personalised (on) or may be (off).
+  virtual void setNonPersonalized(bool on) = 0;
 
   static std::unique_ptr<Ads> makeDesktop();
 };
@@ -105,6 +107,7 @@ class DesktopAds : public Ads {
   void showConsentForm() override;
   void showPrivacyOptionsForm() override;
   void requestTracking() override {}
+  void setNonPersonalized(bool) override {}
 
  private:
   EventSink<AdEvent> listener_;
@@ -130,6 +133,7 @@ class ScriptedAds : public Ads {
   void showConsentForm() override { log.record("showConsentForm"); }
   void showPrivacyOptionsForm() override { log.record("showPrivacyOptionsForm"); }
   void requestTracking() override { log.record("requestTracking"); }
+  void setNonPersonalized(bool on) override { nonPersonalized = on; }
 
   // Sends an ad event to the init listener (false before init).
   bool send(AdEvent event);
@@ -144,6 +148,7 @@ class ScriptedAds : public Ads {
   BannerHeight banner;
   ConsentStatus status = ConsentStatus::Unknown;
   ConsentFormStatus formStatus = ConsentFormStatus::Unknown;
+  bool nonPersonalized = false;  // as the last setNonPersonalized said
 
  private:
   EventSink<AdEvent> listener_;

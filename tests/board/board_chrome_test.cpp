@@ -11,6 +11,7 @@
 #include "platform/native/share.hpp"
 #include "services/ads.hpp"
 #include "ui/dialogs/popup_scene.hpp"
+#include "support/ads_ready.hpp"
 
 namespace boardtest {
 namespace {
@@ -38,6 +39,7 @@ class ChromeTest : public BoardTest {
   void SetUp() override {
     BoardTest::SetUp();
     ads = &platform::native::install<platform::native::Ads>(std::make_unique<VideoAds>());
+    testing_support::adsReady(*ads);
     // The start-up's reward: 10 coins with the source "video".
     comm_videoNetworks::init([] { coinsManager::update(Json{{"coins", 10}}, "video"); });
   }
@@ -161,7 +163,7 @@ TEST_F(ChromeTest, WithoutAVideoTheButtonSaysSoAndAsksForOne) {
   auto* b = open({{"puzzleIndex", 5}});
   const int loads = ads->videos("load");
   ads->fill = false;
-  comm_videoNetworks::resetForTests();
+  ads->loaded.clear();  // the SDK has no video any more
   b->videoHintClicked();
   rt->advance(200);
   EXPECT_EQ(shownDialogs(), 1);

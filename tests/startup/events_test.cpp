@@ -39,7 +39,9 @@ class EventsTest : public MainTest {
 
 TEST_F(EventsTest, SystemEventTable) {
   launch();
-  // start
+  // start (the video's load reaches the SDK once it has reported its start)
+  EXPECT_EQ(ads->count("load", native::AdKind::RewardedVideo), 0);
+  rt->advance(0);
   EXPECT_EQ(ads->count("load", native::AdKind::RewardedVideo), 1);
   EXPECT_EQ(setting(app_settings::appLaunchCount), 1);
   EXPECT_EQ(systemUi->log.count("setImmersiveSticky"), 1);  // the desktop counts as Android

@@ -93,9 +93,14 @@ class OrderedAnalytics : public native::ScriptedAnalytics {
 class OrderedAds : public native::ScriptedAds {
  public:
   explicit OrderedAds(Order o) : order(std::move(o)) {}
+  // An SDK that starts at once and needs no consent.
   void init(const native::AdsOptions& options, native::AdListener listener) override {
     order->push_back("ads.init");
     native::ScriptedAds::init(options, std::move(listener));
+    status = native::ConsentStatus::NotRequired;
+    native::AdEvent started;
+    started.phase = native::AdPhase::Init;
+    send(started);
   }
   void updateConsent(const Json& options, native::ConsentListener listener) override {
     order->push_back("ads.updateConsent");

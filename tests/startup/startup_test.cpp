@@ -2,6 +2,8 @@
 // game-service sign-in, the entrance ad preload, the push-permission prompt and the backend
 // client's constants from the deployment file, what start-up lends the account layer.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <stdlib.h>
 
 #include "account/current_user.hpp"
@@ -32,7 +34,7 @@ TEST_F(MainTest, StartsInItsFixedOrderAndOpensHome) {
   const std::vector<std::string> expected{
       "remote.init",         "remote.fetch",      "statusBar",       "crash.start",
       "analytics.start",     "iap.init:apple",    "iap.loadProducts",
-      "ads.updateConsent",   "ads.init",
+      "ads.init",
       "noti.launch@scene_main_menu", "noti.listener", "noti.registerForPush",
       "links.referrer",      "links.start"};
   EXPECT_EQ(*order, expected);
@@ -46,6 +48,8 @@ TEST_F(MainTest, StartsInItsFixedOrderAndOpensHome) {
   EXPECT_NEAR(backdrop->fill.g, 0x9f / 255.0, 1e-9);
   EXPECT_NEAR(backdrop->fill.b, 0xb8 / 255.0, 1e-9);
   rt->advance(100);
+  // The consent form's options reach the SDK once it has started.
+  EXPECT_EQ(std::count(order->begin(), order->end(), "ads.updateConsent"), 1);
   auto* home = rt->scenes().currentScene();
   ASSERT_TRUE(home);
   EXPECT_TRUE(testing_support::findNamed(home->view(), "logo"));
@@ -193,6 +197,7 @@ TEST_F(MainTest, EntranceAdPreloadRules) {
       setNow(2026, 3, 5, 12);
     }
     launch();
+    rt->advance(0);  // the SDK reports its start
     int loads = 0;
     for (const auto& call : ads->log.calls()) loads += call.op == "load" && call.args["unit"] == kEntranceUnit;
     EXPECT_EQ(loads, c.loads ? 1 : 0);

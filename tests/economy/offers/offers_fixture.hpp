@@ -24,6 +24,7 @@
 #include "platform/core/test_resets.hpp"
 #include "services/outside_links.hpp"
 #include "ui/dialogs/popup_scene.hpp"
+#include "support/ads_ready.hpp"
 
 class OffersTest : public CoinsTest {
  protected:
@@ -37,6 +38,7 @@ class OffersTest : public CoinsTest {
     share = &platform::native::install<platform::native::Share>(std::make_unique<platform::native::ScriptedShare>());
     share->installed = {"instagram"};
     ads = &platform::native::install<platform::native::Ads>(std::make_unique<platform::native::ScriptedAds>());
+    testing_support::adsReady(*ads);
     wall = &platform::native::install<platform::native::OfferWall>(
         std::make_unique<platform::native::ScriptedOfferWall>());
     browser = &platform::native::install<platform::native::SystemUi>(
@@ -89,6 +91,7 @@ class OffersTest : public CoinsTest {
   // A rewarded video is loaded and ready, or none is.
   void video(bool ready) {
     comm_videoNetworks::resetForTests();
+    ads->loaded.clear();
     comm_videoNetworks::init([] {});
     if (ready) {
       comm_videoNetworks::load();

@@ -69,6 +69,7 @@ TEST_F(HintRowsTest, OpenOffersFollowThePlayersState) {
     const std::string remote = c.remote;
     setRemote({{"FbShareCoins", remote == "share" ? "true" : "false"},
                {"offerwalls", remote == "wall" ? R"(["fyber"])" : "[]"}});
+    comm_offerwalls::resetForTests();  // the walls are fixed for a run
     c.setUp();
     EXPECT_EQ(keysOf(HintUtils::openOffers()), c.keys);
     EXPECT_EQ(HintUtils::countHintButtons(), int(HintUtils::openOffers().size()));

@@ -16,6 +16,7 @@
 #include "services/share_dialog.hpp"
 #include "store_fixture.hpp"
 #include "ui/dialogs/popup_scene.hpp"
+#include "support/ads_ready.hpp"
 
 namespace {
 
@@ -157,6 +158,7 @@ TEST_F(AddCoinsTest, GoOpensTheOffersOnlyWhenTheyBeatBuying) {
   for (bool video : {false, true}) {
     comm_videoNetworks::resetForTests();
     auto& ads = platform::native::install<platform::native::Ads>(std::make_unique<platform::native::ScriptedAds>());
+    testing_support::adsReady(ads);
     comm_videoNetworks::init([] {});
     comm_videoNetworks::load();
     if (video) {

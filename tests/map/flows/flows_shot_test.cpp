@@ -23,6 +23,7 @@
 #include "services/ads.hpp"
 #include "support/shot_fixture.hpp"
 #include "ui/dialogs/popup_scene.hpp"
+#include "support/ads_ready.hpp"
 
 namespace {
 
@@ -123,6 +124,7 @@ TEST_F(FlowShots, RewardedOfferAndPassedFriend) {
   namespace native = platform::native;
   auto& ads = native::install<native::Ads>(std::make_unique<native::ScriptedAds>());
   config_deployment::setForTests(Json{{"admobRewardInter_p1_unitId", "unit/ri"}});
+  testing_support::adsReady(ads);
   comm_rewardedInterstitial::load("P1");
   ASSERT_TRUE(ads.send(native::AdPhase::Loaded, native::AdKind::RewardedInterstitial, "unit/ri"));
   rt_->advance(1);

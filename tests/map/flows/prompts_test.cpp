@@ -8,6 +8,7 @@
 #include "services/ads.hpp"
 #include "map/map_prompts.hpp"
 #include "map/treasures.hpp"
+#include "support/ads_ready.hpp"
 
 namespace flows_tests {
 namespace {
@@ -162,6 +163,7 @@ TEST_F(Prompts, RewardGoesThroughTheMapWhileItShows) {
   namespace native = platform::native;
   auto& ads = native::install<native::Ads>(std::make_unique<native::ScriptedAds>());
   config_deployment::setForTests(Json{{"admobRewardInter_p1_unitId", "unit/ri"}});
+  testing_support::adsReady(ads);
   app_settings::set(app_settings::fbLoginDialogShown, 100000);
   int credited = 0;
   comm_rewardedInterstitial::setCoinsCreditor([&](int c) { credited += c; });
@@ -212,6 +214,7 @@ TEST_F(Prompts, OfferCountsDownToTheVideo) {
   namespace native = platform::native;
   auto& ads = native::install<native::Ads>(std::make_unique<native::ScriptedAds>());
   config_deployment::setForTests(Json{{"admobRewardInter_p1_unitId", "unit/ri"}});
+  testing_support::adsReady(ads);
   auto offer = [&] {
     comm_rewardedInterstitial::load("P1");
     ASSERT_TRUE(ads.send(native::AdPhase::Loaded, native::AdKind::RewardedInterstitial, "unit/ri"));

@@ -12,6 +12,7 @@
 #include "platform/native/sign_in.hpp"
 #include "ui/dialogs/popup.hpp"
 #include "ui/dialogs/popup2.hpp"
+#include "support/ads_ready.hpp"
 
 namespace home_tests {
 namespace {
@@ -422,6 +423,7 @@ class HomeWiringTest : public HomeTest {};
 
 TEST_F(HomeWiringTest, BannerPreloadAndTheRealSignInAndRestore) {
   auto& ads = platform::native::install<platform::native::Ads>(std::make_unique<platform::native::ScriptedAds>());
+  testing_support::adsReady(ads);
   auto& google = platform::native::install<platform::native::GoogleSignIn>(
       std::make_unique<platform::native::ScriptedGoogleSignIn>());
   startAt(30);
