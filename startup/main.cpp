@@ -11,6 +11,7 @@
 #include "account/current_user.hpp"
 #include "account/sign_in.hpp"
 #include "account/sync_manager.hpp"
+#include "account/user_country.hpp"
 #include "board/scene_board.hpp"
 #include "daily/daily.hpp"
 #include "daily/daily_progress.hpp"
@@ -466,6 +467,7 @@ void start() {
   Aches::installSettingsListener();
   installProgressSources();
   social::FriendsServer::install();
+  UserCountry::installChain();
   NetworkClock::sync();
   // 9. The store connects on every platform, so that a purchase the store delivers again
   // (Apple) or an owned one left unconsumed (Android) is credited whatever screen opens; on

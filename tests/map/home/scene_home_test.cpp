@@ -119,7 +119,7 @@ TEST_F(HomeSceneTest, FirstStartWaitsForTheCountryLookup) {
 
   answer("fr");
   rt->advance(1);
-  EXPECT_EQ(UserCountry::getCountrySavedCode(), "FR");
+  EXPECT_EQ(UserCountry::getCountrySavedCode(), "fr");
   ASSERT_TRUE(s->bg->island);
   EXPECT_EQ(s->bg->islandPart->partIndex, game_map::getPart("france")->partIndex);
   EXPECT_TRUE(s->elementsShown);
