@@ -17,6 +17,7 @@
 #include "foundation/config/app_configuration.hpp"
 #include "foundation/stores/app_settings.hpp"
 #include "foundation/stores/comm_datasaver.hpp"
+#include "foundation/stores/stored_value.hpp"
 #include "platform/core/runtime.hpp"
 #include "platform/core/test_resets.hpp"
 #include "ui/dialogs/popup.hpp"
@@ -125,7 +126,8 @@ void mergeRecord(const std::string& id, const Json& server, const std::string& r
   if (server.contains("daily") && !server["daily"].is_null() && progressSources().mergeDaily)
     progressSources().mergeDaily(server["daily"]);
   const Json level = server.value("level", Json());
-  const int serverLevel = level.is_number() ? level.get<int>() : 1;
+  const int serverLevel = int(storedValue::integer(&level, "level", 1, 0, app_settings::kMaxLevel + 1,
+                                                   {"CurrentUserData", "the backend's user record"}));
   acknowledge(id, server);
   app_settings::set(app_settings::lastSyncTime, nowSeconds());
 

@@ -14,6 +14,7 @@
 #include "foundation/stores/comm_event_recorder.hpp"
 #include "foundation/time/network_clock.hpp"
 #include "foundation/ui_helpers/sounds.hpp"
+#include "foundation/stores/stored_value.hpp"
 #include "platform/core/console.hpp"
 #include "platform/core/runtime.hpp"
 #include "platform/core/test_resets.hpp"
@@ -212,8 +213,12 @@ void showWaiting() {
 // The answer's level in highest-solved units; 0 for an error or nothing.
 int levelOf(const Json& a) {
   if (!a.is_object() || a.value("isError", false)) return 0;
-  if (a.contains("score") && a["score"].is_number()) return std::max(0, static_cast<int>(a["score"].get<double>()));
-  if (a.contains("level") && a["level"].is_number()) return std::max(0, static_cast<int>(a["level"].get<double>()) - 1);
+  const storedValue::Where where{"ProgressLoader", "the backend's progress"};
+  constexpr std::int64_t kMax = app_settings::kMaxLevel;
+  if (a.contains("score") && a["score"].is_number())
+    return std::max(0, int(storedValue::integer(&a["score"], "score", 0, -kMax, kMax, where)));
+  if (a.contains("level") && a["level"].is_number())
+    return std::max(0, int(storedValue::integer(&a["level"], "level", 1, -kMax, kMax + 1, where)) - 1);
   return 0;
 }
 

@@ -63,8 +63,7 @@ std::optional<int> whole(const Json& params, const char* key) {
 
 
 int setting(const char* key, int fallback = 0) {
-  const Json v = app_settings::get(key);
-  return v.is_number() ? int(v.get<double>()) : fallback;
+  return app_settings::get(key).is_null() ? fallback : int(app_settings::getInt(key));
 }
 
 int currentLevel() { return setting(app_settings::maxSolvedLevelKey) + 1; }

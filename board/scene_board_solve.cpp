@@ -49,8 +49,7 @@ namespace {
 platform::Runtime& rt() { return platform::Runtime::current(); }
 
 int setting(const char* key, int fallback = 0) {
-  const Json v = app_settings::get(key);
-  return v.is_number() ? int(v.get<double>()) : fallback;
+  return app_settings::get(key).is_null() ? fallback : int(app_settings::getInt(key));
 }
 
 bool configFlag(std::string_view member) {

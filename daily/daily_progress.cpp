@@ -8,6 +8,7 @@
 #include "account/sync_manager.hpp"
 #include "foundation/config/app_configuration.hpp"
 #include "foundation/stores/app_settings.hpp"
+#include "foundation/stores/stored_value.hpp"
 #include "platform/core/console.hpp"
 #include "platform/core/runtime.hpp"
 #include "platform/core/test_resets.hpp"
@@ -267,7 +268,9 @@ Store& loaded() {
   if (startText.is_string() && !startText.get<std::string>().empty()) start = ::date::parse(startText.get<std::string>());
   s.start = start.value_or(*::date::parse(kDefaultStart));
   const Json ram = app_settings::get(app_settings::ramadanData);
-  if (ram.is_number()) s.ramadan = static_cast<std::int64_t>(ram.get<double>());
+  if (ram.is_number())
+    s.ramadan = storedValue::integer(&ram, app_settings::ramadanData, 0, 0, std::int64_t(1) << 52,
+                                     {"dailyProgress", app_settings::fileName});
   const Json v2 = app_settings::get(app_settings::dailySolved_v2);
   if (dpc::isCompressedFormat(v2)) {
     s.months = dpc::decode(v2, s.start);

@@ -15,6 +15,7 @@
 #include "foundation/helpers/comm_utils_files.hpp"
 #include "foundation/stores/app_settings.hpp"
 #include "foundation/stores/comm_datasaver.hpp"
+#include "foundation/stores/stored_value.hpp"
 #include "foundation/time/network_clock.hpp"
 #include "foundation/ui_helpers/comm_utils_anim.hpp"
 #include "foundation/ui_helpers/comm_utils_dialog.hpp"
@@ -41,6 +42,8 @@ using platform::Ref;
 namespace {
 
 constexpr const char* kFormat = "%F-%T";
+// No reward of the game comes near this; a stored one beyond it is not paid.
+constexpr std::int64_t kMaxDueCoins = 100000;
 constexpr double kDialogWidth = 670;
 constexpr double kRowsTop = 170, kRowStep = 132, kBestDealDrop = 16, kBestDealTagY = 40;
 constexpr double kPriceButtonHeight = 100;  // leaves room for the best deal's tag under it
@@ -70,10 +73,7 @@ std::string text(std::string_view member, const std::string& fallback = "") {
   const Json v = app_configuration::get(member);
   return v.is_string() ? v.get<std::string>() : fallback;
 }
-int setting(const char* key) {
-  const Json v = app_settings::get(key);
-  return v.is_number() ? v.get<int>() : 0;
-}
+int setting(const char* key) { return int(app_settings::getInt(key)); }
 
 platform::Ref<platform::Text> label(const Ref<platform::Group>& parent, const std::string& s, const char* font,
                                     double size, std::string_view color) {
@@ -85,9 +85,16 @@ std::shared_ptr<comm_datasaver> due() { return comm_datasaver::create(kDueStore)
 void payDue(const std::string& key) {
   auto store = due();
   const Json* entry = store->peek(key);
-  if (!entry || !entry->is_object()) return;  // paid already (at a start, or by an earlier timer)
-  const int coins = entry->value("coins", 0);
-  const std::string kind = entry->value("kind", "");
+  if (!entry) return;  // paid already (at a start, or by an earlier timer)
+  if (!entry->is_object()) {
+    storedValue::report(*entry, key, "a record", "no reward", {"AddCoins", kDueStore});
+    store->set(key, nullptr);
+    store->save();
+    return;
+  }
+  const storedValue::Where where{"AddCoins", kDueStore};
+  const int coins = int(storedValue::integer(storedValue::at(*entry, "coins"), key + ".coins", 0, 0, kMaxDueCoins, where));
+  const std::string kind = storedValue::text(storedValue::at(*entry, "kind"), key + ".kind", "", where);
   if (coins > 0) coinsManager::update(Json{{"coins", coins}});
   store->set(key, nullptr);
   store->save();

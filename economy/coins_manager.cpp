@@ -9,6 +9,7 @@
 #include "foundation/config/app_configuration.hpp"
 #include "foundation/stores/app_settings.hpp"
 #include "foundation/stores/comm_datasaver.hpp"
+#include "foundation/stores/stored_value.hpp"
 #include "foundation/ui_helpers/sounds.hpp"
 #include "platform/core/console.hpp"
 #include "platform/core/runtime.hpp"
@@ -45,7 +46,16 @@ int clampInt(double v) {
   constexpr double lo = std::numeric_limits<std::int32_t>::min(), hi = std::numeric_limits<std::int32_t>::max();
   return static_cast<int>(std::clamp(std::round(v), lo, hi));
 }
-int add(int value, double delta) { return clampInt(double(value) + delta); }
+int add(int value, double delta) { return std::clamp(clampInt(double(value) + delta), 0, kMaxBalance); }
+
+// A stored counter kept inside 0 ... kMaxBalance.
+int bounded(double v, const char* store, const char* key) {
+  if (v >= 0 && v <= kMaxBalance) return clampInt(v);
+  const int to = v < 0 ? 0 : kMaxBalance;
+  storedValue::report(Json(v), key, "a counter from 0 to " + std::to_string(kMaxBalance), std::to_string(to),
+                      {"coinsManager", store});
+  return to;
+}
 
 // The whole-number delta of a change field; nothing when absent or not a number.
 std::optional<int> delta(const Json& change, const char* field) {
@@ -61,7 +71,7 @@ std::optional<int> delta(const Json& change, const char* field) {
 std::optional<int> plainCopy(const Counter& c) {
   const Json* v = plain()->peek(c.key);
   if (!v) return std::nullopt;
-  if (v->is_number()) return clampInt(v->get<double>());
+  if (v->is_number() && std::isfinite(v->get<double>())) return bounded(v->get<double>(), kPlainStore, c.key);
   log(std::string("the plain copy of ") + nameOf(c) + " is not a number; not used");
   return std::nullopt;
 }
@@ -75,7 +85,7 @@ std::optional<int> maskedCopy(const char* key, std::uint32_t m) {
   const double d = v->get<double>();
   if (d != std::floor(d) || d < std::numeric_limits<std::int32_t>::min() || d > std::numeric_limits<std::int32_t>::max())
     return std::nullopt;
-  return unmask(static_cast<std::int32_t>(d), m);
+  return bounded(unmask(static_cast<std::int32_t>(d), m), kMaskedStore, key);
 }
 
 // The counter into every copy, each file written at once (a balance is never left to the
@@ -93,7 +103,7 @@ void write(const Counter& c, int value) {
 
 std::optional<int> cloudCoins() {
   if (!on(app_configuration::pcdCoins)) return std::nullopt;
-  if (auto v = PlayerCloudData::GetCoins()) return std::max(0, clampInt(*v));
+  if (auto v = PlayerCloudData::GetCoins()) return std::clamp(clampInt(*v), 0, kMaxBalance);
   return std::nullopt;
 }
 
@@ -209,7 +219,7 @@ void setValues(const Json& values) {
       log(std::string(field) + " is not a number; not set");
       continue;
     }
-    write(*counter, std::max(0, clampInt(v->get<double>())));
+    write(*counter, std::clamp(clampInt(v->get<double>()), 0, kMaxBalance));
   }
 }
 

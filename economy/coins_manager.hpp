@@ -40,6 +40,10 @@ inline constexpr Counter kDailySpins{"D0XOl1", "D0X01I"};
 // reading from one release to the next: never change them.
 inline constexpr std::uint32_t kMaskA = 0x6B3D95C1u;
 inline constexpr std::uint32_t kMaskB = 0x9E72A84Du;
+// The most a counter may hold. A stored counter below 0 or above it (a damaged or edited
+// file) reads as 0 or as this, with one console line; no change takes a counter above it.
+inline constexpr int kMaxBalance = 10'000'000;
+
 // A counter as stored under a mask, and back.
 std::int32_t mask(std::int32_t value, std::uint32_t m);
 std::int32_t unmask(std::int32_t stored, std::uint32_t m);

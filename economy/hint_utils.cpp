@@ -52,10 +52,7 @@ const Look& lookOf(const std::string& key) {
   return kLooks[5];
 }
 
-int setting(const char* key) {
-  const Json v = app_settings::get(key);
-  return v.is_number() ? static_cast<int>(v.get<double>()) : 0;
-}
+int setting(const char* key) { return static_cast<int>(app_settings::getInt(key)); }
 int member(std::string_view name) { return static_cast<int>(app_configuration::number(name)); }
 
 bool earlyPlayer() {

@@ -2,6 +2,7 @@
 
 #include "economy/coins_manager.hpp"
 #include "foundation/config/app_configuration.hpp"
+#include "foundation/stores/stored_value.hpp"
 #include "platform/core/console.hpp"
 #include "platform/services/files.hpp"
 
@@ -13,7 +14,8 @@ void log(const std::string& line) { platform::console::print("Prize: " + line); 
 
 std::optional<int> whole(const Json& entry, const char* field) {
   if (!entry.contains(field) || entry[field].is_null()) return std::nullopt;
-  if (entry[field].is_number()) return static_cast<int>(entry[field].get<double>());
+  if (entry[field].is_number())
+    return int(storedValue::integer(&entry[field], field, 0, -100000, 100000, {"Prize", "the wheel's prizes"}));
   log(std::string(field) + " is not a number; left out");
   return std::nullopt;
 }

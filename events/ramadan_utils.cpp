@@ -6,6 +6,7 @@
 #include "daily/daily_progress.hpp"
 #include "foundation/config/app_configuration.hpp"
 #include "foundation/time/network_clock.hpp"
+#include "foundation/stores/stored_value.hpp"
 
 namespace RamadanUtils {
 namespace {
@@ -60,7 +61,7 @@ int maxSolvedLevel() {
 
 int getMonthIndex() {
   const platform::Json v = app_configuration::get(app_configuration::ramadanIndex);
-  return v.is_number() ? int(v.get<double>()) : 11;
+  return int(storedValue::integer(&v, app_configuration::ramadanIndex, 11, 0, 1000, {"ramadanUtils", "the configuration"}));
 }
 
 std::int64_t encodeRamadanScore(std::optional<int> level, std::optional<int> stars) {

@@ -6,6 +6,7 @@
 #include "foundation/stores/comm_datasaver.hpp"
 #include "foundation/time/date.hpp"
 #include "foundation/time/network_clock.hpp"
+#include "foundation/stores/stored_value.hpp"
 #include "friends/leaderboard.hpp"
 #include "friends/player.hpp"
 #include "platform/core/console.hpp"
@@ -33,7 +34,8 @@ FriendsManager::Fetcher& fetcher() {
 
 int number(const Json& record, const char* key, int fallback) {
   const auto it = record.find(key);
-  return it != record.end() && it->is_number() ? int(it->get<double>()) : fallback;
+  if (it == record.end() || !it->is_number()) return fallback;
+  return int(storedValue::integer(&*it, key, fallback, -1000000000, 1000000000, {"FriendsManager", "a friend record"}));
 }
 
 int playerLevel() {

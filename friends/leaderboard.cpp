@@ -6,6 +6,7 @@
 
 #include "platform/core/console.hpp"
 #include "platform/core/test_resets.hpp"
+#include "foundation/stores/stored_value.hpp"
 
 using platform::Json;
 
@@ -26,7 +27,8 @@ PV_TEST_RESET([] {
 
 std::optional<int> whole(const Json& v) {
   if (!v.is_number()) return std::nullopt;
-  return int(v.get<double>());
+  constexpr std::int64_t kMax = 1000000000;
+  return int(storedValue::integer(&v, "score", 0, -kMax, kMax, {"Leaderboard", "a leaderboard row"}));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "account/current_user.hpp"
 #include "platform/core/console.hpp"
 #include "platform/core/test_resets.hpp"
+#include "foundation/stores/stored_value.hpp"
 
 namespace social {
 
@@ -23,7 +24,7 @@ std::string text(const Json& d, const char* k) {
   return d.contains(k) && d[k].is_string() ? d[k].get<std::string>() : "";
 }
 int number(const Json& d, const char* k) {
-  return d.contains(k) && d[k].is_number() ? static_cast<int>(d[k].get<double>()) : 0;
+  return int(storedValue::integer(storedValue::at(d, k), k, 0, -1000000000, 1000000000, {"Player", "a player record"}));
 }
 }  // namespace
 

@@ -28,8 +28,7 @@ Sources& sources() {
 }
 
 int settingInt(const char* key, int fallback) {
-  const Json v = app_settings::get(key);
-  return v.is_number() ? v.get<int>() : fallback;
+  return app_settings::get(key).is_null() ? fallback : int(app_settings::getInt(key));
 }
 
 social::FriendsManager& manager() { return social::FriendsManager::getInstance(CurrentUserData::getId()); }

@@ -66,8 +66,7 @@ std::string memberText(std::string_view name) {
 }
 
 int currentLevel() {
-  const Json solved = app_settings::get(app_settings::maxSolvedLevelKey);
-  return (solved.is_number() ? solved.get<int>() : 0) + 1;
+  return int(app_settings::getInt(app_settings::maxSolvedLevelKey)) + 1;
 }
 
 // What the scene reaches in the account, friends and ads modules; tests replace them, and the

@@ -50,8 +50,7 @@ const platform::ContentArea& area() { return rt().stage().content(); }
 bool configOn(std::string_view member) { return app_configuration::get(member) == Json(true); }
 
 int settingInt(const char* key, int fallback) {
-  const Json v = app_settings::get(key);
-  return v.is_number() ? v.get<int>() : fallback;
+  return app_settings::get(key).is_null() ? fallback : int(app_settings::getInt(key));
 }
 
 void simplePopup(const std::string& title, const std::string& text, bool closeable = true) {
@@ -102,8 +101,8 @@ void scene_map::create(const Json& params) {
   delayRender = configOn(app_configuration::mapDelayRender);
   delayPending_ = delayRender;
 
-  const Json sp = app_settings::get(app_settings::showSpProg);
-  currPart = game_map::getCurrentPart(sp.is_number() ? sp.get<int>() : currentLevel);
+  const bool sp = app_settings::get(app_settings::showSpProg).is_number();
+  currPart = game_map::getCurrentPart(sp ? int(app_settings::getInt(app_settings::showSpProg)) : currentLevel);
   maxPart = maxPartFor(currentLevel);
   if (flows().applyStarLock) flows().applyStarLock(*this);
   maxVisibleLevel = game_map::getPartMaxLevel(maxPart);

@@ -39,10 +39,7 @@ void paint(const Ref<platform::DisplayObject>& o, std::string_view hex, double a
   if (auto c = colors::toRGB(hex)) o->setFillColor(c->r, c->g, c->b, alpha);
 }
 
-int setting(const char* key) {
-  const platform::Json v = app_settings::get(key);
-  return v.is_number() ? v.get<int>() : 0;
-}
+int setting(const char* key) { return int(app_settings::getInt(key)); }
 
 bool noSpecialSolved() {
   const platform::Json v = app_settings::get(app_settings::solvedSpecial);

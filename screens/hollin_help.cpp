@@ -7,6 +7,7 @@
 #include "board/kit/how_to_play.hpp"
 #include "board/scene_board.hpp"
 #include "foundation/stores/app_settings.hpp"
+#include "foundation/stores/stored_value.hpp"
 #include "platform/core/runtime.hpp"
 #include "platform/core/tween.hpp"
 #include "platform/display/stage.hpp"
@@ -53,7 +54,10 @@ void Hollin::nextTrainingPhase() {
       stored = tutorialLevel;
       app_settings::set(app_settings::hollinExplained, stored);
     }
-    if (!stored.is_number() || stored.get<int>() != puzzleIndex) return;
+    if (!stored.is_number() ||
+        storedValue::integer(&stored, app_settings::hollinExplained, -1, 0, app_settings::kMaxLevel,
+                             {"HollinHelp", app_settings::fileName}) != puzzleIndex)
+      return;
     trainingPhase = 0;
   }
   showTrainingPhase(*trainingPhase + 1);

@@ -47,10 +47,7 @@ std::optional<Ms>& lastToast() {
 }
 PV_TEST_RESET([] { lastToast().reset(); })
 
-int settingInt(const char* key) {
-  const platform::Json v = app_settings::get(key);
-  return v.is_number() ? int(v.get<double>()) : 0;
-}
+int settingInt(const char* key) { return int(app_settings::getInt(key)); }
 
 bool alive(const Ref<platform::DisplayObject>& o) { return o && !o->isRemoved(); }
 
@@ -127,8 +124,8 @@ void Syllable::clearTutorials() {
 void Syllable::chooseTutorial() {
   const platform::Json explained = app_settings::get(app_settings::syllExplained);
   if (explained.is_null() && puzzleIndex == 12) app_settings::set(app_settings::syllExplained, 12);
-  const platform::Json level = app_settings::get(app_settings::syllExplained);
-  if (level.is_number() && int(level.get<double>()) == puzzleIndex) {
+  const bool levelSet = app_settings::get(app_settings::syllExplained).is_number();
+  if (levelSet && app_settings::getInt(app_settings::syllExplained) == puzzleIndex) {
     trainingPhase = 0;
     runSyllablesTutorial();
   } else if (app_settings::get(app_settings::hidWordsExplained).is_null() && syll->wordDraw) {

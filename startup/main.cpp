@@ -99,7 +99,7 @@ PV_TEST_RESET([] {
 
 double number(const Json& v, double dflt) { return v.is_number() ? v.get<double>() : dflt; }
 double member(std::string_view key, double dflt) { return number(app_configuration::get(key), dflt); }
-double setting(std::string_view key, double dflt = 0) { return number(app_settings::get(key), dflt); }
+double setting(std::string_view key) { return double(app_settings::getInt(key)); }
 
 double maxSolved() { return setting(app_settings::maxSolvedLevelKey); }
 double currentLevel() { return maxSolved() + 1; }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/stores/comm_datasaver.hpp"
+#include "foundation/stores/stored_value.hpp"
 #include "platform/core/console.hpp"
 
 namespace app_settings {
@@ -65,8 +66,79 @@ std::function<void(std::size_t)>& secretRevealed() {
   return listener;
 }
 
-// Opened on first use; the store registry keeps one object per file.
-std::shared_ptr<comm_datasaver> store() { return comm_datasaver::create(fileName); }
+// What the keys read as numbers, flags, texts and lists must hold. A level or a level count
+// stays far below the int range, so that every reader may hold it in an int and add to it.
+const storedValue::Kinds& kinds() {
+  using storedValue::Kind;
+  static const Kind level = Kind::integer(0, kMaxLevel), count = Kind::integer(0, kMaxCount),
+                    day = Kind::integer(0, 366), flag = Kind::boolean(), text = Kind::text(), list = Kind::list();
+  static const storedValue::Kinds table{
+      {maxSolvedLevelKey, level},
+      {lastPlayedLevel, level},
+      {lastOpenedLevelKey, level},
+      {showSpProg, level},
+      {syllExplained, level},
+      {fbRestored, level},
+      {notiAskOpenLastLevel, level},
+      {progNotifyCount, level},
+      {gotAwardedForReachingLevel, level},
+      {defeatedCheckMaxLevel, level},
+      {defeatedCheckMaxLevelR, level},
+      {fbLoginDialogShown, level},
+      {fbLoginDialogShownR, level},
+      {lastRateAt, level},
+      {awardCardNumKey, count},
+      {awardCardMonthly, count},
+      {wheelDaily, day},
+      {lastOpenedDay, day},
+      {aggregateOpens, count},
+      {appLaunchCount, count},
+      {rateTimes, count},
+      {rateSuggested, count},
+      {shareTimes, count},
+      {shareSuggested, count},
+      {followUsCount, count},
+      {spFoundWords, count},
+      {videoExpTimes, count},
+      {dictValidExp, count},
+      {promosShown, count},
+      {headersShown, count},
+      {fbLoginDialogCount, count},
+      {fbInviteDialogShown, count},
+      {fbInviteRewards, count},
+      {notiAsked, count},
+      {purchased, Kind::number(0, 1000000)},
+      {fbSessionValid, flag},
+      {firstSpin, flag},
+      {soundOn, flag},
+      {fbUserLoggedIn, flag},
+      {signInAwarded, flag},
+      {newSignedUser, flag},
+      {mapShowProg, flag},
+      {myIfdaAccepted, flag},
+      {oldServerRecoveryAttempted, flag},
+      {VidwatchedFor, text},
+      {firstOpenDay, text},
+      {userId, text},
+      {userCountryCode, text},
+      {cloudId, text},
+      {appleSignUserId, text},
+      {solvedSpecial, list},
+      {coinsGiven, list},
+      {Ach_submitedIncremental, list},
+  };
+  return table;
+}
+
+// Opened on first use; the store registry keeps one object per file. Its values are checked
+// against their kinds once per opening.
+std::shared_ptr<comm_datasaver> store() {
+  auto s = comm_datasaver::create(fileName);
+  storedValue::checkStore(s, kinds(), "app_settings");
+  return s;
+}
+
+const storedValue::Where kWhere{"app_settings", fileName};
 
 }  // namespace
 
@@ -79,6 +151,29 @@ Json get(std::string_view key) {
   auto s = store();
   if (s->has(key)) return s->get(key);
   return defaultOf(key);
+}
+
+std::int64_t getInt(std::string_view key) {
+  const Json dflt = defaultOf(key);
+  const std::int64_t fallback = dflt.is_number_integer() ? dflt.get<std::int64_t>() : 0;
+  const auto k = kinds().find(key);
+  const bool ranged = k != kinds().end() && k->second.type == storedValue::Kind::Integer;
+  const std::int64_t lo = ranged ? std::int64_t(k->second.lo) : -kMaxCount;
+  const std::int64_t hi = ranged ? std::int64_t(k->second.hi) : kMaxCount;
+  const Json v = get(key);
+  return storedValue::integer(&v, key, fallback, lo, hi, kWhere);
+}
+
+bool getBool(std::string_view key) {
+  const Json dflt = defaultOf(key);
+  const Json v = get(key);
+  return storedValue::boolean(&v, key, dflt.is_boolean() && dflt.get<bool>(), kWhere);
+}
+
+std::string getText(std::string_view key) {
+  const Json dflt = defaultOf(key);
+  const Json v = get(key);
+  return storedValue::text(&v, key, dflt.is_string() ? dflt.get<std::string>() : "", kWhere);
 }
 
 bool set(std::string_view key, Json value) { return store()->set(key, std::move(value)); }

@@ -8,6 +8,8 @@
 // a built-in default, handed out as a fresh copy on every read; a key without one reads as
 // nothing (JSON null) until set. A stored false is a value, not nothing.
 #include <cstddef>
+#include <cstdint>
+#include <string>
 #include <functional>
 #include <optional>
 #include <string_view>
@@ -146,6 +148,19 @@ inline constexpr const char* rewardedInterP1Answer = "rewardedInterP1Answer";
 Json get(std::string_view key);
 // The key's built-in default, nothing when it has none.
 Json defaultOf(std::string_view key);
+
+// The highest level number and counter a stored value may hold; a stored value beyond them,
+// or of another type, reads as the key's default (one console line, see storedValue).
+inline constexpr std::int64_t kMaxLevel = 100000;
+inline constexpr std::int64_t kMaxCount = 1000000000;
+// The value as a whole number of its key's range (a level: 0 to kMaxLevel, a day of the year:
+// 0 to 366, a counter: 0 to kMaxCount; an unlisted key: ±kMaxCount); the key's default (0
+// without one) when there is no value or the value does not fit.
+std::int64_t getInt(std::string_view key);
+// The value as true or false; the key's default (false without one) otherwise.
+bool getBool(std::string_view key);
+// The value as a text; the key's default (empty without one) otherwise.
+std::string getText(std::string_view key);
 
 // Stores the value; the file is rewritten at the end of the frame. Null removes the key, so
 // it reads as its default again. False when the store cannot be written (see

@@ -5,6 +5,7 @@
 
 #include "foundation/stores/comm_datasaver.hpp"
 #include "foundation/stores/io_utils.hpp"
+#include "foundation/stores/stored_value.hpp"
 
 namespace comm_eventRecorder {
 
@@ -14,12 +15,20 @@ std::shared_ptr<comm_datasaver> store() { return comm_datasaver::create(fileName
 
 std::string countKey(std::string_view name) { return std::string(name) + "_n"; }
 
-// A stored whole number, or nothing when the entry is absent or not a number.
+// Times are device seconds and counts stay far below this; a stored value outside it, or of
+// another type, reads as absent (with one console line).
+constexpr std::int64_t kMaxStored = 1'000'000'000'000;
+
+// A stored whole number, or nothing when the entry is absent or not a whole number in range.
 std::optional<std::int64_t> number(std::string_view key) {
-  platform::Json v = store()->get(key);
-  if (v.is_number_integer() || v.is_number_unsigned()) return v.get<std::int64_t>();
-  if (v.is_number_float()) return static_cast<std::int64_t>(v.get<double>());
-  return std::nullopt;
+  const platform::Json* v = store()->peek(key);
+  if (!v) return std::nullopt;
+  const auto kind = storedValue::Kind::integer(-kMaxStored, kMaxStored);
+  if (!storedValue::fits(*v, kind)) {
+    storedValue::report(*v, key, storedValue::describe(kind), "absent", {"comm_eventRecorder", fileName});
+    return std::nullopt;
+  }
+  return storedValue::integer(v, key, 0, -kMaxStored, kMaxStored, {"comm_eventRecorder", fileName});
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "foundation/config/app_configuration.hpp"
 #include "foundation/helpers/comm_underscore.hpp"
 #include "foundation/helpers/comm_utils.hpp"
+#include "foundation/stores/stored_value.hpp"
 #include "foundation/time/network_clock.hpp"
 #include "platform/core/console.hpp"
 
@@ -12,6 +13,7 @@ namespace comm {
 namespace {
 
 constexpr const char* kEventsKey = "events";
+constexpr double kMaxTime = 4503599627370496.0;  // 2^52
 
 std::string countWording(std::int64_t n, const char* singular, const char* dual, const char* plural) {
   return utils::countToArabicString(static_cast<double>(n), singular, dual, plural);
@@ -59,7 +61,8 @@ std::vector<std::int64_t> EventLimiter::events() const {
     return out;
   }
   for (const auto& item : *stored) {
-    if (item.is_number() && std::isfinite(item.get<double>())) {
+    // Times far out of any clock's range would overflow the window's arithmetic.
+    if (item.is_number() && storedValue::fits(item, storedValue::Kind::number(-kMaxTime, kMaxTime))) {
       out.push_back(std::llround(item.get<double>()));
     } else {
       platform::console::print("EventLimiter: \"" + name_ + "\" skips an event that is not a time");

@@ -12,6 +12,7 @@
 #include "foundation/time/network_clock.hpp"
 #include "foundation/ui_helpers/comm_utils_anim.hpp"
 #include "foundation/ui_helpers/sounds.hpp"
+#include "foundation/stores/stored_value.hpp"
 #include "map/flag.hpp"
 #include "map/game_map.hpp"
 #include "map/scene_map.hpp"
@@ -103,7 +104,7 @@ std::optional<int> starsNeeded() {
   if (!lock.is_object() || !last) return std::nullopt;
   auto it = lock.find(std::to_string(*last * 2 + 1));
   if (it == lock.end() || !it->is_number()) return std::nullopt;
-  return int(it->get<double>());
+  return int(storedValue::integer(&*it, app_configuration::starLockMap, 0, 0, 1000000, {"endRows", "the configuration"}));
 }
 
 std::vector<platform::Point> flagSpots(double W, double h, double s, int count) {

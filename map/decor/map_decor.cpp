@@ -1,6 +1,7 @@
 #include "map/decor/map_decor.hpp"
 
 #include "foundation/stores/app_settings.hpp"
+#include "foundation/stores/stored_value.hpp"
 #include "map/decor/cable_car.hpp"
 #include "map/decor/ferris_wheel.hpp"
 #include "map/decor/fish.hpp"
@@ -32,7 +33,7 @@ std::string name(const Json& e, std::size_t i) {
   const Json& v = e[i - 1];
   if (v.is_string()) return v.get<std::string>();
   if (v.is_number_integer()) return std::to_string(v.get<long long>());
-  if (v.is_number()) return std::to_string(int(v.get<double>()));
+  if (v.is_number()) return std::to_string(storedValue::integer(&v, "number", 0, -1000000000, 1000000000, {"mapDecor", "the map data"}));
   return "";
 }
 

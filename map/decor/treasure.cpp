@@ -2,6 +2,7 @@
 
 #include "foundation/config/app_configuration.hpp"
 #include "foundation/stores/app_settings.hpp"
+#include "foundation/stores/stored_value.hpp"
 #include "map/scene_map.hpp"
 #include "platform/core/runtime.hpp"
 #include "platform/core/tween.hpp"
@@ -14,7 +15,8 @@ int secretCoins(const std::string& key) {
   const platform::Json all = app_configuration::get(app_configuration::secretCoins);
   if (!all.is_object()) return 0;
   auto it = all.find(key);
-  return it != all.end() && it->is_number() ? int(it->get<double>()) : 0;
+  if (it == all.end() || !it->is_number()) return 0;
+  return int(storedValue::integer(&*it, key, 0, 0, 100000, {"treasure", "the configuration's secretCoins"}));
 }
 
 bool paid(const std::string& key) { return app_settings::getCoinsGiven(key); }

@@ -230,3 +230,47 @@ TEST_F(CoinsTest, SetValuesAndTheSignOutReset) {
 }
 
 }  // namespace
+
+// A stored balance below 0 or beyond the most a counter may hold (10,000,000) reads as 0 or
+// as that most, with one line, whichever copy holds it; a credit never takes it higher.
+TEST_F(CoinsTest, StoredBalancesAreKeptBetweenZeroAndTheMost) {
+  struct Case {
+    const char* name;
+    bool plainFirst;  // coinUsePlain
+    Json plain;       // the plain copy of coins
+    Json maskedValue; // the value both masked copies hold (masked), or none
+    int coins;
+    int lines;        // one for each copy out of range
+  };
+  const Case cases[] = {
+      {"plain below 0", true, -500, Json(), 0, 1},
+      {"plain huge", true, 1e308, Json(), 10000000, 1},
+      {"plain huge decides a repair", false, 1e300, Json(), 10000000, 1},
+      {"masked below 0", false, Json(), -500, 0, 2},
+      {"masked beyond the most", false, Json(), 2000000000, 10000000, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    setRemote({{"coinUsePlain", c.plainFirst ? "true" : "false"}});
+    auto masked = comm_datasaver::create("coins");
+    if (!c.maskedValue.is_null()) {
+      masked->set(kCoins.key, coinsManager::mask(c.maskedValue.get<int>(), coinsManager::kMaskA));
+      masked->set(kCoins.keyB, coinsManager::mask(c.maskedValue.get<int>(), coinsManager::kMaskB));
+    } else {
+      masked->set(kCoins.key, coinsManager::mask(300, coinsManager::kMaskA));  // the copies disagree
+      masked->set(kCoins.keyB, coinsManager::mask(90, coinsManager::kMaskB));
+    }
+    if (!c.plain.is_null()) comm_datasaver::create("plainS")->set(kCoins.key, c.plain);
+    app_settings::set(app_settings::lastPlayedLevel, 3);  // no starting coins
+    reopen();
+    platform::console::clear();
+    EXPECT_EQ(coinsManager::coins(), c.coins);
+    EXPECT_EQ(coinsManager::coins(), c.coins);
+    EXPECT_EQ(consoleCount("a counter from 0 to 10000000"), c.lines);
+    coinsManager::update(Json{{"coins", 1000}});
+    EXPECT_LE(coinsManager::coins(), 10000000);
+    EXPECT_GE(coinsManager::coins(), 1000);
+  }
+}
