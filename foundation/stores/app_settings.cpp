@@ -130,11 +130,38 @@ const storedValue::Kinds& kinds() {
   return table;
 }
 
-// Opened on first use; the store registry keeps one object per file. Its values are checked
-// against their kinds once per opening.
+// The player's progress: what a settings file that no longer reads takes back from its
+// previous generation.
+const char* const kProgressKeys[] = {maxSolvedLevelKey, solvedSpecial, dailySolved, dailySolved_v2};
+
+void recoverProgress(comm_datasaver& s) {
+  const Json* previous = s.previousGeneration();
+  if (!previous) return;
+  int taken = 0;
+  for (const char* key : kProgressKeys) {
+    const Json* v = storedValue::at(*previous, key);
+    if (!v || v->is_null()) continue;
+    auto k = kinds().find(key);
+    if (k != kinds().end() && !storedValue::fits(*v, k->second)) continue;
+    s.set(key, *v);
+    ++taken;
+  }
+  const Json* level = storedValue::at(*previous, maxSolvedLevelKey);
+  log("the progress was taken back from the previous generation of \"" + std::string(fileName) + "\" (" +
+      std::to_string(taken) + " keys, highest solved level " + (level ? level->dump() : std::string("none")) + ")");
+}
+
+// Opened on first use; the store registry keeps one object per file. At each opening the
+// progress is taken back from the previous generation when the file did not read, and the
+// values are checked against their kinds.
 std::shared_ptr<comm_datasaver> store() {
-  auto s = comm_datasaver::create(fileName);
-  storedValue::checkStore(s, kinds(), "app_settings");
+  static std::weak_ptr<comm_datasaver> seen;
+  auto s = comm_datasaver::create(fileName, {.keepPrevious = true});
+  if (seen.lock() != s) {
+    seen = s;
+    recoverProgress(*s);
+    storedValue::checkStore(s, kinds(), "app_settings");
+  }
   return s;
 }
 

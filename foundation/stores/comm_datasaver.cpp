@@ -25,16 +25,22 @@ std::map<std::string, std::shared_ptr<comm_datasaver>>& registry() {
 
 comm_datasaver::comm_datasaver(std::string name) : name_(std::move(name)) {}
 
-std::shared_ptr<comm_datasaver> comm_datasaver::create(std::string_view name) {
+std::shared_ptr<comm_datasaver> comm_datasaver::create(std::string_view name) { return create(name, OpenOptions{}); }
+
+std::shared_ptr<comm_datasaver> comm_datasaver::create(std::string_view name, OpenOptions options) {
   bool valid = platform::files::isBareName(name);
   std::string key = valid ? platform::files::dirPath(Dir::Documents) + "/" + std::string(name)
                           : "\x01invalid/" + std::string(name);
   auto& stores = registry();
   auto it = stores.find(key);
-  if (it != stores.end()) return it->second;
+  if (it != stores.end()) {
+    if (options.keepPrevious) it->second->keepPrevious_ = true;
+    return it->second;
+  }
   std::shared_ptr<comm_datasaver> store(new comm_datasaver(std::string(name)));
   store->validName_ = valid;
   store->path_ = key;
+  store->keepPrevious_ = options.keepPrevious;
   if (valid) {
     store->load();
   } else {
@@ -59,6 +65,10 @@ void comm_datasaver::forgetAll() {
 PV_TEST_RESET(comm_datasaver::forgetAll)
 
 void comm_datasaver::load() {
+  if (platform::files::isNotAFile(name_, Dir::Documents)) {
+    keepAside("is not a file");
+    return;
+  }
   auto size = platform::files::sizeOf(name_, Dir::Documents);
   if (!size) return;
   if (*size > kMaxFileBytes) {
@@ -83,7 +93,21 @@ void comm_datasaver::load() {
   doc_ = std::move(*decoded.value);
 }
 
+void comm_datasaver::loadPrevious() {
+  const std::string name = name_ + ".previous";
+  auto size = platform::files::sizeOf(name, Dir::Documents);
+  if (!size) return;
+  auto text = *size <= kMaxFileBytes ? platform::files::readText(name, Dir::Documents) : std::nullopt;
+  auto decoded = text ? platform::json::decode(*text) : platform::json::Decoded{};
+  if (!decoded.ok() || !decoded.value->is_object()) {
+    log("the previous generation \"" + name + "\" does not read either");
+    return;
+  }
+  previous_ = std::move(*decoded.value);
+}
+
 void comm_datasaver::keepAside(const std::string& why) {
+  if (keepPrevious_) loadPrevious();
   if (auto aside = platform::files::keepAside(name_, Dir::Documents)) {
     log("\"" + name_ + "\" " + why + "; kept aside as \"" + *aside + "\", the store opens empty");
   } else {
@@ -130,6 +154,7 @@ bool comm_datasaver::save() {
     log("\"" + name_ + "\" was not written: not a valid store name");
     return false;
   }
+  if (keepPrevious_) platform::files::keepGeneration(name_, name_ + ".previous", Dir::Documents);
   lastWriteOk_ =
       platform::files::writeWhole(name_, platform::json::encode(doc_), Dir::Documents);
   if (!lastWriteOk_) {

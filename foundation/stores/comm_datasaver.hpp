@@ -17,9 +17,16 @@
 // "<name>.unreadable" (then "<name>.unreadable2", ...) so the next write destroys nothing;
 // one console line names the file, where decoding stopped and why. Writes are atomic (the
 // file keeps either its old or its new content in full); a failed write prints a
-// "comm_datasaver: ..." line, while the document in memory keeps the change.
+// "comm_datasaver: ..." line, while the document in memory keeps the change. A folder (or
+// anything but a file) standing under the store's name is moved aside the same way.
+//
+// A store opened with keepPrevious also keeps, at each write, the file's previous content as
+// "<name>.previous" (a link, no second write). When the file itself cannot be read, that last
+// good generation is decoded and offered to the store's owner (previousGeneration), who takes
+// what it trusts from it.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,6 +41,16 @@ class comm_datasaver {
 
   // The store of that name, opened from its file on first use.
   static std::shared_ptr<comm_datasaver> create(std::string_view name);
+  struct OpenOptions {
+    bool keepPrevious = false;
+  };
+  // The same; the options apply from the first opening in the process.
+  static std::shared_ptr<comm_datasaver> create(std::string_view name, OpenOptions options);
+
+  // The document of the file's previous generation when the file could not be read and was
+  // moved aside (only with keepPrevious, and only when that generation decodes as an object);
+  // nullptr otherwise.
+  const Json* previousGeneration() const { return previous_ ? &*previous_ : nullptr; }
 
   const std::string& name() const { return name_; }
 
@@ -73,6 +90,7 @@ class comm_datasaver {
  private:
   explicit comm_datasaver(std::string name);
   void load();
+  void loadPrevious();
   void keepAside(const std::string& why);
   bool markChanged();
 
@@ -82,4 +100,6 @@ class comm_datasaver {
   bool validName_ = false;
   bool lastWriteOk_ = true;
   bool changed_ = false;
+  bool keepPrevious_ = false;
+  std::optional<Json> previous_;
 };

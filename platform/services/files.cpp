@@ -379,6 +379,31 @@ std::optional<std::string> keepAside(std::string_view name, Dir dir) {
   return std::nullopt;
 }
 
+bool isNotAFile(std::string_view name, Dir dir) {
+  auto path = pathFor(name, dir);
+  if (!path) return false;
+  struct stat st {};
+  return ::stat(path->c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+}
+
+bool keepGeneration(std::string_view name, std::string_view as, Dir dir) {
+  if (dir == Dir::Resource) return false;
+  auto src = pathFor(name, dir);
+  auto dst = pathFor(as, dir);
+  if (!src || !dst) return false;
+  struct stat st {};
+  if (::stat(src->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (::unlink(dst->c_str()) != 0 && errno != ENOENT) {
+    log("cannot replace " + std::string(as) + ": " + errnoText());
+    return false;
+  }
+  if (::link(src->c_str(), dst->c_str()) != 0) {
+    log("cannot keep " + std::string(name) + " as " + std::string(as) + ": " + errnoText());
+    return false;
+  }
+  return true;
+}
+
 bool copy(std::string_view from, Dir fromDir, std::string_view to, Dir toDir) {
   auto data = readWhole(from, fromDir);
   if (!data) {

@@ -63,6 +63,13 @@ bool rename(std::string_view from, std::string_view to, Dir dir = Dir::Documents
 // "<name>.unreadable2", "<name>.unreadable3", ... in the same folder; the name it got, or
 // nullopt when it could not be moved.
 std::optional<std::string> keepAside(std::string_view name, Dir dir = Dir::Documents);
+// True when something other than a regular file (a folder, a device) stands under the name.
+bool isNotAFile(std::string_view name, Dir dir = Dir::Documents);
+// Keeps the file's current content under a second name as well (a hard link, replacing
+// whatever had that name), so that the next atomic write of the file leaves its previous
+// generation there. False, with a console line, when the file is there but cannot be kept;
+// false and quiet when there is no file.
+bool keepGeneration(std::string_view name, std::string_view as, Dir dir = Dir::Documents);
 // Reads the source whole and writes the destination atomically (replacing it).
 bool copy(std::string_view from, Dir fromDir, std::string_view to, Dir toDir);
 
