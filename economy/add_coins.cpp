@@ -82,6 +82,10 @@ platform::Ref<platform::Text> label(const Ref<platform::Group>& parent, const st
 
 std::shared_ptr<comm_datasaver> due() { return comm_datasaver::create(kDueStore); }
 
+// A due reward's id in the coin ledger.
+constexpr std::string_view kLedgerPrefix = "due:";
+std::string ledgerId(const std::string& key) { return std::string(kLedgerPrefix) + key; }
+
 void payDue(const std::string& key) {
   auto store = due();
   const Json* entry = store->peek(key);
@@ -95,10 +99,18 @@ void payDue(const std::string& key) {
   const storedValue::Where where{"AddCoins", kDueStore};
   const int coins = int(storedValue::integer(storedValue::at(*entry, "coins"), key + ".coins", 0, 0, kMaxDueCoins, where));
   const std::string kind = storedValue::text(storedValue::at(*entry, "kind"), key + ".kind", "", where);
-  if (coins > 0) coinsManager::update(Json{{"coins", coins}});
+  // The coins and the reward's id in one write of the coin stores; the reward leaves the
+  // due list after that, and its id leaves the ledger once the due list is on disk. A kill or
+  // a failed write anywhere in between finds the id at the next start and pays nothing more.
+  const std::string id = ledgerId(key);
+  const bool paid = coins > 0 && coinsManager::credit(id, Json{{"coins", coins}});
+  if (paid && !coinsManager::lastWriteOk()) {
+    log("the " + kind + " reward could not be stored as paid; it stays due");
+    return;
+  }
   store->set(key, nullptr);
-  store->save();
-  log("paid the " + kind + " reward of " + std::to_string(coins) + " coins");
+  if (store->save()) coinsManager::forgetCredit(id);
+  if (paid) log("paid the " + kind + " reward of " + std::to_string(coins) + " coins");
 }
 
 // The picture shared to Instagram and Twitter, copied once from the game's resources.
@@ -432,9 +444,13 @@ void signIn(std::optional<int> reward) {
 
 void payLater(const std::string& kind, int coins, platform::Ms delay) {
   if (coins <= 0) return;
-  const std::string key = kind + ":" + std::to_string(state().nextDue++) + ":" +
-                          std::to_string(static_cast<long long>(platform::Runtime::current().clock().wallUnixSeconds()));
   auto store = due();
+  // A key no reward of an earlier run had: not due, and not in the ledger.
+  const std::string second = std::to_string(static_cast<long long>(platform::Runtime::current().clock().wallUnixSeconds()));
+  std::string key;
+  do {
+    key = kind + ":" + std::to_string(state().nextDue++) + ":" + second;
+  } while (store->has(key) || coinsManager::wasCredited(ledgerId(key)));
   store->set(key, Json{{"kind", kind}, {"coins", coins}});
   store->save();
   platform::Runtime::current().timers().after(delay, [key] { payDue(key); });
@@ -442,6 +458,10 @@ void payLater(const std::string& kind, int coins, platform::Ms delay) {
 
 void creditDueRewards() {
   const Json doc = due()->document();
+  // Ids of rewards no longer due: their removal reached the disk, but the ledger's did not.
+  for (const auto& id : coinsManager::ledger()) {
+    if (id.rfind(kLedgerPrefix, 0) == 0 && !doc.contains(id.substr(kLedgerPrefix.size()))) coinsManager::forgetCredit(id);
+  }
   for (auto it = doc.begin(); it != doc.end(); ++it) payDue(it.key());
 }
 

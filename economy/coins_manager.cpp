@@ -88,15 +88,43 @@ std::optional<int> maskedCopy(const char* key, std::uint32_t m) {
   return bounded(unmask(static_cast<std::int32_t>(d), m), kMaskedStore, key);
 }
 
+// The credit whose counters are being written: its id goes into the same writes.
+std::optional<std::string>& crediting() {
+  static std::optional<std::string> id;
+  return id;
+}
+
+bool ledgerHas(const comm_datasaver& s, const std::string& id) {
+  const Json* l = s.peek(kLedgerKey);
+  if (!l || !l->is_array()) return false;
+  for (const auto& e : *l)
+    if (e.is_string() && e.get_ref<const std::string&>() == id) return true;
+  return false;
+}
+
+// The ledger with the id added (the oldest dropped past kMaxLedger), kept in the document
+// without a write of its own.
+void addToLedger(comm_datasaver& s, const std::string& id) {
+  if (ledgerHas(s, id)) return;
+  const Json* l = s.peek(kLedgerKey);
+  Json list = l && l->is_array() ? *l : Json::array();
+  list.push_back(id);
+  while (list.size() > kMaxLedger) list.erase(list.begin());
+  s.set(kLedgerKey, std::move(list), true);
+}
+
 // The counter into every copy, each file written at once (a balance is never left to the
-// end of the frame): plain, both masks in one write of "coins", and the cloud.
+// end of the frame): plain, both masks in one write of "coins", and the cloud. A credit's id
+// goes into the same write of each file.
 void write(const Counter& c, int value) {
   auto p = plain();
-  p->set(c.key, value);
+  if (crediting()) addToLedger(*p, *crediting());
+  p->set(c.key, value, true);
   p->save();
   auto m = masked();
+  if (crediting()) addToLedger(*m, *crediting());
   m->set(c.key, mask(value, kMaskA), true);
-  m->set(c.keyB, mask(value, kMaskB));
+  m->set(c.keyB, mask(value, kMaskB), true);
   m->save();
   if (isCoins(c) && on(app_configuration::pcdCoins)) PlayerCloudData::SetCoins(value);
 }
@@ -222,6 +250,57 @@ void setValues(const Json& values) {
     write(*counter, std::clamp(clampInt(v->get<double>()), 0, kMaxBalance));
   }
 }
+
+// The store the counters are read from: the plain one while coinUsePlain is on and it holds
+// a readable coin counter, else the masked one.
+std::shared_ptr<comm_datasaver> authority() {
+  if (on(app_configuration::coinUsePlain) && plainCopy(kCoins)) return plain();
+  return masked();
+}
+
+bool wasCredited(const std::string& id) { return ledgerHas(*authority(), id); }
+
+bool credit(const std::string& id, const Json& change, std::optional<std::string> src) {
+  if (wasCredited(id)) {
+    log("the credit " + id + " was made before; not made again");
+    return false;
+  }
+  crediting() = id;
+  const bool ok = update(change, std::move(src));
+  crediting().reset();
+  if (!ok) return false;
+  // A change with no counter field still records the id.
+  auto p = plain(), m = masked();
+  if (!ledgerHas(*m, id)) {
+    addToLedger(*p, id);
+    p->save();
+    addToLedger(*m, id);
+    m->save();
+  }
+  return true;
+}
+
+void forgetCredit(const std::string& id) {
+  for (const auto& s : {plain(), masked()}) {
+    const Json* l = s->peek(kLedgerKey);
+    if (!l || !l->is_array() || !ledgerHas(*s, id)) continue;
+    Json list = Json::array();
+    for (const auto& e : *l)
+      if (!(e.is_string() && e.get_ref<const std::string&>() == id)) list.push_back(e);
+    s->set(kLedgerKey, std::move(list));
+  }
+}
+
+std::vector<std::string> ledger() {
+  std::vector<std::string> out;
+  const Json* l = authority()->peek(kLedgerKey);
+  if (l && l->is_array())
+    for (const auto& e : *l)
+      if (e.is_string()) out.push_back(e.get<std::string>());
+  return out;
+}
+
+bool lastWriteOk() { return plain()->lastWriteOk() && masked()->lastWriteOk(); }
 
 void clear() {
   auto m = masked();

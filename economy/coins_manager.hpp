@@ -14,9 +14,11 @@
 // A new player starts with 50 coins (unless a level was already opened on the board, or the
 // cloud copy holds a count) and one free spin until the first spin; the first reading writes
 // those values to both stores.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/core/event_bus.hpp"  // platform::Json
 
@@ -44,6 +46,13 @@ inline constexpr std::uint32_t kMaskB = 0x9E72A84Du;
 // file) reads as 0 or as this, with one console line; no change takes a counter above it.
 inline constexpr int kMaxBalance = 10'000'000;
 
+// Credits that must happen exactly once (a due reward, a bought pack) carry an id. The id is
+// kept in the ledger "credited" of both coin stores, in the very write that changes their
+// counters: a kill or a failed write never leaves the counters changed without the id, nor
+// the id without the counters. The ledger keeps the last kMaxLedger ids.
+inline constexpr const char* kLedgerKey = "credited";
+inline constexpr std::size_t kMaxLedger = 512;
+
 // A counter as stored under a mask, and back.
 std::int32_t mask(std::int32_t value, std::uint32_t m);
 std::int32_t unmask(std::int32_t stored, std::uint32_t m);
@@ -68,6 +77,19 @@ bool update(const platform::Json& change, std::optional<std::string> src = std::
 // Sets the counters named in {coins, spins, dailySpins} to those values (each optional),
 // with no event, sound or report: the account layer puts a server record in place.
 void setValues(const platform::Json& values);
+
+// Applies the change as update does, with the id in the ledger, unless the ledger of the copy
+// the counters are read from holds the id already: then nothing changes (false).
+bool credit(const std::string& id, const platform::Json& change, std::optional<std::string> src = std::nullopt);
+// True when the ledger of the copy the counters are read from holds the id.
+bool wasCredited(const std::string& id);
+// Takes the id out of the ledger (written with the next change of the stores), once whoever
+// owns the credit has stored on its own side that it is done.
+void forgetCredit(const std::string& id);
+// The ids in the ledger.
+std::vector<std::string> ledger();
+// True when the last write of each coin store reached the disk.
+bool lastWriteOk();
 
 // The sign-out reset: empties "coins" and "plainS" and deletes the cloud coin copy, so the
 // next player on the device starts from the starting values and never inherits this one's.

@@ -44,6 +44,8 @@ void log(const std::string& line) { platform::console::print("iap: " + line); }
 Purchases& store() { return platform::native::get<Purchases>(); }
 bool onAndroid() { return !comm_device::isiOS(); }
 std::shared_ptr<comm_datasaver> credited() { return comm_datasaver::create(kCreditedStore); }
+// A transaction's id in the coin ledger.
+std::string ledgerId(const std::string& transactionId) { return "iap:" + transactionId; }
 
 void showWait() {
   State& s = state();
@@ -132,10 +134,10 @@ void onPurchased(const StoreTransaction& t) {
     return refuse();
   }
   auto c = credited();
-  if (!c->has(ok->transactionId)) {
-    // The coin balance writes its files at once; the transaction id is stored right after,
-    // so a crash can cost a repeat credit but never the pack itself.
-    coinsManager::update(record(*pack));
+  if (!wasCredited(ok->transactionId)) {
+    // The pack and its transaction id in one write of the coin stores, then the id in the
+    // purchases ledger: a kill in between finds the id with the coins and credits nothing more.
+    coinsManager::credit(ledgerId(ok->transactionId), record(*pack));
     c->set(ok->transactionId, Json{{"product", ok->productId}});
     const Json paid = app_settings::get(app_settings::purchased);
     if (!paid.is_number() || paid.get<double>() < pack->price) app_settings::set(app_settings::purchased, pack->price);
@@ -145,7 +147,7 @@ void onPurchased(const StoreTransaction& t) {
   }
   // Finished (and consumed) only once the credit is on disk; otherwise the store keeps the
   // transaction and hands it over again, at the latest at the next start.
-  const bool stored = c->save();
+  const bool stored = c->save() && coinsManager::lastWriteOk();
   if (!stored) log("the credit of " + ok->transactionId + " could not be stored; the transaction stays unfinished");
   if (stored) store().finishTransaction(t);
   if (s.pendingProduct && *s.pendingProduct == ok->productId) {
@@ -266,7 +268,9 @@ void refreshPrices() {
   store().loadProducts(ids);
 }
 
-bool wasCredited(const std::string& transactionId) { return credited()->has(transactionId); }
+bool wasCredited(const std::string& transactionId) {
+  return credited()->has(transactionId) || coinsManager::wasCredited(ledgerId(transactionId));
+}
 
 #if !defined(NDEBUG)
 void useDevelopmentStoreKey(std::string publicKeyBase64) { state().developmentKey = std::move(publicKeyBase64); }

@@ -130,8 +130,8 @@ bool fitsKind(const Json& v, Kind k) {
 // The other stores, with the keys start-up and the home screen read.
 std::map<std::string, std::vector<std::string>> otherStores() {
   return {
-      {"coins", {"D2Ol1", "D201I", "D2EOl1", "D2301I", "D0XOl1", "D0X01I"}},
-      {"plainS", {"D2Ol1", "D2EOl1", "D0XOl1"}},
+      {"coins", {"D2Ol1", "D201I", "D2EOl1", "D2301I", "D0XOl1", "D0X01I", "credited"}},
+      {"plainS", {"D2Ol1", "D2EOl1", "D0XOl1", "credited"}},
       {"EventRecorder", {"gcWasRefused", "gcWasRefused_n", "appSuspended", "appSuspended_n", "appOpened",
                          "appOpened_n"}},
       {"rename", {"events"}},
