@@ -5,6 +5,7 @@
 #include "platform/core/runtime.hpp"
 #include "platform/core/test_resets.hpp"
 #include "platform/services/http.hpp"
+#include "platform/services/json.hpp"
 
 using platform::Json;
 
@@ -74,7 +75,7 @@ void send(const std::string& url, const std::string& method, platform::http::Opt
     RawReply r;
     r.ok = !e.isError && e.status > 0;
     r.status = e.status;
-    r.body = Json::parse(e.response, nullptr, false);
+    r.body = decodeReply(e.response);
     r.headers = e.responseHeaders;
     callback(r);
   }, std::move(o));
@@ -87,6 +88,14 @@ void answerNotOk(std::function<void(const RawReply&)> callback) {
 }
 
 }  // namespace
+
+Json decodeReply(std::string_view text) {
+  if (text.empty()) return Json(Json::value_t::discarded);
+  auto decoded = platform::json::decode(text);
+  if (decoded.ok()) return std::move(*decoded.value);
+  platform::console::print("ParseModBase: a reply does not decode (" + decoded.where() + ")");
+  return Json(Json::value_t::discarded);
+}
 
 void request(const std::string& method, const std::string& path, const std::optional<Json>& body,
              std::function<void(const RawReply&)> callback) {
@@ -176,12 +185,12 @@ void callCloudNow(const std::string& function, const Json& fields, std::function
     if (e.isError || e.status < 200 || e.status >= 300) {
       platform::console::print("ParseModBase: " + function + " failed (" + std::to_string(e.status) + ")");
       // The server's own error body ({code, error}) when it sent one.
-      const Json body = e.isError ? Json() : Json::parse(e.response, nullptr, false);
+      const Json body = e.isError ? Json() : decodeReply(e.response);
       if (body.is_object() && body.contains("error")) return callback(body);
       callback(Json{{"error", e.isError ? e.errorMessage : "status " + std::to_string(e.status)}});
       return;
     }
-    Json body = Json::parse(e.response, nullptr, false);
+    Json body = decodeReply(e.response);
     if (body.is_discarded() || !body.is_object()) {
       platform::console::print("ParseModBase: " + function + " answered something that is not JSON");
       callback(Json{{"error", "bad reply"}});

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/event_bus.hpp"  // platform::Json
@@ -17,6 +18,11 @@ namespace ParseModBase {
 // or a body that is not JSON).
 void callCloud(const std::string& function, const platform::Json& fields,
                std::function<void(const platform::Json& reply)> callback);
+
+// A reply's body through the depth-limited decoder (platform::json::decode); discarded, with
+// one console line, when it does not decode or is nested deeper than its limit. Every reply
+// of the backend is read through it.
+platform::Json decodeReply(std::string_view text);
 
 // A raw answer of the backend's REST interface: ok when an HTTP answer arrived (any status),
 // its status, its headers and its body read as JSON (discarded when it is not JSON).

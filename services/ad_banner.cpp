@@ -20,6 +20,7 @@
 #include "platform/native/system_ui.hpp"
 #include "platform/services/http.hpp"
 #include "platform/services/random.hpp"
+#include "platform/render/image_provider.hpp"
 #include "services/outside_links.hpp"
 #include "ui/dialogs/popup.hpp"
 
@@ -283,6 +284,7 @@ Ref<platform::DisplayObject> getGameIcon(const Ref<platform::Group>& parent, con
   }
   platform::http::Options o;
   o.response = platform::http::FileRef{file, files::Dir::Temporary};
+  o.maxBodyBytes = platform::render::kMaxPeerPictureBytes;
   std::weak_ptr<platform::Shape> weak = rect;
   platform::http::request(
       platform::Owner(rect), icon, "GET",

@@ -16,6 +16,7 @@
 #include "platform/scene/scene.hpp"
 #include "platform/services/files.hpp"
 #include "platform/services/http.hpp"
+#include "platform/render/image_provider.hpp"
 #include "services/ad_banner.hpp"
 #include "services/outside_links.hpp"
 #include "ui/dialogs/popup.hpp"
@@ -169,6 +170,7 @@ void presentPicture() {
 void showPicture() {
   platform::http::Options o;
   o.response = platform::http::FileRef{kPictureFile, platform::files::Dir::Temporary};
+  o.maxBodyBytes = platform::render::kMaxPeerPictureBytes;
   platform::http::request(
       text(app_configuration::promoContent), "GET",
       [](const platform::http::Event& e) {

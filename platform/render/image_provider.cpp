@@ -166,6 +166,66 @@ std::shared_ptr<CairoImage> decodeJpeg(const std::vector<std::uint8_t>& bytes) {
   return std::make_shared<CairoImage>(surface);
 }
 
+namespace {
+std::uint32_t bigEndian(const std::vector<std::uint8_t>& b, std::size_t at, int n) {
+  std::uint32_t v = 0;
+  for (int i = 0; i < n; ++i) v = (v << 8) | b[at + i];
+  return v;
+}
+}  // namespace
+
+std::optional<std::pair<int, int>> pictureSize(const std::vector<std::uint8_t>& b) {
+  if (isPng(b)) {
+    // The signature (8 bytes), then the IHDR chunk: length, "IHDR", width, height.
+    if (b.size() < 24 || b[12] != 'I' || b[13] != 'H' || b[14] != 'D' || b[15] != 'R') return std::nullopt;
+    const std::uint32_t w = bigEndian(b, 16, 4), h = bigEndian(b, 20, 4);
+    if (w > 0x7fffffffu || h > 0x7fffffffu) return std::pair<int, int>{0x7fffffff, 0x7fffffff};
+    return std::pair<int, int>{int(w), int(h)};
+  }
+  if (isJpeg(b)) {
+    // Segments after the start marker until a start of frame, which holds the sizes.
+    std::size_t at = 2;
+    while (at + 4 <= b.size()) {
+      if (b[at] != 0xFF) return std::nullopt;
+      const std::uint8_t marker = b[at + 1];
+      if (marker == 0xFF) {  // fill byte
+        ++at;
+        continue;
+      }
+      if (marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) {
+        at += 2;
+        continue;
+      }
+      const std::size_t len = bigEndian(b, at + 2, 2);
+      const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+      if (frame) {
+        if (at + 9 > b.size()) return std::nullopt;
+        return std::pair<int, int>{int(bigEndian(b, at + 7, 2)), int(bigEndian(b, at + 5, 2))};
+      }
+      if (len < 2) return std::nullopt;
+      at += 2 + len;
+    }
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+std::shared_ptr<CairoImage> decodePicture(const std::vector<std::uint8_t>& bytes, int maxSide, std::string& why) {
+  const auto size = pictureSize(bytes);
+  if (!size) {
+    why = "has no picture header";
+    return nullptr;
+  }
+  if (size->first > maxSide || size->second > maxSide) {
+    why = "is " + std::to_string(size->first) + " x " + std::to_string(size->second) + " pixels, more than " +
+          std::to_string(maxSide) + " on a side";
+    return nullptr;
+  }
+  auto img = decodePicture(bytes);
+  if (!img) why = "does not decode";
+  return img;
+}
+
 std::shared_ptr<CairoImage> decodePicture(const std::vector<std::uint8_t>& bytes) {
   if (isPng(bytes)) return decodePng(bytes);
   if (isJpeg(bytes)) return decodeJpeg(bytes);
@@ -249,9 +309,17 @@ std::shared_ptr<ImageData> FileImageProvider::load(const std::string& name, file
   }
   std::shared_ptr<CairoImage> img;
   std::string why;
-  auto bytes = files::pathFor(name, dir) ? files::readBytes(name, dir) : std::nullopt;
-  if (!bytes) {
+  // A picture from a peer is checked before it is read whole and before it is decoded.
+  const bool fromPeer = dir != files::Dir::Resource;
+  const auto fileSize = fromPeer ? files::sizeOf(name, dir) : std::nullopt;
+  auto bytes = files::pathFor(name, dir) && !(fileSize && *fileSize > kMaxPeerPictureBytes) ? files::readBytes(name, dir)
+                                                                                            : std::nullopt;
+  if (fileSize && *fileSize > kMaxPeerPictureBytes) {
+    why = "is larger than " + std::to_string(kMaxPeerPictureBytes) + " bytes";
+  } else if (!bytes) {
     why = "is missing";
+  } else if (fromPeer) {
+    img = decodePicture(*bytes, kMaxPeerPictureSide, why);
   } else {
     img = decodePicture(*bytes);
     if (!img) why = "does not decode";

@@ -5,6 +5,8 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <utility>
 #include <set>
 #include <string>
 #include <vector>
@@ -47,11 +49,24 @@ class CairoImage : public ImageData {
 // object, a placeholder).
 cairo_surface_t* surfaceOf(const ImageData* data);
 
+// The width and height a PNG or JPEG declares in its header, read without decoding; nullopt
+// when the bytes are neither or the header is cut short.
+std::optional<std::pair<int, int>> pictureSize(const std::vector<std::uint8_t>& bytes);
+
+// Pictures from outside the game's resources (downloads and the copies kept of them) are
+// refused, before any decoding, when they are larger than this file size or declare more
+// than this many pixels on a side.
+constexpr std::uint64_t kMaxPeerPictureBytes = 16u << 20;
+constexpr int kMaxPeerPictureSide = 4096;
+
 // Decoding from bytes; nullptr when the bytes are not a picture of that kind.
 std::shared_ptr<CairoImage> decodePng(const std::vector<std::uint8_t>& bytes);
 std::shared_ptr<CairoImage> decodeJpeg(const std::vector<std::uint8_t>& bytes);
 // By content (PNG or JPEG signature), whatever the file name says.
 std::shared_ptr<CairoImage> decodePicture(const std::vector<std::uint8_t>& bytes);
+// The same, refusing (nullptr, with the reason in `why`) a picture whose header declares
+// more than maxSide pixels on a side.
+std::shared_ptr<CairoImage> decodePicture(const std::vector<std::uint8_t>& bytes, int maxSide, std::string& why);
 
 // Encoding an image surface. quality is 0..1 (JPEG only). Empty on failure.
 std::vector<std::uint8_t> encodePng(cairo_surface_t* surface);

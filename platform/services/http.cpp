@@ -73,6 +73,9 @@ struct Transfer {
   curl_off_t bodySize = 0;
   curl_slist* requestHeaders = nullptr;
   bool writeFailed = false;
+  // What the body and the headers brought so far, and the body's cap.
+  std::uint64_t bodyBytes = 0, headerBytes = 0, maxBody = kDefaultMaxBodyBytes;
+  bool tooLarge = false;
   curl_off_t lastNow = -1, lastTotal = -1;
   std::shared_ptr<bool> alive = std::make_shared<bool>(true);
   std::function<void(Event)> onProgress;  // async only
@@ -85,23 +88,51 @@ struct Transfer {
   }
 };
 
-size_t onWrite(char* data, size_t size, size_t n, void* user) {
+size_t takeHeader(Transfer* t, char* data, size_t len);
+
+// libcurl's callbacks are C: nothing may be thrown through them. Returning less than was
+// handed over aborts the transfer.
+size_t onWrite(char* data, size_t size, size_t n, void* user) noexcept {
   auto* t = static_cast<Transfer*>(user);
   size_t len = size * n;
-  if (t->pending) {
-    if (!t->pending->write(data, len)) {
-      t->writeFailed = true;
-      return 0;  // aborts the transfer
+  if (len > t->maxBody - std::min(t->bodyBytes, t->maxBody)) {
+    t->tooLarge = true;
+    return 0;
+  }
+  t->bodyBytes += len;
+  try {
+    if (t->pending) {
+      if (!t->pending->write(data, len)) {
+        t->writeFailed = true;
+        return 0;
+      }
+    } else {
+      t->responseBody.append(data, len);
     }
-  } else {
-    t->responseBody.append(data, len);
+  } catch (...) {
+    t->writeFailed = true;
+    return 0;
   }
   return len;
 }
 
-size_t onHeader(char* data, size_t size, size_t n, void* user) {
+size_t onHeader(char* data, size_t size, size_t n, void* user) noexcept {
   auto* t = static_cast<Transfer*>(user);
   size_t len = size * n;
+  t->headerBytes += len;
+  if (t->headerBytes > kMaxHeaderBytes) {
+    t->tooLarge = true;
+    return 0;
+  }
+  try {
+    return takeHeader(t, data, len);
+  } catch (...) {
+    t->writeFailed = true;
+    return 0;
+  }
+}
+
+size_t takeHeader(Transfer* t, char* data, size_t len) {
   std::string_view line(data, len);
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
   if (line.rfind("HTTP/", 0) == 0) {
@@ -186,6 +217,11 @@ std::optional<std::string> configure(Transfer& t) {
   long ms = std::max(1L, static_cast<long>(std::llround(secs * 1000.0)));
   curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, ms);
   curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, ms);
+  t.maxBody = t.options.maxBodyBytes > 0 ? t.options.maxBodyBytes
+              : t.options.response        ? kDefaultMaxFileBytes
+                                          : kDefaultMaxBodyBytes;
+  // An answer that announces a longer body is refused before it starts.
+  curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.maxBody));
   curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onWrite);
   curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
   curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, onHeader);
@@ -274,8 +310,13 @@ Event finishEvent(Transfer& t, CURLcode rc) {
   if (rc != CURLE_OK) {
     ev.isError = true;
     ev.status = -1;
-    if (t.writeFailed) {
-      ev.errorMessage = "cannot write the download file";
+    if (t.tooLarge || rc == CURLE_FILESIZE_EXCEEDED) {
+      ev.errorMessage = "the answer is larger than " + std::to_string(t.tooLarge && t.headerBytes > kMaxHeaderBytes
+                                                                         ? kMaxHeaderBytes
+                                                                         : t.maxBody) +
+                        " bytes";
+    } else if (t.writeFailed) {
+      ev.errorMessage = t.pending ? "cannot write the download file" : "cannot keep the answer";
     } else if (rc == CURLE_OPERATION_TIMEDOUT) {
       ev.errorMessage = "timed out";
     } else {

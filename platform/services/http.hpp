@@ -50,6 +50,13 @@ struct FileRef {
 enum class Progress { None, Upload, Download };
 
 constexpr double kDefaultTimeoutSeconds = 15.0;
+// The most an answer may bring when no request says otherwise: a body kept in memory (JSON,
+// text), a body written to a file, and all the header lines of one answer together. A longer
+// answer fails the request (isError, "the answer is larger than N bytes") as soon as it
+// passes the cap, so an endless body costs neither memory nor disk.
+constexpr std::uint64_t kDefaultMaxBodyBytes = 4u << 20;
+constexpr std::uint64_t kDefaultMaxFileBytes = 64u << 20;
+constexpr std::uint64_t kMaxHeaderBytes = 256u << 10;
 
 struct Options {
   Headers headers;
@@ -61,6 +68,9 @@ struct Options {
   // place only when the transfer completed. A failed transfer leaves an existing file as it was.
   std::optional<FileRef> response;
   Progress progress = Progress::None;
+  // The most bytes of body taken; 0 means kDefaultMaxBodyBytes, or kDefaultMaxFileBytes for a
+  // download to a file.
+  std::uint64_t maxBodyBytes = 0;
 };
 
 using RequestId = std::uint64_t;

@@ -12,6 +12,7 @@
 #include "platform/services/files.hpp"
 #include "platform/services/http.hpp"
 #include "platform/services/json.hpp"
+#include "platform/render/image_provider.hpp"
 #include "puzzle/catalogue/puzzles.hpp"
 #include "puzzle/model/record_fields.hpp"
 #include "services/analytics.hpp"
@@ -236,6 +237,7 @@ void fetchPicture(const RequestPtr& req) {
   files::remove(temp, files::Dir::Temporary);
   http::Options options;
   options.response = http::FileRef{temp, files::Dir::Temporary};
+  options.maxBodyBytes = platform::render::kMaxPeerPictureBytes;
   get(req, configText(app_configuration::onlineImgBaseLink) + http::urlEncode(img), std::move(options),
       [req, temp](const http::Event* e) { pictureDone(req, temp, e); });
 }

@@ -268,6 +268,47 @@ TEST_F(RenderFiles, PngAndJpegLoadOnceBrokenFilesAnswerNull) {
   EXPECT_EQ(none, 1);
 }
 
+// Pictures from peers are measured from their header before anything is decoded: a header
+// declaring more than 4096 pixels on a side, or a file over 16 MiB, is refused with one line;
+// the game's own resources are not limited.
+TEST_F(RenderFiles, PicturesFromPeersAreMeasuredBeforeTheyAreDecoded) {
+  auto pic = arrowPicture(30, 20);
+  const auto png = render::encodePng(pic->surface());
+  const auto jpeg = render::encodeJpeg(pic->surface(), 0.9);
+  EXPECT_EQ(render::pictureSize(png), (std::pair<int, int>{30, 20}));
+  EXPECT_EQ(render::pictureSize(jpeg), (std::pair<int, int>{30, 20}));
+  EXPECT_EQ(render::pictureSize(std::vector<std::uint8_t>(png.begin(), png.begin() + 20)), std::nullopt);
+
+  // The same pictures with their headers saying 20000 x 20000 and 5000 x 20.
+  auto pngBomb = png;
+  for (int at : {16, 20}) {
+    pngBomb[at] = 0, pngBomb[at + 1] = 0, pngBomb[at + 2] = 0x4E, pngBomb[at + 3] = 0x20;
+  }
+  auto jpegBomb = jpeg;
+  for (std::size_t i = 2; i + 9 < jpegBomb.size(); ++i) {
+    if (jpegBomb[i] == 0xFF && jpegBomb[i + 1] == 0xC0) {
+      jpegBomb[i + 7] = 0x13, jpegBomb[i + 8] = 0x88;  // width 5000
+      break;
+    }
+  }
+  EXPECT_EQ(render::pictureSize(pngBomb), (std::pair<int, int>{20000, 20000}));
+  EXPECT_EQ(render::pictureSize(jpegBomb), (std::pair<int, int>{5000, 20}));
+  std::vector<std::uint8_t> huge(17u << 20, 0);
+  std::copy(png.begin(), png.end(), huge.begin());
+  ASSERT_TRUE(files::writeWhole("good.png", png, files::Dir::Temporary));
+  ASSERT_TRUE(files::writeWhole("bomb.png", pngBomb, files::Dir::Temporary));
+  ASSERT_TRUE(files::writeWhole("bomb.jpg", jpegBomb, files::Dir::Documents));
+  ASSERT_TRUE(files::writeWhole("huge.png", huge, files::Dir::Caches));
+  console::clear();
+  EXPECT_TRUE(display::newImage(layer(), "good.png", files::Dir::Temporary));
+  EXPECT_FALSE(display::newImage(layer(), "bomb.png", files::Dir::Temporary));
+  EXPECT_FALSE(display::newImage(layer(), "bomb.jpg", files::Dir::Documents));
+  EXPECT_FALSE(display::newImage(layer(), "huge.png", files::Dir::Caches));
+  EXPECT_TRUE(console::contains("\"bomb.png\" is 20000 x 20000 pixels, more than 4096 on a side"));
+  EXPECT_TRUE(console::contains("\"bomb.jpg\" is 5000 x 20 pixels, more than 4096 on a side"));
+  EXPECT_TRUE(console::contains("\"huge.png\" is larger than 16777216 bytes"));
+}
+
 TEST_F(RenderFiles, SaveAnObjectAsPngAndJpegAtFullResolution) {
   rt->stage().content().pixelsPerUnit = 2;
   auto g = display::newGroup(layer());

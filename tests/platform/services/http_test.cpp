@@ -5,6 +5,7 @@
 #include "support/runtime_fixture.hpp"
 
 #include <filesystem>
+#include <optional>
 #include <fstream>
 
 #include "loopback.hpp"
@@ -397,6 +398,71 @@ TEST_F(HttpTest, MultipartBodyReadsBackOnARealServer) {
   EXPECT_EQ(seenType, "application/octet-stream");
   EXPECT_EQ(seenContent, bytes);
   EXPECT_EQ(seenBucket, "avatars");
+}
+
+// Bodies beyond their cap end the request as an error as soon as they pass it: an endless
+// body kept in memory (4 MiB by default), an endless download (the request's own cap), one
+// that announces its size up front, and a header block beyond 256 KiB; the blocking client
+// too. Nothing of the endless body is kept.
+TEST_F(HttpTest, EndlessAnswersStopAtTheirCap) {
+  auto endless = [](const httplib::Request&, httplib::Response& res) {
+    res.set_chunked_content_provider("application/json", [](size_t, httplib::DataSink& sink) {
+      static const std::string chunk(64 * 1024, '[');
+      return sink.write(chunk.data(), chunk.size());
+    });
+  };
+  pvtest::Loopback big;
+  auto& s = big.server();
+  s.Get("/endless", endless);
+  s.Get("/announced", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content(std::string(5u << 20, 'x'), "text/plain");
+  });
+  s.Get("/just", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content(std::string(4u << 20, 'x'), "text/plain");
+  });
+  s.Get("/headers", [](const httplib::Request&, httplib::Response& res) {
+    for (int i = 0; i < 40; ++i) res.set_header("X-Filler-" + std::to_string(i), std::string(8000, 'h'));
+    res.set_content("ok", "text/plain");
+  });
+  big.start();
+
+  struct Case {
+    const char* path;
+    std::optional<std::string> file;
+    std::uint64_t cap;
+    const char* error;  // nullptr: answered
+  };
+  const Case cases[] = {
+      {"/endless", std::nullopt, 0, "the answer is larger than 4194304 bytes"},
+      {"/endless", "picture_endless", 1u << 20, "the answer is larger than 1048576 bytes"},
+      {"/announced", std::nullopt, 0, "the answer is larger than 4194304 bytes"},
+      {"/just", std::nullopt, 0, nullptr},
+      {"/headers", std::nullopt, 0, "the answer is larger than 262144 bytes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    Recorder r;
+    http::Options o;
+    o.maxBodyBytes = c.cap;
+    if (c.file) o.response = http::FileRef{*c.file, files::Dir::Temporary};
+    http::request(big.url(c.path), "GET", r.listener(), o);
+    settle();
+    ASSERT_TRUE(r.ended());
+    if (!c.error) {
+      EXPECT_FALSE(r.last().isError) << r.last().errorMessage;
+      EXPECT_EQ(r.last().response.size(), 4u << 20);
+      continue;
+    }
+    EXPECT_TRUE(r.last().isError);
+    EXPECT_EQ(r.last().errorMessage, c.error);
+    EXPECT_TRUE(r.last().response.empty());
+    EXPECT_TRUE(platform::console::contains(c.error));
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(files::dirPath(files::Dir::Temporary)), {}), 0) << "no part of a download left";
+
+  const http::Event blocking = http::requestBlocking(big.url("/endless"), "GET");
+  EXPECT_TRUE(blocking.isError);
+  EXPECT_EQ(blocking.errorMessage, "the answer is larger than 4194304 bytes");
 }
 
 TEST(HttpHelpers, Encodings) {
