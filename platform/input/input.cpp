@@ -230,6 +230,39 @@ void Input::removeTouchListener(int id) {
   }
   std::erase_if(touchListeners_, [id](auto& e) { return e.first == id; });
 }
+int Input::setTextReceiver(const Owner& owner, TextReceiver fn, std::function<void()> onLost) {
+  if (!owner.alive()) return 0;
+  auto lost = hasTextReceiver() ? std::move(receiverLost_) : std::function<void()>{};
+  const std::optional<Owner> lostOwner = receiverOwner_;
+  receiverOwner_ = owner;
+  receiver_ = std::make_shared<TextReceiver>(std::move(fn));
+  receiverLost_ = std::move(onLost);
+  const int id = receiverId_ = nextId_++;
+  if (lost && lostOwner && lostOwner->alive()) guarded("text receiver", lost);
+  return id;
+}
+
+void Input::clearTextReceiver(int id) {
+  if (id == 0 || id != receiverId_) return;
+  receiver_.reset();
+  receiverLost_ = nullptr;
+  receiverId_ = 0;
+}
+
+bool Input::hasTextReceiver() const { return receiver_ && receiverOwner_ && receiverOwner_->alive(); }
+
+bool Input::deliverEntry(const TextEntry& entry) {
+  rt_.markBusy();
+  if (!hasTextReceiver()) return false;
+  auto fn = receiver_;  // the receiver may clear itself while it runs
+  guarded("text receiver", [&] { (*fn)(entry); });
+  return true;
+}
+
+bool Input::typeText(const std::string& utf8) { return deliverEntry({utf8, std::nullopt, false}); }
+
+bool Input::editKey(EditKey key, bool shift) { return deliverEntry({"", key, shift}); }
+
 int Input::addKeyListener(KeyListener fn) {
   int id = nextId_++;
   keyListeners_.emplace_back(id, std::make_shared<KeyListener>(std::move(fn)));

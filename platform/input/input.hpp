@@ -13,6 +13,7 @@
 // distance: that object gets "cancelled", the view gets the focus, and the touch makes no tap.
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,16 @@ struct KeyEvent {
   KeyPhase phase = KeyPhase::Down;
 };
 using KeyListener = std::function<bool(const KeyEvent&)>;  // true: consumed
+
+// Text entry: typed text (UTF-8, as the keyboard or the system's input method gives it) and
+// the editing keys go to one receiver at a time, the focused text field.
+enum class EditKey { Backspace, Delete, Left, Right, Home, End, Enter, Escape };
+struct TextEntry {
+  std::string text;             // typed text, or empty for a key
+  std::optional<EditKey> key;   // an editing key
+  bool shift = false;           // held with the key (extends a selection)
+};
+using TextReceiver = std::function<void(const TextEntry&)>;
 
 class Input {
  public:
@@ -60,6 +71,20 @@ class Input {
   // Keys go to these in the order they were added; the first that answers true consumes.
   int addKeyListener(KeyListener fn);
   void removeKeyListener(int id);
+
+  // --- Text entry -------------------------------------------------------------------------
+  // Makes fn the receiver until owner ends, another takes its place or it is cleared; the one
+  // before it gets nothing more, but its onLost runs (after the new one is in place). While
+  // there is a receiver the window turns its text input on and sends Backspace to it instead
+  // of going back. Returns an id for clearTextReceiver.
+  int setTextReceiver(const Owner& owner, TextReceiver fn, std::function<void()> onLost = {});
+  // Clears the receiver when it is still the one of that id.
+  void clearTextReceiver(int id);
+  bool hasTextReceiver() const;
+  int textReceiverId() const { return hasTextReceiver() ? receiverId_ : 0; }
+  // Delivery (the window, headless scripts, tests): false when nobody receives.
+  bool typeText(const std::string& utf8);
+  bool editKey(EditKey key, bool shift = false);
 
   // Greatest distance (content units) between the start and end of a touch that still taps,
   // and the window for counting several taps.
@@ -94,6 +119,11 @@ class Input {
   };
   std::map<int, Bound> bound_;
   std::vector<std::pair<int, std::shared_ptr<KeyListener>>> keyListeners_;
+  bool deliverEntry(const TextEntry& entry);
+  std::optional<Owner> receiverOwner_;
+  std::shared_ptr<TextReceiver> receiver_;
+  std::function<void()> receiverLost_;
+  int receiverId_ = 0;
   int nextId_ = 1;
   Ms lastTapTime_ = -1000000;
   double lastTapX_ = 0, lastTapY_ = 0;

@@ -179,9 +179,37 @@ void DesktopWindow::handle(const SDL_Event& e) {
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: break;  // they arrive again as mouse events
+    case SDL_TEXTINPUT: {
+      std::string typed = e.text.text;
+      rt_.queueEvent([&input, typed] { input.typeText(typed); });
+      break;
+    }
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
       auto k = e.key.keysym.sym;
+      if (input.hasTextReceiver()) {
+        // A text field has the keyboard: the editing keys are its own.
+        std::optional<EditKey> edit;
+        switch (k) {
+          case SDLK_BACKSPACE: edit = EditKey::Backspace; break;
+          case SDLK_DELETE: edit = EditKey::Delete; break;
+          case SDLK_LEFT: edit = EditKey::Left; break;
+          case SDLK_RIGHT: edit = EditKey::Right; break;
+          case SDLK_HOME: edit = EditKey::Home; break;
+          case SDLK_END: edit = EditKey::End; break;
+          case SDLK_RETURN:
+          case SDLK_KP_ENTER: edit = EditKey::Enter; break;
+          case SDLK_ESCAPE: edit = EditKey::Escape; break;
+          default: break;
+        }
+        if (edit) {
+          if (e.type == SDL_KEYDOWN) {
+            bool shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
+            rt_.queueEvent([&input, key = *edit, shift] { input.editKey(key, shift); });
+          }
+          break;
+        }
+      }
       if (k != SDLK_ESCAPE && k != SDLK_BACKSPACE && k != SDLK_AC_BACK) break;
       if (e.type == SDL_KEYDOWN && e.key.repeat) break;
       KeyPhase phase = e.type == SDL_KEYDOWN ? KeyPhase::Down : KeyPhase::Up;
@@ -217,6 +245,13 @@ void DesktopWindow::handle(const SDL_Event& e) {
 
 bool DesktopWindow::pump() {
   SDL_Event e;
+  // The system's text input (and its input method) only while a text field has the keyboard.
+  if (bool want = rt_.input().hasTextReceiver(); want != bool(SDL_IsTextInputActive())) {
+    if (want)
+      SDL_StartTextInput();
+    else
+      SDL_StopTextInput();
+  }
   while (SDL_PollEvent(&e)) handle(e);
   if (rt_.exitRequested()) return false;
   Ms wait = rt_.pumpRealTime();

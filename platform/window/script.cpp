@@ -36,7 +36,7 @@ constexpr Syntax kCommands[] = {
     {"key", Args::Word},         {"shot", Args::Word},               {"dump", Args::Word},
     {"expect-scene", Args::Word}, {"tap-name", Args::Rest},          {"tap-text", Args::Rest},
     {"expect-text", Args::Rest}, {"expect-no-text", Args::Rest},     {"wait-until-text", Args::RestThenMs},
-    {"drag-names", Args::NamesThenMs}};
+    {"drag-names", Args::NamesThenMs}, {"type", Args::Rest}};
 
 bool validFileName(const std::string& n) {
   if (n.empty() || n == "." || n == "..") return false;
@@ -213,7 +213,8 @@ bool ScriptRunner::load(std::string_view text) {
     }
     // Every command with numbers but a tap ends with a time.
     if (!c.numbers.empty() && c.op != "tap" && c.numbers.back() < 0) return fail(lineNo, "a time cannot be negative");
-    if (c.op == "key" && c.word != "back") return fail(lineNo, "unknown key \"" + c.word + "\" (only back)");
+    if (c.op == "key" && c.word != "back" && c.word != "enter")
+      return fail(lineNo, "unknown key \"" + c.word + "\" (back or enter)");
     if ((c.op == "shot" || c.op == "dump") && !validFileName(c.word))
       return fail(lineNo, "a " + c.op + " name is a bare file name");
     commands_.push_back(std::move(c));
@@ -293,8 +294,12 @@ bool ScriptRunner::execute(const ScriptCommand& c) {
     rt_.input().tapAt(n[0], n[1]);
   } else if (c.op == "drag") {
     fingerThrough(rt_, {{n[0], n[1]}, {n[2], n[3]}}, Ms(std::llround(n[4])));
+  } else if (c.op == "key" && c.word == "enter") {
+    if (!rt_.input().editKey(EditKey::Enter)) return fail(c.line, "no text field has the keyboard");
   } else if (c.op == "key") {
     rt_.input().pressBack();
+  } else if (c.op == "type") {
+    if (!rt_.input().typeText(c.word)) return fail(c.line, "no text field has the keyboard");
   } else if (c.op == "shot") {
     renderer_.render();
     const std::string path = outPath(c.word + ".png");

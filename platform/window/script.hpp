@@ -5,6 +5,8 @@
 //   tap X Y                    a finger down and up at one point
 //   drag X1 Y1 X2 Y2 MS        a finger moved from one point to another over MS ms
 //   key back                   the back key, down and up
+//   key enter                  the return key of the text field that has the keyboard
+//   type TEXT                  types TEXT into the text field that has the keyboard
 //   shot NAME                  the screen as it is now, written to OUT/NAME.png
 //   dump NAME                  the shown display tree, written to OUT/NAME.json
 //   expect-scene NAME          fails unless NAME is the current scene
