@@ -37,6 +37,15 @@ constexpr const char* kSpinnerImage = "res/ui2/geometry752.png";
 // The dialogs' text and button sizes at which our fonts fit the frames.
 constexpr double kTextSize = 36, kButtonTextSize = 44;
 
+// One restore: the answers still to come, and what they found so far. A cancelled round drops
+// every answer that comes after.
+struct Round {
+  int pending = 3;
+  int backend = 0, best = 0;
+  bool decided = false;
+  bool cancelled = false;
+};
+
 struct State {
   bool restoring = false;
   Sources sources;
@@ -190,7 +199,7 @@ void offline(const std::string& source) {
   popup::show(o);
 }
 
-void showWaiting() {
+void showWaiting(const std::shared_ptr<Round>& round) {
   PopupOptions o;
   o.newMethod = true;
   o.title = "يرجى الانتظار";
@@ -200,7 +209,12 @@ void showWaiting() {
   o.textFontSize = 44;
   o.sound = std::string();
   o.negativeText = "الغاء";
-  o.onNegative = [] { state().restoring = false; };
+  o.onNegative = [weak = std::weak_ptr<Round>(round)] {
+    // The player gave up waiting: what the sources answer later moves nothing.
+    if (auto r = weak.lock()) r->cancelled = true;
+    state().restoring = false;
+    log("cancelled; the answers still to come are dropped");
+  };
   auto spinner = platform::display::newImage(nullptr, kSpinnerImage, platform::files::Dir::Resource, 250, 250);
   if (spinner) {
     spinner->alpha = 0.4;
@@ -249,15 +263,11 @@ void restoreProgress(const std::string& source) {
     return;
   }
   s.restoring = true;
-  if (!seamless) showWaiting();
-
-  struct Round {
-    int pending = 3;
-    int backend = 0, best = 0;
-    bool decided = false;
-  };
   auto round = std::make_shared<Round>();
+  if (!seamless) showWaiting(round);
+
   auto answered = [round, source](const char* name, Json a) {
+    if (round->cancelled) return;
     const int level = levelOf(a);
     if (a.is_object() && a.value("isError", false)) log(std::string(name) + " gave nothing: " + a.value("reason", a.value("status", "")));
     if (std::string(name) == "ParseProgress") round->backend = level;
@@ -266,7 +276,7 @@ void restoreProgress(const std::string& source) {
     state().restoring = false;
     if (auto w = state().waiting.lock()) w->close();
     rt().after(10, [round, source] {
-      if (round->decided) return;
+      if (round->decided || round->cancelled) return;
       round->decided = true;
       decideNow(source, round->backend, round->best);
     });

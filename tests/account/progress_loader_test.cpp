@@ -147,6 +147,38 @@ TEST_F(RestoreTest, SilentSourcesTimeOutAndASecondRequestIsDropped) {
   EXPECT_EQ(std::count(events.begin(), events.end(), "scoreChanged"), 0);
 }
 
+TEST_F(RestoreTest, CancellingTheWaitDropsTheAnswersStillToCome) {
+  sync();
+  // Sources that answer when the test says, one call each per restore.
+  std::vector<std::function<void(Json)>> backend, game;
+  ProgressLoader::setSources({[&](std::function<void(Json)> done) { backend.push_back(std::move(done)); },
+                              [&](std::function<void(Json)> done) { game.push_back(std::move(done)); }});
+  CurrentUserData::setUser(std::string("u1"));
+  restore(Source::Popup, 10);
+  tap("الغاء");
+  EXPECT_FALSE(ProgressLoader::isRestoring());
+  // A new restore runs on its own; the first one's answers, late, move nothing and end nothing.
+  restore(Source::Popup, 10);
+  ASSERT_EQ(backend.size(), 2u);
+  ASSERT_EQ(game.size(), 2u);
+  backend[0](Json{{"level", 31}});
+  game[0](Json{{"score", 30}});
+  rt->advance(1000);
+  EXPECT_TRUE(ProgressLoader::isRestoring());
+  EXPECT_EQ(level(), 10);
+  EXPECT_FALSE(hasText("إختر تقدّمك"));
+  backend[1](Json{{"level", 12}});
+  game[1](Json{{"score", 11}});
+  rt->advance(1000);
+  EXPECT_FALSE(ProgressLoader::isRestoring());
+  EXPECT_EQ(level(), 11);
+  // The first round's time-outs come and go without a word.
+  rt->advance(8000);
+  EXPECT_EQ(level(), 11);
+  EXPECT_FALSE(hasText("إختر تقدّمك"));
+  EXPECT_EQ(std::count(events.begin(), events.end(), "scoreChanged"), 1);
+}
+
 TEST_F(RestoreTest, OfflineOffersARetryExceptSeamlessly) {
   peer.answer(200, std::nullopt);  // no Date header: the clock stays unsynced
   sources(0, 20);
