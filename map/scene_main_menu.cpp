@@ -31,6 +31,7 @@
 #include "platform/services/random.hpp"
 #include "services/ads.hpp"
 #include "services/analytics.hpp"
+#include "services/apps_slider.hpp"
 #include "services/crash_report.hpp"
 #include "services/logo_promotion.hpp"
 #include "ui/buttons/popup_button.hpp"
@@ -344,6 +345,10 @@ void scene_main_menu::showScreenElement() {
   }
   setupButtons();
   buttonManager->firstShow(t.buttons, t.buttonStep);
+  appsSlider = AppsSlider::create({elements});
+  appsSlider->x = ca.centerX();
+  appsSlider->y = ca.height - 0.5 * appsSlider->height() - comm_device::safeAreaBottom();
+  appsSlider->showUp(gameEntry ? 3200 : 1000);
   showDailyWheel(t.wheel);
   settingsTimer_ = after(t.settings, [this] { makeSettingsButton(); });
   if (hooks().promoShow) {

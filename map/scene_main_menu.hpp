@@ -20,6 +20,7 @@
 #include "map/blurred_bg.hpp"
 #include "platform/core/timers.hpp"
 #include "platform/scene/scene.hpp"
+#include "services/apps_slider.hpp"
 #include "ui/panels/vertical_button_manager.hpp"
 
 namespace VanskPanel {
@@ -122,6 +123,8 @@ class scene_main_menu : public platform::Scene {
   bool wheelOnLeft = false;
   platform::Ref<platform::Group> settingsButton;
   platform::Ref<platform::Group> logoGroup;
+  // The carousel of the maker's other games along the bottom.
+  platform::Ref<AppsSlider> appsSlider;
   double LletterX = 0, LletterY = 0, AletterX = 0, AletterY = 0;
   // What the restore timer did last: whether it offered the popup.
   std::optional<bool> restoreOffered;

@@ -1,6 +1,7 @@
 // The icons of the maker's other games in the cross-promotion list, and of its follow entry:
 // rounded squares, each with its own colours and a simple motif (letters on a dune, a bridge
-// of tiles, a fish on a hook, stars round a number, a palace with a question mark, a bell).
+// of tiles, a fish on a hook, stars round a number, a palace with a question mark, a bell),
+// and the home carousel's frame, tag and arrow.
 #include <cmath>
 #include <stdexcept>
 
@@ -189,6 +190,50 @@ Painted followUs(const json& e) {
   return {f.img, {}};
 }
 
+// The home carousel's frame round a game icon: a golden rounded ring, open in the middle.
+Painted sliderFrame(const json& e) {
+  Image img = blank(e);
+  const double S = img.width();
+  kit::shadow(img, [S](cairo_t* cr) { roundedRect(cr, S * 0.05, S * 0.05, S * 0.9, S * 0.9, S * 0.2); }, 0, S * 0.02,
+              int(S * 0.02) + 1, 0.3);
+  Pen p(img);
+  cairo_t* cr = *p;
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+  roundedRect(cr, S * 0.04, S * 0.04, S * 0.92, S * 0.92, S * 0.2);
+  roundedRect(cr, S * 0.095, S * 0.095, S * 0.81, S * 0.81, S * 0.16);
+  kit::vertical(cr, S * 0.04, S * 0.96, hex("#ffe58a"), hex("#d68b1f"));
+  roundedRect(cr, S * 0.06, S * 0.06, S * 0.88, S * 0.88, S * 0.19);
+  kit::stroke(cr, pal::white, S * 0.012, 0.6);
+  return {img, {}};
+}
+
+// The small tag on a game icon's upper corner: a red round badge with a white star.
+Painted sliderTag(const json& e) {
+  Image img = blank(e);
+  const double S = img.width();
+  Pen p(img);
+  cairo_t* cr = *p;
+  kit::ellipse(cr, S * 0.5, S * 0.5, S * 0.44, S * 0.44);
+  kit::vertical(cr, S * 0.06, S * 0.94, hex("#ff6b5e"), hex("#c81e2a"));
+  kit::ellipse(cr, S * 0.5, S * 0.5, S * 0.44, S * 0.44);
+  kit::stroke(cr, pal::white, S * 0.06);
+  kit::star(cr, S * 0.5, S * 0.52, S * 0.25, S * 0.11, 5);
+  kit::fill(cr, pal::white);
+  return {img, {}};
+}
+
+// The carousel's arrow: a white chevron pointing right with a dark edge.
+Painted sliderArrow(const json& e) {
+  Image img = blank(e);
+  const double W = img.width(), H = img.height();
+  Pen p(img);
+  cairo_t* cr = *p;
+  kit::poly(cr, {{W * 0.18, H * 0.1}, {W * 0.9, H * 0.5}, {W * 0.18, H * 0.9}, {W * 0.08, H * 0.76},
+                 {W * 0.6, H * 0.5}, {W * 0.08, H * 0.24}});
+  kit::ink(cr, pal::white, W * 0.06, 0.55);
+  return {img, {}};
+}
+
 }  // namespace
 
 void addPromoPainters(std::map<std::string, Painter>& into) {
@@ -200,6 +245,9 @@ void addPromoPainters(std::map<std::string, Painter>& into) {
     if (what == "numberStars") return numberStars(e);
     if (what == "riddlePalace") return riddlePalace(e);
     if (what == "followUs") return followUs(e);
+    if (what == "sliderFrame") return sliderFrame(e);
+    if (what == "sliderTag") return sliderTag(e);
+    if (what == "sliderArrow") return sliderArrow(e);
     throw std::runtime_error("promoArt: unknown picture " + what);
   };
 }
