@@ -98,15 +98,17 @@ Json decodeReply(std::string_view text) {
 }
 
 void request(const std::string& method, const std::string& path, const std::optional<Json>& body,
-             std::function<void(const RawReply&)> callback) {
+             std::function<void(const RawReply&)> callback, double timeoutSeconds) {
   if (!callback) callback = [](const RawReply&) {};
-  if (held([method, path, body, callback] { request(method, path, body, callback); })) return;
+  if (held([method, path, body, callback, timeoutSeconds] { request(method, path, body, callback, timeoutSeconds); })) return;
   comm_parse::init();
   if (!comm_parse::isConfigured()) {
-    platform::console::print("ParseModBase: no backend for " + method + " " + path.substr(0, path.find('?')));
+    platform::console::print("ParseModBase: no backend is configured; a " + method + " request was not sent");
     return answerNotOk(std::move(callback));
   }
-  send(serverPath(path), method, backendOptions(), body, std::move(callback));
+  platform::http::Options o = backendOptions();
+  o.timeout = timeoutSeconds > 0 ? timeoutSeconds : 0;
+  send(serverPath(path), method, std::move(o), body, std::move(callback));
 }
 
 void request(const EndpointConfig& endpoint, const std::string& method, const std::string& path,
@@ -173,7 +175,7 @@ namespace {
 void callCloudNow(const std::string& function, const Json& fields, std::function<void(const Json&)> callback) {
   comm_parse::init();
   if (!comm_parse::isConfigured()) {
-    platform::console::print("ParseModBase: no backend for " + function);
+    platform::console::print("ParseModBase: no backend is configured; " + function + " was not called");
     answerLater(std::move(callback), Json{{"error", "no backend"}});
     return;
   }

@@ -46,8 +46,9 @@ struct EndpointConfig {
 // included), with the application id, the session while one is set, and body as JSON when it
 // is given. The answer reaches the callback later, on the loop thread; without a backend it
 // is a RawReply that is not ok.
+// timeoutSeconds above 0 bounds the whole request; otherwise the HTTP layer's default holds.
 void request(const std::string& method, const std::string& path, const std::optional<platform::Json>& body,
-             std::function<void(const RawReply&)> callback);
+             std::function<void(const RawReply&)> callback, double timeoutSeconds = 0);
 // The same request sent to an endpoint's own server with its own credentials. Without a
 // server address nothing is sent and the reply is not ok.
 void request(const EndpointConfig& endpoint, const std::string& method, const std::string& path,

@@ -75,8 +75,10 @@ void queryKeys(const std::string& className, const Json& where, const std::vecto
 
 void callCloud(const std::string& name, const Json& params, Callback cb) {
   if (!cb) {
-    cb = [](bool ok, const Json& body, const Json& meta) {
-      platform::console::print(std::string("callCloud ") + (ok ? "true" : "false") + " " + textOf(body) + " " + textOf(meta));
+    // The outcome only: a reply is never printed.
+    cb = [name](bool ok, const Json&, const Json& meta) {
+      const Json status = meta.is_object() ? meta.value("status", Json()) : Json();
+      platform::console::print(std::string("callCloud ") + (ok ? "true" : "false") + " " + name + " " + textOf(status));
     };
   }
   send("POST", "functions/" + platform::http::urlEncode(name), objectOr(params), std::move(cb));

@@ -34,7 +34,8 @@ void updateObject(const std::string& className, const std::string& objectId, con
 // the condition. Without keys the query asks for whole objects.
 void queryKeys(const std::string& className, const platform::Json& where, const std::vector<std::string>& keys,
                Callback cb);
-// POST /functions/<name> with params. Without cb the reply is only written to the console.
+// POST /functions/<name> with params. Without cb only its outcome (ok, the function's name and
+// the status) is written to the console, never the reply.
 void callCloud(const std::string& name, const platform::Json& params, Callback cb = {});
 
 }  // namespace parse_mod_wrapper

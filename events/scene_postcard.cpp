@@ -284,7 +284,9 @@ void scene_postcard::notifyFriends() {
   social::FriendsManager::getInstance(CurrentUserData::getId()).hasFriends([fields](bool has) {
     if (!has) return;
     ParseModBase::callCloud(kPushFunction, fields,
-                            [](const Json& reply) { platform::console::print("scene_postcard: push " + reply.dump()); });
+                            [](const Json& reply) {
+                              platform::console::print(std::string("scene_postcard: push ") + (reply.contains("error") ? "not sent" : "sent"));
+                            });
   });
 }
 

@@ -145,7 +145,9 @@ void scene_defeatFriend::create(const Json& params) {
   if (!loserId_.empty()) {
     // The backend takes the sender and its name from the session.
     ParseModBase::callCloud(kPushFunction, Json{{"recId", loserId_}, {"atLevel", std::to_string(levelNum_)}},
-                            [](const Json& reply) { platform::console::print("scene_defeatFriend: push " + reply.dump()); });
+                            [](const Json& reply) {
+                              platform::console::print(std::string("scene_defeatFriend: push ") + (reply.contains("error") ? "not sent" : "sent"));
+                            });
   }
   platform::native::get<platform::native::Analytics>().logEvent("popup_defeat", Json{{"level", std::to_string(levelNum_)}});
 }

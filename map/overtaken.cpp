@@ -63,7 +63,7 @@ void pushProgress(int solved) {
     app_settings::set(app_settings::progNotifyCount, solved);
     // Only the level travels: the backend knows the sender from the session.
     ParseModBase::callCloud(kPushFunction, Json{{"atLevel", solved}}, [](const Json& reply) {
-      platform::console::print("overtaken: push reply " + reply.dump());
+      platform::console::print(std::string("overtaken: push ") + (reply.contains("error") ? "not sent" : "sent"));
     });
   });
 }

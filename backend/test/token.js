@@ -14,4 +14,5 @@ function sign(uid, { issuer = process.env.PV_TEST_AUTH_ISSUER, audience = proces
 }
 
 module.exports = { sign };
-if (require.main === module) process.stdout.write(sign(process.argv[2]));
+// The player's id as the first argument, or in PV_TOKEN_UID (for ids a shell would change).
+if (require.main === module) process.stdout.write(sign(process.argv[2] || process.env.PV_TOKEN_UID));

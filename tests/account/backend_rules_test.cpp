@@ -71,7 +71,7 @@ class BackendRulesTest : public ConfigTest {
     ASSERT_FALSE(await([&](auto cb) { ParseMod::updateObjectWithUserId("PV_Friends", other, {{"friends", Json::array()}}, cb); })
                      .contains("isError"));
     ASSERT_FALSE(await([&](auto cb) { ParseServer::saveEmail(other, {{"e", "sara@example.invalid"}}, cb); }).contains("isError"));
-    ParseMod::setObjId("PV_User", other, "");
+    ParseMod::removeObjId("PV_User", other);
   }
   std::string root_, me, other;
 };
@@ -107,7 +107,7 @@ TEST_F(BackendRulesTest, APlayerReadsAndWritesOnlyItsOwnRecords) {
   EXPECT_FALSE(await([&](auto cb) { ParseServer::setUserData(me, {{"name", "اااااااااااااااااااا"}}, cb); }).contains("isError"));
 
   // A second object for the same player: refused, the first stays the only one.
-  ParseMod::setObjId("PV_User", me, "");
+  ParseMod::removeObjId("PV_User", me);
   const Json again = await([&](auto cb) {
     ParseModBase::request("POST", "classes/PV_User", Json{{"userId", me}, {"level", 5}}, [cb](const ParseModBase::RawReply& r) {
       cb(Json{{"status", r.status}, {"body", r.body}});
@@ -123,7 +123,7 @@ TEST_F(BackendRulesTest, APlayerReadsAndWritesOnlyItsOwnRecords) {
   const Json server = tb::objectsOf("PV_User", other)[0];
   EXPECT_EQ(server["level"], 9) << "the refused change left it as it was";
   as(other);
-  ParseMod::setObjId("PV_User", other, "");
+  ParseMod::removeObjId("PV_User", other);
   const Json own = await([&](auto cb) { ParseServer::getUserData(other, {"name", "c", "s", "daily"}, cb); });
   EXPECT_EQ(own["data"], (Json{{"name", "Sara"}, {"c", 500}, {"s", 3}, {"daily", {1, 2}}}));
 }

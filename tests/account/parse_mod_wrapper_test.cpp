@@ -118,7 +118,7 @@ TEST_F(LegacyBackendTest, TheServerSeesTheCredentialsAsConfigured) {
   EXPECT_EQ(refused.meta["status"], 403);
   EXPECT_EQ(refused.body["error"], "unauthorized");
 
-  // Without a callback the reply goes to the console.
+  // Without a callback the outcome goes to the console, never the reply.
   useLegacy("");
   platform::console::clear();
   parse_mod_wrapper::callCloud("echo", {{"atLevel", "3"}});
@@ -126,7 +126,8 @@ TEST_F(LegacyBackendTest, TheServerSeesTheCredentialsAsConfigured) {
     rt->advance(5);
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
-  EXPECT_TRUE(platform::console::contains(R"(callCloud true {"result":{"got":{"atLevel":"3"}}})"));
+  EXPECT_TRUE(platform::console::contains("callCloud true echo 200"));
+  EXPECT_FALSE(platform::console::contains("atLevel"));
 }
 
 TEST_F(LegacyBackendTest, FailedTransfersAndBodiesThatAreNotJson) {

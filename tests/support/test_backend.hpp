@@ -52,8 +52,8 @@ inline platform::Json objectsOf(const std::string& className, const std::string&
 // service signs its own ("" when the key is not there).
 inline std::string identityToken(const std::string& uid) {
   if (env("PV_TEST_AUTH_KEY").empty()) return "";
-  const std::string quoted = "'" + uid + "'";  // the tests' own ids: letters, digits and "-"
-  FILE* p = popen(("node '" PV_SOURCE_DIR "/backend/test/token.js' " + quoted).c_str(), "r");
+  setenv("PV_TOKEN_UID", uid.c_str(), 1);  // any id, untouched by the shell
+  FILE* p = popen("node '" PV_SOURCE_DIR "/backend/test/token.js'", "r");
   if (!p) return "";
   std::string out;
   char buf[512];
