@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 
+#include "account/current_user.hpp"
+#include "account/parse_mod_base.hpp"
 #include "economy/coins_manager.hpp"
 #include "foundation/config/config_deployment.hpp"
 #include "foundation/device/comm_device.hpp"
@@ -34,6 +36,7 @@ struct State {
   std::function<void(const std::string&)> pendingDone;
   platform::Ref<platform::Image> waitImage;
   std::string developmentKey;
+  int run = 0;  // counts the starts anew, so that a late backend answer of an earlier one is dropped
 };
 State& state() {
   static State s;
@@ -41,6 +44,7 @@ State& state() {
 }
 
 void log(const std::string& line) { platform::console::print("iap: " + line); }
+bool signedIn() { return CurrentUserData::isValid(); }
 Purchases& store() { return platform::native::get<Purchases>(); }
 bool onAndroid() { return !comm_device::isiOS(); }
 std::shared_ptr<comm_datasaver> credited() { return comm_datasaver::create(kCreditedStore); }
@@ -119,47 +123,86 @@ std::optional<Checked> check(const StoreTransaction& t) {
   return Checked{product, order};
 }
 
-// A bought (or re-delivered) purchase: credit it once, store that, then finish and consume.
-void onPurchased(const StoreTransaction& t) {
+// Ends the purchase under way when it is of this product, without a call.
+void refuseFor(const std::string& productId) {
   State& s = state();
-  // A purchase that cannot be credited still ends the one under way, without a call.
-  auto refuse = [&] {
-    if (s.pendingProduct && *s.pendingProduct == t.productIdentifier) endPurchase();
-  };
-  const auto ok = check(t);
-  if (!ok) return refuse();
-  const Pack* pack = packOf(ok->productId);
-  if (!pack) {
-    log(ok->productId + " is no pack of this game; the transaction " + ok->transactionId + " stays with the store");
-    return refuse();
-  }
+  if (s.pendingProduct && *s.pendingProduct == productId) endPurchase();
+}
+
+// A checked purchase: credit it once (unless `creditedBefore`, the backend's word for an App
+// Store transaction), store that, then finish and consume.
+void creditChecked(const StoreTransaction& t, const Checked& ok, const Pack& pack, bool creditedBefore) {
+  State& s = state();
   auto c = credited();
-  if (!wasCredited(ok->transactionId)) {
+  bool creditedNow = false;
+  if (!wasCredited(ok.transactionId) && !creditedBefore) {
     // The pack and its transaction id in one write of the coin stores, then the id in the
     // purchases ledger: a kill in between finds the id with the coins and credits nothing more.
-    coinsManager::credit(ledgerId(ok->transactionId), record(*pack));
-    c->set(ok->transactionId, Json{{"product", ok->productId}});
+    coinsManager::credit(ledgerId(ok.transactionId), record(pack));
+    c->set(ok.transactionId, Json{{"product", ok.productId}});
     const Json paid = app_settings::get(app_settings::purchased);
-    if (!paid.is_number() || paid.get<double>() < pack->price) app_settings::set(app_settings::purchased, pack->price);
-    log("credited " + std::string(pack->key) + " (" + ok->transactionId + ")");
+    if (!paid.is_number() || paid.get<double>() < pack.price) app_settings::set(app_settings::purchased, pack.price);
+    log("credited " + std::string(pack.key) + " (" + ok.transactionId + ")");
+    creditedNow = true;
   } else {
-    log("the transaction " + ok->transactionId + " was credited before; finished without a credit");
+    if (!c->has(ok.transactionId)) c->set(ok.transactionId, Json{{"product", ok.productId}});
+    log("the transaction " + ok.transactionId + " was credited before; finished without a credit");
   }
   // Finished (and consumed) only once the credit is on disk; otherwise the store keeps the
   // transaction and hands it over again, at the latest at the next start.
   const bool stored = c->save() && coinsManager::lastWriteOk();
-  if (!stored) log("the credit of " + ok->transactionId + " could not be stored; the transaction stays unfinished");
+  if (!stored) log("the credit of " + ok.transactionId + " could not be stored; the transaction stays unfinished");
   if (stored) store().finishTransaction(t);
-  if (s.pendingProduct && *s.pendingProduct == ok->productId) {
+  // A signed-in player's App Store credit is kept on the backend too.
+  if (creditedNow && !onAndroid() && signedIn()) {
+    ParseModBase::callCloud(kCreditedFunction,
+                            Json{{"receipt", t.receipt}, {"transactionId", ok.transactionId}, {"productId", ok.productId}},
+                            [id = ok.transactionId](const Json& r) {
+                              if (r.is_object() && r.contains("error")) log("the backend did not keep the credit of " + id);
+                            });
+  }
+  if (s.pendingProduct && *s.pendingProduct == ok.productId) {
     auto done = std::move(s.pendingDone);
     endPurchase();
-    if (done) done(ok->productId);
+    if (done) done(ok.productId);
   }
   if (stored && onAndroid()) {
-    const std::string product = ok->productId;
+    const std::string product = ok.productId;
     if (auto* rt = platform::Runtime::currentOrNull())
       rt->timers().after(kConsumeDelayMs, [product] { consumePurchase(product); });
   }
+}
+
+// A bought (or re-delivered) purchase. On Android its signed data was checked; an App Store
+// transaction is first confirmed by the backend, which asks the store's verification service
+// about its receipt, and credited only on that answer.
+void onPurchased(const StoreTransaction& t) {
+  const auto ok = check(t);
+  if (!ok) return refuseFor(t.productIdentifier);
+  const Pack* pack = packOf(ok->productId);
+  if (!pack) {
+    log(ok->productId + " is no pack of this game; the transaction " + ok->transactionId + " stays with the store");
+    return refuseFor(t.productIdentifier);
+  }
+  if (onAndroid() || wasCredited(ok->transactionId)) return creditChecked(t, *ok, *pack, false);
+  if (t.receipt.empty()) {
+    log("the purchase " + ok->transactionId + " comes without a receipt; not credited");
+    return refuseFor(t.productIdentifier);
+  }
+  const int run = state().run;
+  ParseModBase::callCloud(
+      kVerifyFunction, Json{{"receipt", t.receipt}, {"transactionId", ok->transactionId}, {"productId", ok->productId}},
+      [t, checked = *ok, pack, run](const Json& r) {
+        if (run != state().run) return;  // an answer for a store layer started anew
+        const bool valid = r.is_object() && r.value("valid", false) == true;
+        if (!valid) {
+          const std::string why = r.is_object() && r.contains("error") ? "the backend could not be asked"
+                                                                        : "the store does not confirm its receipt";
+          log("the purchase " + checked.transactionId + " is not credited: " + why + "; it stays with the store");
+          return refuseFor(t.productIdentifier);
+        }
+        creditChecked(t, checked, *pack, r.value("credited", false) == true);
+      });
 }
 
 void onTransaction(const StoreTransaction& t) {
@@ -278,7 +321,9 @@ void useDevelopmentStoreKey(std::string publicKeyBase64) { state().developmentKe
 
 void resetForTests() {
   removeWait();
+  const int run = state().run;
   state() = State{};
+  state().run = run + 1;
 }
 PV_TEST_RESET(resetForTests)
 

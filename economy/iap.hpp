@@ -10,6 +10,10 @@
 //   looked up in the pack table; an id that is no pack of this game is left with the store;
 // - on Android only when its purchase data verifies against the store's public key (the
 //   deployment value storePublicKey, RSA with SHA-1 as the store signs);
+// - on iOS only when the backend confirms its receipt with the App Store (kVerifyFunction)
+//   and does not know the transaction as credited already; a transaction without a receipt,
+//   or while the backend cannot be asked, stays with the store. A signed-in player's credit
+//   is then kept on the backend too (kCreditedFunction);
 // - at most once per transaction id: the ids credited are kept in the store "purchases".
 // Then, and only then, the transaction is finished, and on Android the pack is consumed
 // 1000 ms later so it can be bought again. A transaction that is not final ("pending") is
@@ -42,6 +46,10 @@ inline constexpr Pack kPacks[] = {
 };
 
 inline constexpr const char* kCreditedStore = "purchases";
+// The backend's cloud functions that confirm an App Store receipt ({receipt, transactionId,
+// productId} -> {valid, credited}) and keep a signed-in player's credited transaction.
+inline constexpr const char* kVerifyFunction = "PV_verifyPurchase";
+inline constexpr const char* kCreditedFunction = "PV_purchaseCredited";
 inline constexpr const char* kWaitImage = "res/ui/wait.png";
 inline constexpr int kConsumeDelayMs = 1000;
 

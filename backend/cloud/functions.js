@@ -202,3 +202,29 @@ Parse.Cloud.define('PV_checkDeletionCode', (req) => {
   const got = Buffer.from(code.toLowerCase());
   return { valid: got.length === want.length && crypto.timingSafeEqual(got, want) };
 });
+
+const receipts = require('../lib/receipts');
+const storeId = (v, max) => typeof v === 'string' && new RegExp(`^[A-Za-z0-9._-]{1,${max}}$`).test(v);
+function purchaseParams(req) {
+  const { receipt, transactionId, productId } = req.params;
+  if (typeof receipt !== 'string' || !receipt || receipt.length > 1 << 20) throw bad('receipt');
+  if (!storeId(transactionId, 64) || !storeId(productId, 128)) throw bad('transactionId and productId');
+  return { receipt, transactionId, productId };
+}
+
+// An App Store purchase, checked before the game credits it: valid when the store's service
+// confirms that the receipt holds this transaction of this product; credited when a player's
+// game already credited that transaction (kept by PV_purchaseCredited).
+Parse.Cloud.define('PV_verifyPurchase', async (req) => {
+  const { receipt, transactionId, productId } = purchaseParams(req);
+  const valid = await receipts.confirms(receipt, transactionId, productId);
+  return { valid, credited: valid && (await receipts.credited(transactionId)) };
+});
+
+// The signed-in caller's game credited a transaction: kept with the player, once its receipt
+// is confirmed again (nobody marks another player's transaction).
+Parse.Cloud.define('PV_purchaseCredited', async (req) => {
+  const { receipt, transactionId, productId } = purchaseParams(req);
+  if (!(await receipts.confirms(receipt, transactionId, productId))) throw bad('the receipt does not hold this purchase');
+  return { kept: await receipts.markCredited(uidOf(req), transactionId, productId) };
+}, signedIn);

@@ -75,6 +75,19 @@ const definitions = [
     },
   },
   {
+    // Server-only: the App Store transactions credited to signed-in players (see receipts.js).
+    className: 'PV_Purchase',
+    fields: {
+      userId,
+      transactionId: { type: 'String', required: true },
+      productId: { type: 'String' },
+      credited: { type: 'Boolean' },
+    },
+    classLevelPermissions: {
+      find: nobody, count: nobody, get: nobody, create: nobody, update: nobody, delete: nobody, addField: nobody,
+    },
+  },
+  {
     className: '_User',
     fields: {},
     classLevelPermissions: {
@@ -97,6 +110,7 @@ const unique = [
   ['PV_DLG', ['userId']],
   ['PV_IDs', ['userId']],
   ['PV_Link', ['path']],
+  ['PV_Purchase', ['transactionId']],
 ];
 
 module.exports = { definitions, unique, privateUserFields };

@@ -39,4 +39,13 @@ module.exports = {
     expiresSeconds: num('PV_S3_URL_SECONDS', 600),
   },
   deletionKey: env('PV_DELETION_KEY'),
+  // The App Store's receipt verification service (and its sandbox, for receipts of test
+  // purchases), the app's shared secret and its bundle id, when the deployment has them.
+  receipts: {
+    endpoint: env('PV_RECEIPT_URL'),
+    sandboxEndpoint: env('PV_RECEIPT_SANDBOX_URL'),
+    secret: env('PV_RECEIPT_SECRET'),
+    bundleId: env('PV_RECEIPT_BUNDLE_ID'),
+    timeoutMs: num('PV_RECEIPT_TIMEOUT_MS', 8000),
+  },
 };

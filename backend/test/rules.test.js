@@ -239,3 +239,43 @@ test('renames keep to the limit of three a day', { skip }, async () => {
   assert.equal((await rest('PUT', `classes/PV_User/${p.objectId}`, { session: p.session, body: { level: 4 } })).status, 200,
     'other fields still go');
 });
+
+test('App Store purchases are credited only with a confirmed receipt, and once', { skip }, async () => {
+  const a = await player('buyer');
+  const b = await player('buyer2');
+  const tx = unique('tx').replace(/[^A-Za-z0-9._-]/g, '');
+  // The store's verification service: a receipt "good:<id>" holds that transaction of pack 3.
+  const service = await fixture(Number(process.env.PV_TEST_RECEIPT_PORT), (req, body, res) => {
+    const data = body['receipt-data'];
+    if (!data.startsWith('good:') && !data.startsWith('elsewhere:')) return json(res, 200, { status: 21002 });
+    const bundle = data.startsWith('good:') ? 'pelorvansk.test' : 'another.app';
+    const id = data.slice(data.indexOf(':') + 1);
+    json(res, 200, { status: 0, receipt: { bundle_id: bundle, in_app: [{ transaction_id: id, product_id: 'pelorvansk.hints3' }] } });
+  });
+  try {
+    const verify = async (receipt, transactionId, productId = 'pelorvansk.hints3', session) =>
+      (await call('PV_verifyPurchase', { receipt, transactionId, productId }, { session })).body.result;
+    assert.deepEqual(await verify('forged', tx), { valid: false, credited: false });
+    assert.deepEqual(await verify(`good:${tx}`, 'another-tx'), { valid: false, credited: false });
+    assert.deepEqual(await verify(`good:${tx}`, tx, 'pelorvansk.hints5'), { valid: false, credited: false });
+    assert.deepEqual(await verify(`elsewhere:${tx}`, tx), { valid: false, credited: false });
+    assert.deepEqual(await verify(`good:${tx}`, tx), { valid: true, credited: false });
+    assert.equal(service.seen[0].url, '/verifyReceipt');
+
+    const mark = (session, receipt = `good:${tx}`) =>
+      call('PV_purchaseCredited', { receipt, transactionId: tx, productId: 'pelorvansk.hints3' }, { session });
+    assert.equal((await mark(undefined)).status, 400, 'no session');
+    assert.equal((await mark(a.session, 'forged')).status, 400, 'a receipt that does not hold it');
+    assert.deepEqual((await mark(a.session)).body.result, { kept: true });
+    assert.deepEqual((await mark(b.session)).body.result, { kept: false }, 'it stays the first player\'s');
+    // Any device asking again learns that it was credited, signed in or not.
+    assert.deepEqual(await verify(`good:${tx}`, tx, undefined, a.session), { valid: true, credited: true });
+    assert.deepEqual(await verify(`good:${tx}`, tx), { valid: true, credited: true });
+    assert.ok((await rest('GET', 'classes/PV_Purchase', { session: a.session })).status >= 400, 'server-only');
+  } finally {
+    await service.close();
+  }
+  // Nobody answering: not valid.
+  assert.deepEqual((await call('PV_verifyPurchase', { receipt: `good:${tx}`, transactionId: tx, productId: 'pelorvansk.hints3' })).body.result,
+    { valid: false, credited: false });
+});

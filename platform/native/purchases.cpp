@@ -93,6 +93,9 @@ StoreTransaction ScriptedPurchases::purchasedTransaction(const std::string& prod
                      {"purchaseToken", std::string("token.") + t.identifier}}
                     .dump();
     if (!signingKey.empty()) t.signature = signatures::signRsaSha1(signingKey, t.receipt).value_or("");
+  } else {
+    // The stand-in's receipt names the transaction it holds.
+    t.receipt = std::string(kScriptedReceiptPrefix) + t.identifier;
   }
   return t;
 }

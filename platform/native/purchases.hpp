@@ -34,7 +34,7 @@ struct StoreTransaction {
   std::string state;
   std::string productIdentifier;
   std::string identifier;  // the store's transaction or order id
-  std::string receipt;     // Google: the purchase data as signed (JSON text)
+  std::string receipt;     // Google: the purchase data as signed (JSON text); Apple: the app's receipt (Base64)
   std::string signature;   // Google: Base64 RSA-SHA1 signature of `receipt`
   std::string errorString;
   Json toJson() const;
@@ -84,6 +84,9 @@ class DesktopPurchases : public Purchases {
 // with prices, purchases that end as the test (or a timer) says, the Apple and Google ways of
 // keeping unfinished and owned transactions, signed Google purchase data, and restart(),
 // which is what the store sees when the game is killed and started again.
+// What the scripted store's Apple receipts hold: this prefix and the transaction's id.
+inline constexpr const char* kScriptedReceiptPrefix = "scripted-receipt:";
+
 class ScriptedPurchases : public Purchases {
  public:
   void init(const std::string& storeName, StoreListener listener) override;

@@ -3,6 +3,9 @@
 // disk, signatures, re-delivery after a restart, and the prices.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "account/current_user.hpp"
 #include "platform/services/files.hpp"
 #include "store_fixture.hpp"
 
@@ -210,6 +213,7 @@ TEST_F(IapTest, AndroidCreditsOwnedPurchasesAtTheNextStartThenConsumesThem) {
 
 TEST_F(IapTest, AppleDeliversUnfinishedTransactionsAgainAfterARestart) {
   useProfile("iphone-x");
+  useAppleBackend();
   start();
   const int coins0 = coinsManager::coins();
   purchaseRecording(2);
@@ -221,12 +225,57 @@ TEST_F(IapTest, AppleDeliversUnfinishedTransactionsAgainAfterARestart) {
   EXPECT_EQ(store->unfinished().size(), 1u);
 
   start();
+  settle();
   EXPECT_EQ(coinsManager::coins(), coins0 + 250);
   EXPECT_TRUE(store->unfinished().empty());
   EXPECT_TRUE(doneCalls.empty()) << "the buyer of the killed run is gone";
   EXPECT_EQ(store->log.count("consumePurchase"), 0) << "iOS consumes nothing";
   restart();
   EXPECT_EQ(coinsManager::coins(), coins0 + 250);
+}
+
+// An App Store transaction is credited only once the backend confirms its receipt: one with
+// no receipt, one the store does not confirm, and any while the backend cannot be asked stay
+// with the store uncredited; one the backend knows as credited is finished without coins; a
+// signed-in player's credit is reported to the backend.
+TEST_F(IapTest, AppleTransactionsWaitForTheBackendsReceiptCheck) {
+  useProfile("iphone-x");
+  start();
+  const int coins0 = coinsManager::coins();
+  // No backend at all.
+  store->deliver(store->purchasedTransaction(id(1)));
+  rt->advance(50);
+  EXPECT_EQ(coinsManager::coins(), coins0);
+  EXPECT_EQ(store->log.count("finishTransaction"), 0);
+
+  auto& backend = useAppleBackend();
+  Transaction bare = store->purchasedTransaction(id(3));
+  bare.receipt.clear();  // a forged "purchased" without a receipt
+  Transaction forged = store->purchasedTransaction(id(3));
+  backend.forged.insert(forged.identifier);
+  Transaction elsewhere = store->purchasedTransaction(id(2));
+  backend.credited.insert(elsewhere.identifier);  // credited on another device of the player
+  for (const auto& t : {bare, forged, elsewhere}) store->deliver(t);
+  settle();
+  EXPECT_EQ(coinsManager::coins(), coins0);
+  EXPECT_FALSE(iap::wasCredited(bare.identifier));
+  EXPECT_FALSE(iap::wasCredited(forged.identifier));
+  EXPECT_TRUE(iap::wasCredited(elsewhere.identifier));
+  EXPECT_EQ(store->log.count("finishTransaction"), 1) << "only the one credited elsewhere";
+
+  CurrentUserData::setUser("buyer-1");
+  Transaction good = store->purchasedTransaction(id(2));
+  store->deliver(good);
+  settle();
+  EXPECT_EQ(coinsManager::coins(), coins0 + 250);
+  EXPECT_TRUE(backend.credited.count(good.identifier));
+  store->deliver(good);  // again: known on the device, no second question
+  settle();
+  EXPECT_EQ(coinsManager::coins(), coins0 + 250);
+  std::lock_guard lock(backend.mu);
+  EXPECT_EQ(std::count(backend.calls.begin(), backend.calls.end(), "verify:" + good.identifier), 1);
+  EXPECT_EQ(std::count(backend.calls.begin(), backend.calls.end(), "credited:" + good.identifier), 1);
+  EXPECT_EQ(std::count(backend.calls.begin(), backend.calls.end(), "verify:" + bare.identifier), 0);
 }
 
 TEST_F(IapTest, ACreditThatCannotBeStoredLeavesThePurchaseWithTheStoreForTheNextStart) {
