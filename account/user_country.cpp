@@ -14,6 +14,7 @@
 #include "platform/core/runtime.hpp"
 #include "platform/core/test_resets.hpp"
 #include "platform/services/http.hpp"
+#include "platform/services/json.hpp"
 
 namespace UserCountry {
 
@@ -227,8 +228,10 @@ std::optional<std::string> readAnswer(const std::string& body, const std::string
     return asCode(v);
   }
   if (form != "json") return std::nullopt;
-  const Json doc = Json::parse(body, nullptr, false);
-  if (doc.is_discarded()) return std::nullopt;
+  // Through the depth-limited decoder: a reply nested without end is no answer.
+  auto decoded = platform::json::decode(body);
+  if (!decoded.ok()) return std::nullopt;
+  const Json doc = std::move(*decoded.value);
   Json v = doc;
   if (!field.empty()) {
     if (!doc.is_object()) return std::nullopt;

@@ -220,6 +220,9 @@ TEST_F(UserCountryTest, AnswerForms) {
     SCOPED_TRACE(std::string(c.form) + " " + c.body);
     EXPECT_EQ(UserCountry::readAnswer(c.body, c.form, c.field), c.code);
   }
+  // Nested without end: no answer, and no walk of it.
+  const std::string deep = R"({"country":)" + std::string(100000, '[') + std::string(100000, ']') + "}";
+  EXPECT_EQ(UserCountry::readAnswer(deep, "json", "country"), std::nullopt);
 }
 
 TEST_F(UserCountryTest, TheCountryTable) {
