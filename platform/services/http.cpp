@@ -149,7 +149,7 @@ size_t takeHeader(Transfer* t, char* data, size_t len) {
   return len;
 }
 
-size_t onRead(char* buffer, size_t size, size_t n, void* user) {
+size_t onRead(char* buffer, size_t size, size_t n, void* user) noexcept {
   auto* t = static_cast<Transfer*>(user);
   for (;;) {
     ssize_t got = ::read(t->bodyFd, buffer, size * n);
@@ -158,13 +158,24 @@ size_t onRead(char* buffer, size_t size, size_t n, void* user) {
   }
 }
 
-int onSeek(void* user, curl_off_t offset, int origin) {
+int onSeek(void* user, curl_off_t offset, int origin) noexcept {
   auto* t = static_cast<Transfer*>(user);
   return ::lseek(t->bodyFd, offset, origin) < 0 ? CURL_SEEKFUNC_FAIL : CURL_SEEKFUNC_OK;
 }
 
-int onProgress(void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTotal, curl_off_t ulNow) {
+int reportProgress(Transfer* t, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTotal, curl_off_t ulNow);
+
+int onProgress(void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTotal, curl_off_t ulNow) noexcept {
   auto* t = static_cast<Transfer*>(user);
+  try {
+    return reportProgress(t, dlTotal, dlNow, ulTotal, ulNow);
+  } catch (...) {
+    t->writeFailed = true;
+    return 1;  // aborts the transfer
+  }
+}
+
+int reportProgress(Transfer* t, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTotal, curl_off_t ulNow) {
   if (!t->onProgress) return 0;
   curl_off_t now = t->options.progress == Progress::Upload ? ulNow : dlNow;
   curl_off_t total = t->options.progress == Progress::Upload ? ulTotal : dlTotal;
