@@ -177,10 +177,10 @@ void timedAnswer(const std::shared_ptr<Attempt>& at, platform::Ms ms) {
   });
 }
 
-// The backend session of the account: its identity token exchanged for a session, which the
-// backend requests of the meantime wait for.
-void openBackendSession() {
-  ParseModBase::holdForSession();
+// The backend session of the account: its identity token exchanged for a session. At a
+// hand-off the backend requests of the meantime wait for it (hold).
+void openBackendSession(bool hold = true) {
+  if (hold) ParseModBase::holdForSession();
   native::get<native::Auth>().idToken([](const native::TokenAnswer& t) {
     if (!t.token) log("no identity token for the backend: " + t.error);
     ParseModBase::openSession(t.token.value_or(""), [](bool ok) { if (ok) log("backend session opened"); });
@@ -262,6 +262,9 @@ void init() {
       {deploymentText("googleIosClientId"), deploymentText("googleAndroidClientId")},
       [](const native::GoogleAnswer& e) { log("Google " + e.name); });
   native::get<native::Auth>().init();
+  // An account still signed in from an earlier run gets its session at once, whatever its
+  // method (a silent Google sign-in, when it comes, hands off and opens a fresh one).
+  if (native::get<native::Auth>().isSignedIn()) openBackendSession(false);
   auto* rt = runtime();
   if (!rt) return;
   const unsigned generation = s.generation;

@@ -3,6 +3,7 @@
 #include <regex>
 
 #include "account/current_user.hpp"
+#include "account/parse_mod_base.hpp"
 #include "account/sign_in.hpp"
 #include "account/sign_in_utils.hpp"
 #include "account/sync_manager.hpp"
@@ -156,15 +157,15 @@ double refreshButtons(Profile& p, double y) {
   return y;
 }
 
-void requestDeletion() {
-  const std::string id = CurrentUserData::getId();
+// The mail of a deletion request, with the code the backend gave ("" when it could not).
+void sendDeletionMail(const std::string& id, const std::string& code) {
   platform::native::MailMessage m;
   const std::string to = member(app_configuration::supportEmail);
   if (!to.empty()) m.to = {to};
   const Json app = app_consts::get(app_consts::appName);
   m.subject = "Data Deletion Request - " + (app.is_string() ? app.get<std::string>() : std::string());
   m.body = "I would like to delete my personal data associated with the game.\nMy user ID is: " + id +
-           "\nVer-code: " + verificationCode(id, member(app_configuration::deletionSalt)) + ".\n\nThanks,\n" +
+           "\nVer-code: " + (code.empty() ? std::string("-") : code) + ".\n\nThanks,\n" +
            CurrentUserData::getName();
   auto& mail = platform::native::get<platform::native::Mail>();
   if (mail.canShow()) {
@@ -173,6 +174,18 @@ void requestDeletion() {
     Browser::openURL("mailto:" + to + "?subject=" + platform::http::urlEncode(m.subject) +
                      "&body=" + platform::http::urlEncode(m.body));
   }
+}
+
+// The code comes from the backend (a keyed digest of the session's user id that only the
+// maker's side can check); the game holds no key of it.
+void requestDeletion() {
+  const std::string id = CurrentUserData::getId();
+  ParseModBase::callCloud("PV_deletionCode", platform::Json::object(), [id](const platform::Json& reply) {
+    const platform::Json code = reply.is_object() ? reply.value("code", platform::Json()) : platform::Json();
+    const bool ok = code.is_string() && isVerificationCode(code.get<std::string>()) && reply.value("userId", platform::Json()) == id;
+    if (!ok) log("no deletion code from the backend; the request goes without one");
+    sendDeletionMail(id, ok ? code.get<std::string>() : "");
+  });
 }
 
 void askDeletion() {
@@ -376,9 +389,8 @@ bool close(bool) {
 
 void setSignOutResets(std::function<void()> resets) { state().signOutResets = std::move(resets); }
 
-std::string verificationCode(const std::string& userId, const std::string& salt) {
-  const std::string hex = platform::digest::sha256Hex(userId + salt);
-  return hex.substr(hex.size() - 16);
+bool isVerificationCode(const std::string& code) {
+  return code.size() == 16 && code.find_first_not_of("0123456789abcdef") == std::string::npos;
 }
 
 std::string versionOf(bool simulator, bool iOS, const std::string& appVersion) {

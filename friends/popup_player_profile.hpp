@@ -37,9 +37,9 @@ std::string titleFor(const Options& options);
 // the "signedOut" event, which every sign-out sends.
 void setSignOutResets(std::function<void()> resets);
 
-// The code a data-deletion request carries: the last 16 hexadecimal digits of the SHA-256 of
-// the user id followed by the deletion salt.
-std::string verificationCode(const std::string& userId, const std::string& salt);
+// The form of the code a data-deletion request carries (16 lower-case hexadecimal digits), as
+// the backend's PV_deletionCode answers it for the signed-in player.
+bool isVerificationCode(const std::string& code);
 // The version text of the profile, from the platform and the app's version string.
 std::string versionOf(bool simulator, bool iOS, const std::string& appVersion);
 

@@ -124,7 +124,6 @@
   PV_CONFIG_MEMBER(preloadBanner, "", Value, R"(true)", "") \
   PV_CONFIG_MEMBER(privacyUrl, "", Deployment, "", "") \
   PV_CONFIG_MEMBER(supportEmail, "", Deployment, "", "") \
-  PV_CONFIG_MEMBER(deletionSalt, "", Deployment, "", "") \
   PV_CONFIG_MEMBER(progNotifyFirst, "", Value, R"(30)", "") \
   PV_CONFIG_MEMBER(progNotifyFreq, "", Value, R"(50)", "") \
   PV_CONFIG_MEMBER(promoUpdates, "", Value, R"(0)", "") \

@@ -193,4 +193,19 @@ TEST_F(BackendRulesTest, TheSignInOpensTheSessionAndTheSignOutEndsIt) {
   EXPECT_TRUE(ParseModBase::sessionToken().empty());
 }
 
+// An account still signed in from an earlier run (any method) gets its session at start.
+TEST_F(BackendRulesTest, AnAccountSignedInAtStartGetsItsSession) {
+  if (!tb::available()) GTEST_SKIP() << "no test backend (tools/start-test-servers)";
+  auto* auth = &native::install<native::Auth>(std::make_unique<native::ScriptedAuth>());
+  native::install<native::GoogleSignIn>(std::make_unique<native::ScriptedGoogleSignIn>());
+  auth->user = native::AuthUser{me, "", "Lina", ""};
+  social::SignIn::init();
+  ASSERT_TRUE(auth->answerToken(tb::identityToken(me)));
+  for (int i = 0; i < 2000 && ParseModBase::sessionToken().empty(); ++i) {
+    rt->advance(5);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(await([&](auto cb) { ParseModBase::callCloud("whoCalls", Json::object(), cb); })["user"], me);
+}
+
 }  // namespace

@@ -3,12 +3,16 @@
 // version text, and the sign-out's reset and return home.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <thread>
 
 #include "account/current_user.hpp"
+#include "account/parse_mod_base.hpp"
 #include "account/sync_manager.hpp"
 #include "economy/coins_manager.hpp"
 #include "foundation/config/app_configuration.hpp"
+#include "foundation/config/config_deployment.hpp"
 #include "foundation/stores/comm_datasaver.hpp"
 #include "foundation/stores/app_settings.hpp"
 #include "friends/popup_player_profile.hpp"
@@ -19,6 +23,7 @@
 #include "platform/scene/scene.hpp"
 #include "platform/core/test_resets.hpp"
 #include "support/stage_query.hpp"
+#include "support/test_backend.hpp"
 #include "support/ui_fixture.hpp"
 #include "ui/dialogs/popup2.hpp"
 #include "ui/dialogs/popup_scene.hpp"
@@ -27,6 +32,7 @@ namespace {
 
 using platform::Json;
 namespace native = platform::native;
+namespace tb = testing_support::test_backend;
 
 // A scene that remembers the parameters it was shown with.
 class Recorder : public platform::Scene {
@@ -118,7 +124,7 @@ TEST_F(ProfileTest, SignOnlyHasNoPrivacyRowAndATitleOfItsOwn) {
   EXPECT_FALSE(onScreen("version"));
 }
 
-TEST_F(ProfileTest, DataDeletionNeedsASignedInPlayerAndCarriesTheVerificationCode) {
+TEST_F(ProfileTest, DataDeletionNeedsASignedInPlayerAndCarriesTheBackendsCode) {
   auto& mail = native::install<native::Mail>(std::make_unique<native::ScriptedMail>());
   popup_PlayerProfile::show();
   rt->advance(600);
@@ -126,22 +132,45 @@ TEST_F(ProfileTest, DataDeletionNeedsASignedInPlayerAndCarriesTheVerificationCod
   EXPECT_TRUE(hasText("لست مسجلاً، يرجى تسجيل الدخول أولاً"));
   EXPECT_EQ(mail.log.count("show"), 0);
 
-  signInAs("u-42");
+  // The backend makes the code for the session's player; the game holds no key of it.
+  const bool backend = tb::available();
+  const std::string uid = "u-42-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
+  if (backend) {
+    platform::Json d{{"graphicsPoint", tb::env("PV_TEST_PARSE_URL")}, {"renderToken", tb::env("PV_TEST_PARSE_APP_ID")}};
+    config_deployment::setForTests(d);
+    ParseModBase::setSessionToken(tb::sessionFor(uid));
+  }
+  signInAs(uid);
   tap("deleteData");
   EXPECT_TRUE(hasText("تأكيد الحذف"));
   tap("حذف");
+  for (int i = 0; i < 2000 && mail.log.count("show") == 0; ++i) {
+    rt->advance(5);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
   ASSERT_EQ(mail.log.count("show"), 1);
   const Json m = mail.log.last("show")->args;
   EXPECT_EQ(m["subject"].get<std::string>().rfind("Data Deletion Request - ", 0), 0u);
   const std::string body = m["body"];
-  EXPECT_NE(body.find("My user ID is: u-42\nVer-code: "), std::string::npos) << body;
-  const std::string code = popup_PlayerProfile::verificationCode("u-42", "");
+  const std::string start = "My user ID is: " + uid + "\nVer-code: ";
+  const auto at = body.find(start);
+  ASSERT_NE(at, std::string::npos) << body;
+  const std::string code = body.substr(at + start.size(), body.find('.', at + start.size()) - at - start.size());
   EXPECT_NE(body.find(code + ".\n\nThanks,\nLina"), std::string::npos) << body;
-
-  EXPECT_EQ(code.size(), 16u);
-  EXPECT_EQ(code.find_first_not_of("0123456789abcdef"), std::string::npos);
-  EXPECT_EQ(popup_PlayerProfile::verificationCode("u-42", "salt-1"), popup_PlayerProfile::verificationCode("u-42", "salt-1"));
-  EXPECT_NE(popup_PlayerProfile::verificationCode("u-42", "salt-1"), popup_PlayerProfile::verificationCode("u-43", "salt-1"));
+  if (!backend) {
+    EXPECT_EQ(code, "-") << "no backend: the request goes without a code";
+    return;
+  }
+  EXPECT_TRUE(popup_PlayerProfile::isVerificationCode(code)) << code;
+  // The maker's side checks it with its key: good for this player, for no other.
+  auto check = [&](const std::string& who) {
+    auto o = tb::masterOptions();
+    o.body = Json{{"userId", who}, {"code", code}}.dump();
+    const auto e = platform::http::requestBlocking(tb::env("PV_TEST_PARSE_URL") + "/functions/PV_checkDeletionCode", "POST", o);
+    return Json::parse(e.response, nullptr, false).value("result", Json()).value("valid", Json());
+  };
+  EXPECT_EQ(check(uid), true);
+  EXPECT_EQ(check(uid + "x"), false);
 }
 
 TEST(ProfileVersion, FromThePlatformAndTheVersionString) {
