@@ -35,16 +35,16 @@ Ref<SeaPart> SeaPart::create(const Options& o) {
     wobble["amplitude"] = kWobble;
     wobble["repeatX"] = kTileShare * kTileWidth;
     wobble["driftX"] = 0;
+    drift(sea->water);
   }
-  drift(sea->water);
+  // Still water (the backdrops') holds still: a drift of about a unit a second under a
+  // darkening overlay cannot be seen, yet every step of it would redraw the whole screen.
   return sea;
 }
 
 void SeaPart::drift(const Ref<platform::Shape>& water) {
   // Ends with the rectangle: a removed target drops its tween and so the chain.
-  const platform::TweenValue step =
-      water->effect ? platform::TweenProp{"effect.driftX"}(kDriftStep * kTileShare * kTileWidth)
-                    : platform::prop::fillX(kDriftStep);
+  const platform::TweenValue step = platform::TweenProp{"effect.driftX"}(kDriftStep * kTileShare * kTileWidth);
   platform::tweenTo(water, {step}, kDriftTime)
       .relative()
       .ease(platform::easing::linear)

@@ -1,7 +1,8 @@
 #pragma once
 // The animated water under every map band and behind the backdrops: a rectangle filled with a
-// repeating wave picture that drifts slowly sideways and, unless told otherwise, wobbles (the
-// wobble then carries the drift, as its "driftX", so that the drawn water holds still).
+// repeating wave picture that, unless told otherwise, wobbles and drifts slowly sideways (the
+// wobble carries the drift, as its "driftX", so that the drawn water holds still). Still water
+// (no wobble) does not drift: a screen resting over it draws nothing.
 // One wave tile (494 x 419) shows at 85 % of that size in content units whatever the area,
 // and the motion is one tween every 4000 ms, with no work of its own on other frames.
 #include <optional>

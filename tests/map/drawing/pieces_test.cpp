@@ -54,25 +54,31 @@ TEST_F(PiecesTest, TheWobbleIsOnOrOffAndAlwaysOfAmplitudeThree) {
   }
 }
 
-TEST_F(PiecesTest, TheWaterDriftsUntilItIsRemoved) {
+TEST_F(PiecesTest, WobblingWaterDriftsUntilItIsRemovedAndStillWaterHoldsStill) {
   // Wobbling water drifts inside its wobble (in content units, wrapping round every tile);
-  // still water drifts its fill (in tiles).
+  // the drawn water holds still.
   const double tile = 0.85 * 494;
-  for (std::optional<double> amplitude : {std::optional<double>{}, std::optional<double>{0}}) {
-    auto sea = SeaPart::create({.parent = layer(), .width = 800, .height = 600, .amplitude = amplitude});
-    const auto& water = *sea->water;
-    auto drift = [&] { return water.effect ? water.effect->params.at("driftX") / tile : water.fillPattern->x; };
-    if (water.effect) EXPECT_NEAR(water.effect->params.at("repeatX"), tile, 1e-9);
-    rt->advance(4000 * 3);
-    EXPECT_NEAR(drift(), 0.03, 1e-9);
-    if (water.effect) EXPECT_EQ(water.fillPattern->x, 0);  // the drawn water holds still
-    EXPECT_EQ(rt->tweens().activeCount(), 1u);
-    sea->removeSelf();
-    rt->advance(1);
-    EXPECT_EQ(rt->tweens().activeCount(), 0u);
-    rt->advance(8000);
-    EXPECT_NEAR(drift(), 0.03, 0.01 / 4000 * 2);
-  }
+  auto sea = SeaPart::create({.parent = layer(), .width = 800, .height = 600});
+  const auto& water = *sea->water;
+  auto drift = [&] { return water.effect->params.at("driftX") / tile; };
+  EXPECT_NEAR(water.effect->params.at("repeatX"), tile, 1e-9);
+  rt->advance(4000 * 3);
+  EXPECT_NEAR(drift(), 0.03, 1e-9);
+  EXPECT_EQ(water.fillPattern->x, 0);
+  EXPECT_EQ(rt->tweens().activeCount(), 1u);
+  sea->removeSelf();
+  rt->advance(1);
+  EXPECT_EQ(rt->tweens().activeCount(), 0u);
+  rt->advance(8000);
+  EXPECT_NEAR(drift(), 0.03, 0.01 / 4000 * 2);
+
+  // The backdrops' still water runs nothing at all, so a screen at rest over it draws nothing.
+  auto still = SeaPart::create({.parent = layer(), .width = 800, .height = 600, .amplitude = 0, .blurred = true,
+                                .alpha = 1});
+  rt->advance(4000 * 3);
+  EXPECT_EQ(rt->tweens().activeCount(), 0u);
+  EXPECT_EQ(still->water->fillPattern->x, 0);
+  EXPECT_EQ(still->water->fillPattern->y, 0);
 }
 
 class MapButtonTest : public DrawingTest {
