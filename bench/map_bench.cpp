@@ -17,6 +17,7 @@
 
 #include "foundation/stores/app_settings.hpp"
 #include "foundation/stores/comm_datasaver.hpp"
+#include "map/scene_main_menu.hpp"
 #include "map/scene_map.hpp"
 #include "platform/core/console.hpp"
 #include "platform/core/runtime.hpp"
@@ -34,6 +35,7 @@ struct Game {
   std::unique_ptr<Runtime> rt;
   std::shared_ptr<render::Renderer> renderer;
   std::uint64_t frames = 0;
+  long long pixels = 0;  // the pixels those frames drew
   double settledY = 0;  // where the list stood once the map had settled
   scene_map* map() const { return dynamic_cast<scene_map*>(rt->scenes().getScene(scene_map::kName)); }
 };
@@ -53,10 +55,13 @@ std::unique_ptr<Game> newMap() {
   Game* raw = g.get();
   // Frames that drew anything (an unchanged frame draws nothing).
   g->renderer = render::install(*g->rt, {1, {0, 0, 0, 1}}, [raw](render::Renderer& r) {
-    if (!r.lastRedrawn().empty()) ++raw->frames;
+    if (r.lastRedrawn().empty()) return;
+    ++raw->frames;
+    for (const auto& box : r.lastRedrawn()) raw->pixels += box.area();
   });
   app_settings::set(app_settings::maxSolvedLevelKey, 59);
   scene_map::registerScene();
+  scene_main_menu::registerScene();
   g->rt->scenes().go(scene_map::kName);
   g->rt->advance(5000);
   g->settledY = g->map()->list->getContentPosition().y;
@@ -129,6 +134,31 @@ void BM_MapIdleFrameWithMotions(benchmark::State& state) {
 }
 BENCHMARK(BM_MapIdleFrameWithMotions)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(3)->UseRealTime();
 
+// Ten seconds of a screen left alone: the frames that drew anything and the pixels a drawn
+// frame drew on average (800 x 1422 = 1.14 Mpx is the whole screen).
+void leftAlone(benchmark::State& state, Game& g) {
+  std::uint64_t redrawn = 0;
+  long long pixels = 0;
+  for (auto _ : state) {
+    const auto frames = g.frames;
+    const auto drawn = g.pixels;
+    g.rt->advance(10000);
+    redrawn = g.frames - frames;
+    pixels = g.pixels - drawn;
+  }
+  state.counters["frames_in_10s"] = double(redrawn);
+  state.counters["kpx_per_frame"] = redrawn ? double(pixels) / double(redrawn) / 1000 : 0;
+}
+
+// The map as the game leaves it: the water wobbles and drifts (an animation over the whole
+// screen), the flags wave, the sea buttons bob.
+void BM_MapLeftAloneRedraws(benchmark::State& state) {
+  Game* g = &mapShown();
+  render::PixelWorkers::shared().setHelpers(3);
+  leftAlone(state, *g);
+}
+BENCHMARK(BM_MapLeftAloneRedraws)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // Every motion of the map at rest (no wobble, no drift, no bobbing, no waving flags, no
 // animated sprites), then ten seconds left alone: how many frames drew anything.
 void BM_MapAtRestRedraws(benchmark::State& state) {
@@ -143,15 +173,19 @@ void BM_MapAtRestRedraws(benchmark::State& state) {
   still(*g->rt->stage().root());
   g->rt->tweens().cancelAll();
   g->rt->advance(100);
-  std::uint64_t redrawn = 0;
-  for (auto _ : state) {
-    const auto before = g->frames;
-    g->rt->advance(10000);
-    redrawn = g->frames - before;
-  }
-  state.counters["redraws_per_10s"] = double(redrawn);
+  leftAlone(state, *g);
 }
 BENCHMARK(BM_MapAtRestRedraws)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The home screen left alone once its intro has played: its backdrop (still water, the
+// blurred island, the overlay) holds still; the daily wheel's disc turns (its region only).
+void BM_HomeAtRestRedraws(benchmark::State& state) {
+  Game* g = &mapShown();  // after the map's rows: the home screen replaces the map
+  g->rt->scenes().go(scene_main_menu::kName);
+  g->rt->advance(12000);
+  leftAlone(state, *g);
+}
+BENCHMARK(BM_HomeAtRestRedraws)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
