@@ -226,7 +226,9 @@ void onSystemEvent(const Json& event) {
     }
     entranceAdPreload();
     dailyOpenBookkeeping(rt);
-    app_settings::inc(app_settings::appLaunchCount);
+    // A first start stores what its exit stores with the rest of the start, so the exit has
+    // nothing new to write (each store is written once).
+    if (app_settings::inc(app_settings::appLaunchCount) == Json(1)) app_settings::set(app_settings::fbSessionValid, false);
   } else if (type == "resume") {
     app_configuration::refresh();
     NetworkClock::sync();
@@ -462,6 +464,8 @@ void start() {
   if (app_configuration::get(app_configuration::fbAnalyInit) != false) comm::firebase_analytics::init();
   // 8. Recorder, ad layers, coin store; the first clock sync.
   comm_eventRecorder::timesOccured("appSuspended");
+  // Both spin counters at once: a first start writes their starting values in one write.
+  coinsManager::spins();
   coinsManager::dailySpins();
   AddCoins::creditDueRewards();
   Aches::installSettingsListener();

@@ -1,5 +1,6 @@
 #include "foundation/stores/comm_datasaver.hpp"
 
+#include <algorithm>
 #include <map>
 
 #include "platform/core/console.hpp"
@@ -55,6 +56,13 @@ void comm_datasaver::flushAll() {
   for (auto& [path, store] : registry()) {
     // A store of a data folder no longer in use (tests move it) is not written elsewhere.
     if (store->changed_ && path == folder + store->name_) store->save();
+  }
+}
+
+void comm_datasaver::flushFrame() {
+  const std::string folder = platform::files::dirPath(Dir::Documents) + "/";
+  for (auto& [path, store] : registry()) {
+    if (store->changed_ && !store->due_.isActive() && path == folder + store->name_) store->save();
   }
 }
 
@@ -129,13 +137,20 @@ const platform::Json* comm_datasaver::peek(std::string_view key) const {
 }
 
 bool comm_datasaver::set(std::string_view key, Json value, bool deferWrite) {
+  // The value it already holds changes nothing and costs no write (unless the last one failed
+  // or a deferred change waits for this one to be written).
+  auto held = doc_.find(key);
+  if (lastWriteOk_ && validName_ && !deferred_ && (held == doc_.end() ? value.is_null() : *held == value)) return true;
   if (value.is_null()) {
     auto it = doc_.find(key);
     if (it != doc_.end()) doc_.erase(it);
   } else {
     doc_[std::string(key)] = std::move(value);
   }
-  if (deferWrite) return true;
+  if (deferWrite) {
+    deferred_ = true;
+    return true;
+  }
   return markChanged();
 }
 
@@ -143,12 +158,28 @@ bool comm_datasaver::markChanged() {
   auto* rt = platform::Runtime::currentOrNull();
   if (!validName_ || !rt) return save();
   changed_ = true;
-  rt->atFrameEnd("comm_datasaver", &comm_datasaver::flushAll);
+  if (minInterval_ > 0 && lastWriteAt_ && !due_.isActive()) {
+    // Another runtime's clock (tests make new ones) does not hold a write back for long.
+    const platform::Ms wait = std::min(*lastWriteAt_ + minInterval_ - rt->now(), minInterval_);
+    if (wait > 0) {
+      std::weak_ptr<comm_datasaver> self;
+      if (auto it = registry().find(path_); it != registry().end()) self = it->second;
+      due_ = rt->after(wait, [self] {
+        // Not into another data folder (tests move it): flushAll writes it there.
+        if (auto s = self.lock(); s && s->changed_ && s->path_ == platform::files::dirPath(Dir::Documents) + "/" + s->name_)
+          s->save();
+      });
+    }
+  }
+  if (!due_.isActive()) rt->atFrameEnd("comm_datasaver", &comm_datasaver::flushFrame);
   return true;
 }
 
 bool comm_datasaver::save() {
   changed_ = false;
+  deferred_ = false;
+  due_.cancel();
+  if (auto* rt = platform::Runtime::currentOrNull()) lastWriteAt_ = rt->now();
   if (!validName_) {
     lastWriteOk_ = false;
     log("\"" + name_ + "\" was not written: not a valid store name");
@@ -165,6 +196,9 @@ bool comm_datasaver::save() {
 
 bool comm_datasaver::clear(bool deferWrite) {
   doc_ = Json::object();
-  if (deferWrite) return true;
+  if (deferWrite) {
+    deferred_ = true;
+    return true;
+  }
   return markChanged();
 }

@@ -9,8 +9,11 @@
 // keys set in one frame cost one write, while what a reader of the file sees from one frame
 // to the next, after suspend and after exit is what a write inside each call would give.
 // save() and flushAll() write at once: start-up calls flushAll at suspend and exit, and a
-// module about to do something a crash must not undo (a coin change, a purchase credit)
-// calls save() first.
+// module about to do something a crash must not undo (a purchase credit) calls save() first.
+// A store changed on most frames for a while (a board's found words) may be given a shortest
+// time between writes: a change within that time of the last write is written once it has
+// passed, or at once by flushAll (suspend, exit), so a change is on disk within that time and
+// a frame.
 //
 // A file that is missing opens empty. A file that does not decode as a JSON object, or is
 // larger than kMaxFileBytes, also opens empty, but is first moved aside to
@@ -31,6 +34,7 @@
 #include <string_view>
 
 #include "platform/core/event_bus.hpp"  // platform::Json
+#include "platform/core/timers.hpp"
 
 class comm_datasaver {
  public:
@@ -62,18 +66,25 @@ class comm_datasaver {
   const Json* peek(std::string_view key) const;
 
   // Stores the value (null removes the key); unless deferWrite, the file is rewritten at the
-  // end of the frame. False when the store cannot be written at all (a name that is not a
+  // end of the frame (not for the value the key already holds). False when the store cannot be written at all (a name that is not a
   // file name), or when, with no runtime running, the write failed at once.
   bool set(std::string_view key, Json value, bool deferWrite = false);
   // Rewrites the file from the document at once.
   bool save();
   // Empties the document and, unless deferWrite, rewrites the file at the end of the frame.
   bool clear(bool deferWrite = false);
-  // True while a change waits for the end of the frame.
+  // True while a change waits for the end of the frame (or for the shortest time between
+  // writes to pass).
   bool changed() const { return changed_; }
+  // At most one write every `ms` of the runtime's clock (0, the default: one at the end of
+  // every frame that changed the store). save() and flushAll() still write at once.
+  void setMinWriteInterval(platform::Ms ms) { minInterval_ = ms > 0 ? ms : 0; }
 
   // Writes every changed store of the data folder in use at once.
   static void flushAll();
+  // The end of a frame: writes the changed stores, except those waiting for their shortest
+  // time between writes to pass.
+  static void flushFrame();
 
   // The whole document (always a JSON object).
   const Json& document() const { return doc_; }
@@ -102,4 +113,8 @@ class comm_datasaver {
   bool changed_ = false;
   bool keepPrevious_ = false;
   std::optional<Json> previous_;
+  bool deferred_ = false;  // a deferred change is in the document, not yet written
+  platform::Ms minInterval_ = 0;
+  std::optional<platform::Ms> lastWriteAt_;  // on the clock of the runtime that ran the write
+  platform::TimerHandle due_;                // the delayed write of a change that came too soon
 };

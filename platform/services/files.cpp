@@ -290,10 +290,15 @@ std::optional<std::string> checkDataRoot(const std::string& root) {
     if (!isDir(path) && !makeDirs(path)) return "cannot create " + path + ": " + errnoText();
     std::string probe = path + "/.write-check-XXXXXX";
     int fd = ::mkostemp(probe.data(), O_CLOEXEC);
-    const bool wrote = fd >= 0 && writeAll(fd, "ok", 2) && ::fsync(fd) == 0;
-    const std::string why = errnoText();
+    // Writing and closing tells whether the folder takes files; the probe is not synced (it
+    // is removed at once and a sync would cost a flush of the disk at every start).
+    bool wrote = fd >= 0 && writeAll(fd, "ok", 2);
+    std::string why = errnoText();
     if (fd >= 0) {
-      ::close(fd);
+      if (::close(fd) != 0 && wrote) {
+        wrote = false;
+        why = errnoText();
+      }
       ::unlink(probe.c_str());
     }
     if (!wrote) return "cannot write in " + path + ": " + why;

@@ -152,6 +152,7 @@ bool CrossPuzzle::readRecord(puzzleRecord::Reader& r) {
   if (!r.ok()) return false;
 
   store_ = comm_datasaver::create(kStore);
+  store_->setMinWriteInterval(kFoundWordsWriteInterval);
   loadStatus();
 
   int place = 0;
@@ -321,9 +322,10 @@ void CrossPuzzle::saveStatus() {
   if (alreadyHasStars) return;
   std::string digits;
   for (int s : status) digits += s == 1 ? '1' : '0';
-  store_->set(puzzleId, digits, true);
-  if (extraStatus && !extraStatus->empty()) store_->set(puzzleId + "_extra", *extraStatus, true);
-  store_->save();
+  // Both in one write, at most once every kFoundWordsWriteInterval (and at suspend and exit).
+  const bool extra = extraStatus && !extraStatus->empty();
+  store_->set(puzzleId, digits, extra);
+  if (extra) store_->set(puzzleId + "_extra", *extraStatus);
 }
 
 void CrossPuzzle::resetStatus() {

@@ -16,6 +16,7 @@ std::shared_ptr<P> Puzzle::makeStored(const char* module, const Json& record, co
     return nullptr;
   }
   p->store_ = comm_datasaver::create(storeName);
+  p->store_->setMinWriteInterval(kFoundWordsWriteInterval);
   p->hintsManager = ::hintsManager::create(*p);
   p->hintsManager->loadStatus();
   p->loadStatus();

@@ -6,6 +6,7 @@
 // record whose fields are missing, of the wrong type or out of range makes no object: the
 // factory prints one console line naming the fault and answers nullptr, which is the level's
 // failure path. A record of any other kind is refused as "not supported".
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +25,11 @@ struct Cell {
 
 class hintsManager;
 class comm_datasaver;
+
+// A board's found words are written at most once in this many ms of play (a word found
+// later in that time waits for it; suspend and exit write at once), so a word is on disk
+// within a second of being found without a write for each of a quick run of words.
+inline constexpr std::int64_t kFoundWordsWriteInterval = 1000;
 
 class Puzzle {
  public:

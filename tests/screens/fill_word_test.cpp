@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "board/kit/tiles.hpp"
 #include "foundation/config/colors.hpp"
 #include "platform/input/input.hpp"
+#include "platform/services/files.hpp"
+#include "platform/services/json.hpp"
 #include "puzzle/model/daily_stat.hpp"
 #include "puzzle/model/fill_puzzle.hpp"
 #include "screens/fill_word.hpp"
@@ -180,6 +183,35 @@ TEST_F(FillWordTest, FoundWordsComeBackOnReopeningAndACompleteLevelFinishesByIts
   EXPECT_FALSE(board()->isFinished());
   rt->advance(FillWord::entryCheckDelay);
   EXPECT_TRUE(board()->isFinished());
+}
+
+TEST_F(FillWordTest, FoundWordsReachTheFileWithinASecondAndAQuickRunOfWordsIsOneWrite) {
+  auto* s = openRecord(stoneLevel());
+  ASSERT_TRUE(s);
+  int writes = 0;
+  platform::files::testing::setCrashBeforeRename([&](const std::string& path) {
+    writes += path.ends_with("/puzzles_stats_file_1");
+    return false;
+  });
+  const std::string file = platform::files::dirPath(platform::files::Dir::Documents) + "/puzzles_stats_file_1";
+  // The places of the found words as the file holds them (what a next run would restore).
+  auto onDisk = [&] {
+    std::ifstream in(file);
+    const Json doc = Json::parse(in, nullptr, false);
+    const Json* places = doc.is_object() ? platform::json::member(doc, "foundwords") : nullptr;
+    return places && places->contains("fw-test") ? (*places)["fw-test"].size() : 0u;
+  };
+
+  // Two words found within a second: the first is written at the end of its frame, the
+  // second a second after the first, so that a kill a second after either loses neither.
+  trace(s, s->fill->words[1]);
+  EXPECT_EQ(onDisk(), 1u);
+  trace(s, s->fill->words[0]);
+  EXPECT_EQ(onDisk(), 1u);
+  rt->advance(1000);
+  EXPECT_EQ(onDisk(), 2u);
+  EXPECT_EQ(writes, 2);
+  platform::files::testing::setCrashBeforeRename(nullptr);
 }
 
 TEST_F(FillWordTest, ThePaidHintChargesOnlyForANewLetter) {

@@ -117,8 +117,9 @@ TEST_F(MainEndToEnd, FirstStartWritesEachStoreAtMostOnceAfterStartUpAndOnceInAFr
           });
   ASSERT_GE(beforeExit[app_settings::fileName], 1);
   for (const auto& [name, count] : beforeExit) EXPECT_LE(count, 2) << name;
-  // The exit stores fbSessionValid at once, with no frame after it.
-  EXPECT_EQ(atExit[app_settings::fileName], beforeExit[app_settings::fileName] + 1);
+  // fbSessionValid, which the exit stores, went with the start's settings: the exit writes
+  // nothing more.
+  EXPECT_EQ(atExit, beforeExit);
   EXPECT_EQ(storedAtExit.value(app_settings::fbSessionValid, true), false);
 }
 

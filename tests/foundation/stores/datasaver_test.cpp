@@ -314,6 +314,62 @@ TEST_F(StoreTest, ChangesOfOneFrameAreWrittenOnceAtItsEnd) {
   EXPECT_EQ(fileJson("settings1")["alone"], Json(1));
 }
 
+TEST_F(StoreTest, AShortestTimeBetweenWritesHoldsChangesBackButLosesNone) {
+  WriteCounter writes;
+  auto found = comm_datasaver::create("puzzles_stats_file_1");
+  found->setMinWriteInterval(1000);
+  auto settings = comm_datasaver::create("settings1");
+  auto onDisk = [&] { return fileJson("puzzles_stats_file_1").value("words", 0); };
+
+  // The first change after a quiet second is written at the end of its frame.
+  rt->advance(17);
+  found->set("words", 1);
+  endFrame();
+  EXPECT_EQ(onDisk(), 1);
+  const auto first = rt->now();
+
+  // Changes within the second wait for it, while another store of the same frame is written.
+  rt->advance(100);
+  found->set("words", 2);
+  settings->set("spFoundWords", 2);
+  endFrame();
+  EXPECT_EQ(onDisk(), 1);
+  EXPECT_EQ(fileJson("settings1")["spFoundWords"], Json(2));
+  rt->advance(300);
+  found->set("words", 3);
+  endFrame();
+  EXPECT_EQ(onDisk(), 1);
+  rt->advance(first + 1000 - rt->now() - 1);
+  EXPECT_EQ(onDisk(), 1);
+  rt->advance(1);
+  EXPECT_EQ(onDisk(), 3);  // one write for both, a second after the first
+  EXPECT_EQ(writes.byName["puzzles_stats_file_1"], 2);
+
+  // A change is on disk a second (and a frame) after it was made, whenever the game dies.
+  rt->advance(200);
+  found->set("words", 4);
+  rt->advance(1000);
+  EXPECT_EQ(onDisk(), 4);
+
+  // Suspend and exit (flushAll) write a waiting change at once, and nothing is written twice.
+  found->set("words", 5);
+  endFrame();
+  EXPECT_EQ(onDisk(), 4);
+  comm_datasaver::flushAll();
+  EXPECT_EQ(onDisk(), 5);
+  const int before = writes.byName["puzzles_stats_file_1"];
+  rt->advance(3000);
+  EXPECT_EQ(writes.byName["puzzles_stats_file_1"], before);
+  EXPECT_FALSE(found->changed());
+
+  // A store left waiting when the process ends is written by the exit's flush.
+  rt->advance(100);
+  found->set("words", 6);
+  endFrame();
+  restart();
+  EXPECT_EQ(comm_datasaver::create("puzzles_stats_file_1")->get("words"), Json(6));
+}
+
 TEST_F(StoreTest, HostileFilesAreKeptAsideWithOneLineThatQuotesNothing) {
   using namespace std::string_literals;
   const std::string deep = std::string(100000, '[') + std::string(100000, ']');
