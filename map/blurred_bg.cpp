@@ -31,6 +31,9 @@ platform::Ref<Backdrop> blurredBg2(const platform::Ref<platform::Group>& parent,
   auto bg = std::make_shared<Backdrop>();
   display::place(bg, parent);
   bg->name = "backdrop";
+  // Water, island and overlay hold still once they have come in: kept as one picture, so a
+  // frame that redraws part of the screen paints that part once instead of every layer.
+  bg->cacheDrawing = true;
   bg->x = ca.centerX();
   bg->y = ca.centerY();
 

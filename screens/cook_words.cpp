@@ -27,7 +27,26 @@ using platform::Ref;
 namespace prop = platform::prop;
 namespace easing = platform::easing;
 
-PV_TEST_RESET([] { CookWords::run() = CookWords::RunState{}; })
+namespace {
+
+// The blurred islands of the last boards, kept for the next opening (blurring an island is a
+// fifth of the work of opening a board): at most kKeptIslands, the one used longest ago goes.
+struct FrozenIsland {
+  std::string key;  // the island, its place and size on the screen, the pixels per unit
+  std::shared_ptr<platform::render::CairoImage> pixels;
+};
+constexpr std::size_t kKeptIslands = 2;
+std::vector<FrozenIsland>& frozenIslands() {
+  static std::vector<FrozenIsland> kept;
+  return kept;
+}
+
+}  // namespace
+
+PV_TEST_RESET([] {
+  CookWords::run() = CookWords::RunState{};
+  frozenIslands().clear();
+})
 
 namespace {
 
@@ -100,6 +119,11 @@ void CookWords::buildBackdrop() {
   island = bg->island;
   overlay = bg->overlay;
   freezeIsland();
+  // The backdrop's ocean is opaque over the whole screen: the board's own background under
+  // it is never seen, so it is not drawn.
+  if (auto* board = parent())
+    for (const auto& sibling : board->children())
+      if (sibling->name == "background") sibling->isVisible = false;
   if (island) {
     const double s = island->xScale;
     island->alpha = 0;
@@ -115,8 +139,23 @@ void CookWords::buildBackdrop() {
 
 void CookWords::freezeIsland() {
   if (!island || !island->effect || !island->parent()) return;
-  auto pixels = platform::render::renderObject(*island);
+  const platform::Affine a = island->contentTransform();
+  std::string key = bg->name + ":" + (bg->island ? bg->island->file : "") + ":" + island->effect->name;
+  for (const auto& [param, value] : island->effect->params) key += ":" + param + "=" + std::to_string(value);
+  for (double v : {a.a, a.b, a.c, a.d, a.e, a.f, island->width(), island->height(), content().pixelsPerUnit})
+    key += ":" + std::to_string(std::lround(v * 1000));
+  auto& kept = frozenIslands();
+  std::shared_ptr<platform::render::CairoImage> pixels;
+  auto it = std::find_if(kept.begin(), kept.end(), [&](const FrozenIsland& f) { return f.key == key; });
+  if (it != kept.end()) {
+    pixels = it->pixels;
+    kept.erase(it);
+  } else {
+    pixels = platform::render::renderObject(*island);
+  }
   if (!pixels) return;  // nothing draws here: the island keeps its own blur
+  kept.insert(kept.begin(), FrozenIsland{key, pixels});
+  if (kept.size() > kKeptIslands) kept.resize(kKeptIslands);
   auto parent = std::static_pointer_cast<platform::Group>(island->parent()->shared_from_this());
   auto picture = platform::display::newImage(parent, pixels, island->width(), island->height());
   if (!picture) return;
@@ -151,6 +190,7 @@ void CookWords::buildGrid(const PuzzleScreenOptions& o, double bandTop, double b
   g.parent = std::static_pointer_cast<platform::Group>(shared_from_this());
   grid = grid::newInArea(g);
   grid->name = "grid";
+  grid->cacheDrawing = true;  // the tiles hold still between the wheel's words
   const double cw = grid->getCellWidth(), ch = grid->getCellHight();
   for (int r = 1; r <= cross->rows; ++r) {
     for (int c = 1; c <= cross->cols; ++c) {

@@ -302,10 +302,14 @@ void reportMissingOnce(const std::string& name, const std::string& why) {
 
 std::shared_ptr<ImageData> FileImageProvider::load(const std::string& name, files::Dir dir) {
   std::string key = std::to_string(int(dir)) + ":" + name;
+  const bool keepable = dir == files::Dir::Resource;  // the resources never change
   {
     std::lock_guard lock(mu_);
     if (auto it = cache_.find(key); it != cache_.end())
-      if (auto img = it->second.lock()) return img;
+      if (auto img = it->second.lock()) {
+        if (keepable && !img->placeholder) keep(key, img);
+        return img;
+      }
   }
   std::shared_ptr<CairoImage> img;
   std::string why;
@@ -333,9 +337,41 @@ std::shared_ptr<ImageData> FileImageProvider::load(const std::string& name, file
     img->placeholder = true;
   } else {
     ++decodes_;
+    if (keepable) keep(key, img);
   }
   cache_[key] = img;
   return img;
+}
+
+void FileImageProvider::keep(const std::string& key, const std::shared_ptr<CairoImage>& img) {
+  auto bytesOf = [](const CairoImage& i) {
+    cairo_surface_t* s = i.surface();
+    return std::size_t(cairo_image_surface_get_stride(s)) * std::size_t(cairo_image_surface_get_height(s));
+  };
+  for (auto it = kept_.begin(); it != kept_.end(); ++it) {
+    if (it->first == key) {
+      kept_.splice(kept_.begin(), kept_, it);
+      return;
+    }
+  }
+  const std::size_t bytes = bytesOf(*img);
+  if (bytes > keptBudget_) return;
+  kept_.emplace_front(key, img);
+  keptBytes_ += bytes;
+  while (keptBytes_ > keptBudget_ && !kept_.empty()) {
+    keptBytes_ -= bytesOf(*kept_.back().second);
+    kept_.pop_back();
+  }
+}
+
+void FileImageProvider::setKeptBytes(std::size_t bytes) {
+  std::lock_guard lock(mu_);
+  keptBudget_ = bytes;
+  while (keptBytes_ > keptBudget_ && !kept_.empty()) {
+    cairo_surface_t* s = kept_.back().second->surface();
+    keptBytes_ -= std::size_t(cairo_image_surface_get_stride(s)) * std::size_t(cairo_image_surface_get_height(s));
+    kept_.pop_back();
+  }
 }
 
 }  // namespace platform::render

@@ -2,6 +2,7 @@
 // Pictures for the renderer: PNG and JPEG files decoded into Cairo image surfaces (ARGB32,
 // premultiplied), and the encoders the captures use.
 #include <cstdint>
+#include <list>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -73,18 +74,29 @@ std::vector<std::uint8_t> encodePng(cairo_surface_t* surface);
 std::vector<std::uint8_t> encodeJpeg(cairo_surface_t* surface, double quality);
 
 // Loads pictures through the files module, decoding each file once while anybody holds it.
+// The resource pictures used last stay decoded after their last holder let go, up to a budget
+// of bytes (the oldest go first), so a screen opened again does not decode its art anew.
 // A missing or undecodable picture answers nullptr (the display factories then answer null)
 // and prints one "render: ..." line per name. With placeholders on, it answers a 64 x 64
 // placeholder instead, so layouts with missing art stay inspectable.
 class FileImageProvider : public ImageProvider {
  public:
+  static constexpr std::size_t kKeptBytes = 32u << 20;
+
   std::shared_ptr<ImageData> load(const std::string& name, files::Dir dir) override;
   void setPlaceholdersForMissing(bool on) { placeholders_ = on; }
   int decodeCount() const { return decodes_; }
+  // The budget of the pictures kept decoded for a later load (0 keeps none).
+  void setKeptBytes(std::size_t bytes);
+  std::size_t keptBytes() const { return keptBytes_; }
 
  private:
+  void keep(const std::string& key, const std::shared_ptr<CairoImage>& img);  // under mu_
+
   std::mutex mu_;
   std::map<std::string, std::weak_ptr<CairoImage>> cache_;
+  std::list<std::pair<std::string, std::shared_ptr<CairoImage>>> kept_;  // the last used first
+  std::size_t keptBytes_ = 0, keptBudget_ = kKeptBytes;
   std::set<std::string> reported_;
   bool placeholders_ = false;
   int decodes_ = 0;

@@ -309,6 +309,47 @@ TEST_F(RenderFiles, PicturesFromPeersAreMeasuredBeforeTheyAreDecoded) {
   EXPECT_TRUE(console::contains("\"huge.png\" is larger than 16777216 bytes"));
 }
 
+TEST_F(RenderFiles, ResourcePicturesStayDecodedAfterTheirLastHolderWithinABudget) {
+  auto provider = std::make_shared<render::FileImageProvider>();
+  rt->stage().setImageProvider(provider);
+  auto pic = arrowPicture(64, 64);  // 16 KiB decoded
+  for (const char* name : {"res/a.png", "res/b.png", "res/c.png"})
+    ASSERT_TRUE(render_test::writeFile(dir_ / name, render::encodePng(pic->surface())));
+  ASSERT_TRUE(files::writeWhole("d.png", render::encodePng(pic->surface()), files::Dir::Documents));
+  auto openAndDrop = [&](const char* name, files::Dir dir = files::Dir::Resource) {
+    auto img = display::newImage(layer(), name, dir);
+    ASSERT_TRUE(img) << name;
+    img->removeSelf();
+    rt->advance(17);  // removed objects go at the end of the frame
+  };
+  // A screen opened again (its pictures let go in between) decodes nothing anew.
+  openAndDrop("res/a.png");
+  openAndDrop("res/a.png");
+  EXPECT_EQ(provider->decodeCount(), 1);
+  EXPECT_EQ(provider->keptBytes(), 64u * 64 * 4);
+
+  // Within a budget of two pictures the one used longest ago goes first.
+  provider->setKeptBytes(2 * 64 * 64 * 4);
+  openAndDrop("res/b.png");
+  openAndDrop("res/a.png");  // a is now the last used
+  openAndDrop("res/c.png");  // b goes
+  EXPECT_EQ(provider->decodeCount(), 3);
+  openAndDrop("res/a.png");
+  openAndDrop("res/c.png");
+  EXPECT_EQ(provider->decodeCount(), 3);
+  openAndDrop("res/b.png");
+  EXPECT_EQ(provider->decodeCount(), 4);
+  EXPECT_LE(provider->keptBytes(), 2u * 64 * 64 * 4);
+
+  // A file of the data folder may be replaced (a download): it is decoded again once let go.
+  openAndDrop("d.png", files::Dir::Documents);
+  openAndDrop("d.png", files::Dir::Documents);
+  EXPECT_EQ(provider->decodeCount(), 6);
+  // No budget: nothing stays.
+  provider->setKeptBytes(0);
+  EXPECT_EQ(provider->keptBytes(), 0u);
+}
+
 TEST_F(RenderFiles, SaveAnObjectAsPngAndJpegAtFullResolution) {
   rt->stage().content().pixelsPerUnit = 2;
   auto g = display::newGroup(layer());
