@@ -292,6 +292,19 @@ TEST_F(StoreTest, ChangesOfOneFrameAreWrittenOnceAtItsEnd) {
   EXPECT_EQ(fileJson("userDataCache")["info"].size(), 2u);
   endFrame();  // nothing changed: nothing written
   EXPECT_EQ(writes.total(), 2);
+  settings->set("k0", 0);  // the value it holds: nothing to write
+  settings->set("k5", nullptr);
+  endFrame();
+  EXPECT_EQ(writes.total(), 2);
+  settings->set("k1", 1, true);  // a deferred change goes with the next set, even one of the same value
+  settings->set("k1", 11, true);
+  settings->set("k0", 0);
+  endFrame();
+  EXPECT_EQ(writes.total(), 3);
+  EXPECT_EQ(fileJson("settings1")["k1"], Json(11));
+  settings->set("k1", 1);
+  endFrame();
+  EXPECT_EQ(writes.total(), 4);
 
   // save() and flushAll() write at once, and the end of the frame then has nothing left.
   settings->set("coins", 120);
@@ -301,7 +314,7 @@ TEST_F(StoreTest, ChangesOfOneFrameAreWrittenOnceAtItsEnd) {
   comm_datasaver::flushAll();
   EXPECT_FALSE(fileJson("userDataCache")["info"].contains("u1"));
   endFrame();
-  EXPECT_EQ(writes.total(), 4);
+  EXPECT_EQ(writes.total(), 6);
 
   // A timer that fires between the last frame and the end of advance() is written too.
   rt->after(20, [&] { settings->set("late", true); });
