@@ -9,11 +9,15 @@
 //   ninja -C build-bench assets bench_map && build-bench/bench/bench_map
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <time.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/stores/app_settings.hpp"
 #include "foundation/stores/comm_datasaver.hpp"
@@ -86,13 +90,47 @@ void BM_MapScrollFrame(benchmark::State& state) {
   render::PixelWorkers::shared().setHelpers(int(state.range(0)));
   auto list = g->map()->list;
   double y = list->getContentPosition().y, step = -double(state.range(1)) / 10;
+  // The tail: each frame's time on the wall and the drawing thread's processor time in it. A
+  // long frame whose thread time is a usual one waited (for a pixel thread, or for a core
+  // of the machine); one whose thread time is long did more work (a row drawn anew).
+  auto threadMs = [] {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1000 + double(t.tv_nsec) / 1e6;
+  };
+  std::vector<double> wall, work;
+  double slowWall = 0, slowWork = 0;
+  int slow = 0, slowWithRow = 0;
+  auto& r = *g->renderer;
   for (auto _ : state) {
     // Up and down the map, about 12 units a frame (a steady finger), through the frame's work.
     if (y + step > 0 || y + step < -(list->totalHeight() - 1422)) step = -step;
     y += step;
+    const auto rows = r.cachedGroupDraws();
+    const auto t0 = std::chrono::steady_clock::now();
+    const double c0 = threadMs();
     list->setContentPosition(0, y);
     g->rt->advance(16);
+    work.push_back(threadMs() - c0);
+    wall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    if (wall.back() > 8) {
+      ++slow;
+      slowWall += wall.back();
+      slowWork += work.back();
+      slowWithRow += r.cachedGroupDraws() != rows;
+    }
   }
+  auto at = [](std::vector<double> v, double q) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[std::min(v.size() - 1, std::size_t(double(v.size()) * q))];
+  };
+  state.counters["p99_ms"] = at(wall, 0.99);
+  state.counters["max_ms"] = at(wall, 1);
+  state.counters["thread_median_ms"] = at(work, 0.5);
+  state.counters["over_8ms"] = slow;
+  state.counters["over_8ms_wall"] = slow ? slowWall / slow : 0;
+  state.counters["over_8ms_thread"] = slow ? slowWork / slow : 0;
+  state.counters["over_8ms_new_row"] = slowWithRow;
   state.SetLabel(std::to_string(list->drawnRows().size()) + " rows drawn at the end");
 }
 BENCHMARK(BM_MapScrollFrame)
