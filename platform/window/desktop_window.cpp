@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <string>
 
 #include "platform/core/console.hpp"
 #include "platform/core/runtime.hpp"
@@ -14,6 +16,23 @@
 #include <cairo.h>
 
 namespace platform::window {
+
+namespace {
+
+// False on a machine whose kernel shows no graphics device (no /dev/dri/card* or renderD*: a
+// server, a container, a virtual display). The GPU renderer there is Mesa drawing on the
+// processor, which loads its compiler and a pool of threads (some 60 MB) only to show a picture
+// the game has already drawn on the processor: SDL's software renderer shows it by copying.
+bool hasGraphicsDevice() {
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec)) {
+    const std::string name = e.path().filename().string();
+    if (name.rfind("card", 0) == 0 || name.rfind("renderD", 0) == 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
 
 std::unique_ptr<DesktopWindow> DesktopWindow::open(Runtime& rt, WindowOptions o, std::string* whyNot) {
   auto refuse = [whyNot](const std::string& why) {
@@ -56,7 +75,10 @@ DesktopWindow::DesktopWindow(Runtime& rt, WindowOptions o, std::string& failure)
     failure = std::string("cannot open a window: ") + SDL_GetError();
     return;
   }
-  if (!o.software) sdl_ = SDL_CreateRenderer(win_, -1, SDL_RENDERER_PRESENTVSYNC);
+  const bool gpu = !o.software && hasGraphicsDevice();
+  // Without one the software renderer's window picture is X's own, not a GL texture either.
+  if (!gpu) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (gpu) sdl_ = SDL_CreateRenderer(win_, -1, SDL_RENDERER_PRESENTVSYNC);
   if (!sdl_) sdl_ = SDL_CreateRenderer(win_, -1, SDL_RENDERER_SOFTWARE);
   if (!sdl_) {
     failure = std::string("no renderer: ") + SDL_GetError();
