@@ -28,6 +28,7 @@
 #include "platform/scene/scene.hpp"
 #include "platform/services/files.hpp"
 #include "puzzle/catalogue/puzzles.hpp"
+#include "screens/cook_words.hpp"
 #include "screens/register_all.hpp"
 #include "raw_cairo.hpp"
 
@@ -107,6 +108,28 @@ void BM_TapToFirstBoardFrame(benchmark::State& state) {
   state.SetLabel("level " + std::to_string(level));
 }
 BENCHMARK(BM_TapToFirstBoardFrame)->DenseRange(1, 5)->Unit(benchmark::kMillisecond);
+
+// The first opening of a run: nothing decoded or blurred before (a new game for each).
+void BM_TapToFirstBoardFrameFirstOfARun(benchmark::State& state) {
+  int level = 0;
+  SceneOptions o;
+  for (auto _ : state) {
+    state.PauseTiming();
+    CookWords::forgetKeptIslands();
+    Game g = start();
+    if (!level) level = largestLevel(int(state.range(0)));
+    o.params = Json{{"puzzleIndex", level}};
+    state.ResumeTiming();
+    g.rt->scenes().go(scene_board::kName, o);
+    g.rt->advance(17);
+    g.renderer->render();
+    state.PauseTiming();
+    g = Game{};
+    state.ResumeTiming();
+  }
+  state.SetLabel("level " + std::to_string(level));
+}
+BENCHMARK(BM_TapToFirstBoardFrameFirstOfARun)->DenseRange(1, 5)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The board of the largest level of a kind, settled (its arrival over).
 Game boardShown(int kind) {

@@ -43,9 +43,11 @@ std::vector<FrozenIsland>& frozenIslands() {
 
 }  // namespace
 
+void CookWords::forgetKeptIslands() { frozenIslands().clear(); }
+
 PV_TEST_RESET([] {
   CookWords::run() = CookWords::RunState{};
-  frozenIslands().clear();
+  CookWords::forgetKeptIslands();
 })
 
 namespace {

@@ -36,6 +36,9 @@ class CookWords : public PuzzleScreen {
   static constexpr double overlayAlpha = 0.65;  // the backdrop's frosted layer
 
   static platform::Ref<PuzzleScreen> create(const PuzzleScreenOptions& options);
+  // Lets go of the blurred islands kept for the next openings (memory pressure; the
+  // benchmark's first opening).
+  static void forgetKeptIslands();
   explicit CookWords(const PuzzleScreenOptions& options);
   ~CookWords() override;
 
