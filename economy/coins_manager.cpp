@@ -116,7 +116,24 @@ void addToLedger(comm_datasaver& s, const std::string& id) {
 // The counter into every copy, each file written at once (a balance is never left to the
 // end of the frame): plain, both masks in one write of "coins", and the cloud. A credit's id
 // goes into the same write of each file.
+// While holding, write() leaves the files to the one write at the end of openSpins, and
+// notes that there is one to make.
+struct Hold {
+  bool holding = false, wrote = false;
+};
+Hold& hold() {
+  static Hold h;
+  return h;
+}
+
 void write(const Counter& c, int value) {
+  if (hold().holding) {
+    hold().wrote = true;
+    plain()->set(c.key, value, true);
+    masked()->set(c.key, mask(value, kMaskA), true);
+    masked()->set(c.keyB, mask(value, kMaskB), true);
+    return;
+  }
   auto p = plain();
   if (crediting()) addToLedger(*p, *crediting());
   p->set(c.key, value, true);
@@ -195,6 +212,18 @@ std::int32_t unmask(std::int32_t stored, std::uint32_t m) { return mask(stored, 
 int coins() { return read(kCoins); }
 int spins() { return read(kSpins); }
 int dailySpins() { return read(kDailySpins); }
+
+void openSpins() {
+  // Starting values only (no credit runs here): both counters in one write of each file.
+  hold() = {true, false};
+  spins();
+  dailySpins();
+  const bool wrote = hold().wrote;
+  hold() = {};
+  if (!wrote) return;
+  plain()->save();
+  masked()->save();
+}
 
 bool update(const Json& change, std::optional<std::string> src, bool silent) {
   const auto dc = delta(change, "coins");

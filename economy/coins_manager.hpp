@@ -62,6 +62,9 @@ std::int32_t unmask(std::int32_t stored, std::uint32_t m);
 int coins();
 int spins();
 int dailySpins();
+// Reads both spin counters at start-up; a first start writes their starting values in one
+// write of each file (not one for each counter).
+void openSpins();
 
 // Applies the change record {coins, spins, dailySpins} (each an optional signed delta; a
 // field present with 0 rewrites the counter unchanged). A daily spin counts in both the

@@ -464,9 +464,7 @@ void start() {
   if (app_configuration::get(app_configuration::fbAnalyInit) != false) comm::firebase_analytics::init();
   // 8. Recorder, ad layers, coin store; the first clock sync.
   comm_eventRecorder::timesOccured("appSuspended");
-  // Both spin counters at once: a first start writes their starting values in one write.
-  coinsManager::spins();
-  coinsManager::dailySpins();
+  coinsManager::openSpins();
   AddCoins::creditDueRewards();
   Aches::installSettingsListener();
   installProgressSources();

@@ -168,6 +168,24 @@ TEST_F(CookWordsTest, TheIslandIsBlurredOnceWhileItSettles) {
   EXPECT_EQ(renderer->filterRuns(), blurs);
 }
 
+TEST_F(CookWordsTest, TheBoardLeftAloneDrawsNothingAndItsBackdropHidesTheBoardsOwn) {
+  int drawn = 0;
+  renderer = platform::render::install(*rt, {1, {0, 0, 0, 1}}, [&](platform::render::Renderer& r) {
+    drawn += !r.lastRedrawn().empty();
+  });
+  open({{"puzzleIndex", 7}, {"puzzData", mixLevel()}}, 50);
+  ASSERT_TRUE(current());
+  rt->advance(CookWords::wheelDelay + 5000);  // everything has come in and settled
+  drawn = 0;
+  rt->advance(5000);
+  EXPECT_EQ(drawn, 0);
+  // Under the opaque backdrop the board's own background is not drawn at all.
+  const auto& layer = board()->view()->children();
+  auto own = std::find_if(layer.begin(), layer.end(), [](const auto& c) { return c->name == "background"; });
+  ASSERT_NE(own, layer.end());
+  EXPECT_FALSE((*own)->isVisible);
+}
+
 TEST_F(CookWordsTest, WheelLettersStayInsideTheirTiles) {
   // Tall letters, deep tails and dots, at every size of the size table.
   for (const std::string letters : {"يلك", "يلكع", "يلكعج", "يلكعجظ", "يلكعجظطغ"}) {

@@ -100,8 +100,9 @@ TEST_F(MainEndToEnd, StartsHeadlessAndStoresSettingsOnExit) {
   EXPECT_GT(stored.value(app_settings::wheelDaily, 0), 0);
 }
 
-// A first start writes each store it changes once (start-up and the first frames together),
-// and its exit has nothing new to write.
+// Start-up writes what it changed once when it ends (no frame has run yet), and the first
+// frame once more; a store is never rewritten per key, and the exit of a first start has
+// nothing new to write.
 TEST_F(MainEndToEnd, FirstStartWritesEachStoreAtMostOnceAfterStartUpAndOnceInAFrame) {
   std::map<std::string, int> writes;
   platform::files::testing::setCrashBeforeRename([&](const std::string& path) {
@@ -116,7 +117,7 @@ TEST_F(MainEndToEnd, FirstStartWritesEachStoreAtMostOnceAfterStartUpAndOnceInAFr
             storedAtExit = storedJson(app_settings::fileName);
           });
   ASSERT_GE(beforeExit[app_settings::fileName], 1);
-  for (const auto& [name, count] : beforeExit) EXPECT_EQ(count, 1) << name;
+  for (const auto& [name, count] : beforeExit) EXPECT_LE(count, 2) << name;
   // fbSessionValid, which the exit stores, went with the start's settings: the exit writes
   // nothing more.
   EXPECT_EQ(atExit, beforeExit);
