@@ -6,6 +6,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "account/comm_parse.hpp"
 #include "account/current_user.hpp"
@@ -48,17 +49,8 @@ class BackendRulesTest : public ConfigTest {
   }
   template <class F>
   Json await(F&& call) {
-    Json got;
-    bool answered = false;
-    call([&](const Json& r) {
-      got = r;
-      answered = true;
-    });
-    for (int i = 0; i < 2000 && !answered; ++i) {
-      rt->advance(5);
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    EXPECT_TRUE(answered);
+    Json got = testing_support::test_backend::await(*rt, std::forward<F>(call));
+    EXPECT_FALSE(got.is_null()) << "no answer";
     return got;
   }
   void as(const std::string& id) { ParseModBase::setSessionToken(tb::sessionFor(id)); }

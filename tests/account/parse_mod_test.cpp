@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "account/comm_parse.hpp"
@@ -118,17 +119,8 @@ class ParseModTest : public ConfigTest {
   }
   template <class F>
   Json await(F&& call) {
-    Json got;
-    bool answered = false;
-    call([&](const Json& r) {
-      got = r;
-      answered = true;
-    });
-    for (int i = 0; i < 2000 && !answered; ++i) {
-      rt->advance(5);
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    EXPECT_TRUE(answered);
+    Json got = testing_support::test_backend::await(*rt, std::forward<F>(call));
+    EXPECT_FALSE(got.is_null()) << "no answer";
     return got;
   }
   Json upsert(const std::string& uid, const Json& data) {

@@ -7,6 +7,7 @@
 #include <map>
 #include <cstdlib>
 #include <thread>
+#include <utility>
 
 #include "account/comm_parse.hpp"
 #include "account/current_user.hpp"
@@ -58,17 +59,8 @@ class FriendsServerTest : public ConfigTest {
   // Runs an asynchronous call and waits (real time) for its answer.
   template <class F>
   Json await(F&& call) {
-    Json got;
-    bool answered = false;
-    call([&](const Json& r) {
-      got = r;
-      answered = true;
-    });
-    for (int i = 0; i < 2000 && !answered; ++i) {
-      rt->advance(5);
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    EXPECT_TRUE(answered);
+    Json got = testing_support::test_backend::await(*rt, std::forward<F>(call));
+    EXPECT_FALSE(got.is_null()) << "no answer";
     return got;
   }
   // The requests that follow go under the player's own session, as its game sends them.

@@ -6,10 +6,13 @@
 
 #include <utility>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "platform/core/event_bus.hpp"
+#include "platform/core/runtime.hpp"
 #include "platform/services/http.hpp"
 
 namespace testing_support::test_backend {
@@ -46,6 +49,23 @@ inline platform::Json objectsOf(const std::string& className, const std::string&
   const platform::Json body = platform::Json::parse(e.response, nullptr, false);
   if (!body.is_object() || !body.contains("results") || !body["results"].is_array()) return platform::Json();
   return body["results"];
+}
+
+// Runs an asynchronous call, call(done), and waits for its answer: the loop's virtual clock
+// moves while real time passes for the real server (10 s at most). Null when none came.
+template <class F>
+platform::Json await(platform::Runtime& rt, F&& call) {
+  platform::Json got;
+  bool answered = false;
+  call([&](const platform::Json& r) {
+    got = r;
+    answered = true;
+  });
+  for (int i = 0; i < 2000 && !answered; ++i) {
+    rt.advance(5);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return got;
 }
 
 // An identity token for the player uid, signed with the tests' key as the authentication
