@@ -55,13 +55,38 @@ int monthLength(const ::date& start, int m) {
   return mo == 2 && leap ? 29 : kDays[mo - 1];
 }
 
-bool isCompressedFormat(const Json& value) {
+namespace {
+
+// The mark of the form alone: a non-empty list whose first word has the top byte 0xF2.
+bool hasHeader(const Json& value) {
   return value.is_array() && !value.empty() && value[0].is_number() && (wordOf(value[0]) >> 24) == 0xF2;
 }
 
+// The stars of a month-stars word array, each second word cut to its month.
+std::uint32_t totalOf(const Words& months, const ::date& start) {
+  std::uint32_t total = 0;
+  for (std::size_t i = 0; i < months.size(); ++i) {
+    std::uint32_t word = static_cast<std::uint32_t>(months[i]);
+    if (i % 2 == 1) word &= secondWordMask(monthLength(start, int(i / 2)));
+    total += starsOf(word);
+  }
+  return total;
+}
+
+}  // namespace
+
+bool isCompressedFormat(const Json& value, const ::date& start) {
+  if (!hasHeader(value)) return false;
+  // A plain array whose first word happens to begin with 0xF2 (days 13 to 16 of the first
+  // month with 2, 0, 3 and 3 stars) is not packed: its "header" does not hold its total.
+  return (wordOf(value[0]) & 0xFFFFFFu) == (totalOf(decode(value, start), start) & 0xFFFFFFu);
+}
+
+bool isCompressedFormat(const Json& value) { return isCompressedFormat(value, *::date::parse("16 April 2018")); }
+
 std::optional<int> getTotalStarsQuick(const Json& packed) {
   if (!packed.is_array() || packed.empty()) return 0;
-  if (!isCompressedFormat(packed)) return std::nullopt;
+  if (!hasHeader(packed)) return std::nullopt;
   return static_cast<int>(wordOf(packed[0]) & 0xFFFFFFu);
 }
 
@@ -120,7 +145,7 @@ Json encode(const Words& months, const ::date& start) {
 Words decode(const Json& packed, const ::date& start) {
   Words r;
   if (!packed.is_array() || packed.empty()) return r;
-  std::size_t i = isCompressedFormat(packed) ? 1 : 0;
+  std::size_t i = hasHeader(packed) ? 1 : 0;
   auto at = [&](std::size_t k) { return k < packed.size() ? wordOf(packed[k]) : 0u; };
   bool dropped = false;
   auto setMonth = [&](std::uint32_t m, std::uint32_t a, std::uint32_t b) {
@@ -252,6 +277,13 @@ std::optional<std::string> oldUserId() {
 
 bool recoveryAttempted() { return app_settings::get(app_settings::oldServerRecoveryAttempted) == Json(true); }
 
+// The upload mark is kept with the stars: an upload still owed when the game ends is owed at
+// the next start.
+void setNeedsSync(Store& s, bool v) {
+  s.needsSync = v;
+  app_settings::set(app_settings::dailyNeedsSync, v ? Json(true) : Json());
+}
+
 void save() {
   Store& s = store();
   s.packed = dpc::encode(s.months, s.start);
@@ -271,8 +303,9 @@ Store& loaded() {
   if (ram.is_number())
     s.ramadan = storedValue::integer(&ram, app_settings::ramadanData, 0, 0, std::int64_t(1) << 52,
                                      {"dailyProgress", app_settings::fileName});
+  s.needsSync = app_settings::get(app_settings::dailyNeedsSync) == Json(true);
   const Json v2 = app_settings::get(app_settings::dailySolved_v2);
-  if (dpc::isCompressedFormat(v2)) {
+  if (dpc::isCompressedFormat(v2, s.start)) {
     s.months = dpc::decode(v2, s.start);
     s.packed = v2;
     return s;
@@ -283,7 +316,7 @@ Store& loaded() {
     s.months = plainWords(old);
     save();
     if (CurrentUserData::isValid()) {
-      s.needsSync = true;
+      setNeedsSync(s, true);
       askUpload(10);
     }
     return s;
@@ -334,16 +367,18 @@ int getTotalStars() { return dpc::getTotalStarsQuick(loaded().packed).value_or(0
 
 bool dailySolved(const ::date& day, int stars, std::optional<int> eventLevel) {
   Store& s = loaded();
-  if (const auto place = placeOf(day)) {
-    const auto [word, shift] = slotOf(place->first, place->second);
-    if (s.months.size() < std::size_t(2 * place->first + 2)) s.months.resize(std::size_t(2 * place->first + 2), 0);
-    std::uint32_t w = static_cast<std::uint32_t>(s.months[word]);
-    w = (w & ~(3u << shift)) | (std::uint32_t(stars) & 3u) << shift;
-    s.months[word] = static_cast<std::int32_t>(w);
-  } else {
+  const auto place = placeOf(day);
+  if (!place) {
+    // No word holds it: nothing changed, so nothing is saved or uploaded.
     platform::console::print("dailyProgress: " + day.fmt("%Y-%m-%d") + " lies before the first daily month");
+    return false;
   }
-  s.needsSync = true;
+  const auto [word, shift] = slotOf(place->first, place->second);
+  if (s.months.size() < std::size_t(2 * place->first + 2)) s.months.resize(std::size_t(2 * place->first + 2), 0);
+  std::uint32_t w = static_cast<std::uint32_t>(s.months[word]);
+  w = (w & ~(3u << shift)) | (std::uint32_t(stars) & 3u) << shift;
+  s.months[word] = static_cast<std::int32_t>(w);
+  setNeedsSync(s, true);
   if (eventLevel) remakeEventScore(s);
   save();
   askUpload(1);
@@ -353,7 +388,7 @@ bool dailySolved(const ::date& day, int stars, std::optional<int> eventLevel) {
 void updateFromServer(const Json& server) {
   if (!server.is_array() || server.empty()) return;
   Store& s = loaded();
-  const dpc::Words theirs = dpc::isCompressedFormat(server) ? dpc::decode(server, s.start) : plainWords(server);
+  const dpc::Words theirs = dpc::isCompressedFormat(server, s.start) ? dpc::decode(server, s.start) : plainWords(server);
   if (mergeWords(s, theirs)) {
     remakeEventScore(s);
     save();
@@ -370,7 +405,7 @@ std::optional<std::int64_t> getRamadanData() { return loaded().ramadan; }
 
 bool needsSync() { return loaded().needsSync; }
 
-void markSynced() { loaded().needsSync = false; }
+void markSynced() { setNeedsSync(loaded(), false); }
 
 bool isReady() { return store().loaded; }
 
@@ -380,7 +415,9 @@ void reset() {
   Store& s = loaded();
   s.months.clear();
   s.ramadan.reset();
-  s.needsSync = true;
+  // Nothing of the next player's is here yet: their first upload waits for the merge with
+  // their server copy, so an empty array never goes over it.
+  setNeedsSync(s, false);
   save();
   app_settings::set(app_settings::oldServerRecoveryAttempted, false);
   ++generation();
@@ -414,9 +451,9 @@ void tryRecoverFromOldServer(std::function<void(bool, const std::string&)> cb) {
     app_settings::set(app_settings::oldServerRecoveryAttempted, true);
     if (!daily.is_array() || daily.empty()) return cb(false, "No daily data on old server");
     Store& s = loaded();
-    mergeWords(s, plainWords(daily));
-    save();  // the event score as it was
-    s.needsSync = true;
+    if (mergeWords(s, plainWords(daily))) remakeEventScore(s);
+    save();
+    setNeedsSync(s, true);
     askUpload(100);
     cb(true, "Recovered " + std::to_string((daily.size() + 1) / 2) + " months");
   });

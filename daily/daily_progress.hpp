@@ -23,7 +23,10 @@ namespace dailyProgressCompression {
 
 using Words = std::vector<std::int32_t>;
 
-// A non-empty list whose first element, read as a 32-bit word, has the top byte 0xF2.
+// A non-empty list whose first element, read as a 32-bit word, has the top byte 0xF2 and holds
+// the total of the stars the value decodes to (with that start month; "16 April 2018" when
+// none is given). A plain array that only begins like a header is not packed.
+bool isCompressedFormat(const platform::Json& value, const ::date& start);
 bool isCompressedFormat(const platform::Json& value);
 // The packed form of a month-stars word array: the header (0xF2000000 plus the star total)
 // and blocks (single months, runs of full months, runs of mixed months), or the raw array
@@ -51,7 +54,8 @@ int getMonthStars(const ::date& day);
 int getTotalStars();
 // Records the day's stars (a later value replaces an earlier one, also a lower one), marks
 // them for upload, saves, and asks the sync manager to upload 1 ms later when a player is
-// signed in. eventLevel: the event-island level, when the day is one. True.
+// signed in. eventLevel: the event-island level, when the day is one. True; false for a day
+// before the start month, which changes nothing.
 bool dailySolved(const ::date& day, int stars, std::optional<int> eventLevel = std::nullopt);
 // Merges the server's copy (packed or a plain month-stars word array) into the stars: a day
 // keeps the larger of its two star counts and a day only one side has is kept, so a merge
@@ -63,7 +67,8 @@ bool isSolved(const ::date& day);
 platform::Json getDataForSync();
 // The packed event score kept beside the stars, or nothing.
 std::optional<std::int64_t> getRamadanData();
-// Whether the stars changed since the account layer last uploaded them.
+// Whether the stars changed since the account layer last uploaded them (kept in the settings,
+// so an upload owed at exit is owed at the next start).
 bool needsSync();
 void markSynced();
 bool isReady();
@@ -73,16 +78,17 @@ const dailyProgressCompression::Words& getMonthsStarsArray();
 // start-up): asked after an event day's stars change and after a merge that changed a star.
 // Until one is installed the score held stays as it is.
 void setEventScoreMaker(std::function<std::optional<std::int64_t>()> maker);
-// Empties the stars and the event score (marked for upload), saves, and allows the recovery
-// from the older backend again (a recovery already under way is dropped when it answers).
+// Empties the stars and the event score, saves, and allows the recovery from the older backend
+// again (a recovery already under way is dropped when it answers). Nothing is marked for
+// upload: the next player's first upload comes after the merge with their server copy.
 void reset();
 
 // The one-time recovery of the stars that earlier versions kept on the older backend, in its
 // class "Progress" under the linked social-network account's user id (settings
 // associatedWith). Refused without asking when more than two months are held here, without a
 // linked account, or once the older backend has answered before ("oldServerRecoveryAttempted").
-// Its stars merge in day by day (the larger count wins), are marked for upload and saved, and
-// an upload is asked for 100 ms later. A failed query, or one without a record, leaves the flag
+// Its stars merge in day by day (the larger count wins), the event score is made again when a
+// star changed, they are marked for upload and saved, and an upload is asked for 100 ms later. A failed query, or one without a record, leaves the flag
 // unset so a later start tries again. cb(success, reason) always comes later.
 // A new installation's first load runs it by itself 50 ms later when the conditions hold.
 void tryRecoverFromOldServer(std::function<void(bool success, const std::string& reason)> cb = {});

@@ -4,20 +4,19 @@
 // levels solved in a row, and the packed event score friends are placed by:
 //   event index x 1,000,000 + stars x 1,000 + levels solved in a row
 // with the configured ramadanIndex (11 built in: 45 stars and 12 levels give 11,045,012).
+// An unreadable ramadanStart turns the event off (one console line).
 #include <cstdint>
 #include <optional>
 #include <string>
 
+#include "events/event_calendar.hpp"
 #include "foundation/time/date.hpp"
 
 namespace RamadanUtils {
 
 inline constexpr int kLevels = 31;
 
-struct Score {
-  int level = 0, stars = 0;
-  bool isValid = false;
-};
+using Score = EventScore;
 
 std::string getIslandName();  // "ramadan"
 // Days since the configured start (ramadanStart, local time) with the fraction, plus 1;
@@ -37,5 +36,7 @@ std::int64_t encodeRamadanScore(std::optional<int> level, std::optional<int> sta
 Score decodeRamadanScore(std::optional<std::int64_t> score);
 // The player's own score: encodeRamadanScore(maxSolvedLevel(), getMonthStars()).
 std::int64_t getRamadanEncodedData();
+// See EventCalendar::isStarsInfoReady.
+bool isStarsInfoReady(const StarsInfoCallback& cb = {});
 
 }  // namespace RamadanUtils

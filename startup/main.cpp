@@ -22,6 +22,7 @@
 #include "economy/iap.hpp"
 #include "events/home_dressing.hpp"
 #include "events/ramadan_utils.hpp"
+#include "events/worldcup_utils.hpp"
 #include "economy/popup_get_hints.hpp"
 #include "economy/scene_wheel.hpp"
 #include "platform/native/purchases.hpp"
@@ -548,18 +549,19 @@ bool openEventDay(const std::string& event, int day) {
     return false;
   }
   const auto which = ramadan ? eventPuzzles::Event::Ramadan : eventPuzzles::Event::Worldcup;
-  const Json start = app_configuration::get(ramadan ? app_configuration::ramadanStart : app_configuration::worldcupStart);
-  auto first = start.is_string() ? date::parse(start.get<std::string>()) : std::nullopt;
-  if (!first) first = date();
-  date dayDate = first->copy();
-  dayDate.adddays(day - 1);
+  // Level N keeps its stars under the date the calendar gives it.
+  const auto dayDate = ramadan ? RamadanUtils::ramadanDayToDate(day) : WorldcupUtils::worldcupDayToDate(day);
+  if (!dayDate) {
+    platform::console::print("main: the " + event + " start date cannot be read");
+    return false;
+  }
   Json* record = day >= 1 ? eventPuzzles::at(which, std::size_t(day)) : nullptr;
   if (!record) {
     platform::console::print("main: the " + event + " list has no day " + std::to_string(day));
     return false;
   }
   Json entry = *record;
-  entry["id"] = dayDate.fmt("%Y-%m-%d");
+  entry["id"] = dayDate->fmt("%Y-%m-%d");
   Json params{{"daily", true}, {"localDaily", true}, {"puzzData", entry}, {"monthlyLevel", day}};
   params[ramadan ? "ramadanLevel" : "worldcupLevel"] = day;
   platform::SceneOptions o;

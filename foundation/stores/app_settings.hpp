@@ -39,6 +39,7 @@ inline constexpr const char* timerStatus2 = "ticks2";
 // Daily and event puzzles
 inline constexpr const char* dailySolved = "dailySolved";
 inline constexpr const char* dailySolved_v2 = "dailySolved_v2";
+inline constexpr const char* dailyNeedsSync = "dailyNeedsSync";  // the stars still owe an upload
 inline constexpr const char* dailySyncTimestamp = "dailySyncTimestamp";
 inline constexpr const char* dailyPuzzOpened = "dailyPuzzOpened";
 inline constexpr const char* dailyBought = "dailyBought";

@@ -128,7 +128,14 @@ TEST_F(DailyStore, ADaysStarsAreReplacedAndSaved) {
   restart();
   EXPECT_EQ(dailyProgress::getDateStars(day), 1);
   EXPECT_EQ(dailyProgress::getDataForSync(), saved);
-  EXPECT_FALSE(dailyProgress::needsSync());  // the flag lives in memory only
+  EXPECT_TRUE(dailyProgress::needsSync()) << "an upload owed at exit is owed at the next start";
+  dailyProgress::markSynced();
+  restart();
+  EXPECT_FALSE(dailyProgress::needsSync());
+  // A sign-out empties the stars and owes nothing: the next player's copy is not overwritten.
+  dailyProgress::reset();
+  EXPECT_FALSE(dailyProgress::needsSync());
+  EXPECT_EQ(Daily::getTotalStars(), 0);
 }
 
 TEST_F(DailyStore, TheServersCopyMergesWithoutLosingAStar) {
@@ -168,9 +175,29 @@ TEST_F(DailyStore, TheServersCopyMergesWithoutLosingAStar) {
 
 TEST_F(DailyStore, DaysBeforeTheFirstMonthHoldNoStars) {
   const ::date before = *::date::parse("2018-03-31");
-  Daily::dailySolved(before, 3);
+  EXPECT_FALSE(Daily::dailySolved(before, 3));
   EXPECT_EQ(dailyProgress::getDateStars(before), 0);
   EXPECT_EQ(Daily::getTotalStars(), 0);
+  EXPECT_FALSE(dailyProgress::needsSync()) << "nothing changed, nothing to upload";
+  EXPECT_TRUE(app_settings::get(app_settings::dailySolved_v2).is_null()) << "nothing saved";
+}
+
+TEST_F(DailyStore, AValueThatOnlyLooksPackedIsReadPlain) {
+  // A plain first word 0xF2000005: days 1 and 2 with 1 star, 13 with 2, 15 and 16 with 3
+  // (10 stars), while a header would say 5.
+  const Json lookalike = packed({0xF2000005, 0});
+  EXPECT_FALSE(dpc::isCompressedFormat(lookalike, kStart));
+  EXPECT_TRUE(dpc::isCompressedFormat(packed({0xF2000005, 0x80000001, 0x00000155}), kStart)) << "1+1+1+1+1";
+  dailyProgress::updateFromServer(lookalike);
+  EXPECT_EQ(dailyProgress::getMonthsStarsArray(), (dpc::Words{w(0xF2000005), 0}));
+  EXPECT_EQ(Daily::getTotalStars(), 10);
+  EXPECT_EQ(dailyProgress::getDateStars(*::date::parse("2018-04-16")), 3);
+
+  // Stored under "dailySolved_v2" it is not taken as packed; the load goes on to the older key.
+  app_settings::set(app_settings::dailySolved_v2, lookalike);
+  app_settings::set(app_settings::dailySolved, Json::array({2}));
+  restart();
+  EXPECT_EQ(dailyProgress::getMonthsStarsArray(), (dpc::Words{2}));
 }
 
 TEST_F(DailyStore, AnOlderInstallationsStarsAreTakenOverOnce) {

@@ -8,6 +8,7 @@
 
 #include "account/current_user.hpp"
 #include "account/sync_manager.hpp"
+#include "board/scene_board.hpp"
 #include "daily/daily_progress.hpp"
 #include "foundation/time/date.hpp"
 #include "friends/friends_manager.hpp"
@@ -285,6 +286,17 @@ TEST_F(MainTest, TheAccountLayerReachesCoinsDailyStarsAndFriends) {
   EXPECT_EQ(UserDataSyncManager::getInstance().policyClass(), 2) << "no friends";
   social::FriendsManager::getInstance("u-1").addFriend("f-1");
   EXPECT_EQ(UserDataSyncManager::getInstance().policyClass(), 1);
+}
+
+// An event day opens on the board under the date whose stars the calendar reads for it.
+TEST_F(MainTest, AnEventDayOpensUnderItsCalendarDate) {
+  launch();
+  ASSERT_TRUE(app_main::openEventDay("ramadan", 5));
+  rt->advance(1000);
+  auto* board = dynamic_cast<scene_board*>(rt->scenes().currentScene());
+  ASSERT_TRUE(board && board->puzzle() && board->puzzle()->date);
+  EXPECT_EQ(board->puzzle()->date->fmt("%Y-%m-%d"), "2026-02-22") << "17 Feb 2026 plus 5 days";
+  EXPECT_FALSE(app_main::openEventDay("olympics", 1));
 }
 
 }  // namespace
