@@ -154,8 +154,10 @@ TEST_F(MainTest, AppleRefreshesOnResumeBeforeTheAutomaticSignIn) {
 
 TEST_F(MainTest, SignInSendsTiersAndTheQueue) {
   set(app_settings::maxSolvedLevelKey, 20);
-  // 12 daily stars in the packed daily record (its header byte 0xF2).
-  set(app_settings::dailySolved_v2, Json::array({static_cast<std::int32_t>(0xF200000Cu)}));
+  // 12 daily stars in the packed daily record (header 0xF2 with the total; days 1 to 4 of the
+  // first month with 3 stars each, as one raw word).
+  set(app_settings::dailySolved_v2,
+      Json::array({static_cast<std::int32_t>(0xF200000Cu), static_cast<std::int32_t>(0x80000001u), 0xFF}));
   comm_datasaver::create("aches")->set("achIdToInc", Json{{"queued_one", true}, {"queued_two", 30}});
   launch();
   rt->advance(2500);
