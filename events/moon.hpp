@@ -3,6 +3,8 @@
 // phase 1 at the month's ends, 8 in its middle), mirrored for the days after the 15th.
 #include <string>
 
+#include "platform/display/display.hpp"
+
 namespace Moon {
 
 struct Res {
@@ -12,5 +14,8 @@ struct Res {
 
 // day may be fractional.
 Res getMoonRes(double day);
+// A new group holding the day's picture, mirrored (x-scale -1) after day 15; the caller
+// inserts and places it.
+platform::Ref<platform::Group> getMoon(double day);
 
 }  // namespace Moon

@@ -11,12 +11,14 @@
 // Downloads are outside input: a body is used only when it decodes to a record that makes a
 // puzzle object and whose img is a plain file name; the picture name is URL-encoded into the
 // address, and the local file name is always the fixed one. A picture is downloaded to a
-// temporary file and moved into place only once it has loaded as an image.
+// temporary file and moved into place only once it has loaded as an image. The download
+// core is the shared contentFetcher.
 #include <cstdint>
 #include <functional>
 #include <string>
 
 #include "platform/core/event_bus.hpp"  // platform::Json
+#include "puzzle/online/content_fetcher.hpp"
 
 namespace onlineLevels {
 
@@ -42,22 +44,10 @@ inline constexpr const char* kConnectionMessage = "لفتح المراحل ال�
 inline constexpr const char* kPictureMessage = "تحقق من اتصالك بالانترنت وحاول لاحقاً";
 
 // Milliseconds a request may take before it counts as having no response.
-inline constexpr int kRequestTimeoutMs = 15000;
+inline constexpr int kRequestTimeoutMs = contentFetcher::kRequestTimeoutMs;
 
-// The apology shown when onlineFixPuzz names the cached level: a message bubble (the board's
-// GameMessage) of width x height with the text in lines, font size fSize, dismissed by a tap,
-// on top of the current screen at xOfWidth x content width and yOfHeight x content height,
-// shown at once (no delay).
-struct Apology {
-  double width = 540;
-  double height = 270;
-  double fSize = 48;
-  std::string text = "نعتذر !!\nكان خطأ في اللغز وتم إصلاحه\nالآن يمكنك حل اللغز من جديد!";
-  bool clickToContinue = true;
-  double xOfWidth = 0.5;
-  double yOfHeight = 0.35;
-  double showDelay = 0;
-};
+// The apology shown when onlineFixPuzz names the cached level (see contentFetcher::Apology).
+using Apology = contentFetcher::Apology;
 // The board installs the bubble maker here; without one the apology is a console line.
 void setApologyPresenter(std::function<void(const Apology&)> presenter);
 

@@ -1,6 +1,7 @@
 // The Ramadan art: the event popup's own frame, the turning rays behind a caption, the yellow
-// header with the month's title over it, the paper bunting along the bottom of the screen and
-// the hanging decorations (a lantern, a star and a crescent) with their rope.
+// header with the month's title over it, the paper bunting along the bottom of the screen, the
+// hanging decorations (a lantern, a star and a crescent) with their rope, and the island's
+// cannon.
 #include <cmath>
 #include <stdexcept>
 
@@ -268,6 +269,61 @@ Painted moon(const json& e) {
   return {img, {}};
 }
 
+// The Ramadan cannon, facing right: a dark bronze barrel raised a little over a wooden
+// carriage on two spoked wheels, a gold ring at its mouth.
+Painted cannon(const json& e) {
+  Image img = blank(e);
+  const double w = img.width(), h = img.height();
+  Pen pen(img);
+  cairo_t* cr = *pen;
+  const Rgb wood = hex("#7a4a22"), darkWood = hex("#4e2d12"), iron = hex("#3a3f46");
+  // Carriage.
+  cairo_move_to(cr, w * 0.12, h * 0.78);
+  cairo_line_to(cr, w * 0.22, h * 0.5);
+  cairo_line_to(cr, w * 0.62, h * 0.5);
+  cairo_line_to(cr, w * 0.7, h * 0.78);
+  cairo_close_path(cr);
+  fillVertical(cr, h * 0.5, h * 0.78, wood, darkWood);
+  // Barrel, raised by 12 degrees, turning about its breech.
+  cairo_save(cr);
+  cairo_translate(cr, w * 0.2, h * 0.46);
+  cairo_rotate(cr, -12 * M_PI / 180);
+  cairo_arc(cr, 0, 0, h * 0.17, M_PI / 2, 3 * M_PI / 2);
+  cairo_line_to(cr, w * 0.72, -h * 0.11);
+  cairo_line_to(cr, w * 0.72, h * 0.11);
+  cairo_close_path(cr);
+  fillVertical(cr, -h * 0.17, h * 0.17, hex("#8a6a3a"), hex("#3e2c14"));
+  roundedRect(cr, w * 0.66, -h * 0.15, w * 0.09, h * 0.3, h * 0.04);
+  pen.color(pal::gold);
+  cairo_fill(cr);
+  roundedRect(cr, w * 0.3, -h * 0.14, w * 0.04, h * 0.28, h * 0.02);
+  pen.color(pal::bronze);
+  cairo_fill(cr);
+  cairo_restore(cr);
+  // Wheels.
+  for (double cx : {w * 0.28, w * 0.56}) {
+    const double r = h * 0.19, cy = h * 0.78;
+    cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+    pen.color(darkWood);
+    cairo_fill(cr);
+    cairo_arc(cr, cx, cy, r * 0.78, 0, 2 * M_PI);
+    pen.color(wood);
+    cairo_fill(cr);
+    cairo_set_line_width(cr, r * 0.16);
+    pen.color(darkWood);
+    for (int k = 0; k < 4; ++k) {
+      const double a = k * M_PI / 4;
+      cairo_move_to(cr, cx - std::cos(a) * r * 0.78, cy - std::sin(a) * r * 0.78);
+      cairo_line_to(cr, cx + std::cos(a) * r * 0.78, cy + std::sin(a) * r * 0.78);
+      cairo_stroke(cr);
+    }
+    cairo_arc(cr, cx, cy, r * 0.2, 0, 2 * M_PI);
+    pen.color(iron);
+    cairo_fill(cr);
+  }
+  return {img, {}};
+}
+
 }  // namespace
 
 void addRamadanPainters(std::map<std::string, Painter>& into) {
@@ -282,6 +338,7 @@ void addRamadanPainters(std::map<std::string, Painter>& into) {
     if (what == "lantern") return lantern(e);
     if (what == "star") return star(e);
     if (what == "moon") return moon(e);
+    if (what == "cannon") return cannon(e);
     throw std::runtime_error("ramadanArt: unknown picture " + what);
   };
 }

@@ -13,7 +13,7 @@
 #include "platform/core/runtime.hpp"
 #include "platform/input/input.hpp"
 #include "platform/services/codecs.hpp"
-#include "puzzle/online/content_peer.hpp"
+#include "support/content_peer.hpp"
 #include "puzzle/online/online_levels.hpp"
 
 using platform::Json;

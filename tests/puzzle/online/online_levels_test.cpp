@@ -12,7 +12,7 @@
 #include "platform/render/image_provider.hpp"
 #include "platform/services/codecs.hpp"
 #include "puzzle/catalogue/catalogue_fixture.hpp"
-#include "puzzle/online/content_peer.hpp"
+#include "support/content_peer.hpp"
 
 using platform::Json;
 using onlinetest::Reply;
@@ -20,21 +20,9 @@ namespace files = platform::files;
 
 namespace {
 
-const std::vector<int> kPositions{6, 15, 27, 40, 58, 77};
-
-// The servers' form of a body: Base64 with a capital letter after each listed position.
-std::string scramble(const std::string& plain) {
-  const std::string b = platform::base64::encode(plain);
-  std::string out;
-  std::size_t copied = 0;
-  for (std::size_t k = 0; k < kPositions.size(); ++k) {
-    const auto p = static_cast<std::size_t>(kPositions[k]);
-    if (b.size() < p) break;
-    out += b.substr(copied, p - copied) + static_cast<char>('A' + (k * 7) % 26);
-    copied = p;
-  }
-  return out + b.substr(copied);
-}
+using onlinetest::kPositions;
+using onlinetest::pngBytes;
+using onlinetest::scramble;
 
 // A small scattered-words level as the servers would send it.
 Json level(const std::string& img = "صورة 1.png") {
@@ -44,12 +32,6 @@ Json level(const std::string& img = "صورة 1.png") {
          {"words", {{1, 2, 3}, {4, 5, 6}}}};
   r["img"] = img;
   return r;
-}
-
-std::string pngBytes() {
-  auto img = platform::render::CairoImage::fromArgb(4, 4, std::vector<std::uint32_t>(16, 0xFF2080C0u));
-  auto bytes = platform::render::encodePng(img->surface());
-  return std::string(bytes.begin(), bytes.end());
 }
 
 class OnlineTest : public catalogue_tests::LevelDataTest {

@@ -1,7 +1,8 @@
 #pragma once
-// A loopback content server for the online-level tests: cpp-httplib on 127.0.0.1 with a free
-// port. Each path answers as told (status, body, Content-Type, or a hang until released);
-// unknown paths answer 404. Every request path is logged.
+// A loopback content server for the tests of downloaded levels and daily puzzles: cpp-httplib
+// on 127.0.0.1 with a free port. Each path answers as told (status, body, Content-Type, or a
+// hang until released); unknown paths answer 404. Every request path is logged. Beside it, the
+// servers' scrambled form of a body and a small picture to serve.
 #include <httplib.h>
 
 #include <chrono>
@@ -12,7 +13,34 @@
 #include <thread>
 #include <vector>
 
+#include "platform/render/image_provider.hpp"
+#include "platform/services/codecs.hpp"
+
 namespace onlinetest {
+
+// The scramble positions of the tests' deployment (base64Positions).
+inline const std::vector<int> kPositions{6, 15, 27, 40, 58, 77};
+
+// The servers' form of a body: Base64 with a capital letter after each listed position.
+inline std::string scramble(const std::string& plain) {
+  const std::string b = platform::base64::encode(plain);
+  std::string out;
+  std::size_t copied = 0;
+  for (std::size_t k = 0; k < kPositions.size(); ++k) {
+    const auto p = static_cast<std::size_t>(kPositions[k]);
+    if (b.size() < p) break;
+    out += b.substr(copied, p - copied) + static_cast<char>('A' + (k * 7) % 26);
+    copied = p;
+  }
+  return out + b.substr(copied);
+}
+
+// A PNG of side x side pixels.
+inline std::string pngBytes(int side = 4) {
+  auto img = platform::render::CairoImage::fromArgb(side, side, std::vector<std::uint32_t>(side * side, 0xFF2080C0u));
+  auto bytes = platform::render::encodePng(img->surface());
+  return std::string(bytes.begin(), bytes.end());
+}
 
 struct Reply {
   int status = 200;
