@@ -7,6 +7,7 @@
 
 #include "account/comm_parse.hpp"
 #include "account/current_user.hpp"
+#include "account/parse_mod_base.hpp"
 #include "account/sync_manager.hpp"
 #include "daily/daily_progress.hpp"
 #include "foundation/config/config_deployment.hpp"
@@ -94,11 +95,11 @@ TEST_F(DailySync, ASignOutNeverUploadsAnEmptyCopyOverTheNextPlayersStars) {
   const std::string next = "player-next-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
   // The next player's record holds 3 stars on 1 April 2018.
   const Json theirs = dpc::encode({3}, *::date::parse("16 April 2018"));
+  const std::string session = testing_support::test_backend::sessionFor(next);
   {
-    auto o = testing_support::test_backend::masterOptions();
-    o.body = Json{{"userId", next}, {"level", 1}, {"daily", theirs}, {"stars", 3}}.dump();
-    const auto e = platform::http::requestBlocking(env("PV_TEST_PARSE_URL") + "/classes/PV_User", "POST", o);
-    ASSERT_EQ(e.status, 201) << e.response;
+    const auto [status, body] = testing_support::test_backend::asPlayer(
+        session, "POST", "classes/PV_User", Json{{"userId", next}, {"level", 1}, {"daily", theirs}, {"stars", 3}});
+    ASSERT_EQ(status, 201) << body.dump();
   }
   // The player who leaves had stars of their own, still owed.
   CurrentUserData::setUser("player-leaving");
@@ -107,6 +108,7 @@ TEST_F(DailySync, ASignOutNeverUploadsAnEmptyCopyOverTheNextPlayersStars) {
   dailyProgress::reset();
 
   // The next player signs in; an upload asked before the merge (a coin change) sends no stars.
+  ParseModBase::setSessionToken(session);
   CurrentUserData::setUser(next);
   std::optional<Json> reply;
   UserDataSyncManager::getInstance().syncProgress([&](const Json& r) { reply = r; });
