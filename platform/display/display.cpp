@@ -608,6 +608,13 @@ double Text::measuredHeight() const {
   if (stale()) remeasure();
   return mh_;
 }
+Bounds Text::inkBounds() const {
+  auto* rt = Runtime::currentOrNull();
+  if (!rt || text_.empty()) return {};
+  const InkBox ink = rt->stage().textMetrics().inkOf(text_, font_, fontSize_, wrap_, align);
+  const double L = -anchorX * width(), T = -anchorY * height();
+  return {L + ink.x, T + ink.y, L + ink.x + ink.width, T + ink.y + ink.height};
+}
 double Text::width() const { return wrap_ > 0 ? wrap_ : measuredWidth(); }
 double Text::height() const { return boxHeight_ > 0 ? boxHeight_ : measuredHeight(); }
 

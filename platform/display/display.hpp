@@ -443,6 +443,8 @@ class Text : public DisplayObject {
   // Measured size of the text (without the box), re-measured after any change.
   double measuredWidth() const;
   double measuredHeight() const;
+  // Where its glyphs put ink, in its local space (empty for an empty text).
+  Bounds inkBounds() const;
   // Bumped on every change that needs a new layout (the renderer caches by it).
   std::uint64_t layoutVersion() const { return version_; }
   void draw(render::DrawContext& ctx) const override;

@@ -55,6 +55,7 @@ double hundredths(double v) { return std::round(v * 100) / 100; }
 struct Context {
   Affine m;
   Bounds clip;
+  Bounds inner;         // the clips of containers alone, without the screen's edges
   double alpha = 1;
   bool shown = true;    // this object's ancestors are all visible and not transparent
   bool reached = true;  // touches are offered to this object's subtree (as the stage hit-tests)
@@ -70,7 +71,7 @@ struct Walker {
   bool visit(const Ref<DisplayObject>& o, const Context& up, Bounds& box, Json* node) {
     if (o->isRemoved()) return false;
     const bool opaque = o->isVisible && o->alpha > 0;
-    Context here{up.m * o->localTransform(), up.clip, up.alpha * o->alpha, up.shown && opaque,
+    Context here{up.m * o->localTransform(), up.clip, up.inner, up.alpha * o->alpha, up.shown && opaque,
                  up.reached && (opaque || o->isHitTestable)};
     if (!here.shown && !(describe && here.reached)) return false;
     const std::size_t slot = list ? list->size() : 0;
@@ -80,8 +81,11 @@ struct Walker {
     Json kids = Json::array();
     if (o->isGroup()) {
       Context inner = here;
-      if (o->clipsChildren())
-        inner.clip = intersect(up.clip, transformed(here.m, static_cast<const Container&>(*o).clipBounds()));
+      if (o->clipsChildren()) {
+        const Bounds cb = transformed(here.m, static_cast<const Container&>(*o).clipBounds());
+        inner.clip = intersect(up.clip, cb);
+        inner.inner = intersect(up.inner, cb);
+      }
       for (const auto& child : std::static_pointer_cast<Group>(o)->children()) {
         Bounds b;
         Json kid;
@@ -113,7 +117,21 @@ struct Walker {
         if (o->kind() == Kind::Text) n["text"] = static_cast<const Text&>(*o).text();
         if (o->kind() == Kind::Image && !static_cast<const Image&>(*o).file.empty())
           n["file"] = static_cast<const Image&>(*o).file;
-        n["bounds"] = {hundredths(b.xMin), hundredths(b.yMin), hundredths(b.xMax), hundredths(b.yMax)};
+        auto list = [](const Bounds& v) {
+          return Json::array({hundredths(v.xMin), hundredths(v.yMin), hundredths(v.xMax), hundredths(v.yMax)});
+        };
+        n["bounds"] = list(b);
+        // Where a leaf reaches past the screen's edges (the clips of containers still cut it).
+        if (!o->isGroup()) {
+          const Bounds whole = intersect(transformed(here.m, o->localBounds()), up.inner);
+          if (covers(whole) && (whole.xMin < b.xMin - 0.005 || whole.yMin < b.yMin - 0.005 ||
+                                whole.xMax > b.xMax + 0.005 || whole.yMax > b.yMax + 0.005))
+            n["extent"] = list(whole);
+        }
+        if (o->kind() == Kind::Text && shown) {
+          const Bounds ink = static_cast<const Text&>(*o).inkBounds();
+          if (covers(ink)) n["ink"] = list(intersect(transformed(here.m, ink), up.inner));
+        }
         n["alpha"] = hundredths(here.alpha);
         n["visible"] = shown;
         n["touchable"] = touchable;
@@ -128,6 +146,7 @@ struct Walker {
     const auto& area = stage.content();
     Context top;
     top.clip = {0, 0, area.width, area.height};
+    top.inner = {-1e9, -1e9, 1e9, 1e9};
     Bounds box;
     // The stage's root is placed like any object; the walk starts above it.
     visit(stage.root(), top, box, node);

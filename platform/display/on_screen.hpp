@@ -39,7 +39,9 @@ bool takesTouchAt(const Stage& stage, Point p);
 // The shown tree, and the hidden objects that still take touches, as JSON. Each node:
 // {"kind", "name"?, "text"?, "file"?, "bounds": [xMin, yMin, xMax, yMax], "alpha" (with the
 // ancestors'), "visible" (shown), "touchable" (has listeners and is reached by touches),
-// "children"?}. Numbers are rounded to hundredths.
+// "extent"? (a leaf's whole box where it reaches past the screen, cut by the clips of its
+// containers alone), "ink"? (a shown text's glyphs, from the stage's text metrics: the real
+// font in the game), "children"?}. Numbers are rounded to hundredths.
 Json describe(const Stage& stage);
 
 }  // namespace platform::onscreen

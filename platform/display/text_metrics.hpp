@@ -33,6 +33,13 @@ class TextMetrics {
     const TextSize s = measure(text, font, fontSize, 0);
     return {0, 0, s.width, s.height};
   }
+  // The ink of a whole text as it is drawn (wrapped and aligned), from the top left corner of
+  // the box the text is drawn in: a text without a wrap width has its lines aligned inside
+  // its measured width. A back end that does not shape takes the measured box.
+  virtual InkBox inkOf(std::string_view text, const std::string& font, double fontSize, double wrapWidth, TextAlign) {
+    const TextSize s = measure(text, font, fontSize, wrapWidth);
+    return {0, 0, s.width, s.height};
+  }
 };
 
 // The fixed model: every grapheme cluster advances k * size (combining marks add nothing),

@@ -322,6 +322,18 @@ InkBox PangoTextMetrics::ink(std::string_view text, const std::string& font, dou
   return {(ink.x - logical.x) / P, (ink.y - logical.y) / P, ink.width / P, ink.height / P};
 }
 
+InkBox PangoTextMetrics::inkOf(std::string_view text, const std::string& font, double fontSize, double wrapWidth,
+                               TextAlign align) {
+  PangoLayout* layout = Fonts::get().newLayout(text, font, fontSize, wrapWidth, align);
+  PangoRectangle ink, logical;
+  pango_layout_get_extents(layout, &ink, &logical);
+  g_object_unref(layout);
+  const double P = PANGO_SCALE;
+  // Drawn as the renderer draws it: unwrapped lines start at the measured box's left edge.
+  const double shift = wrapWidth > 0 ? 0 : logical.x / P;
+  return {ink.x / P - shift, ink.y / P, ink.width / P, ink.height / P};
+}
+
 void registerFont(const std::string& name, const std::string& description) {
   Fonts::get().registerFont(name, description);
 }

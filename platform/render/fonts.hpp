@@ -103,6 +103,8 @@ class PangoTextMetrics : public TextMetrics {
   TextSize measureAligned(std::string_view text, const std::string& font, double fontSize, double wrapWidth,
                           TextAlign align) override;
   InkBox ink(std::string_view text, const std::string& font, double fontSize) override;
+  InkBox inkOf(std::string_view text, const std::string& font, double fontSize, double wrapWidth,
+               TextAlign align) override;
 };
 
 // Shorthand for Fonts::get().registerFont.

@@ -1,0 +1,43 @@
+#pragma once
+// Judges a screen as a player would, from a headless `dump` of its display tree (the shown
+// objects with their boxes, the texts with the ink of their glyphs in the real font):
+//  - a text's glyphs lie inside the frame, button, tile or key that holds it (the smallest
+//    picture or shape drawn under it, in the nearest group above it that has one; a picture
+//    cut in slices counts as one frame) and inside the screen;
+//  - no two texts overlap, unless something drawn between them covers the one below;
+//  - no picture or shape drawn over a text covers part of its glyphs (a close mark over a
+//    title, a button over the last line, a badge over a letter); one that covers all of a
+//    text hides it, and a hidden text is not judged; a dialog's close mark keeps off every
+//    glyph, drawn under it or over it;
+//  - no named object that takes touches (a button) is covered by another one that takes touches (a layer over
+//    the whole screen, such as a dialog's dim, is a blocker and takes the screen below it
+//    out of play);
+//  - no button lies mostly past the screen's edges.
+// Each finding names the screen, the profile, the objects and their boxes.
+#include <string>
+#include <vector>
+
+#include "platform/services/json.hpp"
+
+namespace layout_check {
+
+struct Finding {
+  std::string rule;     // "holder", "holderCut", "screen", "overlap", "covered", "closeMark", "touchCovered", "touchOutside"
+  std::string message;  // the whole line, with the screen, the profile, the objects and boxes
+};
+
+struct Options {
+  double tolerance = 1;  // content units a box may pass another by before it counts
+  // Pictures that may stand over texts and touches on purpose (a tutorial hand, sparkles):
+  // a file name containing one of these is left out of the "covered" rules.
+  std::vector<std::string> overlays = {"hand", "particle", "sparkle", "glow", "shine"};
+  // The map's scenery answers taps where no button stands and may drift past the edges: its
+  // names (and what they hold) are left out of the touch rules.
+  std::vector<std::string> scenery = {"cloud", "bird", "birds", "dino", "coloumn", "lighthouse"};
+};
+
+// dump: the JSON a `dump NAME` command writes ({"content", "tree", …}).
+std::vector<Finding> check(const platform::Json& dump, const std::string& screen, const std::string& profile,
+                           const Options& options = {});
+
+}  // namespace layout_check
