@@ -160,7 +160,8 @@ std::vector<Script> scripts() {
 }
 
 // Findings already known and waiting for their mending: "SCREEN PROFILE RULE" lines in
-// layout/known_findings ("*" for every profile). They are printed, not failed.
+// layout/known_findings ("*" for every profile). They are printed, not failed; one that no
+// longer shows fails until it leaves the list.
 std::set<std::string> known() {
   std::set<std::string> k;
   std::istringstream in(readFile(fs::path(PV_TEST_DIR) / "layout" / "known_findings"));
@@ -181,6 +182,7 @@ TEST_P(Layout, EveryScreenHolds) {
   const auto knownFindings = known();
   std::string failures;
   int screens = 0;
+  std::set<std::string> judged, stillFound;
   for (const auto& s : scripts()) {
     SCOPED_TRACE(s.name);
     const fs::path work = dir / s.name;
@@ -213,15 +215,25 @@ TEST_P(Layout, EveryScreenHolds) {
       const Json dump = parse(readFile(out / (screen + ".json")));
       if (!dump.is_object()) continue;  // the script stopped before it (said above)
       ++screens;
+      judged.insert(screen);
       for (const auto& f : layout_check::check(dump, screen, profile)) {
-        if (knownFindings.count(screen + " " + profile + " " + f.rule) ||
-            knownFindings.count(screen + " * " + f.rule)) {
-          std::cout << "[ known ] " << f.message << "\n";
+        const std::string mine = screen + " " + profile + " " + f.rule, every = screen + " * " + f.rule;
+        if (knownFindings.count(mine) || knownFindings.count(every)) {
+          std::cout << "[ known ] " << f.rule << ": " << f.message << "\n";
+          stillFound.insert(knownFindings.count(mine) ? mine : every);
           continue;
         }
         failures += f.rule + ": " + f.message + "\n";
       }
     }
+  }
+  // A mended screen leaves the list, so that it cannot break again unnoticed.
+  for (const auto& k : knownFindings) {
+    std::istringstream words(k);
+    std::string screen, who, rule;
+    words >> screen >> who >> rule;
+    if ((who == profile || who == "*") && !stillFound.count(k) && judged.count(screen))
+      failures += "layout/known_findings lists \"" + k + "\", which " + profile + " no longer shows: take it off\n";
   }
   fs::remove_all(dir);
   EXPECT_GT(screens, 0);

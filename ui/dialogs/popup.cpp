@@ -1,5 +1,8 @@
 #include "ui/dialogs/popup.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "foundation/config/app_consts.hpp"
 #include "foundation/config/colors.hpp"
 #include "foundation/ui_helpers/sounds.hpp"
@@ -104,6 +107,22 @@ platform::Ref<platform::Image> headerTitle(const platform::Ref<comm::utils::Dial
   const double headH = frame->head ? frame->head->height() * frame->head->yScale : 0;
   img->y = -0.5 * frameH - 0.5 * img->height() * ratio + 0.18 * headH + titleDy;
   return img;
+}
+
+void fitTitle(const platform::Ref<platform::Text>& title, const platform::Ref<comm::utils::DialogFrame>& frame,
+              double frameWidth) {
+  if (!title || frameWidth <= 0) return;
+  constexpr double kEdge = 30, kGap = 6;
+  double half = 0.5 * frameWidth - kEdge;
+  if (frame && frame->closeIcon && frame->closeIcon->isVisible) {
+    const auto& c = *frame->closeIcon;
+    const double markLeft = c.x - c.anchorX * c.width() * std::abs(c.xScale);
+    half = std::min(half, markLeft - kGap - title->x);
+  }
+  const double room = 2 * std::max(half, 0.0);
+  // The width follows the size closely but not exactly (the shaping rounds): a few steps.
+  for (int i = 0; i < 4 && title->measuredWidth() > room && room > 0; ++i)
+    title->setFontSize(title->fontSize() * room / title->measuredWidth() * 0.99);
 }
 
 platform::Ref<platform::Text> boldText(const platform::Ref<platform::Group>& parent, const std::string& text,

@@ -117,6 +117,12 @@ platform::Ref<platform::Image> headerTitle(const platform::Ref<comm::utils::Dial
                                            const std::string& file, double ratio, double titleDy,
                                            const std::string& who);
 
+// Shrinks a dialog's one-line title until it fits its frame `frameWidth` wide and centred on
+// the title's x: clear of the close mark on both sides when the frame has one, else 30 units
+// in from each edge. The size given is the largest it keeps.
+void fitTitle(const platform::Ref<platform::Text>& title, const platform::Ref<comm::utils::DialogFrame>& frame,
+              double frameWidth);
+
 // A bold, centred text of the dialogs (titles, bodies) in a "#RRGGBB" colour.
 platform::Ref<platform::Text> boldText(const platform::Ref<platform::Group>& parent, const std::string& text,
                                        double size, double width, std::string_view color);

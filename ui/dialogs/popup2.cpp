@@ -78,6 +78,7 @@ std::shared_ptr<popup2> popup2::create(PopupOptions options) {
   if (!o.title.empty()) {
     if (o.headerColor.empty()) {
       content->titleText = boldText(content, o.title, *o.titleSize, 0, colors::textBlue);
+      popup::fitTitle(content->titleText, content->bg, W);
       const double groupH = content->height();
       const double th = content->titleText->height();
       content->titleText->y = -0.5 * groupH + 0.5 * th + 6 + o.titleDy;

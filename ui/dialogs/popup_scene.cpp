@@ -126,6 +126,7 @@ void popup_scene::create(const platform::Json& params) {
   if (!o.title.empty()) {
     if (o.headerColor.empty()) {
       pv->titleText = boldText(pv, o.title, *o.titleSize, 0, colors::textBlue);
+      popup::fitTitle(pv->titleText, pv->bg, width_);
       pv->titleText->y = -0.5 * height_ + 0.5 * pv->titleText->height() + 5;
     } else if (pv->bg) {
       pv->titleView = popup::headerTitle(pv->bg, o.title, ratio, o.titleDy, "popup_scene");
