@@ -88,6 +88,8 @@ void warnNoSave(const platform::SceneRef<scene_map>& self, int level) {
 
 // --- Update announcement -----------------------------------------------------------------------
 
+constexpr double kUpdateWidth = 650;
+
 void showUpdateAnnouncement(scene_map& map) {
   const int L = map.currentLevel;
   if (L < kUpdateFromLevel || isSet(app_settings::updatePopupShown) ||
@@ -109,7 +111,8 @@ void showUpdateAnnouncement(scene_map& map) {
   titleGroup->xScale = titleGroup->yScale = 0.1;
   platform::tweenTo(titleGroup, {prop::xScale(1), prop::yScale(1)}, 600).delay(200).ease(easing::outBack);
 
-  // The list, line by line.
+  // The list, line by line, each line made smaller where the frame is narrower than it.
+  const double ratio = popup::scaleRatioFor(platform::Runtime::current().stage().content().width);
   auto list = platform::display::newGroup(content);
   list->name = "updateList";
   std::vector<std::string> lines;
@@ -121,6 +124,7 @@ void showUpdateAnnouncement(scene_map& map) {
   }
   for (std::size_t i = 0; i < lines.size(); ++i) {
     auto line = label(list, lines[i], 34, colors::textBlue, app_consts::tileFont);
+    popup::fitTitle(line, nullptr, kUpdateWidth * ratio);
     line->y = -130 + double(i) * 52;
     line->alpha = 0;
     platform::tweenTo(line, {prop::alpha(1)}, 300).delay(platform::Ms(1000 + 600 * i));
@@ -177,7 +181,7 @@ void showUpdateAnnouncement(scene_map& map) {
   PopupOptions o;
   o.newMethod = true;
   o.contentGroup = content;
-  o.width = 650;
+  o.width = kUpdateWidth;
   o.height = 620;
   o.buttonWidth = 300;
   o.positiveGroup = face;

@@ -1,6 +1,7 @@
 #include "board/kit/tiles.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "board/kit/tile_sheets.hpp"
@@ -165,6 +166,8 @@ void letterTile::build(const Ref<letterTile>& t, const Options& o) {
   t->fontSize_ = text.fontSize;
   text.y = t->textOffset;
   t->letterText = platform::display::newText(text);
+  t->fitLetter();
+  t->fontSize_ = t->letterText->fontSize();
   t->letterText->fill = rgbaOf(o.textColor);
   t->updateBlend();
 }
@@ -172,6 +175,23 @@ void letterTile::build(const Ref<letterTile>& t, const Options& o) {
 void letterTile::setText(const std::string& letter) {
   letter_ = letter;
   if (letterText) letterText->setText(letter);
+  fitLetter();
+}
+
+void letterTile::fitLetter() {
+  if (!letterText || letterText->text().empty() || w_ <= 0 || h_ <= 0) return;
+  // The glyph's ink (marks and descenders too) stays inside the tile's face, a tenth of the
+  // face's height and width clear of its edges; the size given is the largest it takes.
+  constexpr double kRoom = 0.9;
+  for (int i = 0; i < 3; ++i) {
+    const platform::Bounds ink = letterText->inkBounds();
+    const double top = letterText->y + ink.yMin, bottom = letterText->y + ink.yMax;
+    const double half = std::max({-top, bottom, 0.0});
+    const double wide = std::max(std::abs(ink.xMin), std::abs(ink.xMax));
+    const double scale = std::min({1.0, kRoom * 0.5 * h_ / std::max(half, 1e-6), kRoom * 0.5 * w_ / std::max(wide, 1e-6)});
+    if (scale >= 0.999) return;
+    letterText->setFontSize(letterText->fontSize() * scale);
+  }
 }
 
 Ref<FillTile> letterTile::makeSurface(const std::string& color) {

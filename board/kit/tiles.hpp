@@ -166,6 +166,8 @@ class letterTile : public platform::Group {
   const std::string& getText() const { return letter_; }
   // Shows another letter (or none, ""), keeping the text's size, place and colour.
   void setText(const std::string& letter);
+  // Makes the letter smaller where its ink would leave the tile's face.
+  void fitLetter();
   double fontSize() const { return fontSize_; }
 
   double width() const override { return w_; }

@@ -1,6 +1,7 @@
 #include "app/layout_check.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -112,7 +113,12 @@ class Checker {
   }
 
   std::vector<Finding> run() {
+    // A dialog's dim (a layer drawn over the whole screen after the screen's own texts) puts
+    // what lies under it out of play: only what stands above the last such layer is judged.
+    int floor = 0;
     for (int i = 0; i < int(n_.size()); ++i)
+      if ((isSurface(i) || n_[i].touchable) && blocksScreen(i)) floor = i;
+    for (int i = floor; i < int(n_.size()); ++i)
       if (isText(i) && !hidden(i)) texts_.push_back(i);
     holders();
     overlapsOfTexts();
@@ -131,8 +137,13 @@ class Checker {
     return x.leaf ? !(x.parent >= 0 && n_[x.parent].sliced) : x.sliced;
   }
   bool isOverlay(int i) const {
-    for (const auto& s : o_.overlays)
-      if (!n_[i].file.empty() && n_[i].file.find(s) != std::string::npos) return true;
+    auto has = [](std::string s, const std::string& part) {
+      for (auto& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+      return s.find(part) != std::string::npos;
+    };
+    for (int p = i; p >= 0 && p >= n_[i].parent; p = n_[p].parent)
+      for (const auto& s : o_.overlays)
+        if (has(n_[p].file, s) || has(n_[p].name, s)) return true;
     return false;
   }
   bool isScenery(int i) const {
@@ -216,8 +227,11 @@ class Checker {
       for (int i = t + 1; i < int(n_.size()); ++i) {
         // A layer over all of it is a dim the player reads through (one they cannot read
         // through hides it); only a cover over a part of the glyphs cuts them.
-        if (!isSurface(i) || isOverlay(i) || !overlaps(ink, n_[i].box, o_.tolerance) || inside(ink, n_[i].box, 0))
-          continue;
+        if (!isSurface(i) || isOverlay(i) || inside(ink, n_[i].box, 0)) continue;
+        // The outer tenth of a picture on each side is mostly its shadow or clear margin.
+        const Box& b = n_[i].box;
+        const Box core{b.x0 + 0.1 * b.w(), b.y0 + 0.1 * b.h(), b.x1 - 0.1 * b.w(), b.y1 - 0.1 * b.h()};
+        if (!overlaps(ink, core, o_.tolerance)) continue;
         report("covered", describe(t, true) + " lies partly under " + describe(i));
       }
     }

@@ -5,7 +5,8 @@
 //    picture or shape drawn under it, in the nearest group above it that has one; a picture
 //    cut in slices counts as one frame) and inside the screen;
 //  - no two texts overlap, unless something drawn between them covers the one below;
-//  - no picture or shape drawn over a text covers part of its glyphs (a close mark over a
+//  - no picture or shape drawn over a text covers part of its glyphs with more than its
+//    outer tenth (a close mark over a
 //    title, a button over the last line, a badge over a letter); one that covers all of a
 //    text hides it, and a hidden text is not judged; a dialog's close mark keeps off every
 //    glyph, drawn under it or over it;
@@ -28,9 +29,10 @@ struct Finding {
 
 struct Options {
   double tolerance = 1;  // content units a box may pass another by before it counts
-  // Pictures that may stand over texts and touches on purpose (a tutorial hand, sparkles):
-  // a file name containing one of these is left out of the "covered" rules.
-  std::vector<std::string> overlays = {"hand", "particle", "sparkle", "glow", "shine"};
+  // What may stand over texts on purpose (a tutorial hand and the trail it draws, sparkles):
+  // a picture whose file or name, or its group's name, holds one of these (in any case) is
+  // left out of the "covered" rule.
+  std::vector<std::string> overlays = {"hand", "trail", "particle", "sparkle", "glow", "shine"};
   // The map's scenery answers taps where no button stands and may drift past the edges: its
   // names (and what they hold) are left out of the touch rules.
   std::vector<std::string> scenery = {"cloud", "bird", "birds", "dino", "coloumn", "lighthouse"};

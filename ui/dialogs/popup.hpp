@@ -117,7 +117,7 @@ platform::Ref<platform::Image> headerTitle(const platform::Ref<comm::utils::Dial
                                            const std::string& file, double ratio, double titleDy,
                                            const std::string& who);
 
-// Shrinks a dialog's one-line title until it fits its frame `frameWidth` wide and centred on
+// Shrinks a dialog's one-line title (or any one line of it) until it fits its frame `frameWidth` wide and centred on
 // the title's x: clear of the close mark on both sides when the frame has one, else 30 units
 // in from each edge. The size given is the largest it keeps.
 void fitTitle(const platform::Ref<platform::Text>& title, const platform::Ref<comm::utils::DialogFrame>& frame,
