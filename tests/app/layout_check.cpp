@@ -146,6 +146,10 @@ class Checker {
         if (has(n_[p].file, s) || has(n_[p].name, s)) return true;
     return false;
   }
+  bool isSceneRoot(int i) const {
+    const std::string& n = n_[i].name;
+    return n.rfind("scene_", 0) == 0 || n.rfind("overlay:", 0) == 0 || n == "scenes" || n == "stage";
+  }
   bool isScenery(int i) const {
     for (int p = i; p >= 0; p = n_[p].parent)
       for (const auto& s : o_.scenery)
@@ -187,7 +191,9 @@ class Checker {
         continue;
       }
       int holder = -1;
-      for (int a = n_[t].parent; a >= 0 && holder < 0; a = n_[a].parent)
+      // Searched in the groups above the text up to its scene's own (a scene's backdrop and
+      // scenery hold nothing).
+      for (int a = n_[t].parent; a >= 0 && holder < 0 && !isSceneRoot(a); a = n_[a].parent)
         for (int i = a + 1; i < t; ++i)
           if (isSurface(i) && n_[i].box.holdsPoint(ink.cx(), ink.cy()) &&
               (holder < 0 || n_[i].box.area() < n_[holder].box.area()))
