@@ -5,9 +5,9 @@
 #include "foundation/config/app_configuration.hpp"
 #include "foundation/stores/app_settings.hpp"
 #include "foundation/time/network_clock.hpp"
-#include "platform/native/notifications.hpp"
 #include "puzzle/catalogue/puzzles.hpp"
 #include "puzzle/model/puzzle.hpp"
+#include "services/notifications_handler.hpp"
 
 namespace boardNotifications {
 
@@ -77,9 +77,9 @@ std::optional<std::vector<Planned>> plan(const Inputs& in) {
 void schedule(const Inputs& in) {
   auto planned = plan(in);
   if (!planned) return;
-  auto& n = platform::native::get<platform::native::Notifications>();
-  n.cancelAll();
-  for (const auto& p : *planned) n.schedule(p.seconds, Json{{"alert", p.alert}, {"badge", 1}, {"sound", kSound}});
+  notifications_handler::cancelNotification();
+  for (const auto& p : *planned)
+    notifications_handler::scheduleNotification(p.seconds, Json{{"alert", p.alert}, {"badge", 1}, {"sound", kSound}});
 }
 
 }  // namespace boardNotifications

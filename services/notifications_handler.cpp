@@ -8,10 +8,13 @@
 #include "foundation/stores/app_settings.hpp"
 #include "platform/core/console.hpp"
 #include "platform/core/runtime.hpp"
+#include "platform/core/test_resets.hpp"
 #include "platform/native/alert.hpp"
 #include "platform/native/notifications.hpp"
 #include "platform/native/system_ui.hpp"
 #include "platform/services/device.hpp"
+#include "services/analytics.hpp"
+#include "ui/dialogs/toast.hpp"
 
 namespace notifications_handler {
 
@@ -107,13 +110,45 @@ std::optional<bool> handleMsg(const Json& data) {
   return true;
 }
 
+namespace {
+struct Token {
+  std::string value;
+  platform::Ms at = 0;
+};
+std::optional<Token>& cachedToken() {
+  static std::optional<Token> t;
+  return t;
+}
+PV_TEST_RESET(resetForTests)
+
+platform::Ms now() {
+  auto* rt = platform::Runtime::currentOrNull();
+  return rt ? rt->clock().now() : 0;
+}
+
+// The answer of a permission that was not asked for by the game itself: the real state.
+void answerLater(platform::Ms delay, std::function<void(bool)> callback) {
+  if (!callback) return;
+  if (auto* rt = platform::Runtime::currentOrNull()) rt->after(delay, [callback] { callback(areNotificationsEnabled()); });
+}
+
+void refused(const std::function<void(bool)>& callback) {
+  Toast::show(kRefusedToast);
+  comm_analytics::report("noti_native", "negative");
+  if (callback) callback(false);
+}
+}  // namespace
+
 std::optional<bool> setupNotifications(std::string_view reason, std::function<void(bool)> callback) {
   (void)reason;
   auto& n = platform::native::get<platform::native::Notifications>();
   n.registerForPush();
   const Json asked = app_settings::get(app_settings::notiAsked);
   const double times = asked.is_number() ? asked.get<double>() : 0;
-  if (times >= 2) return std::nullopt;
+  if (times >= 2) {
+    answerLater(0, std::move(callback));
+    return std::nullopt;
+  }
   app_settings::set(app_settings::notiAsked, times + 1);
   const auto& p = platform::device::current();
   const bool systemRequest = comm_device::isAndroid() && std::atoi(p.platformVersion.c_str()) >= 33;
@@ -126,19 +161,37 @@ std::optional<bool> setupNotifications(std::string_view reason, std::function<vo
     n.requestPermission(std::move(options), [callback](const Json& r) {
       bool granted = false;
       if (r.is_object() && r.contains("granted") && r["granted"].is_array()) {
-        for (const auto& g : r["granted"]) {
+        for (const auto& g : r["granted"])
           granted = granted || g == "android.permission.POST_NOTIFICATIONS" || g == "notifications";
-        }
       }
-      if (callback) callback(granted);
-    });
-  } else if (auto* rt = platform::Runtime::currentOrNull()) {
-    rt->after(13000, [callback] {
+      if (!granted) return refused(callback);
       if (callback) callback(true);
     });
+  } else {
+    answerLater(13000, std::move(callback));
   }
   return true;
 }
+
+bool areNotificationsEnabled() { return platform::native::get<platform::native::Notifications>().areEnabled(); }
+
+std::optional<std::string> getDeviceToken() {
+  auto& cached = cachedToken();
+  if (cached && now() - cached->at <= kTokenCacheMs) return cached->value;
+  cached.reset();
+  const std::string t = platform::native::get<platform::native::Notifications>().deviceToken();
+  if (t.empty() || t == "unknown") return std::nullopt;
+  cached = Token{t, now()};
+  return t;
+}
+
+void cancelNotification() { platform::native::get<platform::native::Notifications>().cancelAll(); }
+
+void scheduleNotification(double seconds, const Json& options) {
+  platform::native::get<platform::native::Notifications>().schedule(seconds, options);
+}
+
+void resetForTests() { cachedToken().reset(); }
 
 }  // namespace notifications_handler
 

@@ -21,10 +21,29 @@ inline constexpr std::size_t kMaxBodyChars = 300;
 std::optional<bool> handleMsg(const platform::Json& data);
 
 // Registers for push messages; while the setting notiAsked is below 2, raises it and asks the
-// permission (Android 13 and later: the system request; elsewhere the callback gets true
-// 13 s later). True when it asked, nothing when the asking limit was reached.
+// permission (Android 13 and later: the system request, whose refusal shows a toast and is
+// reported; elsewhere the callback gets areNotificationsEnabled() 13 s later). True when it
+// asked; nothing when the asking limit was reached, and the callback then gets the current
+// state on the next tick.
 std::optional<bool> setupNotifications(std::string_view reason,
                                        std::function<void(bool granted)> callback = {});
+
+inline constexpr const char* kRefusedToast = "لتجربة أفضل قم بتفعيل الإشعارات من الإعدادات 🎉";
+// How long a device token is kept before the platform is asked again.
+inline constexpr double kTokenCacheMs = 60000;
+
+// The platform's answer whether notifications are enabled for the app.
+bool areNotificationsEnabled();
+// The push token: one obtained within the last 60 s at once, else the platform's (kept when
+// it is one); nothing while none is known.
+std::optional<std::string> getDeviceToken();
+// Cancels every scheduled local notification.
+void cancelNotification();
+// Schedules a local notification `seconds` from now with the alert options {alert, badge,
+// sound, custom}.
+void scheduleNotification(double seconds, const platform::Json& options);
+
+void resetForTests();
 
 // The leading number of a release text ("1.2.3" -> 1.2, "12b" -> 12, " 7" -> 7); nothing
 // when the text does not begin with a number. A JSON number is taken as it is.

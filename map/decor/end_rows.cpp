@@ -23,7 +23,6 @@
 #include "platform/core/tween.hpp"
 #include "platform/display/emitter.hpp"
 #include "platform/display/stage.hpp"
-#include "platform/native/analytics.hpp"
 #include "platform/services/files.hpp"
 #include "platform/services/random.hpp"
 #include "puzzle/model/record_fields.hpp"
@@ -310,8 +309,7 @@ void LastPart::firework() {
 void LastPart::startDraw() {
   if (drawing || !label) return;
   drawing = true;
-  if (comm::firebase_analytics::isStarted())
-    platform::native::get<platform::native::Analytics>().logEvent("randomPuzzle", Json::object());
+  comm::firebase_analytics::reportEvent("randomPuzzle");
   comm::utils::smoothBeating(label, 0, 1.05, 100);
   drawTimer = platform::Runtime::current().after(*this, kDrawTick, [this](const platform::TimerEvent& e) { drawTick(e.count); },
                               kDrawTicks);

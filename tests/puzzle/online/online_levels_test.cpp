@@ -40,6 +40,7 @@ class OnlineTest : public catalogue_tests::LevelDataTest {
     LevelDataTest::SetUp();
     analytics = &platform::native::install<platform::native::Analytics>(
         std::make_unique<platform::native::ScriptedAnalytics>());
+    comm::firebase_analytics::resetForTests();
     comm::firebase_analytics::init();
     analytics->calls.clear();
     rt->stage().setImageProvider(std::make_shared<platform::render::FileImageProvider>());
@@ -144,9 +145,10 @@ TEST_F(OnlineTest, DownloadsLevelAndPictureThenServesTheCacheAfterARestart) {
   EXPECT_EQ(peer.log().front(), "/a/1702");
 }
 
-// The events go through the game's analytics, which drops them until it has started.
-TEST_F(OnlineTest, NoEventsBeforeAnalyticsStarts) {
+// The events go through the game's analytics, which sends nothing while it is switched off.
+TEST_F(OnlineTest, NoEventsWhileAnalyticsIsOff) {
   comm::firebase_analytics::resetForTests();
+  setRemote({{"firebaseAnalytics", "false"}});
   serveLevel("/a/", level());
   servePicture();
   auto r = fetch();

@@ -1,4 +1,5 @@
-// The update alert of a "new release" message and the permission asking limit.
+// The update alert of a "new release" message, the permission asking limit and its answers per
+// platform, the device token's cache.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -8,12 +9,15 @@
 #include "foundation/stores/app_settings.hpp"
 #include "foundation/stores/comm_datasaver.hpp"
 #include "platform/native/alert.hpp"
+#include "platform/native/analytics.hpp"
 #include "platform/native/notifications.hpp"
 #include "platform/native/remote_config.hpp"
 #include "platform/native/system_ui.hpp"
 #include "platform/services/device.hpp"
 #include "platform/services/files.hpp"
+#include "services/analytics.hpp"
 #include "services/notifications_handler.hpp"
+#include "ui/dialogs/toast.hpp"
 #include "support/runtime_fixture.hpp"
 
 namespace {
@@ -38,6 +42,9 @@ class NotificationsTest : public testing_support::RuntimeTest {
     rt->advance(1);
   }
   void TearDown() override {
+    notifications_handler::resetForTests();
+    comm::firebase_analytics::resetForTests();
+    Toast::resetForTests();
     native::resetAll();
     platform::device::reset();
     comm_device::reload();
@@ -100,18 +107,70 @@ TEST_F(NotificationsTest, PayloadTextIsPlainAndCappedAndItsLinksAreNotOpened) {
 }
 
 TEST_F(NotificationsTest, PermissionIsAskedTwiceAtMost) {
-  appVersion("1.0");  // iOS: no system request, the callback gets true 13 s later
-  int granted = 0;
+  appVersion("1.0");  // iOS: no system request, the callback gets the real state 13 s later
+  std::vector<bool> answers;
   for (int i = 0; i < 3; ++i) {
-    auto r = notifications_handler::setupNotifications("open", [&](bool g) { granted += g; });
+    auto r = notifications_handler::setupNotifications("open", [&](bool g) { answers.push_back(g); });
     EXPECT_EQ(r.has_value(), i < 2);
   }
   EXPECT_EQ(noti->log.count("registerForPush"), 3);
+  EXPECT_EQ(noti->log.count("requestPermission"), 0);
   EXPECT_EQ(app_settings::get(app_settings::notiAsked), 2);
-  rt->advance(12999);
-  EXPECT_EQ(granted, 0);
   rt->advance(1);
-  EXPECT_EQ(granted, 2);
+  EXPECT_EQ(answers, std::vector<bool>{true}) << "past the limit: the current state, at once";
+  noti->enabled = false;  // the player turned them off meanwhile
+  rt->advance(12998);
+  EXPECT_EQ(answers.size(), 1u);
+  rt->advance(1);
+  EXPECT_EQ(answers, (std::vector<bool>{true, false, false})) << "never a blind yes";
+}
+
+// Android 13 and later ask the system; a refusal shows the toast and is reported.
+TEST_F(NotificationsTest, TheSystemRequestOnNewAndroid) {
+  auto p = *platform::device::profileNamed("android-phone");
+  p.platformVersion = "33";
+  platform::device::setProfile(p);
+  comm_device::reload();
+  auto& analytics = native::install<native::Analytics>(std::make_unique<native::ScriptedAnalytics>());
+  std::vector<bool> answers;
+  for (const char* grant : {"android.permission.POST_NOTIFICATIONS", "android.permission.CAMERA"}) {
+    notifications_handler::setupNotifications("friends", [&](bool g) { answers.push_back(g); });
+    const auto* asked = noti->log.last("requestPermission");
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(asked->args["permission"], "android.permission.POST_NOTIFICATIONS");
+    EXPECT_EQ(asked->args["urgency"], "Critical");
+    EXPECT_EQ(asked->args["rationaleTitle"], "من بعد إذنك");
+    ASSERT_TRUE(noti->permissions.answer(Json{{"granted", Json::array({grant})}}));
+    rt->advance(1);
+  }
+  EXPECT_EQ(answers, (std::vector<bool>{true, false}));
+  EXPECT_EQ(Toast::stackCount(), 1);
+  const auto* event = analytics.calls.last("logEvent");
+  ASSERT_TRUE(event);
+  EXPECT_EQ(event->args["name"], "custom_event");
+  EXPECT_EQ(event->args["params"]["category"], "noti_native");
+  EXPECT_EQ(event->args["params"]["action"], "negative");
+}
+
+TEST_F(NotificationsTest, TheDeviceTokenIsKeptForAMinute) {
+  EXPECT_EQ(notifications_handler::getDeviceToken(), std::nullopt) << "\"unknown\" is no token";
+  noti->token = "tok-1";
+  EXPECT_EQ(notifications_handler::getDeviceToken(), "tok-1");
+  noti->token = "tok-2";
+  noti->log.clear();
+  rt->advance(30000);
+  EXPECT_EQ(notifications_handler::getDeviceToken(), "tok-1");
+  EXPECT_EQ(noti->log.count("deviceToken"), 0);
+  rt->advance(31000);
+  EXPECT_EQ(notifications_handler::getDeviceToken(), "tok-2");
+  EXPECT_EQ(noti->log.count("deviceToken"), 1);
+
+  noti->enabled = false;
+  EXPECT_FALSE(notifications_handler::areNotificationsEnabled());
+  notifications_handler::scheduleNotification(3600, Json{{"alert", "تعال"}, {"badge", 1}});
+  notifications_handler::cancelNotification();
+  EXPECT_EQ(noti->log.last("schedule")->args["seconds"], 3600);
+  EXPECT_EQ(noti->log.count("cancelAll"), 1);
 }
 
 }  // namespace
