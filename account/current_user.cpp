@@ -1,6 +1,7 @@
 #include "account/current_user.hpp"
 
 #include <cctype>
+#include <deque>
 #include <memory>
 
 #include "account/current_user_store.hpp"
@@ -11,20 +12,29 @@
 #include "platform/core/console.hpp"
 #include "platform/core/runtime.hpp"
 #include "platform/core/test_resets.hpp"
-#include "platform/native/notifications.hpp"
-#include "platform/native/service.hpp"
+#include "platform/services/files.hpp"
 #include "puzzle/model/record_fields.hpp"
+#include "services/crash_report.hpp"
+#include "services/notifications_handler.hpp"
 
 namespace CurrentUserData {
 
 using platform::Json;
 
 namespace {
+// A sign-in that came while another's merge ran: it runs when that merge has completed.
+struct QueuedLogin {
+  std::string uid;
+  Identity identity;
+  std::function<void(bool)> completion;
+};
 struct State {
   bool loaded = false;
   std::optional<std::string> id;
   std::shared_ptr<comm_datasaver> store;
   Merge merge;
+  bool merging = false;
+  std::deque<QueuedLogin> queued;
 };
 // The id the last run kept is current from the module's first use on.
 State& state() {
@@ -37,11 +47,45 @@ State& state() {
   return s;
 }
 
-std::string storeName(const std::optional<std::string>& id) { return "ud_state" + (id ? *id : std::string("nil")); }
+// The id in hexadecimal: whatever an id holds, its store's file name is a plain name of its own.
+std::string encoded(const std::string& id) {
+  static const char* digits = "0123456789abcdef";
+  std::string out;
+  for (unsigned char c : id) {
+    out += digits[c >> 4];
+    out += digits[c & 15];
+  }
+  return out;
+}
+
+std::string storeName(const std::optional<std::string>& id) { return "ud_state" + (id ? encoded(*id) : std::string("nil")); }
+
+// Stores of earlier versions were named by the raw id; an id that is a plain name keeps what
+// its old store held.
+bool plainName(const std::string& id) {
+  if (id.empty() || id.size() > 128) return false;
+  for (unsigned char c : id)
+    if (!std::isalnum(c) && c != '_' && c != '-') return false;
+  return true;
+}
+
+std::shared_ptr<comm_datasaver> openStore(const std::optional<std::string>& id) {
+  const std::string name = storeName(id);
+  auto st = comm_datasaver::create(name);
+  if (id && plainName(*id) && st->document().empty() && !platform::files::exists(name, platform::files::Dir::Documents)) {
+    const std::string old = "ud_state" + *id;
+    if (platform::files::exists(old, platform::files::Dir::Documents)) {
+      auto before = comm_datasaver::create(old);
+      for (const auto& [k, v] : before->document().items()) st->set(k, v, true);
+      st->save();
+    }
+  }
+  return st;
+}
 
 comm_datasaver& store() {
   State& s = state();
-  if (!s.store) s.store = comm_datasaver::create(storeName(s.id));
+  if (!s.store) s.store = openStore(s.id);
   return *s.store;
 }
 
@@ -53,15 +97,16 @@ std::string text(const Json& record, const char* key) {
 }
 
 // The device's push token, or nothing while the platform has none.
-std::string deviceToken() {
-  const std::string t = platform::native::get<platform::native::Notifications>().deviceToken();
-  return t == "unknown" ? std::string() : t;
-}
+std::string deviceToken() { return notifications_handler::getDeviceToken().value_or(""); }
+
+void mergeEnded();
 }  // namespace
 
 namespace detail {
 
-std::shared_ptr<comm_datasaver> userStore(const std::string& id) { return comm_datasaver::create(storeName(id)); }
+std::shared_ptr<comm_datasaver> userStore(const std::string& id) { return openStore(id); }
+
+std::string storeNameOf(const std::string& id) { return storeName(id); }
 
 bool flag(const std::string& id, const char* key) { return userStore(id)->get(key) == true; }
 void setFlag(const std::string& id, const char* key, bool value) { userStore(id)->set(key, value); }
@@ -108,6 +153,7 @@ void setUser(std::optional<std::string> id) {
   s.store.reset();
   s.id = std::move(id);
   store();
+  comm::crash_report::setUserId(s.id.value_or(""));
 }
 
 Json getData() {
@@ -143,6 +189,13 @@ void setImage(const std::optional<std::string>& img) {
 }
 
 void onLogin(const std::string& uid, const Identity& identity, std::function<void(bool)> completion) {
+  State& s = state();
+  if (s.merging) {
+    detail::log("a sign-in waits for the login merge under way");
+    s.queued.push_back({uid, identity, std::move(completion)});
+    return;
+  }
+  s.merging = true;
   setUser(uid);
   Json d = getData();
   auto keep = [&d](const char* key, const std::string& value) {
@@ -162,18 +215,34 @@ void onLogin(const std::string& uid, const Identity& identity, std::function<voi
   }
   saveData(d);
   Json userData{{"email", identity.email}, {"name", identity.name}, {"photoUrl", identity.photoUrl}};
-  auto finish = [uid, userData, completion = std::move(completion)](bool firstSignIn) {
-    // A later sign-in may have replaced this one while the merge ran.
-    if (getId() != uid) return;
-    detail::announce(Json{{"phase", "signedIn"}, {"userId", uid}, {"userData", userData}});
-    if (completion) completion(firstSignIn);
+  // A merge that failed (the player signed out) or whose user is gone announces nothing.
+  auto finish = [uid, userData, completion = std::move(completion)](std::optional<bool> firstSignIn) {
+    if (firstSignIn && getId() == uid) {
+      detail::announce(Json{{"phase", "signedIn"}, {"userId", uid}, {"userData", userData}});
+      if (completion) completion(*firstSignIn);
+    }
+    mergeEnded();
   };
-  if (state().merge) {
-    state().merge(uid, identity, std::move(finish));
+  if (s.merge) {
+    s.merge(uid, identity, [finish](bool firstSignIn) { finish(firstSignIn); });
     return;
   }
-  fetchAndSyncUserData(uid, identity, [finish](const MergeOutcome& o) { finish(o.firstSignIn); }, "login");
+  fetchAndSyncUserData(uid, identity, [finish](const MergeOutcome& o) {
+    finish(o.fetched ? std::optional<bool>(o.firstSignIn) : std::nullopt);
+  }, "login");
 }
+
+namespace {
+// The merge under way has completed: the next queued sign-in runs.
+void mergeEnded() {
+  State& s = state();
+  s.merging = false;
+  if (s.queued.empty()) return;
+  QueuedLogin next = std::move(s.queued.front());
+  s.queued.pop_front();
+  onLogin(next.uid, next.identity, std::move(next.completion));
+}
+}  // namespace
 
 void logout() {
   setUser(std::nullopt);
@@ -185,9 +254,7 @@ void setLoginMerge(Merge merge) { state().merge = std::move(merge); }
 Json getPublicData() {
   if (!state().id) return nullptr;
   const Json d = getData();
-  const std::string country = UserCountry::getCountrySavedCode();
-  std::string lower = country;
-  for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+  const std::string lower = UserCountry::getCountrySavedCode();
   std::string token = deviceToken();
   if (token.empty()) token = text(d, "pushToken");
   const auto& sources = progressSources();

@@ -2,8 +2,9 @@
 // The current user of the game: who the player is online.
 //
 // The current user id is nothing (no user: "local" is answered), "local" (a guest) or the
-// authentication service's user id. Each id has a store of its own ("ud_state" + id, or
-// "ud_statenil") holding:
+// authentication service's user id. Each id has a store of its own ("ud_state" + the id in
+// hexadecimal, so that no id can name another file; "ud_statenil" for none; the store of an
+// earlier version, named by a plain id itself, is carried over) holding:
 //   userData          the player's record {name, email, img, photoUrl, pushToken}
 //   uploadedUserData  every field the backend is known to hold, as last acknowledged; every
 //                     upload sends only what differs from it
@@ -59,7 +60,8 @@ struct Identity {
 // Makes uid the current user, stores the identity's e-mail and name (and its photo: an avatar
 // name when it is not a web address), runs the login merge and then sends SignEvent
 // {phase "signedIn", userId, userData} and calls completion with the merge's first-sign-in
-// flag (true when the device's progress was kept).
+// flag (true when the device's progress was kept). A merge that ends with the player signing
+// out sends nothing. One merge runs at a time: a sign-in that comes during one waits for it.
 void onLogin(const std::string& uid, const Identity& identity, std::function<void(bool firstSignIn)> completion = {});
 // Ends the current user and sends SignEvent {phase "signedOut"}.
 void logout();

@@ -223,10 +223,10 @@ void askAfterFailedFetch(const std::string& id, const Identity& identity, const 
   o.positiveText = "التقدم الحالي";
   o.negativeText = "إلغاء التسجيل";
   o.onPositive = [id, onDone] { goOnLocally(id, onDone); };
-  // Signing out ends the sign-in: the merge never completes.
-  o.onNegative = [id] {
+  // Signing out ends the sign-in: once the player is signed out, the merge completes as failed.
+  o.onNegative = [id, onDone] {
     setFlag(id, kFailedToFetch, false);
-    social::SignIn::signout();
+    social::SignIn::signout([onDone] { onDone(MergeOutcome{false, false, false, Json::object()}); });
   };
   popup::show(o);
 }
@@ -262,7 +262,7 @@ void fetchAndSyncUserData(const std::string& id, const Identity& identity, Merge
     // The player signed out or another signed in meanwhile: this record is no longer theirs.
     if (getId() != id) {
       log("the record of a user who is no longer current arrived; it is left alone");
-      return;
+      return onDone(MergeOutcome{false, false, false, Json::object()});
     }
     const std::string status = reply.value("status", "");
     if (status == "SUCCESS" && reply.value("data", Json()).is_object()) return mergeRecord(id, reply["data"], reason, onDone);

@@ -9,8 +9,9 @@ class comm_datasaver;
 
 namespace CurrentUserData::detail {
 
-// The per-user store of an id ("ud_state" + id).
+// The per-user store of an id ("ud_state" + the id in hexadecimal).
 std::shared_ptr<comm_datasaver> userStore(const std::string& id);
+std::string storeNameOf(const std::string& id);
 // A flag of the current user's store (failedToFetch, failedSaveEmail).
 bool flag(const std::string& id, const char* key);
 void setFlag(const std::string& id, const char* key, bool value);

@@ -11,6 +11,7 @@
 
 #include "account/comm_parse.hpp"
 #include "account/current_user.hpp"
+#include "account/current_user_store.hpp"
 #include "account/parse_mod_base.hpp"
 #include "account/sign_in_utils.hpp"
 #include "account/sync_manager.hpp"
@@ -255,7 +256,7 @@ TEST_F(MergeTest, ANewAccountGetsEverythingAndItsIdsRecordWaitsForTheGameService
   ids = serverObject("PV_IDs");
   EXPECT_EQ(ids["ggsId"], "gg-17") << "the late id follows in a second save";
   EXPECT_EQ(ids["e"], "p@example.invalid");
-  EXPECT_EQ(comm_datasaver::create("ud_state" + userId)->get("failedSaveEmail"), false);
+  EXPECT_EQ(comm_datasaver::create(CurrentUserData::detail::storeNameOf(userId))->get("failedSaveEmail"), false);
 }
 
 TEST_F(MergeTest, AFailedFetchAtSignInAsksAndGoingOnPullsBeforeTheNextUpload) {
@@ -273,7 +274,7 @@ TEST_F(MergeTest, AFailedFetchAtSignInAsksAndGoingOnPullsBeforeTheNextUpload) {
   EXPECT_EQ(first, true);
   EXPECT_EQ(events, std::vector<std::string>{"signedIn"});
   EXPECT_EQ(solved(), 13);
-  EXPECT_EQ(comm_datasaver::create("ud_state" + userId)->get("failedToFetch"), true);
+  EXPECT_EQ(comm_datasaver::create(CurrentUserData::detail::storeNameOf(userId))->get("failedToFetch"), true);
 
   if (!backend()) return;
   // Back online: the next progress upload fetches (nothing there yet) and sends everything.
@@ -282,23 +283,33 @@ TEST_F(MergeTest, AFailedFetchAtSignInAsksAndGoingOnPullsBeforeTheNextUpload) {
   UserDataSyncManager::getInstance().forceSync([&](const Json& r) { reply = r; });
   waitFor([&] { return !reply.is_null(); });
   EXPECT_EQ(reply["isError"], false) << reply;
-  EXPECT_EQ(comm_datasaver::create("ud_state" + userId)->get("failedToFetch"), false);
+  EXPECT_EQ(comm_datasaver::create(CurrentUserData::detail::storeNameOf(userId))->get("failedToFetch"), false);
   EXPECT_EQ(serverObject("PV_User")["c"], 70);
 }
 
-TEST_F(MergeTest, SigningOutFromTheConnectionErrorSendsNoSignIn) {
+TEST_F(MergeTest, SigningOutFromTheConnectionErrorCompletesTheMergeWithoutASignIn) {
   useBackend(testing_support::test_backend::kClosedPort);
   auth->user = native::AuthUser{userId, "", "", ""};
   signIn(5);
   waitFor([&] { return hasText("محاولة أخرى"); });
   tap("محاولة أخرى");
   waitFor([&] { return hasText("إلغاء التسجيل"); });
+  // Another sign-in meanwhile waits for this merge, which signing out completes.
+  const std::string firstId = userId;
+  nextPlayer();
+  bool secondDone = false;
+  CurrentUserData::onLogin(userId, {"", "Two", ""}, [&](bool) { secondDone = true; });
+  EXPECT_EQ(CurrentUserData::getId(), firstId);
   tap("إلغاء التسجيل");
   rt->advance(1000);
   EXPECT_FALSE(completed());
   EXPECT_EQ(events, std::vector<std::string>{"signedOut"});
-  EXPECT_FALSE(CurrentUserData::isValid());
-  EXPECT_EQ(comm_datasaver::create("ud_state" + userId)->get("failedToFetch"), false);
+  EXPECT_EQ(comm_datasaver::create(CurrentUserData::detail::storeNameOf(firstId))->get("failedToFetch"), false);
+  // The waiting sign-in has started its own merge (asking again, the backend still unreachable).
+  EXPECT_EQ(CurrentUserData::getId(), userId);
+  waitFor([&] { return hasText("محاولة أخرى"); });
+  EXPECT_TRUE(hasText("محاولة أخرى"));
+  EXPECT_FALSE(secondDone);
 }
 
 TEST_F(MergeTest, ThePullAndMergeWaitsItsIntervalAndAFailureChangesNothing) {
@@ -364,7 +375,7 @@ TEST_F(MergeTest, UploadsRetryTheIdsRecordUntilItIsSaved) {
   if (!backend()) GTEST_SKIP() << "no test backend (tools/start-test-servers)";
   openSession();
   CurrentUserData::setUser(userId);
-  auto store = comm_datasaver::create("ud_state" + userId);
+  auto store = comm_datasaver::create(CurrentUserData::detail::storeNameOf(userId));
   store->set("userData", Json{{"email", "p@example.invalid"}});
   store->set("failedSaveEmail", true);
   coins = 40;

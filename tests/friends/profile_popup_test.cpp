@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "account/current_user.hpp"
+#include "account/current_user_store.hpp"
 #include "account/parse_mod_base.hpp"
 #include "account/sync_manager.hpp"
 #include "economy/coins_manager.hpp"
@@ -207,7 +208,7 @@ TEST_F(ProfileTest, SignOutUploadsFirstThenResetsTheDeviceAndReturnsHome) {
   tap("حسنـــاً");
 
   // The backend already holds this progress: the upload before the sign-out has nothing to send.
-  comm_datasaver::create("ud_stateu-42")->set("uploadedUserData", CurrentUserData::getProgress());
+  comm_datasaver::create(CurrentUserData::detail::storeNameOf("u-42"))->set("uploadedUserData", CurrentUserData::getProgress());
   tap("signout");
   tap("قم بحذف جميع البيانات");
   ASSERT_TRUE(google->answerSignOut());

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "account/current_user.hpp"
+#include "account/current_user_store.hpp"
 #include "board/recording_screen.hpp"
 #include "board/scene_board.hpp"
 #include "foundation/stores/comm_event_recorder.hpp"
@@ -125,7 +126,7 @@ TEST_F(EventsTest, ProfileSignOutEmptiesTheFriendsAndEachBoardOnce) {
 
   // Without a backend there is nothing to pull first: the sign-out keeps to the upload.
   remoteValue("syncPullBeforePush", "false");
-  comm_datasaver::create("ud_stateu-42")->set("uploadedUserData", CurrentUserData::getProgress());
+  comm_datasaver::create(CurrentUserData::detail::storeNameOf("u-42"))->set("uploadedUserData", CurrentUserData::getProgress());
   popup_PlayerProfile::show();
   rt->advance(600);
   ASSERT_TRUE(testing_support::tapNamed(*rt, "signout"));
