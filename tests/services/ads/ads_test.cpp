@@ -508,6 +508,9 @@ TEST_F(AdsTest, QueuedShowsAreDroppedWhenAnAdShowsAndAClosedAdReloads) {
 }
 
 TEST_F(AdsTest, AnAdAskedForBeforeItLoadedShowsWhenItLoads) {
+  comm::crash_report::resetForTests();
+  auto& crash = native::install<native::CrashLog>(std::make_unique<native::ScriptedCrashLog>());
+  comm::crash_report::configure();
   testing_support::adsReady(*ads);
   comm_fullscreenAds::init(nullptr);
   comm_fullscreenAds::show("enterance", /*immediate=*/true);  // nothing loaded: nothing at all
@@ -533,6 +536,9 @@ TEST_F(AdsTest, AnAdAskedForBeforeItLoadedShowsWhenItLoads) {
   EXPECT_EQ(units("show", AdKind::Interstitial).size(), 1u);
   send(AdPhase::Loaded, AdKind::Interstitial, "unit/entrance");
   EXPECT_EQ(units("show", AdKind::Interstitial).size(), 2u);
+  const auto* refreshed = crash.calls.last("log");
+  ASSERT_TRUE(refreshed);
+  EXPECT_EQ(refreshed->args["message"], "refresh Adenterance");
 }
 
 // --- Rewarded video ---------------------------------------------------------------------------
