@@ -269,6 +269,12 @@ void init() {
   if (!rt) return;
   const unsigned generation = s.generation;
   rt->after(static_cast<platform::Ms>(member(app_configuration::googleSilentSignDelayMs)), [generation] {
+    // A silent Google sign-in never replaces an account of another kind (Apple, guest).
+    const std::string provider = native::get<native::Auth>().currentProvider();
+    if (!provider.empty() && provider != "google") {
+      log("no silent sign-in: a " + provider + " account is signed in");
+      return;
+    }
     if (!comm_device::isAndroid()) return trySilent(generation);
     // On Android a player the SDK already holds needs no silent attempt.
     native::get<native::GoogleSignIn>().currentUser([generation](const native::GoogleAnswer& a) {
@@ -327,16 +333,31 @@ void signIn(Method method, Options options) {
   }
 }
 
-void signout(std::function<void()> done, bool alsoGoogle) {
-  auto pending = std::make_shared<int>(alsoGoogle ? 2 : 1);
-  auto one = [pending, done = std::move(done)] {
-    if (--*pending > 0) return;
+void signout(std::function<void()> done, bool alsoGoogle, std::function<void(const std::string& error)> failed) {
+  struct Pending {
+    int left = 1;
+    std::string error;
+  };
+  auto pending = std::make_shared<Pending>();
+  pending->left = alsoGoogle ? 2 : 1;
+  auto one = [pending, done = std::move(done), failed = std::move(failed)](bool isError, const std::string& status) {
+    if (isError && pending->error.empty()) pending->error = status.empty() ? "unknown error" : status;
+    if (--pending->left > 0) return;
+    if (!pending->error.empty()) {
+      // The device still holds the account: the local data and the session stay as they are.
+      log("sign-out failed (" + pending->error + "), the player stays signed in");
+      if (failed) failed(pending->error);
+      return;
+    }
     ParseModBase::closeSession();
     CurrentUserData::logout();
     if (done) done();
   };
-  native::get<native::Auth>().signOut(one);
-  if (alsoGoogle) native::get<native::GoogleSignIn>().signOut(one);
+  native::get<native::Auth>().signOut([one](const native::AuthAnswer& a) { one(a.isError, a.status); });
+  if (alsoGoogle) {
+    native::get<native::GoogleSignIn>().signOut(
+        [one](const native::GoogleAnswer& a) { one(a.isError, a.status.empty() ? a.error : a.status); });
+  }
 }
 
 bool isSignedIn() { return native::get<native::Auth>().isSignedIn() && CurrentUserData::isValid(); }

@@ -30,7 +30,8 @@ struct Options {
 
 // Once per run: initialises the Google sign-in SDK and the authentication service, then tries
 // the silent Google sign-in, waiting googleSilentSignDelayMs between at most
-// maxSilentAttempts tries (on Android only when the SDK has no current user).
+// maxSilentAttempts tries (on Android only when the SDK has no current user), unless the
+// authentication service holds an account of another kind than Google.
 void init();
 bool isInitialised();
 // True once a silent sign-in answered with an account.
@@ -39,8 +40,10 @@ bool silentSignInSucceeded();
 // Runs one sign-in. On success the listener hears true first, then the account is handed on.
 void signIn(Method method, Options options = {});
 // Signs out of the authentication service (and of Google Sign-In with alsoGoogle), then ends
-// the current user and calls done.
-void signout(std::function<void()> done = {}, bool alsoGoogle = false);
+// the current user and calls done. When a sign-out answers an error, nothing local is reset
+// and failed hears the error instead.
+void signout(std::function<void()> done = {}, bool alsoGoogle = false,
+             std::function<void(const std::string& error)> failed = {});
 // The authentication service has an account and the current user is a real id.
 bool isSignedIn();
 // After a reinstall that found an account still signed in: when no level was played on this

@@ -3,6 +3,7 @@
 #include "account/sync_manager.hpp"
 #include "foundation/config/app_configuration.hpp"
 #include "foundation/config/app_consts.hpp"
+#include "foundation/time/cooldown.hpp"
 #include "platform/core/console.hpp"
 #include "ui/dialogs/popup.hpp"
 
@@ -55,6 +56,17 @@ void infoPopup(const std::string& title, const std::string& text) {
   popup::show(o);
 }
 
+// A tap while the button's cooldown runs does nothing, so a quick second tap starts no second
+// sign-in, sign-out or sync.
+std::function<bool(const platform::TapEvent&)> guarded(std::function<bool(const platform::TapEvent&)> onTap) {
+  auto cooldown = comm::Cooldown::create();
+  return [cooldown, onTap = std::move(onTap)](const platform::TapEvent& e) {
+    if (cooldown->busy()) return true;
+    cooldown->start();
+    return onTap(e);
+  };
+}
+
 bool failed(const Json& reply) { return reply.is_object() && reply.value("isError", false); }
 
 }  // namespace
@@ -64,7 +76,7 @@ Ref<PopupButton> createSignInButton(const Ref<platform::Group>& parent, const st
   const std::string color = provider == "apple" ? "blue" : provider == "facebook" ? "fb" : "gp";
   auto self = std::make_shared<std::weak_ptr<PopupButton>>();
   auto b = labelledButton(parent, label, color, options,
-                          [provider, listener = options.signListener, self](const platform::TapEvent&) {
+                          guarded([provider, listener = options.signListener, self](const platform::TapEvent&) {
                             social::SignIn::Options o;
                             o.button = self->lock();
                             o.listener = [listener, self](bool ok, const social::SignIn::Result&) {
@@ -72,7 +84,7 @@ Ref<PopupButton> createSignInButton(const Ref<platform::Group>& parent, const st
                             };
                             social::SignIn::signIn(methodOf(provider), std::move(o));
                             return true;
-                          });
+                          }));
   if (!b) return nullptr;
   *self = b;
   b->name = provider;
@@ -96,7 +108,8 @@ void signOutFlow(std::function<void()> onSignedOut) {
   auto push = [onSignedOut = std::move(onSignedOut)] {
     UserDataSyncManager::getInstance().forceSync([onSignedOut](const Json& reply) {
       if (failed(reply)) return infoPopup("تعذّر تسجيل الخروج!", kRetryText);
-      social::SignIn::signout(onSignedOut, true);
+      social::SignIn::signout(onSignedOut, true,
+                              [](const std::string&) { infoPopup("تعذّر تسجيل الخروج!", kRetryText); });
     });
   };
   if (app_configuration::get(app_configuration::syncPullBeforePush) != true) return push();
@@ -114,10 +127,10 @@ void syncFlow() {
 }
 
 Ref<PopupButton> createSyncDataButton(const Ref<platform::Group>& parent, ButtonOptions options) {
-  auto b = labelledButton(parent, "تزامن البيانات", "blue", options, [](const platform::TapEvent&) {
+  auto b = labelledButton(parent, "تزامن البيانات", "blue", options, guarded([](const platform::TapEvent&) {
     syncFlow();
     return true;
-  });
+  }));
   if (b) b->name = "syncData";
   return b;
 }
@@ -125,7 +138,7 @@ Ref<PopupButton> createSyncDataButton(const Ref<platform::Group>& parent, Button
 Ref<PopupButton> createSignoutButton(const Ref<platform::Group>& parent, ButtonOptions options) {
   auto self = std::make_shared<std::weak_ptr<PopupButton>>();
   auto b = labelledButton(parent, "تسجيل الخروج", "red", options,
-                          [listener = options.signListener, self](const platform::TapEvent&) {
+                          guarded([listener = options.signListener, self](const platform::TapEvent&) {
                             PopupOptions o;
                             o.title = "تسجيل الخروج";
                             o.text =
@@ -144,7 +157,7 @@ Ref<PopupButton> createSignoutButton(const Ref<platform::Group>& parent, ButtonO
                             };
                             popup::show(o);
                             return true;
-                          });
+                          }));
   if (!b) return nullptr;
   *self = b;
   b->name = "signout";

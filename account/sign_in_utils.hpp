@@ -1,7 +1,8 @@
 #pragma once
 // The controls through which the player signs in and out: the Google, Apple and social-network
 // sign-in buttons (each starts that sign-in; the result arrives as SignEvent) and the sign-out
-// button of the profile, which asks first and uploads the progress before it signs out.
+// button of the profile, which asks first and uploads the progress before it signs out. Each
+// button ignores taps for 3 seconds after one it took.
 #include <functional>
 #include <string>
 
@@ -30,7 +31,8 @@ platform::Ref<PopupButton> createSignInButton(const platform::Ref<platform::Grou
 // The red "تسجيل الخروج" button. A tap asks for confirmation; on yes the backend's record is
 // merged in (a forced pull-and-merge, with syncPullBeforePush), the progress is uploaded
 // (forced) and, when both succeeded, the player is signed out (Google included) and
-// signListener hears true. A failed step keeps the player signed in and says so.
+// signListener hears true. A failed step (a sign-out the service refused included) keeps the
+// player signed in and says so.
 platform::Ref<PopupButton> createSignoutButton(const platform::Ref<platform::Group>& parent, ButtonOptions options);
 // The sign-out flow the button runs after its confirmation.
 void signOutFlow(std::function<void()> onSignedOut);

@@ -463,7 +463,7 @@ void scene_main_menu::setupButtons() {
     CurrentUserData::setUser(user->uid);
     const std::string mode = memberText(app_configuration::reinstallSignMode);
     if (mode == "signout") {
-      auth.signOut([] {});
+      auth.signOut([](const platform::native::AuthAnswer&) {});
     } else if (mode == "signin" || mode == "notify") {
       if (hooks().signInFreshInstall) hooks().signInFreshInstall();
       if (mode == "notify") {

@@ -204,8 +204,7 @@ std::optional<std::string> Game::getLink() const { return AdBanner::getLink(key)
 bool Game::open() const {
   const auto link = getLink();
   if (!link || link->empty()) return false;
-  platform::native::get<platform::native::SystemUi>().openURL(*link);
-  return true;
+  return Browser::openURL(*link);
 }
 
 Json builtInList(bool ios) {

@@ -7,8 +7,10 @@
 
 namespace Browser {
 
-// Opens the address; false for "", "xxx" and, on Android, an Instagram link while the
-// Instagram app is not installed. True when something was opened.
+// Opens the address when it is an https, store (itms-apps, market) or mailto address, or one
+// of the configured follow links; false for "", "xxx" and any other address. On Android an
+// Instagram link opens in the Instagram app, or in the browser when the app is missing and
+// the link is a web link. True when the system or the app took the address.
 bool openURL(const std::string& url);
 
 }  // namespace Browser

@@ -7,6 +7,7 @@
 //
 // The desktop has no such service: nobody is signed in and every sign-in answers an error.
 // Tests install ScriptedAuth, which signs in whom the test says.
+#include <deque>
 #include <optional>
 #include <string>
 
@@ -43,10 +44,14 @@ class Auth {
   // provider "facebook": a social network's access token.
   virtual void signInWithToken(const std::string& provider, const std::string& token, AuthReply reply) = 0;
   virtual void signInAnonymously(AuthReply reply) = 0;
-  virtual void signOut(std::function<void()> done) = 0;
+  // Answers an error when the account could not be signed out (it stays signed in).
+  virtual void signOut(AuthReply done) = 0;
   virtual bool isSignedIn() const = 0;
   // The signed-in account, or none.
   virtual std::optional<AuthUser> currentUser() const = 0;
+  // How the signed-in account signed in: "google", "apple", "facebook" or "anonymous"; empty
+  // when nobody is signed in or the service does not say.
+  virtual std::string currentProvider() const { return ""; }
   // Gives the signed-in account that display name; an error when nobody is signed in.
   virtual void setDisplayName(const std::string& name, AuthReply reply) = 0;
   // A current ID token of the signed-in account (refreshed by the service when it expired).
@@ -63,7 +68,7 @@ class DesktopAuth : public Auth {
     refuse(provider, std::move(reply));
   }
   void signInAnonymously(AuthReply reply) override { refuse("anonymous", std::move(reply)); }
-  void signOut(std::function<void()> done) override;
+  void signOut(AuthReply done) override;
   bool isSignedIn() const override { return false; }
   std::optional<AuthUser> currentUser() const override { return std::nullopt; }
   void setDisplayName(const std::string&, AuthReply reply) override { refuse("display name", std::move(reply)); }
@@ -77,7 +82,8 @@ class DesktopAuth : public Auth {
 // "signInWithToken" {provider, token}, "signInAnonymously", "signOut", "setDisplayName" {name}
 // and "idToken".
 // accept(user) answers the oldest waiting sign-in with that account signed in; refuse()
-// answers it with an error. Sign-out answers at once (later) and signs the account out.
+// answers it with an error; the accepted account's provider is that of its sign-in call. Sign-out answers at once (later) and signs the account out, or, while signOutError is
+// set, answers that error and keeps the account.
 class ScriptedAuth : public Auth {
  public:
   void init() override { log.record("init"); }
@@ -85,9 +91,10 @@ class ScriptedAuth : public Auth {
   void signInWithApple(AuthReply reply) override;
   void signInWithToken(const std::string& provider, const std::string& token, AuthReply reply) override;
   void signInAnonymously(AuthReply reply) override;
-  void signOut(std::function<void()> done) override;
+  void signOut(AuthReply done) override;
   bool isSignedIn() const override { return user.has_value(); }
   std::optional<AuthUser> currentUser() const override { return user; }
+  std::string currentProvider() const override { return user ? provider : ""; }
   // Renames the signed-in `user` and answers at once (later).
   void setDisplayName(const std::string& name, AuthReply reply) override;
   void idToken(std::function<void(const TokenAnswer&)> reply) override;
@@ -99,9 +106,13 @@ class ScriptedAuth : public Auth {
 
   CallLog log;
   std::optional<AuthUser> user;
+  std::string provider;  // of `user`; accept() sets that of the sign-in call it answers
+  std::optional<std::string> signOutError;
 
  private:
+  void waitSignIn(const char* provider, AuthReply reply);
   Waiting<AuthAnswer> signIns_;
+  std::deque<std::string> providers_;  // of the waiting sign-ins, oldest first
   Waiting<TokenAnswer> tokens_;
 };
 

@@ -14,8 +14,14 @@ void DesktopGoogleSignIn::answer(const std::string& op, GoogleReply reply) {
   if (reply) later([reply = std::move(reply), a = std::move(a)] { reply(a); });
 }
 
-void DesktopGoogleSignIn::signOut(std::function<void()> done) {
-  if (done) later(std::move(done));
+void DesktopGoogleSignIn::signOut(GoogleReply done) {
+  if (done) {
+    later([done = std::move(done)] {
+      GoogleAnswer a;
+      a.name = "signOut";
+      done(a);
+    });
+  }
 }
 
 void ScriptedGoogleSignIn::init(const GoogleClientIds& ids, GoogleReply l) {
@@ -28,7 +34,7 @@ void ScriptedGoogleSignIn::wait(const char* op, Waiting<GoogleAnswer>& queue, Go
   queue.add(std::move(reply));
 }
 
-void ScriptedGoogleSignIn::signOut(std::function<void()> done) {
+void ScriptedGoogleSignIn::signOut(GoogleReply done) {
   log.record("signOut");
   signOut_.add(std::move(done));
 }
@@ -41,7 +47,10 @@ bool ScriptedGoogleSignIn::answer(const std::string& op, GoogleAnswer answer) {
   return false;
 }
 
-bool ScriptedGoogleSignIn::answerSignOut() { return signOut_.answer(); }
+bool ScriptedGoogleSignIn::answerSignOut(GoogleAnswer answer) {
+  if (answer.name.empty()) answer.name = "signOut";
+  return signOut_.answer(std::move(answer));
+}
 
 GoogleAnswer ScriptedGoogleSignIn::signedIn(std::string idToken, std::string accessToken) {
   GoogleAnswer a;

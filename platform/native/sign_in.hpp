@@ -43,7 +43,8 @@ class GoogleSignIn {
   virtual void silentSignIn(GoogleReply reply) = 0;
   virtual void reauthorize(GoogleReply reply) = 0;
   virtual void currentUser(GoogleReply reply) = 0;
-  virtual void signOut(std::function<void()> done) = 0;
+  // Answers an error when the SDK could not sign out.
+  virtual void signOut(GoogleReply done) = 0;
   static std::unique_ptr<GoogleSignIn> makeDesktop();
 };
 
@@ -54,7 +55,7 @@ class DesktopGoogleSignIn : public GoogleSignIn {
   void silentSignIn(GoogleReply reply) override { answer("silentSignIn", std::move(reply)); }
   void reauthorize(GoogleReply reply) override { answer("reauthorize", std::move(reply)); }
   void currentUser(GoogleReply reply) override { answer("currentUser", std::move(reply)); }
-  void signOut(std::function<void()> done) override;
+  void signOut(GoogleReply done) override;
 
  private:
   static void answer(const std::string& op, GoogleReply reply);
@@ -69,11 +70,12 @@ class ScriptedGoogleSignIn : public GoogleSignIn {
   void silentSignIn(GoogleReply reply) override { wait("silentSignIn", silent_, std::move(reply)); }
   void reauthorize(GoogleReply reply) override { wait("reauthorize", reauthorize_, std::move(reply)); }
   void currentUser(GoogleReply reply) override { wait("currentUser", current_, std::move(reply)); }
-  void signOut(std::function<void()> done) override;
+  void signOut(GoogleReply done) override;
 
   // op: "signIn", "silentSignIn", "reauthorize" or "currentUser". False when none waits.
   bool answer(const std::string& op, GoogleAnswer answer);
-  bool answerSignOut();
+  // Answers the oldest waiting sign-out (a success by default).
+  bool answerSignOut(GoogleAnswer answer = {});
   // A successful answer with tokens, as the SDK gives it.
   static GoogleAnswer signedIn(std::string idToken = "google-id-token", std::string accessToken = "google-access");
   static GoogleAnswer failed(std::string status, std::string error = "");
@@ -84,7 +86,7 @@ class ScriptedGoogleSignIn : public GoogleSignIn {
  private:
   void wait(const char* op, Waiting<GoogleAnswer>& queue, GoogleReply reply);
   Waiting<GoogleAnswer> signIn_, silent_, reauthorize_, current_;
-  Waiting<> signOut_;
+  Waiting<GoogleAnswer> signOut_;
 };
 
 // Apple's credential state of a user id.

@@ -2,14 +2,20 @@
 // alerts, re-authorisation, the silent attempt at start, sign-out and the reinstall hand-off.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+
 #include "account/current_user.hpp"
 #include "account/sign_in.hpp"
+#include "account/sign_in_utils.hpp"
 #include "foundation/config/app_configuration.hpp"
 #include "foundation/stores/app_settings.hpp"
 #include "platform/native/alert.hpp"
 #include "platform/native/auth.hpp"
 #include "platform/native/sign_in.hpp"
+#include "platform/core/console.hpp"
 #include "platform/core/test_resets.hpp"
+#include "platform/input/input.hpp"
 #include "support/ui_fixture.hpp"
 
 namespace {
@@ -184,6 +190,80 @@ TEST_F(SignInTest, SignOutEndsTheUserOnceEverySignOutAnswered) {
   EXPECT_FALSE(CurrentUserData::isValid());
   EXPECT_EQ(events.back(), "signedOut");
   EXPECT_FALSE(social::SignIn::isSignedIn());
+}
+
+TEST_F(SignInTest, ARefusedSignOutKeepsThePlayerAndIsReported) {
+  struct Case {
+    const char* why;
+    std::optional<std::string> authError;
+    native::GoogleAnswer google;
+  };
+  native::GoogleAnswer googleFails;
+  googleFails.isError = true;
+  googleFails.status = "network_error";
+  const Case cases[] = {{"Google refused", std::nullopt, googleFails}, {"the service refused", "internal", {}}};
+  for (const auto& c : cases) {
+    auth->signOutError.reset();
+    start(Method::Google);
+    answer("signIn", native::ScriptedGoogleSignIn::signedIn());
+    accept({"u1", "", "", ""});
+    events.clear();
+    auth->signOutError = c.authError;
+    int done = 0;
+    std::vector<std::string> errors;
+    social::SignIn::signout([&] { ++done; }, true, [&](const std::string& e) { errors.push_back(e); });
+    ASSERT_TRUE(google->answerSignOut(c.google)) << c.why;
+    rt->advance(1);
+    EXPECT_EQ(done, 0) << c.why;
+    EXPECT_EQ(errors, std::vector<std::string>{c.authError.value_or("network_error")}) << c.why;
+    EXPECT_TRUE(CurrentUserData::isValid()) << c.why;
+    EXPECT_EQ(CurrentUserData::getId(), "u1") << c.why;
+    EXPECT_TRUE(std::find(events.begin(), events.end(), "signedOut") == events.end()) << c.why;
+  }
+  EXPECT_TRUE(platform::console::contains("sign-out failed"));
+}
+
+TEST_F(SignInTest, TheSilentAttemptLeavesAnAccountOfAnotherKindAlone) {
+  const std::pair<const char*, int> cases[] = {{"apple", 0}, {"anonymous", 0}, {"google", 1}, {"", 1}};
+  for (const auto& [provider, attempts] : cases) {
+    social::SignIn::resetForTests();
+    google->log.clear();
+    auth->user = native::AuthUser{"u1", "", "", ""};
+    auth->provider = provider;
+    social::SignIn::init();
+    rt->advance(1000);
+    answer("currentUser", native::ScriptedGoogleSignIn::failed("no_user"));
+    rt->advance(1000);
+    EXPECT_EQ(google->log.count("silentSignIn"), attempts) << provider;
+  }
+  // Nobody signed in: the attempt runs.
+  social::SignIn::resetForTests();
+  google->log.clear();
+  auth->user.reset();
+  social::SignIn::init();
+  rt->advance(1000);
+  answer("currentUser", native::ScriptedGoogleSignIn::failed("no_user"));
+  rt->advance(1000);
+  EXPECT_EQ(google->log.count("silentSignIn"), 1);
+}
+
+TEST_F(SignInTest, ASecondTapWithinThreeSecondsStartsNoSecondSignIn) {
+  auto button = SignInUtils::createGoogleButton(rt->stage().topLayer(), {});
+  ASSERT_TRUE(button);
+  rt->advance(600);
+  const auto b = button->contentBounds();
+  auto tap = [&] {
+    rt->input().tapAt((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+    rt->advance(10);
+  };
+  tap();
+  tap();
+  rt->advance(2900);
+  tap();
+  EXPECT_EQ(google->log.count("signIn"), 1);
+  rt->advance(100);
+  tap();
+  EXPECT_EQ(google->log.count("signIn"), 2) << "the cooldown ended 3 s after the tap it took";
 }
 
 TEST_F(SignInTest, ReinstallHandOffOnlyBeforeAnyLevelWasPlayed) {
