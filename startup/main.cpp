@@ -12,6 +12,7 @@
 #include "account/sign_in.hpp"
 #include "account/sync_manager.hpp"
 #include "account/user_country.hpp"
+#include "account/user_data_cache.hpp"
 #include "board/scene_board.hpp"
 #include "daily/daily.hpp"
 #include "daily/daily_progress.hpp"
@@ -205,10 +206,11 @@ scene_board* currentBoard(platform::Runtime& rt) {
 }
 
 // A sign-out leaves no friend of the account behind: the friends' store and both leaderboards
-// are emptied.
+// are emptied, and the players' caches are opened afresh.
 void onSignEvent(const Json& event) {
   if (event.value("phase", "") != "signedOut") return;
   social::FriendsManager::clear();
+  UserDataCache::clear();
   Leaderboard::clear();
 }
 
