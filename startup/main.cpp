@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <ctime>
 #include <optional>
 #include <random>
@@ -31,6 +33,7 @@
 #include "foundation/config/app_configuration.hpp"
 #include "foundation/config/app_consts.hpp"
 #include "foundation/config/colors.hpp"
+#include "foundation/config/config_deployment.hpp"
 #include "foundation/device/comm_device.hpp"
 #include "foundation/helpers/comm_utils.hpp"
 #include "startup/remote_conf_setup.hpp"
@@ -61,6 +64,7 @@
 #include "platform/input/input.hpp"
 #include "platform/native/app_links.hpp"
 #include "platform/native/notifications.hpp"
+#include "platform/native/test_identity.hpp"
 #include "platform/native/system_ui.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/services/device.hpp"
@@ -417,6 +421,32 @@ void installProgressSources() {
   UserDataSyncManager::getInstance();
 }
 
+// The deployment's desktopTestIdentity {uid, name, email, keyFile, kid, issuer, audience}: a
+// desktop account that signs in through a locally started backend's session exchange, its
+// tokens signed with that backend's test key. Without it the desktop signs nobody in.
+void installTestIdentity() {
+  const Json v = config_deployment::value("desktopTestIdentity");
+  if (!v.is_object()) return;
+  namespace native = platform::native;
+  native::TestIdentity id;
+  id.uid = v.value("uid", "");
+  id.displayName = v.value("name", "");
+  id.email = v.value("email", "");
+  id.kid = v.value("kid", "");
+  id.issuer = v.value("issuer", "");
+  id.audience = v.value("audience", "");
+  const std::string keyFile = v.value("keyFile", "");
+  std::ifstream in(keyFile, std::ios::binary);
+  id.keyPem.assign(std::istreambuf_iterator<char>(in), {});
+  if (id.uid.empty() || id.keyPem.empty() || !native::TestIdentityAuth::makeToken(id, 0)) {
+    platform::console::print("startup: desktopTestIdentity wants a uid and a readable keyFile; nobody signs in");
+    return;
+  }
+  native::install<native::Auth>(std::make_unique<native::TestIdentityAuth>(std::move(id)));
+  native::install<native::GoogleSignIn>(std::make_unique<native::TestIdentityGoogleSignIn>());
+  platform::console::print("startup: the desktop signs in the deployment's test identity");
+}
+
 void placeBackdrop(platform::Runtime& rt) {
   const auto& ca = rt.stage().content();
   auto sea = platform::display::newRect(rt.stage().behindLayer(), ca.centerX(), ca.centerY(), ca.width, ca.height);
@@ -438,6 +468,7 @@ platform::RuntimeOptions prepare(int argc, const char* const* argv) {
 #if !defined(NDEBUG)
   installDevelopmentStore();
 #endif
+  installTestIdentity();
   const auto& area = comm_device::contentArea();
   platform::RuntimeOptions options;
   options.contentWidth = area.width;

@@ -65,17 +65,27 @@ bool verifyRsaSha1(std::string_view publicKey, std::string_view data, std::strin
                           reinterpret_cast<const unsigned char*>(data.data()), data.size()) == 1;
 }
 
-std::optional<std::string> signRsaSha1(std::string_view privateKeyPem, std::string_view data) {
+namespace {
+std::optional<std::string> signRsa(const EVP_MD* md, std::string_view privateKeyPem, std::string_view data) {
   Pkey key = readPrivateKey(privateKeyPem);
   if (!isRsa(key)) return std::nullopt;
   MdCtx ctx(EVP_MD_CTX_new());
-  if (!ctx || EVP_DigestSignInit(ctx.get(), nullptr, EVP_sha1(), nullptr, key.get()) != 1) return std::nullopt;
+  if (!ctx || EVP_DigestSignInit(ctx.get(), nullptr, md, nullptr, key.get()) != 1) return std::nullopt;
   std::size_t len = 0;
   const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
   if (EVP_DigestSign(ctx.get(), nullptr, &len, bytes, data.size()) != 1) return std::nullopt;
   std::vector<unsigned char> sig(len);
   if (EVP_DigestSign(ctx.get(), sig.data(), &len, bytes, data.size()) != 1) return std::nullopt;
   return base64::encode(std::string_view(reinterpret_cast<const char*>(sig.data()), len));
+}
+}  // namespace
+
+std::optional<std::string> signRsaSha1(std::string_view privateKeyPem, std::string_view data) {
+  return signRsa(EVP_sha1(), privateKeyPem, data);
+}
+
+std::optional<std::string> signRsaSha256(std::string_view privateKeyPem, std::string_view data) {
+  return signRsa(EVP_sha256(), privateKeyPem, data);
 }
 
 std::optional<KeyPair> generateRsa(int bits) {

@@ -17,6 +17,8 @@ bool verifyRsaSha1(std::string_view publicKey, std::string_view data, std::strin
 
 // The Base64 RSA-SHA1 signature of `data`, or nothing when the key does not read.
 std::optional<std::string> signRsaSha1(std::string_view privateKeyPem, std::string_view data);
+// The same with SHA-256 (the signature of an RS256 token, before its Base64 becomes base64url).
+std::optional<std::string> signRsaSha256(std::string_view privateKeyPem, std::string_view data);
 
 struct KeyPair {
   std::string privateKeyPem;

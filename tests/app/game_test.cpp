@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/game_process.hpp"
+#include "support/test_backend.hpp"
 #include "support/virtual_display.hpp"
 
 namespace {
@@ -317,6 +318,41 @@ TEST_F(Game, OnARealDisplayTheWindowOpensAndATerminationEndsTheGameCleanly) {
   EXPECT_EQ(game.exitWithin(500), std::nullopt) << game.output();
   game.signal(SIGTERM);
   EXPECT_EQ(game.exitWithin(20000), 0) << game.output();
+}
+
+// The deployment's desktop test identity signs in through the test backend's session
+// exchange: the home screen's Google button reaches the signed-in profile.
+TEST_F(Game, TheDesktopTestIdentitySignsInThroughTheBackend) {
+  namespace tb = testing_support::test_backend;
+  if (!tb::available() || tb::env("PV_TEST_AUTH_KEY").empty())
+    GTEST_SKIP() << "no test backend (tools/start-test-servers)";
+  const std::string uid = "desk-" + std::to_string(::getpid());
+  platform::Json identity{{"uid", uid},
+                          {"name", "Tester"},
+                          {"keyFile", tb::env("PV_TEST_AUTH_KEY")},
+                          {"kid", tb::env("PV_TEST_AUTH_KID")},
+                          {"issuer", tb::env("PV_TEST_AUTH_ISSUER")},
+                          {"audience", tb::env("PV_TEST_AUTH_AUDIENCE")}};
+  const std::string deployment = file(
+      "deployment.json", platform::Json{{"graphicsPoint", tb::env("PV_TEST_PARSE_URL")},
+                                        {"renderToken", tb::env("PV_TEST_PARSE_APP_ID")},
+                                        {"desktopTestIdentity", identity}}
+                             .dump());
+  const std::string out = (dir / "shots").string();
+  auto r = runGame({"--headless", "--out", out, "--script",
+                    file("signin.txt", "wait 6000\nexpect-scene scene_main_menu\ntap-text لا\nwait 1000\n"
+                                       "tap-name google\nwait 8000\nexpect-text ID: " + uid + "\nexpect-text تسجيل الخروج\n")},
+                   env({"PELORVANSK_DEPLOYMENT=" + deployment}));
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("startup: the desktop signs in the deployment's test identity"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("backend session opened"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("no identity token"), std::string::npos) << r.output;
+
+  // A key that does not read signs nobody in.
+  identity["keyFile"] = (dir / "missing.pem").string();
+  file("deployment.json", platform::Json{{"desktopTestIdentity", identity}}.dump());
+  auto bad = runGame({"--headless", "--script", file("quit.txt", "wait 300\n")}, env({"PELORVANSK_DEPLOYMENT=" + deployment}));
+  EXPECT_NE(bad.output.find("desktopTestIdentity wants a uid and a readable keyFile"), std::string::npos) << bad.output;
 }
 
 }  // namespace
