@@ -30,6 +30,7 @@
 #include "puzzle/model/fill_puzzle.hpp"
 #include "puzzle/model/hollin_puzzle.hpp"
 #include "puzzle/model/syll_puzzle.hpp"
+#include "services/email_sender.hpp"
 #include "services/outside_links.hpp"
 #include "ui/dialogs/popup.hpp"
 #include "ui/dialogs/popup2.hpp"
@@ -159,21 +160,14 @@ double refreshButtons(Profile& p, double y) {
 
 // The mail of a deletion request, with the code the backend gave ("" when it could not).
 void sendDeletionMail(const std::string& id, const std::string& code) {
-  platform::native::MailMessage m;
-  const std::string to = member(app_configuration::supportEmail);
-  if (!to.empty()) m.to = {to};
+  comm::EmailSender::Message m;
+  m.to = member(app_configuration::supportEmail);
   const Json app = app_consts::get(app_consts::appName);
   m.subject = "Data Deletion Request - " + (app.is_string() ? app.get<std::string>() : std::string());
   m.body = "I would like to delete my personal data associated with the game.\nMy user ID is: " + id +
            "\nVer-code: " + (code.empty() ? std::string("-") : code) + ".\n\nThanks,\n" +
            CurrentUserData::getName();
-  auto& mail = platform::native::get<platform::native::Mail>();
-  if (mail.canShow()) {
-    mail.show(m, [](platform::native::MailResult r) { log(std::string("deletion request ") + platform::native::nameOf(r)); });
-  } else {
-    Browser::openURL("mailto:" + to + "?subject=" + platform::http::urlEncode(m.subject) +
-                     "&body=" + platform::http::urlEncode(m.body));
-  }
+  comm::EmailSender::send(m);
 }
 
 // The code comes from the backend (a keyed digest of the session's user id that only the
