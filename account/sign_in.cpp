@@ -4,6 +4,7 @@
 #include <string>
 
 #include "account/current_user.hpp"
+#include "account/facebook_utils.hpp"
 #include "account/parse_mod_base.hpp"
 #include "account/user_country.hpp"
 #include "foundation/config/app_configuration.hpp"
@@ -317,14 +318,12 @@ void signIn(Method method, Options options) {
       break;
     case Method::Facebook: {
       // The social network is not available in this game: its login answers an error.
-      if (auto* rt = runtime()) {
-        rt->after(1, [at] {
-          native::GoogleAnswer a;
-          a.isError = true;
-          a.status = "not_available";
-          onProviderAnswer(at, a);
-        });
-      }
+      facebookUtils::login([at](const Json&) {
+        native::GoogleAnswer a;
+        a.isError = true;
+        a.status = "not_available";
+        onProviderAnswer(at, a);
+      });
       break;
     }
     case Method::GPGS:

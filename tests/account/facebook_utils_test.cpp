@@ -1,0 +1,72 @@
+// The unavailable social network: answers one millisecond later, the photo address sizes, and
+// the local or linked player object.
+#include <gtest/gtest.h>
+
+#include "account/facebook_utils.hpp"
+#include "foundation/stores/app_settings.hpp"
+#include "platform/core/test_resets.hpp"
+#include "support/ui_fixture.hpp"
+
+namespace {
+
+using platform::Json;
+
+class FacebookUtilsTest : public UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    platform::test_resets::runAll();
+  }
+};
+
+TEST_F(FacebookUtilsTest, EveryAnswerComesOneMillisecondLater) {
+  std::vector<Json> answers;
+  auto keep = [&](const Json& j) { answers.push_back(j); };
+  facebookUtils::login(keep);
+  facebookUtils::logout(keep);
+  facebookUtils::getFriends(keep);
+  facebookUtils::shareCard2("l", "t", keep);
+  facebookUtils::downloadFacebookImage("7", keep);
+  facebookUtils::login(nullptr);  // an absent callback is skipped
+  EXPECT_TRUE(answers.empty());
+  rt->advance(1);
+  ASSERT_EQ(answers.size(), 5u);
+  EXPECT_EQ(answers[0], (Json{{"isError", true}, {"success", false}, {"skipped", true}}));
+  EXPECT_EQ(answers[1], (Json{{"isError", false}, {"success", true}}));
+  EXPECT_EQ(answers[2], (Json{{"data", Json::array()}}));
+  EXPECT_EQ(answers[3], (Json{{"isError", true}}));
+  EXPECT_EQ(answers[4]["filename"], "res/ui2/map/user.png");
+  facebookUtils::downloadFacebookImage("7", keep, true);
+  EXPECT_EQ(answers.size(), 6u) << "immediate answers at once";
+  EXPECT_FALSE(facebookUtils::isLoggedIn());
+  EXPECT_EQ(facebookUtils::getCurrentAccessToken(), "");
+}
+
+TEST_F(FacebookUtilsTest, GraphAddressesGetTheirSizes) {
+  using facebookUtils::getFacebookGraphURL;
+  const std::string pic = "https://graph.example.invalid/7/picture";
+  EXPECT_EQ(getFacebookGraphURL(pic, 256, 256), pic + "?width=256&height=256");
+  EXPECT_EQ(getFacebookGraphURL(pic + "?type=large", 256, 256), pic + "?type=large&width=256&height=256");
+  EXPECT_EQ(getFacebookGraphURL(pic, std::nullopt, 100), pic + "?height=100");
+  EXPECT_EQ(getFacebookGraphURL(pic), pic);
+  EXPECT_EQ(getFacebookGraphURL("", 256, 256), "");
+}
+
+TEST_F(FacebookUtilsTest, TheLocalPlayerOrTheLinkedAccount) {
+  auto me = FacebookUser::Me();
+  EXPECT_TRUE(me->isLocal());
+  EXPECT_EQ(me->getName(), "");
+  EXPECT_TRUE(me->isMe());
+  EXPECT_FALSE(me->isMe(true)) << "no linked account is stored";
+  EXPECT_EQ(FacebookUser::Me(), me) << "made once per run";
+
+  app_settings::set(app_settings::associatedWith, Json{{"user", {{"id", "f9"}, {"name", "Sami"}}}});
+  auto linked = FacebookUser::Me();
+  EXPECT_EQ(linked->getId(), "f9");
+  EXPECT_EQ(linked->getName(), "Sami");
+  EXPECT_TRUE(linked->isMe(true));
+  EXPECT_EQ(FacebookUser::Me(true), me);
+  EXPECT_FALSE(FacebookUser::create("f8", "Lina")->isMe());
+}
+
+}  // namespace
