@@ -391,4 +391,20 @@ bool isEnabled() {
     return false;
   }
 }
+
+namespace native = platform::native;
+
+void signIn(std::function<void(const native::AppleCredential&)> listener) {
+  const platform::Json scope = app_configuration::get(app_configuration::appleSigninType);
+  native::get<native::AppleSignIn>().signIn(scope.is_string() ? scope.get<std::string>() : std::string(),
+                                            [listener = std::move(listener)](const native::AppleCredential& c) {
+                                              if (listener) listener(c);
+                                            });
+}
+
+void isSignedIn(const std::string& userId, std::function<void(bool)> callback) {
+  native::get<native::AppleSignIn>().credentialState(userId, [callback = std::move(callback)](native::AppleCredentialState s) {
+    if (callback) callback(s == native::AppleCredentialState::Authorized);
+  });
+}
 }  // namespace AppleSignin

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/display/display.hpp"
+#include "platform/native/sign_in.hpp"
 
 namespace social::SignIn {
 
@@ -69,4 +70,9 @@ void resetForTests();
 namespace AppleSignin {
 // On iOS with appleSignin on and iOS 13 or later (or the simulator); never elsewhere.
 bool isEnabled();
+// Asks the Sign in with Apple service itself, with the scope of appleSigninType ("name"; the
+// empty text asks for none), and passes its answer on.
+void signIn(std::function<void(const platform::native::AppleCredential&)> listener);
+// Answers true when the service holds the user's credential as authorised, false otherwise.
+void isSignedIn(const std::string& userId, std::function<void(bool)> callback);
 }  // namespace AppleSignin

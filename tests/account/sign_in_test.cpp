@@ -266,6 +266,31 @@ TEST_F(SignInTest, ASecondTapWithinThreeSecondsStartsNoSecondSignIn) {
   EXPECT_EQ(google->log.count("signIn"), 2) << "the cooldown ended 3 s after the tap it took";
 }
 
+TEST_F(SignInTest, AppleSignInAsksTheServiceWithTheConfiguredScope) {
+  auto& apple = native::install<native::AppleSignIn>(std::make_unique<native::ScriptedAppleSignIn>());
+  std::vector<std::string> users;
+  AppleSignin::signIn([&](const native::AppleCredential& c) { users.push_back(c.user); });
+  EXPECT_EQ(apple.log.last("signIn")->args["scope"], "name");
+  native::AppleCredential c;
+  c.user = "apple-7";
+  ASSERT_TRUE(apple.answerSignIn(c));
+  rt->advance(1);
+  EXPECT_EQ(users, std::vector<std::string>{"apple-7"});
+
+  const std::pair<native::AppleCredentialState, bool> states[] = {{native::AppleCredentialState::Authorized, true},
+                                                                  {native::AppleCredentialState::Revoked, false},
+                                                                  {native::AppleCredentialState::NotFound, false},
+                                                                  {native::AppleCredentialState::Transferred, false}};
+  for (const auto& [state, signedIn] : states) {
+    std::optional<bool> answer;
+    AppleSignin::isSignedIn("apple-7", [&](bool b) { answer = b; });
+    EXPECT_EQ(apple.log.last("credentialState")->args["user"], "apple-7");
+    ASSERT_TRUE(apple.answerState(state));
+    rt->advance(1);
+    EXPECT_EQ(answer, signedIn);
+  }
+}
+
 TEST_F(SignInTest, ReinstallHandOffOnlyBeforeAnyLevelWasPlayed) {
   auth->user = native::AuthUser{"old-uid", "", "Sami", ""};
   app_settings::set(app_settings::lastPlayedLevel, 3);
