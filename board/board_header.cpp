@@ -269,9 +269,12 @@ Ref<BoardHeader> BoardHeader::create(const Options& o) {
 
 void BoardHeader::keepTitleClear() {
   constexpr double kGap = 10;
+  // The level number and the coin count are both numbers: a wider gap keeps them from
+  // reading as one ("1636 50").
+  constexpr double kCounterGap = 30;
   if (!coinsGroup) return;
   const double counterLeft = coinsGroup->x + coinsGroup->localBounds().xMin * coinsGroup->xScale;
-  levelTitle::keepWithin(title, titleLeft_ + kGap, counterLeft - kGap);
+  levelTitle::keepWithin(title, titleLeft_ + kGap, counterLeft - kCounterGap);
 }
 
 void BoardHeader::hide(platform::Ms delay) {
