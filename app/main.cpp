@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/time/network_clock.hpp"
 #include "startup/main.hpp"
 #include "platform/core/console.hpp"
 #include "platform/core/runtime.hpp"
@@ -37,7 +38,7 @@ constexpr Option kOptions[] = {
     {"--headless", nullptr, "run without a window, in virtual time"},
     {"--script", "FILE", "play the commands of FILE (with --headless; see the README)"},
     {"--out", "DIR", "where a script's shots and dumps go (default: the working folder)"},
-    {"--now", "YYYY-MM-DDTHH:MM:SS", "start the wall clock at this local time"},
+    {"--now", "YYYY-MM-DDTHH:MM:SS", "start the clock at this local time (it counts as the network time)"},
     {"--device", "NAME", "the device profile (default: desktop; the names are below)"},
     {"--data-dir", "DIR", "the data folder (default: PELORVANSK_DATA_DIR, else the XDG data folder)"},
     {"--scale", "S", "pixels per content unit, 0.1 to 4 (default 1)"},
@@ -215,7 +216,12 @@ int main(int argc, char** argv) {
   opts.clock = a.headless ? platform::Clock::Mode::Virtual : platform::Clock::Mode::Real;
   auto rt = platform::Runtime::create(opts);
   rt->stage().content().pixelsPerUnit = profile.pixelWidth > 0 ? profile.pixelWidth / opts.contentWidth : 1;
-  if (a.nowMs) rt->clock().setWallUnixMs(*a.nowMs);
+  if (a.nowMs) {
+    // A time given here stands for a synced network clock: the dated features open without
+    // a time server.
+    rt->clock().setWallUnixMs(*a.nowMs);
+    NetworkClock::trustWallClock();
+  }
 
   std::shared_ptr<platform::render::Renderer> renderer;
   std::unique_ptr<platform::window::DesktopWindow> window;

@@ -59,6 +59,7 @@
 #include "map/scene_map.hpp"
 #include "map/scene_reference.hpp"
 #include "platform/core/console.hpp"
+#include "platform/core/event_bus.hpp"
 #include "platform/core/test_resets.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/input/input.hpp"
@@ -93,6 +94,7 @@ constexpr platform::Ms kBackSlideMs = 150;
 struct State {
   std::shared_ptr<TimedVariable<std::string>> friendRequestGuard;
   platform::TimerHandle gameServiceTimer;
+  platform::EventBus::ListenerId clockListener = 0;  // the start's wait for the network time
 };
 State& state() {
   static State s;
@@ -202,6 +204,19 @@ void dailyOpenBookkeeping(platform::Runtime& rt) {
   if (date::diff(now, *firstDate).spandays() >= 30) Aches::unlock("vansked");
 }
 
+// The daily spin and the opening days follow the server's date, never the device's: they
+// run once the network clock has its first time of the run (at once when it has it already).
+void dailyOpenBookkeepingOnceSynced(platform::Runtime& rt) {
+  if (NetworkClock::isSynced()) return dailyOpenBookkeeping(rt);
+  if (state().clockListener) return;
+  state().clockListener = rt.bus().addListener(NetworkClock::kSyncedEvent, [](const Json&) {
+    auto& now = platform::Runtime::current();
+    now.bus().removeListener(state().clockListener);
+    state().clockListener = 0;
+    dailyOpenBookkeeping(now);
+  });
+}
+
 // --- System events ------------------------------------------------------------------------
 
 scene_board* currentBoard(platform::Runtime& rt) {
@@ -232,7 +247,7 @@ void onSystemEvent(const Json& event) {
       comm_offerwalls::configure();
     }
     entranceAdPreload();
-    dailyOpenBookkeeping(rt);
+    dailyOpenBookkeepingOnceSynced(rt);
     // A first start stores what its exit stores with the rest of the start, so the exit has
     // nothing new to write (each store is written once).
     if (app_settings::inc(app_settings::appLaunchCount) == Json(1)) app_settings::set(app_settings::fbSessionValid, false);

@@ -21,6 +21,7 @@ struct State {
   platform::http::RequestId request = 0;
   std::uint64_t generation = 0;  // answers of an earlier run (before reset) are ignored
   std::string urlOverride;
+  bool trustWallClock = false;
 };
 
 State& state() {
@@ -52,6 +53,15 @@ std::optional<std::string> timeSourceUrl() {
   return configuredText(app_configuration::graphicsPoint);
 }
 
+// The first time of the run: from here on the clock counts from `now`.
+void syncedAt(platform::Runtime& rt, date now) {
+  State& s = state();
+  s.base = now;
+  s.synced = true;
+  s.uptimeAtSync = uptimeMs(rt);
+  rt.bus().dispatch(kSyncedEvent, platform::Json{{"time", s.base}});
+}
+
 void answered(std::uint64_t generation, const platform::http::Event& e) {
   State& s = state();
   if (generation != s.generation) return;
@@ -74,10 +84,7 @@ void answered(std::uint64_t generation, const platform::http::Event& e) {
   auto* rt = platform::Runtime::currentOrNull();
   if (!rt) return;
   parsed->tolocal();
-  s.base = *parsed;
-  s.synced = true;
-  s.uptimeAtSync = uptimeMs(*rt);
-  rt->bus().dispatch(kSyncedEvent, platform::Json{{"time", s.base}});
+  syncedAt(*rt, *parsed);
 }
 
 }  // namespace
@@ -85,7 +92,20 @@ void answered(std::uint64_t generation, const platform::http::Event& e) {
 void sync() {
   State& s = state();
   if (s.synced || s.syncing) return;
-  if (!platform::Runtime::currentOrNull()) return;
+  auto* rt = platform::Runtime::currentOrNull();
+  if (!rt) return;
+  if (s.trustWallClock) {
+    // Delivered on the loop like an answer, never inside the call that asked.
+    s.syncing = true;
+    rt->after(0, [generation = s.generation] {
+      State& st = state();
+      auto* r = platform::Runtime::currentOrNull();
+      if (generation != st.generation || st.synced || !r) return;
+      st.syncing = false;
+      syncedAt(*r, date());
+    });
+    return;
+  }
   const std::optional<std::string> url = timeSourceUrl();
   if (!url) {
     platform::console::print("NetworkClock: no time source (neither timeSourceUrl nor a backend address is configured)");
@@ -120,6 +140,8 @@ std::int64_t timestamp() {
 std::int64_t serverTimeStamp() { return timestamp() * 1000; }
 
 void setTimeSourceUrl(std::string url) { state().urlOverride = std::move(url); }
+
+void trustWallClock() { state().trustWallClock = true; }
 
 void reset() {
   State& s = state();

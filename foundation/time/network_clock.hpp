@@ -37,8 +37,13 @@ std::int64_t serverTimeStamp();
 // the configuration).
 void setTimeSourceUrl(std::string url);
 
+// Takes the runtime's wall clock for the server's time: a time given on the command line
+// stands for a synced clock. From then on sync() asks no server; the clock syncs to the wall
+// clock's time on the loop right after it is asked (with "OnClockSynced", as on an answer).
+void trustWallClock();
+
 // Back to the state of a fresh run: not synced, no request under way (a request still
-// running is dropped), the address from the configuration. For tests and headless scripts
+// running is dropped), the address from the configuration, the wall clock not trusted. For tests and headless scripts
 // that start over.
 void reset();
 

@@ -1,10 +1,14 @@
-// The daily-open bookkeeping of the start event, on the device clock (the network clock is
-// not synced in these runs).
+// The daily-open bookkeeping of the start event: it waits for the network clock's first time
+// and follows its date. The cases run on a clock synced to the device's time (as with a time
+// given on the command line); one test syncs from a time server on another date.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
+#include <thread>
 
 #include "economy/coins_manager.hpp"
+#include "foundation/time/time_peer.hpp"
 #include "main_fixture.hpp"
 
 namespace maintest {
@@ -15,6 +19,7 @@ class BookkeepingTest : public MainTest {
   void SetUp() override {
     MainTest::SetUp();
     useProfile("iphone-x");  // achievements queue under "pva_" ids while not connected
+    syncedClock = true;
   }
   bool queued(const char* id) {
     return comm_datasaver::create("aches")->get("achIdToInc", Json::object()).contains(id);
@@ -60,6 +65,9 @@ TEST_F(BookkeepingTest, DailyOpenCases) {
     const int daily0 = coinsManager::dailySpins(), spins0 = coinsManager::spins();
     setNow(c.y, c.m, c.d);
     launch();
+    EXPECT_EQ(setting(app_settings::lastOpenedDay), c.prior.lastOpenedDay) << "not before the clock has synced";
+    rt->advance(1);
+    ASSERT_TRUE(NetworkClock::isSynced());
 
     EXPECT_EQ(setting(app_settings::wheelDaily), c.wheelDaily);
     EXPECT_EQ(setting(app_settings::lastOpenedDay), c.lastOpenedDay);
@@ -68,21 +76,49 @@ TEST_F(BookkeepingTest, DailyOpenCases) {
     EXPECT_EQ(coinsManager::dailySpins() - daily0, c.dailySpinsAdded);
     EXPECT_EQ(coinsManager::spins() - spins0, c.dailySpinsAdded);  // a daily spin is a spin too
     EXPECT_EQ(queued("pva_vansked"), c.vansked);
-    rt->advance(2999);
+    rt->advance(2998);
     EXPECT_FALSE(queued("pva_addicted"));
     rt->advance(1);
     EXPECT_EQ(queued("pva_addicted"), c.addicted);
   }
 }
 
+TEST_F(BookkeepingTest, TheDailySpinAndTheOpeningDaysWaitForTheServersDate) {
+  syncedClock = false;
+  timetest::TimePeer peer;  // answers Thu, 05 Mar 2026: day 64
+  NetworkClock::setTimeSourceUrl(peer.url());
+  set(app_settings::wheelDaily, 20);
+  set(app_settings::lastOpenedDay, 63);
+  set(app_settings::aggregateOpens, 4);
+  set(app_settings::firstOpenDay, "2026-03-01");
+  setNow(2026, 1, 20);  // the device says day 20: its date would grant nothing
+  const int daily0 = coinsManager::dailySpins();
+  launch();
+  EXPECT_EQ(setting(app_settings::wheelDaily), 20);
+  EXPECT_EQ(setting(app_settings::lastOpenedDay), 63);
+  for (int i = 0; i < 2000 && !NetworkClock::isSynced(); ++i) {
+    rt->advance(16);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(NetworkClock::isSynced());
+  EXPECT_EQ(setting(app_settings::wheelDaily), 64);
+  EXPECT_EQ(setting(app_settings::lastOpenedDay), 64);
+  EXPECT_EQ(setting(app_settings::aggregateOpens), 5);
+  EXPECT_EQ(coinsManager::dailySpins() - daily0, 1);
+  rt->advance(3000);
+  EXPECT_TRUE(queued("pva_addicted"));
+}
+
 TEST_F(BookkeepingTest, SecondStartOfTheDayChangesNothing) {
   set(app_settings::firstOpenDay, "2026-01-01");  // 63 days: every first start of a day unlocks
   launch();
+  rt->advance(1);
   const Json before = comm_datasaver::create("settings1")->document();
   ASSERT_TRUE(queued("pva_vansked"));
   comm_datasaver::create("aches")->set("achIdToInc", Json::object());
 
   relaunch(2026, 3, 5, 18);
+  rt->advance(1);
   Json after = comm_datasaver::create("settings1")->document();
   after.erase(app_settings::appLaunchCount);
   Json expected = before;

@@ -57,6 +57,7 @@ class MainEndToEnd : public ::testing::Test {
     {
       auto rt = platform::Runtime::create(options);
       NetworkClock::setTimeSourceUrl("http://127.0.0.1:1/");
+      NetworkClock::trustWallClock();  // as a time given on the command line: synced at once
       app_main::start();
       rt->dispatchSystemEvent("start");
       rt->advance(1000);

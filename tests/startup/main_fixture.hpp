@@ -223,8 +223,10 @@ class MainTest : public testing_support::RuntimeTest {
   Json setting(const char* key) { return app_settings::get(key); }
   void set(const char* key, Json v) { app_settings::set(key, std::move(v)); }
 
-  // The start-up, then the platform's start event.
+  // The start-up, then the platform's start event. With syncedClock the device clock stands
+  // for the network time (as a time given on the command line does).
   void launch() {
+    if (syncedClock) NetworkClock::trustWallClock();
     app_main::start();
     rt->dispatchSystemEvent("start");
   }
@@ -238,6 +240,7 @@ class MainTest : public testing_support::RuntimeTest {
     launch();
   }
 
+  bool syncedClock = false;
   std::string root_;
   Order order;
   OrderedRemoteConfig* remote = nullptr;

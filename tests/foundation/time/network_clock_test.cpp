@@ -84,6 +84,26 @@ TEST_F(NetworkClockTest, OneRequestForConcurrentSyncsAndOneEventPerRun) {
   EXPECT_EQ(events.size(), 1u);
 }
 
+TEST_F(NetworkClockTest, ATrustedWallClockSyncsWithoutAServerOnTheLoop) {
+  NetworkClock::trustWallClock();
+  NetworkClock::sync();
+  NetworkClock::sync();
+  EXPECT_FALSE(NetworkClock::isSynced()) << "never inside the call that asked";
+  rt->advance(1);
+  ASSERT_TRUE(NetworkClock::isSynced());
+  EXPECT_EQ(peer.hits(), 0);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(date::create(events[0]["time"]), date(2023, 11, 14, 22, 13, 20));  // kDeviceMs
+  rt->advance(60000);
+  EXPECT_EQ(NetworkClock::timestamp(), kDeviceMs / 1000 + 60);
+  // A fresh run trusts it no more.
+  NetworkClock::reset();
+  NetworkClock::setTimeSourceUrl(peer.url());
+  NetworkClock::sync();
+  rt->runUntilIdle(20000);
+  EXPECT_EQ(peer.hits(), 1);
+}
+
 TEST_F(NetworkClockTest, DeviceClockChangesAreIgnoredAndUptimeDrivesTime) {
   syncAndWait();
   ASSERT_TRUE(NetworkClock::isSynced());
