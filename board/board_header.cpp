@@ -116,7 +116,7 @@ Ref<BoardHeader> BoardHeader::create(const Options& o) {
   const bool notch = comm_device::isIphoneX();
   h->height_ = H;
   h->notchOffset_ = notch ? 12 : 0;
-  h->shownY_ = H / 2 + comm_device::safeAreaTop() + h->notchOffset_;
+  h->shownY_ = H / 2 + comm_device::safeAreaTop() / 2 + h->notchOffset_;
   h->x = 0;
   h->y = h->shownY_;
   const Puzzle& p = *o.puzzle;

@@ -281,7 +281,8 @@ void scene_board::NotifyHints(platform::Ms showDelay, platform::Ms hideDelay) {
 void scene_board::showDailyHelp() {
   if (screen_) screen_->pause();
   PopupOptions o;
-  o.width = 660;  // as tall as its text needs (520 for the built-in text)
+  o.width = 660;
+  o.height = 520;
   o.title = "التحدّي اليومي";
   o.titleSize = 55;
   o.text =

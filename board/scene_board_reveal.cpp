@@ -39,6 +39,13 @@ double orgScaleOf(const Ref<platform::DisplayObject>& image) {
 
 double contentWidth() { return platform::Runtime::current().stage().content().width; }
 
+// Where the picture's centre lies in the group its marks go into: the zooming group holds the
+// picture itself; a group made for the marks stands beside it in the picture group.
+platform::Point pictureCentreIn(const Ref<platform::DisplayObject>& image, const Ref<platform::Group>& group) {
+  if (image->parent() == group.get()) return {image->x, image->y};
+  return {image->x - group->x, image->y - group->y};
+}
+
 }  // namespace
 
 Ref<platform::DisplayObject> scene_board::questionImage() const {
@@ -72,7 +79,9 @@ void scene_board::markLetters(bool isInitial, int fromLetter, int toLetter) {
   o.animate = true;
   o.delay = isInitial ? 2500 : 500;
   o.scale = orgScaleOf(image);
-  o.y = image->y - group->y;
+  const auto at = pictureCentreIn(image, group);
+  o.x = at.x;
+  o.y = at.y;
   o.fromSprite = fromLetter;
   o.toSprite = toLetter;
   Marker::markWord(group, word, *syll->wordDraw, o);
@@ -124,7 +133,9 @@ void scene_board::wordFound(const std::string& word, std::optional<Ms> delay, bo
     o.animate = now;
     o.delay = d;
     o.scale = orgScaleOf(image);
-    o.y = image->y - group->y;
+    const auto at = pictureCentreIn(image, group);
+    o.x = at.x;
+    o.y = at.y;
     Marker::markWord(group, word, *syll->wordDraw, o);
     return;
   }

@@ -90,6 +90,13 @@ void comm_GGGameCenter::login(bool userInitiated, std::function<void(comm_GGGame
 }
 
 void comm_GGGameCenter::onEvent(const std::shared_ptr<Attempt>& attempt, const native::GameServiceEvent& e) {
+  // Both services may sign the player out; what comes next is reported while not connected.
+  if (e.phase == Phase::Logout) {
+    signedOut();
+    attempt->answered = false;  // a sign-in after the sign-out is an outcome of its own
+    attempt->loginWasShown = false;
+    return;
+  }
   if (comm_device::isiOS()) {
     if (e.phase == Phase::SignInShown) {
       attempt->loginWasShown = true;
@@ -99,11 +106,6 @@ void comm_GGGameCenter::onEvent(const std::shared_ptr<Attempt>& attempt, const n
     attempt->answered = true;
     outcome(attempt, e);
     attempt->loginWasShown = false;
-    return;
-  }
-  if (e.phase == Phase::Logout) {
-    signedOut();
-    attempt->answered = false;  // a sign-in after the sign-out is an outcome of its own
     return;
   }
   if (attempt->answered) return;

@@ -34,6 +34,7 @@ struct State {
   // The purchase under way: its product and the buyer's callback.
   std::optional<std::string> pendingProduct;
   std::function<void(const std::string&)> pendingDone;
+  platform::TimerHandle unanswered;  // ends a purchase the store never answers
   platform::Ref<platform::Image> waitImage;
   std::string developmentKey;
   int run = 0;  // counts the starts anew, so that a late backend answer of an earlier one is dropped
@@ -72,6 +73,7 @@ void removeWait() {
 void endPurchase() {
   state().pendingProduct.reset();
   state().pendingDone = nullptr;
+  state().unanswered.cancel();
 }
 
 // The key the Android store signs with: the deployment's (or, in development builds, the
@@ -283,6 +285,14 @@ bool purchase(const std::string& productId, std::function<void(const std::string
   showWait();
   s.pendingProduct = productId;
   s.pendingDone = std::move(done);
+  // A store that never answers must not block every later purchase of the run; an answer that
+  // comes after this is still credited once, by its transaction id.
+  if (auto* rt = platform::Runtime::currentOrNull())
+    s.unanswered = rt->timers().after(kUnansweredPurchaseMs, [productId] {
+      log("the store has not answered the purchase of " + productId + "; another purchase may start");
+      removeWait();
+      endPurchase();
+    });
   store().purchase(productId);
   return true;
 }
@@ -321,6 +331,7 @@ void useDevelopmentStoreKey(std::string publicKeyBase64) { state().developmentKe
 
 void resetForTests() {
   removeWait();
+  state().unanswered.cancel();
   const int run = state().run;
   state() = State{};
   state().run = run + 1;

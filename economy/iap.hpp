@@ -52,6 +52,8 @@ inline constexpr const char* kVerifyFunction = "PV_verifyPurchase";
 inline constexpr const char* kCreditedFunction = "PV_purchaseCredited";
 inline constexpr const char* kWaitImage = "res/ui/wait.png";
 inline constexpr int kConsumeDelayMs = 1000;
+// A purchase without any answer of the store ends after this long.
+inline constexpr int kUnansweredPurchaseMs = 60000;
 
 // The pack's store product id on this platform: the deployment value iapProducts (an object
 // from product constant to id, per platform like every deployment value), else its default.

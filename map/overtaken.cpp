@@ -113,8 +113,10 @@ void checkDefeated(scene_map& map) {
                         {"levelNum", L},
                         {"myRank", board.getRank(L)},
                         {"loserRank", board.getRank(L - 1)}};
-      // Not the map's own timer: the overlay opens even when the map has begun to hide.
-      rt().after(kOverlayDelay, [params] {
+      // A map that has begun to hide (the player left for a level meanwhile) opens nothing.
+      rt().after(kOverlayDelay, [params, self = platform::SceneRef<scene_map>(&map)] {
+        const scene_map* m = self.get();
+        if (!m || m->isHiding) return;
         auto& scenes = rt().scenes();
         if (!scenes.isRegistered(kDefeatScene)) {
           platform::console::print("overtaken: no passed-friend overlay");

@@ -222,6 +222,11 @@ void scene_map::show(platform::ScenePhase phase, const Json&) {
   makeWheelButton();
   makeSettingsButton();
   makeFriendsButton();
+  // The side menu (its dark layer under its panel) and then its button over every other button.
+  if (auto menu = menu_.lock()) {
+    if (menu->sceneDark) menu->sceneDark->toFront();
+    if (menu->panel) menu->panel->toFront();
+  }
   if (settingsIcon) settingsIcon->toFront();
 
   if (cards::cardToAward() && scenes.isRegistered("scene_postcard")) {
@@ -439,6 +444,8 @@ void scene_map::makeFriendsButton() {
 
 void scene_map::makeWheelButton() {
   countDownTimer_.cancel();
+  // A button made anew keeps the old one's place, under the side menu.
+  const int place = wheelGroup && !wheelGroup->isRemoved() ? view()->indexOf(wheelGroup.get()) : 0;
   if (wheelGroup) wheelGroup->removeSelf();
   countDown = nullptr;
   std::optional<Ms> wait;
@@ -448,6 +455,7 @@ void scene_map::makeWheelButton() {
   }
   const auto& ca = area();
   wheelGroup = platform::display::newGroup(view());
+  if (place > 0) view()->insert(place, wheelGroup);
   wheelGroup->name = "wheel";
   const auto dir = platform::files::Dir::Resource;
   auto back = platform::display::newImage(
@@ -648,7 +656,9 @@ void scene_map::signInRefresh() {
 }
 
 void scene_map::onCoinsChanged(const Json& e) {
-  if (e.contains("spins") || e.contains("dailySpins")) makeWheelButton();
+  // The event always carries the balance's spins; the change record says what changed.
+  const Json change = e.value("change", Json::object());
+  if (change.is_object() && (change.contains("spins") || change.contains("dailySpins"))) makeWheelButton();
   if (flows().updateCoins) flows().updateCoins(*this, e);
 }
 

@@ -390,7 +390,7 @@ void CookWords::onFullAnswer(bool correct, const std::vector<Ref<CrosswordTile>>
   if (cross->hasTimers) {
     for (const auto& t : tiles) {
       for (const auto& [index, obj] : grid->cells)
-        if (obj == t) stars->win(index, starsCount);
+        if (obj == t) stars->win(index, starsCount, finished);  // the last answer keeps the bar shown
     }
   }
   if (finished) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "board/picture_area.hpp"
 #include "board/scene_board.hpp"
 #include "economy/aches.hpp"
 #include "foundation/config/app_configuration.hpp"
@@ -17,6 +18,7 @@
 #include "platform/display/stage.hpp"
 #include "platform/services/random.hpp"
 #include "ui/dialogs/toast.hpp"
+#include "puzzle/draw/mthl_row.hpp"
 #include "puzzle/draw/solved_scripts.hpp"
 #include "screens/answer_spacing.hpp"
 #include "ui/widgets/dark_frame.hpp"
@@ -388,7 +390,11 @@ void FillWord::showFinished() {
   if (!fill->onSolved.empty() && sceneController && sceneController->imgGroup) {
     Ref<platform::DisplayObject> picture = sceneController->questionImage();
     if (!picture) picture = sceneController->imgGroup;
-    delay = solvedScripts::playSolvedScript(fill->onSolved, picture, {}, delay);
+    // The proverb row's head is what the "join_em2" script dresses.
+    solvedScripts::BoardView view;
+    if (const auto& area = sceneController->pictureArea; area && area->proverbRow)
+      view.bossHead = area->proverbRow->bossHead();
+    delay = solvedScripts::playSolvedScript(fill->onSolved, picture, view, delay);
   }
   flyOut(100);
   if (sceneController) sceneController->puzzleFinished(delay, starsCount);

@@ -46,7 +46,7 @@ std::vector<Ref<platform::Image>> markWord(const Ref<platform::Group>& parent, c
     mark->name = "mark:" + word + ":" + std::to_string(i);
     mark->setFillColor(tint.r, tint.g, tint.b);
     mark->alpha = info->alpha;
-    mark->x = 0;
+    mark->x = o.x;
     mark->y = o.y;
     mark->xScale = mark->yScale = o.scale;
     const double w = mark->width(), h = mark->height();

@@ -30,7 +30,7 @@ struct Options {
   bool animate = true;
   platform::Ms delay = 0;
   double scale = 1;  // the picture's display scale
-  double y = 0;      // the picture's y in parent; marks stand at x 0
+  double x = 0, y = 0;  // the picture's centre in parent
   std::optional<int> fromSprite, toSprite;  // letter positions from 1; default: the whole word
 };
 

@@ -6,9 +6,11 @@
 
 #include "board/board_footer.hpp"
 #include "board/board_header.hpp"
+#include "foundation/device/comm_device.hpp"
 #include "foundation/stores/comm_event_recorder.hpp"
 #include "platform/native/ads.hpp"
 #include "platform/native/share.hpp"
+#include "platform/services/device.hpp"
 #include "services/ads.hpp"
 #include "ui/dialogs/popup_scene.hpp"
 #include "support/ads_ready.hpp"
@@ -197,6 +199,10 @@ TEST_F(ChromeTest, TheFirstDatedPuzzleHidesTheButtonsUntilItsHelpCloses) {
   rt->advance(2000);
   EXPECT_EQ(screen->calls, (std::vector<std::string>{"showIntroAnim", "pause"}));
   EXPECT_EQ(shownDialogs(), 1);
+  auto* help = dynamic_cast<popup_scene*>(rt->scenes().overlay());
+  ASSERT_TRUE(help);
+  EXPECT_DOUBLE_EQ(help->dialogWidth(), 660);  // on an 800-wide screen
+  EXPECT_DOUBLE_EQ(help->dialogHeight(), 520);
   // The help's button: the countdowns stand still until 5000 ms after the dialog has closed,
   // and the buttons pop in meanwhile.
   rt->advance(600);  // the dialog's button pops in
@@ -296,6 +302,27 @@ TEST_F(ChromeTest, ASlidOutHeaderLeavesNothingOnTheScreen) {
     rt->scenes().go("home");
     rt->advance(600);
   }
+}
+
+// On a notched iPhone (top inset 77) the header starts half the inset and 12 units below
+// H / 2 and comes back from a slide at 0.6 of the inset below it.
+TEST_F(ChromeTest, ANotchedPhonesHeaderStartsAndComesBackBelowTheNotch) {
+  platform::device::setProfile(*platform::device::profileNamed("iphone-x"));
+  comm_device::reload();
+  comm_device::calcSafeArea();
+  auto* b = open({{"puzzleIndex", 10}});
+  ASSERT_TRUE(b && b->header);
+  EXPECT_DOUBLE_EQ(b->header->y, 77 / 2.0 + 77 / 2.0 + 12);
+  b->header->hide(0);
+  rt->advance(400);
+  ASSERT_TRUE(b->header->hidden) << "level 10 has a header that slides on a notched phone";
+  b->header->show();
+  rt->advance(400);
+  EXPECT_NEAR(b->header->y, 77 / 2.0 + 0.6 * 77, 1e-9);
+  rt->scenes().go("home");
+  rt->advance(600);
+  platform::device::reset();
+  comm_device::reload();
 }
 
 TEST_F(ChromeTest, StarsFlyIntoTheBarAndTheBarHidesAfterTheLast) {

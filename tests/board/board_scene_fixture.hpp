@@ -57,7 +57,7 @@ class BoardTest : public ::testing::Test {
     root_ = testing_support::useFreshDataRoot("pv-board");
     platform::files::setResourceRoot(PV_ASSETS_DIR);
     comm_datasaver::forgetAll();
-    rt = platform::Runtime::create({.contentWidth = 800, .contentHeight = 1422});
+    rt = platform::Runtime::create({.contentWidth = contentWidth, .contentHeight = contentHeight});
     renderer = platform::render::install(*rt, {1, {0, 0, 0, 1}});
     registerRecordingScreens(&screen);
     scene_board::registerScene();
@@ -153,6 +153,7 @@ class BoardTest : public ::testing::Test {
 
   void setCoins(int n) { coinsManager::update(Json{{"coins", n - coinsManager::coins()}}, std::nullopt, true); }
 
+  double contentWidth = 800, contentHeight = 1422;  // the content area of the next SetUp
   std::string root_;
   std::unique_ptr<platform::Runtime> rt;
   std::shared_ptr<platform::render::Renderer> renderer;

@@ -9,8 +9,11 @@
 #include "board/level_intro.hpp"
 #include "daily/daily_progress.hpp"
 #include "foundation/config/config_deployment.hpp"
+#include "foundation/device/comm_device.hpp"
 #include "map/cards.hpp"
 #include "platform/input/input.hpp"
+#include "platform/native/cloud_store.hpp"
+#include "platform/services/device.hpp"
 #include "friends/leaderboard.hpp"
 #include "puzzle/model/daily_stat.hpp"
 #include "services/logo_promotion.hpp"
@@ -64,6 +67,83 @@ TEST_F(SolveTest, AFirstSolveRaisesTheLevelAndAReplayOnlyReplays) {
     b->moveBack();
     rt->advance(400);
   }
+}
+
+// On an iPhone (achievements queue under "pva_" ids; the device cloud store is on): replaying
+// the highest solved level is no first solve, only "double_check"; the cloud store takes every
+// new level but commits only every fifth (pcdLevelCommitRate 5): 37 not, 40 yes.
+TEST_F(SolveTest, TheHighestLevelReplayedAndTheCloudCommits) {
+  platform::device::setProfile(*platform::device::profileNamed("iphone-x"));
+  comm_device::reload();
+  auto& cloud = platform::native::install<platform::native::CloudStore>(
+      std::make_unique<platform::native::MemoryCloudStore>());
+  auto* memory = dynamic_cast<platform::native::MemoryCloudStore*>(&cloud);
+  auto queued = [] { return comm_datasaver::create("aches")->get("achIdToInc", Json::object()); };
+  auto finish = [&](int level) {
+    auto* b = play({{"puzzleIndex", level}});
+    ASSERT_TRUE(b);
+    b->puzzleFinished(300);
+    b->moveBack();
+    rt->advance(400);
+  };
+  app_settings::set(app_settings::maxSolvedLevelKey, 36);
+  finish(37);
+  EXPECT_EQ(app_settings::get(app_settings::maxSolvedLevelKey), 37);
+  EXPECT_EQ(memory->values["maxSolved"], "37");
+  EXPECT_EQ(memory->log.count("synchronize"), 0);
+  EXPECT_FALSE(queued().contains("pva_double_check"));
+
+  app_settings::set(app_settings::mapShowProg, nullptr);
+  finish(37);
+  EXPECT_EQ(app_settings::get(app_settings::maxSolvedLevelKey), 37);
+  EXPECT_TRUE(app_settings::get(app_settings::mapShowProg).is_null()) << "no progress to show";
+  EXPECT_TRUE(queued().contains("pva_double_check"));
+
+  app_settings::set(app_settings::maxSolvedLevelKey, 39);
+  finish(40);
+  EXPECT_EQ(memory->values["maxSolved"], "40");
+  EXPECT_EQ(memory->log.count("synchronize"), 1);
+  platform::native::resetAll();
+  platform::device::reset();
+  comm_device::reload();
+}
+
+// A dated solve clears the countdown state of its own kind: timerStatus2 for the clue kinds
+// (crossword, letter mix), timerStatus for the others; and it never lowers lastPlayedLevel.
+TEST_F(SolveTest, ADatedSolveClearsItsKindsCountdownState) {
+  auto firstOfKind = [](int type) {
+    for (int i = 1; i <= int(puzzles::count()); ++i)
+      if (puzzles::at(i)->value("type", 0) == type && !puzzles::at(i)->contains("mthl")) return i;
+    return 0;
+  };
+  struct Case {
+    const char* what;
+    int type;
+    bool clears2;
+  } cases[] = {{"scattered words", 1, false}, {"crossword", 3, true}, {"letter mix", 5, true}, {"word search", 4, false}};
+  int day = 10;
+  app_settings::set(app_settings::lastPlayedLevel, 12);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int level = firstOfKind(c.type);
+    ASSERT_GT(level, 0);
+    app_settings::set(app_settings::timerStatus, "t1");
+    app_settings::set(app_settings::timerStatus2, "t2");
+    auto* b = play({{"daily", true}, {"puzzData", dayRecord(level, "2024-04-" + std::to_string(day++))}});
+    ASSERT_TRUE(b);
+    b->puzzleFinished(200, 1);
+    EXPECT_EQ(app_settings::get(app_settings::timerStatus).is_null(), !c.clears2);
+    EXPECT_EQ(app_settings::get(app_settings::timerStatus2).is_null(), c.clears2);
+    b->moveBack();
+    rt->advance(400);
+  }
+  EXPECT_EQ(app_settings::get(app_settings::lastPlayedLevel), 12);
+  play({{"puzzleIndex", 20}})->moveBack();
+  rt->advance(400);
+  EXPECT_EQ(app_settings::get(app_settings::lastPlayedLevel), 20);
+  play({{"puzzleIndex", 15}})->moveBack();
+  rt->advance(400);
+  EXPECT_EQ(app_settings::get(app_settings::lastPlayedLevel), 20) << "a lower level leaves it";
 }
 
 TEST_F(SolveTest, TheLevelsStoredProgressIsDeletedAndALetterMixIsListedOnce) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "board/board_header.hpp"
 #include "board/board_scene_fixture.hpp"
 #include "foundation/helpers/string_utils.hpp"
 #include "map/game_map.hpp"
@@ -473,6 +474,32 @@ TEST_F(CookWordsTest, NewPlayersGetTheExplanationAndTheWheelAfterIt) {
   EXPECT_TRUE(s->wheel->helpMessage);
   spell(s, "بحر");
   EXPECT_FALSE(s->wheel->helpMessage);
+}
+
+// A dated letter mix with countdowns on cell 1 (only in "حرب") and cell 9 (only in "ربح"): the
+// stars bar hides 1500 ms after a star of an answer that leaves the puzzle open, and stays
+// shown after the star of the answer that finishes it.
+TEST_F(CookWordsTest, TheStarsBarStaysShownAfterTheFinishingAnswer) {
+  app_settings::set(app_settings::dailyExplained, true);  // no help popup holding the countdowns
+  Json rec = mixLevel("2024-03-10");
+  rec["hasTimers"] = true;
+  rec["clues"][1]["timers"] = Json::array({Json::array({1, 60})});  // "حرب" from cell 1 down
+  rec["clues"][2]["timers"] = Json::array({Json::array({3, 60})});  // "ربح" down to cell 9
+  open({{"daily", true}, {"puzzData", rec}}, 50);
+  rt->advance(CookWords::wheelDelay + 1000);
+  auto* s = current();
+  ASSERT_TRUE(s);
+  ASSERT_TRUE(board()->header->starsBar);
+  auto bar = board()->header->starsBar;
+  spell(s, "بحر");
+  spell(s, "حرب");
+  rt->advance(3000);
+  EXPECT_TRUE(bar->hidden) << "hidden after the star of an answer that leaves the puzzle open";
+  spell(s, "ربح");
+  ASSERT_TRUE(board()->isFinished());
+  rt->advance(1000);  // the star has landed and its rays are gone; the popup is still to come
+  EXPECT_EQ(bar->stars.size(), 2u);
+  EXPECT_FALSE(bar->hidden) << "the finishing answer's star leaves the bar shown";
 }
 
 TEST_F(CookWordsTest, ClearDropsTheWheelsRuntimeListeners) {

@@ -10,15 +10,18 @@
 
 #include "board/board_scene_fixture.hpp"
 #include "board/kit/tiles.hpp"
+#include "board/picture_area.hpp"
 #include "foundation/config/colors.hpp"
 #include "platform/input/input.hpp"
 #include "platform/services/files.hpp"
 #include "platform/services/json.hpp"
 #include "puzzle/model/daily_stat.hpp"
+#include "puzzle/draw/mthl_row.hpp"
 #include "puzzle/model/fill_puzzle.hpp"
 #include "screens/fill_word.hpp"
 #include "screens/register_all.hpp"
 #include "screens/fill_word_touch.hpp"
+#include "support/stage_query.hpp"
 
 namespace {
 
@@ -236,6 +239,28 @@ TEST_F(FillWordTest, ThePaidHintChargesOnlyForANewLetter) {
   EXPECT_EQ(coinsManager::coins(), coins);
 }
 
+TEST_F(FillWordTest, Level1590EndsByDressingTheProverbRowsHead) {
+  auto* s = openLevel(1590);
+  ASSERT_TRUE(s);
+  ASSERT_TRUE(board()->pictureArea && board()->pictureArea->proverbRow);
+  auto head = board()->pictureArea->proverbRow->bossHead();
+  ASSERT_TRUE(head);
+  rt->advance(6000);  // the row has come in
+  EXPECT_NEAR(head->xScale, 0.8, 1e-9);
+  for (const auto& word : std::vector<std::vector<Cell>>(s->fill->words)) trace(s, word);
+  ASSERT_TRUE(board()->finishReport());
+  EXPECT_EQ(board()->finishReport()->delay, 2300);
+  rt->advance(2300);
+  EXPECT_NEAR(head->xScale, 1.4, 1e-9);
+  EXPECT_NEAR(head->yScale, 1.4, 1e-9);
+  for (const char* file : {"x/fill/amthal/boss_glass.png", "x/fill/amthal/boss_cap.png",
+                           "x/fill/amthal/boss_necklace.png"}) {
+    auto accessory = testing_support::findNamed(head->parentRef(), file);
+    ASSERT_TRUE(accessory) << file;
+    EXPECT_EQ(accessory->alpha, 1) << file;
+  }
+}
+
 TEST_F(FillWordTest, LayoutNumbers) {
   struct Case {
     double perfect, used;
@@ -289,6 +314,12 @@ TEST_F(FillWordStarsTest, BadgesCountDownAndMissedStarsLeaveTheRecord) {
   rt->advance(3000);
   EXPECT_EQ(b6->text->text(), "00:00");
   EXPECT_EQ(played("fail.mp3"), 1);
+  // Only the last three seconds tick: cell 6 at 00:03, 00:02 and 00:01 (not at 00:00), cell 2
+  // at 00:03 and 00:02 (not at 00:04).
+  const auto sounds = playedSounds();
+  EXPECT_EQ(std::count_if(sounds.begin(), sounds.end(),
+                          [](const std::string& f) { return f.find("tick_wheel") != std::string::npos; }),
+            5);
   EXPECT_FALSE(s->stars->badge(6));
   EXPECT_FALSE(stored().contains("6"));
   EXPECT_EQ(stored()["3"], 67);

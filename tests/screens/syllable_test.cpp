@@ -14,10 +14,13 @@
 #include "board/kit/how_to_play.hpp"
 #include "board/kit/magnifier.hpp"
 #include "foundation/config/colors.hpp"
+#include "foundation/device/comm_device.hpp"
 #include "foundation/helpers/string_utils.hpp"
 #include "ui/buttons/action_button.hpp"
 #include "foundation/stores/app_settings.hpp"
 #include "platform/input/input.hpp"
+#include "platform/services/device.hpp"
+#include "support/stage_query.hpp"
 #include "puzzle/model/daily_stat.hpp"
 #include "puzzle/model/syll_puzzle.hpp"
 #include "screens/register_all.hpp"
@@ -320,6 +323,49 @@ TEST_F(SyllableTest, ACatalogueLevelWithAHiddenWordMapMarksItsLetters) {
   }
   ASSERT_TRUE(board()->finishReport());
   EXPECT_EQ(board()->finishReport()->delay, 1500);
+}
+
+// The hidden-word marks of level 16 lie over their letters on a tall phone, the desktop and an
+// iPad: each mark's source box (the size of the level picture) covers the picture exactly, so
+// its letter's rectangle lands on the letter drawn in the picture.
+TEST_F(SyllableTest, HiddenWordMarksLieOverTheirLettersOnEveryScreen) {
+  for (const char* device : {"iphone-x", "desktop", "ipad"}) {
+    SCOPED_TRACE(device);
+    TearDown();
+    platform::device::setProfile(*platform::device::profileNamed(device));
+    comm_device::reload();
+    contentWidth = comm_device::contentArea().width;
+    contentHeight = comm_device::contentArea().height;
+    SetUp();
+    auto* s = openLevel(16);
+    ASSERT_TRUE(s && s->syll->wordDraw);
+    auto picture = board()->questionImage();
+    ASSERT_TRUE(picture);
+    const auto word = s->syll->getUnfoundWord()->first;
+    const auto info = s->syll->wordDraw->getWordInfo(word);
+    ASSERT_TRUE(info);
+    board()->wordFound(word, 0, false);
+    rt->advance(4000);  // popped in and pulsed
+    const auto box = picture->contentBounds();
+    const double k = box.width() / s->syll->wordDraw->getSheet()->frame(info->sprites[0])->sourceWidth;
+    for (std::size_t i = 1; i <= info->sprites.size(); ++i) {
+      auto mark = testing_support::findNamed(rt->stage().root(), "mark:" + word + ":" + std::to_string(i));
+      ASSERT_TRUE(mark) << i;
+      const auto m = mark->contentBounds();
+      EXPECT_NEAR(m.xMin, box.xMin, 1) << i;
+      EXPECT_NEAR(m.yMin, box.yMin, 1) << i;
+      EXPECT_NEAR(m.xMax, box.xMax, 1) << i;
+      EXPECT_NEAR(m.yMax, box.yMax, 1) << i;
+      // The letter itself lies inside the picture, below the top of the screen.
+      const auto* f = s->syll->wordDraw->getSheet()->frame(info->sprites[i - 1]);
+      const double top = m.yMin + f->sourceY * k;
+      EXPECT_GE(top, box.yMin - 1) << i;
+      EXPECT_LE(top + f->height * k, box.yMax + 1) << i;
+      EXPECT_GE(top, 0) << i;
+    }
+  }
+  platform::device::reset();
+  comm_device::reload();
 }
 
 // --- Tutorials ---------------------------------------------------------------------------------

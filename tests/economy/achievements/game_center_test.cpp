@@ -99,6 +99,22 @@ TEST_F(GameCenterTest, SignOutInTheServiceQueuesLaterAchievements) {
   EXPECT_FALSE(answer);
 }
 
+// Game Center too: a sign-out in the service ends the connection, so later achievements queue
+// under their "pva_" ids.
+TEST_F(GameCenterTest, SignOutInGameCenterQueuesLaterAchievements) {
+  useProfile("iphone-x");
+  connect();
+  Aches::unlock("morocco_comp");
+  ASSERT_EQ(reports().size(), 1u);
+  EXPECT_EQ(reports()[0].first, "pva_morocco_comp");
+  ASSERT_TRUE(games->answerLogin(event(Phase::Logout)));
+  rt->advance(1);
+  EXPECT_FALSE(gc().isConnected());
+  Aches::unlock("canada_comp");
+  EXPECT_EQ(reports().size(), 1u);
+  EXPECT_EQ(queue(), (Json{{"pva_canada_comp", true}}));
+}
+
 TEST_F(GameCenterTest, AchievementsScoresAndScreensPerPlatform) {
   gc().unlockAchievement("a");
   gc().unlockAchievement("b", 3);

@@ -200,7 +200,13 @@ TEST_F(CoinsTest, ListenersReadTheNewValuesBeforeTheSound) {
   coinsManager::update(pack);
   EXPECT_EQ(seen, (std::vector<std::string>{"127/127/0"}));
   EXPECT_EQ(coinSounds().size(), 1u);
-  // "No-coins" goes out once per installation.
+  // "No-coins" goes out once per installation, for a spend that leaves fewer than 10 coins:
+  // not for one that leaves exactly 10.
+  coinsManager::update(Json{{"coins", -117}});
+  EXPECT_EQ(coinsManager::coins(), 10);
+  EXPECT_EQ(noCoinsReports(), 0) << "a spend that leaves exactly 10 is no shortage";
+  coinsManager::update(Json{{"coins", -1}});
+  EXPECT_EQ(noCoinsReports(), 1);
   coinsManager::update(Json{{"coins", -120}});
   coinsManager::update(Json{{"coins", 10}});
   coinsManager::update(Json{{"coins", -10}});

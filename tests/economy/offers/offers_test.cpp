@@ -134,12 +134,12 @@ TEST_F(HintRowsTest, FollowingPaysOnceTenSecondsLaterAndWatchingPaysForAHint) {
   HintUtils::tapped({HintUtils::kFollow, 30}, onClick);
   EXPECT_EQ(browser->log.last("openURL")->args["url"], "insta://pelorvansk");
   EXPECT_EQ(app_settings::get(app_settings::followUsCount), 1);
-  rt->advance(AddCoins::kFollowRewardDelayMs - 100);
+  rt->advance(10000 - 100);
   EXPECT_EQ(coinsManager::coins(), coins0);
   rt->advance(200);
   EXPECT_EQ(coinsManager::coins(), coins0 + 30);
   HintUtils::tapped({HintUtils::kFollow, 30}, onClick);  // a second follow pays nothing
-  rt->advance(AddCoins::kFollowRewardDelayMs + 100);
+  rt->advance(10000 + 100);
   EXPECT_EQ(coinsManager::coins(), coins0 + 30);
   EXPECT_EQ(browser->log.count("openURL"), 2);
 
@@ -193,7 +193,7 @@ TEST_F(GetHintsTest, AFollowRewardTenSecondsLaterClosesTheOverlay) {
   open();
   tap("follow");
   EXPECT_TRUE(isOpen()) << "follow acts by itself";
-  rt->advance(AddCoins::kFollowRewardDelayMs + 600);
+  rt->advance(10000 + 600);
   EXPECT_FALSE(isOpen());
 }
 

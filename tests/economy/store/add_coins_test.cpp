@@ -188,7 +188,7 @@ TEST_F(AddCoinsTest, RatingPaysTheConfiguredRewardOnceTenSecondsAfterYes) {
   rt->advance(1000);  // the answer counts once the dialog has gone
   EXPECT_EQ(setting(app_settings::rateTimes), 1);
   EXPECT_EQ(setting(app_settings::rateSuggested), 1);
-  rt->advance(AddCoins::kRateRewardDelayMs - 1500);
+  rt->advance(10000 - 1500);
   EXPECT_EQ(coinsManager::coins(), coins0);
   rt->advance(1000);
   EXPECT_EQ(coinsManager::coins(), coins0 + 45);
@@ -196,7 +196,7 @@ TEST_F(AddCoinsTest, RatingPaysTheConfiguredRewardOnceTenSecondsAfterYes) {
   AddCoins::showRate(45);  // a second yes pays nothing
   rt->advance(1000);
   tap("بالطبع💕");
-  rt->advance(AddCoins::kRateRewardDelayMs + 100);
+  rt->advance(10000 + 100);
   EXPECT_EQ(coinsManager::coins(), coins0 + 45);
   AddCoins::showRate(45);
   rt->advance(1000);
@@ -233,7 +233,7 @@ TEST_F(AddCoinsTest, ARewardEarnedBeforeAKillIsPaidAtTheNextStart) {
   reopen();
   AddCoins::creditDueRewards();
   EXPECT_EQ(coinsManager::coins(), coins0 + 30);
-  rt->advance(AddCoins::kRateRewardDelayMs);  // the old timer finds it paid
+  rt->advance(10000);  // the old timer finds it paid
   EXPECT_EQ(coinsManager::coins(), coins0 + 30);
   reopen();
   AddCoins::creditDueRewards();
@@ -248,7 +248,7 @@ TEST_F(AddCoinsTest, TheShareRewardIsPaidOnceAndOnlyForCoins) {
   EXPECT_TRUE(shows("وتحدى أصحابك !"));
   EXPECT_TRUE(named("facebook"));
   tap("whatsapp");
-  rt->advance(AddCoins::kShareRewardDelayMs + 200);
+  rt->advance(9000 + 200);
   EXPECT_EQ(coinsManager::coins(), coins0);
   EXPECT_EQ(setting(app_settings::shareTimes), 0) << "not used up";
   plain->close();
@@ -259,14 +259,14 @@ TEST_F(AddCoinsTest, TheShareRewardIsPaidOnceAndOnlyForCoins) {
   EXPECT_TRUE(shows("وأحصل على قطع ذهبية"));
   EXPECT_FALSE(named("facebook")) << "fbNoInc";
   tap("whatsapp");
-  rt->advance(AddCoins::kShareRewardDelayMs - 100);
+  rt->advance(9000 - 100);
   EXPECT_EQ(coinsManager::coins(), coins0);
   rt->advance(200);
   EXPECT_EQ(coinsManager::coins(), coins0 + 40);
   EXPECT_TRUE(named("shareDialog")) << "the dialog stays open";
   rt->advance(3000);
   tap("twitter");
-  rt->advance(AddCoins::kShareRewardDelayMs + 200);
+  rt->advance(9000 + 200);
   EXPECT_EQ(coinsManager::coins(), coins0 + 40);
 }
 

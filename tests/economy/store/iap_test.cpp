@@ -93,6 +93,29 @@ TEST_F(IapTest, CancelledFailedAndPendingPurchases) {
   EXPECT_EQ(coinsManager::coins(), coins0 + 100);
 }
 
+// A store that never answers frees the purchase after 60 s; its answer, when it comes later,
+// still pays once, by its transaction id.
+TEST_F(IapTest, AnUnansweredPurchaseEndsAfterAMinuteAndALateAnswerStillPaysOnce) {
+  start();
+  const int coins0 = coinsManager::coins();
+  purchaseRecording(1);
+  rt->advance(59999);
+  EXPECT_TRUE(iap::isPurchasing());
+  EXPECT_TRUE(waitShows());
+  EXPECT_FALSE(iap::purchase(id(2), [](const std::string&) {}));
+  rt->advance(1);
+  EXPECT_FALSE(iap::isPurchasing());
+  EXPECT_FALSE(waitShows());
+  ASSERT_TRUE(iap::purchase(id(2), [](const std::string&) {})) << "the next purchase may start";
+  const Transaction late = store->purchasedTransaction(id(1));
+  store->deliver(late);
+  store->deliver(late);
+  rt->advance(1);
+  EXPECT_EQ(coinsManager::coins(), coins0 + 100);
+  EXPECT_TRUE(doneCalls.empty()) << "the first buyer was let go";
+  EXPECT_TRUE(iap::isPurchasing()) << "the second purchase waits for its own answer";
+}
+
 TEST_F(IapTest, AnotherProductsTransactionIsCreditedByItsOwnIdAndLeavesThePurchaseWaiting) {
   start();
   const int coins0 = coinsManager::coins();

@@ -99,6 +99,16 @@ TEST_F(Overtaken, PassingAFriendOpensTheOverlayOnceAtThatLevel) {
   EXPECT_FALSE(overlay()) << "checked at 51 already";
 }
 
+// The player leaves the map before the overlay's 800 ms are over: it does not open over the
+// next scene.
+TEST_F(Overtaken, AMapThatHasBegunToHideOpensNoOverlay) {
+  ASSERT_TRUE(visit(51, {{"f1", 50}}));
+  rt->advance(300);
+  rt->scenes().go("scene_board");
+  rt->advance(1500);
+  EXPECT_FALSE(overlay());
+}
+
 // Without a stand-in the friends manager of the signed-in player fills the leaderboard from
 // its stored friends, so the friend passed is found.
 TEST_F(Overtaken, TheFriendsManagerFillsTheBoardTheCheckReads) {

@@ -2,14 +2,18 @@
 // postcard return, the pass-through scene and what its hide ends.
 #include <gtest/gtest.h>
 
+#include "economy/coins_manager.hpp"
 #include "foundation/stores/app_settings.hpp"
 #include "map/cards.hpp"
 #include "map/drawing/drawing_fixture.hpp"
 #include "map/flag.hpp"
 #include "map/level_button.hpp"
+#include "map/map_button.hpp"
 #include "map/map_part.hpp"
 #include "map/scene_map.hpp"
 #include "map/scene_reference.hpp"
+#include "map/vansk_panel.hpp"
+#include "ui/panels/panel.hpp"
 #include "platform/core/runtime.hpp"
 #include "platform/input/input.hpp"
 #include "platform/services/codecs.hpp"
@@ -130,6 +134,33 @@ TEST_F(MapScene, RowsAreTheBandsFromTheTopDownDrawnOnlyNearTheView) {
   EXPECT_EQ(*ended, 1);
   EXPECT_FALSE(m->list->rowGroup(row));
   EXPECT_TRUE(m->list->rowGroup(m->list->numRows()));
+}
+
+// The heads-up buttons: a coin change makes the wheel button anew only when its change record
+// moves spins or daily spins (the event always carries the balance's spins); the side menu
+// (its dark layer, then its panel) and the settings button stand over the other buttons.
+TEST_F(MapScene, HeadsUpButtons) {
+  auto* m = openMap(30);
+  ASSERT_TRUE(m && m->wheelGroup && m->fbButton && m->settingsIcon);
+  auto wheel = m->wheelGroup;
+  coinsManager::update(Json{{"coins", 5}});
+  EXPECT_EQ(m->wheelGroup, wheel) << "a coin-only change keeps the wheel button";
+  coinsManager::update(Json{{"spins", 1}});
+  EXPECT_NE(m->wheelGroup, wheel);
+  wheel = m->wheelGroup;
+  coinsManager::update(Json{{"dailySpins", 1}});
+  EXPECT_NE(m->wheelGroup, wheel);
+
+  auto menu = VanskPanel::current();
+  ASSERT_TRUE(menu && menu->panel && menu->sceneDark);
+  auto& view = *m->view();
+  const int friends = view.indexOf(m->fbButton.get()), dark = view.indexOf(menu->sceneDark.get()),
+            panel = view.indexOf(menu->panel.get()), settings = view.indexOf(m->settingsIcon.get());
+  ASSERT_GT(friends, 0);
+  EXPECT_LT(friends, dark);
+  EXPECT_LT(view.indexOf(m->wheelGroup.get()), dark);
+  EXPECT_LT(dark, panel);
+  EXPECT_LT(panel, settings);
 }
 
 TEST_F(MapScene, FirstScrollTargets) {
