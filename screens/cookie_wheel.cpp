@@ -195,7 +195,10 @@ void CookieWheel::build(Options& o) {
     l->tile->y = at.y;
     l->tile->isVisible = false;
     auto hit = platform::display::newRect(l->tile, 0, 0, 0.75 * size, 0.75 * size);
-    hit->name = "letter:" + l->letter;  // scripts trace words by letter, whatever the deal
+    // Scripts trace words by letter, whatever the deal; a twin letter is told apart by its
+    // count (letter:م, letter:م:2).
+    const auto twins = std::count(letters.begin(), letters.begin() + (k - 1), l->letter);
+    hit->name = "letter:" + l->letter + (twins ? ":" + std::to_string(twins + 1) : "");
     hit->alpha = 0.01;
     hit->isHitTestable = true;
     hit->addTouchListener([this, weak = std::weak_ptr<Letter>(l)](const platform::TouchEvent& e) {

@@ -64,6 +64,7 @@ struct Context {
 // One walk over the tree for both the list and the description.
 struct Walker {
   std::vector<Shown>* list = nullptr;
+  std::vector<Shown>* hiddenTouch = nullptr;
   bool describe = false;
 
   // True when `o` is shown; `box` gets its shown part and `node` (when describing) its JSON,
@@ -73,7 +74,7 @@ struct Walker {
     const bool opaque = o->isVisible && o->alpha > 0;
     Context here{up.m * o->localTransform(), up.clip, up.inner, up.alpha * o->alpha, up.shown && opaque,
                  up.reached && (opaque || o->isHitTestable)};
-    if (!here.shown && !(describe && here.reached)) return false;
+    if (!here.shown && !((describe || hiddenTouch) && here.reached)) return false;
     const std::size_t slot = list ? list->size() : 0;
     if (list && here.shown) list->push_back({o, {}, here.alpha});
 
@@ -105,6 +106,10 @@ struct Walker {
         (*list)[slot].box = box;
       else
         list->erase(list->begin() + std::ptrdiff_t(slot));
+    }
+    if (hiddenTouch && !shown && here.reached && (o->hasTouchListeners() || o->hasTapListeners())) {
+      const Bounds hitBox = intersect(transformed(here.m, o->localBounds()), up.clip);
+      if (covers(hitBox)) hiddenTouch->push_back({o, hitBox, here.alpha});
     }
     if (describe) {
       const Bounds hitBox = intersect(transformed(here.m, o->localBounds()), up.clip);
@@ -159,6 +164,14 @@ std::vector<Shown> shownObjects(const Stage& stage) {
   std::vector<Shown> out;
   Walker w;
   w.list = &out;
+  w.run(stage, nullptr);
+  return out;
+}
+
+std::vector<Shown> hiddenTouchAreas(const Stage& stage) {
+  std::vector<Shown> out;
+  Walker w;
+  w.hiddenTouch = &out;
   w.run(stage, nullptr);
   return out;
 }

@@ -33,6 +33,10 @@ bool nameMatches(std::string_view name, std::string_view wanted);
 // Runs of white space as one space, none at the ends: how texts and names are compared.
 std::string squeezeSpaces(std::string_view s);
 
+// The objects that do not show but take touches (invisible touch areas reached by the stage's
+// hit test, with touch or tap listeners), in drawing order; box is their part on the screen.
+std::vector<Shown> hiddenTouchAreas(const Stage& stage);
+
 // True when a touch at the content point reaches an object with touch or tap listeners.
 bool takesTouchAt(const Stage& stage, Point p);
 

@@ -25,6 +25,7 @@ enum class Args {
   Rest,         // a name or a text: the rest of the line
   RestThenMs,   // a text, then a time
   NamesThenMs,  // one or more names, then a time
+  WordThenRest, // a name (one word), then a text
 };
 struct Syntax {
   const char* op;
@@ -36,7 +37,8 @@ constexpr Syntax kCommands[] = {
     {"key", Args::Word},         {"shot", Args::Word},               {"dump", Args::Word},
     {"expect-scene", Args::Word}, {"tap-name", Args::Rest},          {"tap-text", Args::Rest},
     {"expect-text", Args::Rest}, {"expect-no-text", Args::Rest},     {"wait-until-text", Args::RestThenMs},
-    {"drag-names", Args::NamesThenMs}, {"type", Args::Rest}};
+    {"drag-names", Args::NamesThenMs},  {"wait-until-name", Args::RestThenMs}, {"expect-text-in", Args::WordThenRest},
+    {"type", Args::Rest}};
 
 bool validFileName(const std::string& n) {
   if (n.empty() || n == "." || n == "..") return false;
@@ -201,9 +203,15 @@ bool ScriptRunner::load(std::string_view text) {
         if (c.word.empty()) return fail(lineNo, "\"" + c.op + "\" needs " + (c.op == "tap-name" ? "a name" : "a text"));
         break;
       case Args::RestThenMs:
-        if (given < 2) return fail(lineNo, "\"" + c.op + "\" needs a text and a time");
+        if (given < 2)
+          return fail(lineNo, "\"" + c.op + "\" needs " + (c.op == "wait-until-name" ? "a name" : "a text") + " and a time");
         c.word = joined(parts.begin() + 1, parts.end() - 1);
         if (!number(parts.back())) return false;
+        break;
+      case Args::WordThenRest:
+        if (given < 2) return fail(lineNo, "\"" + c.op + "\" needs a name and a text");
+        c.names.push_back(onscreen::squeezeSpaces(parts[1]));
+        c.word = joined(parts.begin() + 2, parts.end());
         break;
       case Args::NamesThenMs:
         if (given < 2) return fail(lineNo, "\"" + c.op + "\" needs one or more names and a time");
@@ -261,6 +269,17 @@ bool ScriptRunner::tapFound(const ScriptCommand& c, bool byText) {
     rt_.input().tapAt(it->centre().x, it->centre().y);
     return true;
   }
+  // A name also reaches an invisible touch area (the board's coin counter), topmost first.
+  if (!byText) {
+    const auto areas = onscreen::hiddenTouchAreas(rt_.stage());
+    for (auto it = areas.rbegin(); it != areas.rend(); ++it) {
+      if (!onscreen::nameMatches(it->object->name, c.word) || !onscreen::takesTouchAt(rt_.stage(), it->centre()))
+        continue;
+      rt_.markBusy();
+      rt_.input().tapAt(it->centre().x, it->centre().y);
+      return true;
+    }
+  }
   const std::string what = (byText ? "text \"" : "name \"") + c.word + "\"";
   if (seen) return fail(c.line, "the " + what + " shows, but nothing takes a touch at its centre " + at(seen->centre()));
   return fail(c.line, "no shown object has the " + what + "; " + onScreenList(shown, byText));
@@ -269,11 +288,20 @@ bool ScriptRunner::tapFound(const ScriptCommand& c, bool byText) {
 bool ScriptRunner::dragThrough(const ScriptCommand& c) {
   const auto shown = onscreen::shownObjects(rt_.stage());
   std::vector<Point> pts;
+  std::set<const DisplayObject*> used;
   for (const auto& name : c.names) {
+    // Topmost first, one not passed through yet when there is one: "letter:م letter:م" goes
+    // through both twin letters (named letter:م and letter:م:2).
     const onscreen::Shown* found = nullptr;
-    for (auto it = shown.rbegin(); it != shown.rend() && !found; ++it)
-      if (onscreen::nameMatches(it->object->name, name)) found = &*it;
+    const onscreen::Shown* again = nullptr;
+    for (auto it = shown.rbegin(); it != shown.rend() && !found; ++it) {
+      if (!onscreen::nameMatches(it->object->name, name)) continue;
+      if (!used.count(it->object.get())) found = &*it;
+      else if (!again) again = &*it;
+    }
+    if (!found) found = again;
     if (!found) return fail(c.line, "no shown object has the name \"" + name + "\"; " + onScreenList(shown, false));
+    used.insert(found->object.get());
     pts.push_back(found->centre());
   }
   fingerThrough(rt_, pts, Ms(std::llround(c.numbers[0])));
@@ -324,13 +352,35 @@ bool ScriptRunner::execute(const ScriptCommand& c) {
       return fail(c.line, "no text shows \"" + c.word + "\"; " + onScreenList(onscreen::shownObjects(rt_.stage()), true));
   } else if (c.op == "expect-no-text") {
     if (textShows()) return fail(c.line, "the text \"" + c.word + "\" shows");
-  } else if (c.op == "wait-until-text") {
+  } else if (c.op == "expect-text-in") {
+    const auto shown = onscreen::shownObjects(rt_.stage());
+    bool inside = false, named = false;
+    for (const auto& s : shown) {
+      if (!onscreen::nameMatches(s.object->name, c.names[0])) continue;
+      named = true;
+      for (const auto& t : shown) {
+        if (!showsText(*t.object, c.word)) continue;
+        for (const DisplayObject* o = t.object.get(); o && !inside; o = o->parent()) inside = o == s.object.get();
+      }
+      if (inside) break;
+    }
+    if (!named)
+      return fail(c.line, "no shown object has the name \"" + c.names[0] + "\"; " + onScreenList(shown, false));
+    if (!inside) return fail(c.line, "no text in \"" + c.names[0] + "\" shows \"" + c.word + "\"");
+  } else if (c.op == "wait-until-text" || c.op == "wait-until-name") {
+    const bool byName = c.op == "wait-until-name";
+    auto arrived = [&] {
+      if (!byName) return textShows();
+      for (const auto& s : onscreen::shownObjects(rt_.stage()))
+        if (onscreen::nameMatches(s.object->name, c.word)) return true;
+      return false;
+    };
     const Ms limit = std::llround(n[0]);
     const Ms frame = std::max<Ms>(1, 1000 / std::max(1, rt_.options().fps));
-    for (Ms waited = 0; !textShows();) {
+    for (Ms waited = 0; !arrived();) {
       if (waited >= limit)
         return fail(c.line, "\"" + c.word + "\" did not show within " + std::to_string(limit) + " ms; " +
-                                onScreenList(onscreen::shownObjects(rt_.stage()), true));
+                                onScreenList(onscreen::shownObjects(rt_.stage()), !byName));
       const Ms step = std::min(frame, limit - waited);
       rt_.advance(step);
       waited += step;

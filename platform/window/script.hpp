@@ -11,13 +11,16 @@
 //   dump NAME                  the shown display tree, written to OUT/NAME.json
 //   expect-scene NAME          fails unless NAME is the current scene
 //   tap-name NAME              taps the centre of the topmost shown object of that name that
-//                              takes touches there
+//                              takes touches there, else of an invisible touch area of that name
 //   tap-text TEXT              the same for a shown text
 //   drag-names N1 N2 ... MS    one finger through the centres of the named objects in turn,
-//                              at an even speed, over MS ms
+//                              at an even speed, over MS ms; a name several objects share goes
+//                              to one not passed through yet in this drag when there is one
 //   expect-text TEXT           fails unless a text shows it
 //   expect-no-text TEXT        fails while a text shows it
 //   wait-until-text TEXT MS    lets time pass frame by frame until a text shows it; fails after MS
+//   wait-until-name NAME MS    the same until an object of that name shows
+//   expect-text-in NAME TEXT   fails unless a text inside a shown object of that name shows it
 // Names and texts may hold spaces (a TEXT or NAME is the rest of the line; double quotes
 // around a word keep a "#" in it). Texts compare with runs of white space as one space; names
 // match as platform/display/on_screen.hpp says. A failure names its line; a missing name
@@ -41,7 +44,7 @@ struct ScriptCommand {
   std::string op;
   std::vector<double> numbers;
   std::string word;                // the key, shot, dump or scene name, the name or the text
-  std::vector<std::string> names;  // drag-names
+  std::vector<std::string> names;  // drag-names; expect-text-in's name
 };
 
 class ScriptRunner {

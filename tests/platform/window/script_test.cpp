@@ -159,7 +159,10 @@ class ScriptFinds : public Script {
   }
   bool play(const std::string& script) {
     window::ScriptRunner runner(*rt, *renderer, out.string());
-    if (!runner.load(script)) return false;
+    if (!runner.load(script)) {
+      error = runner.error();
+      return false;
+    }
     bool ok = runner.run();
     error = runner.error();
     return ok;
@@ -265,6 +268,70 @@ TEST_F(ScriptFinds, DragNamesTracesOneFingerThroughTheCentres) {
   ASSERT_NE(middle, seen.end());
   EXPECT_EQ(middle->at, 200);
   for (auto it = seen.begin() + 1; it + 1 != seen.end(); ++it) EXPECT_EQ(it->phase, "moved");
+}
+
+// A name reaches an invisible touch area when no shown object of that name takes the tap; a
+// hidden object without listeners is never tapped.
+TEST_F(ScriptFinds, TapNameReachesAnInvisibleTouchArea) {
+  auto area = button("coinCounter", 150, 150);
+  area->isVisible = false;
+  area->isHitTestable = true;
+  auto ghost = button("ghost", 50, 150);
+  ghost->isVisible = false;  // not hit-testable: touches pass it by
+  ASSERT_TRUE(play("tap-name coinCounter\n")) << error;
+  EXPECT_EQ(log, std::vector<std::string>{"coinCounter@150"});
+  EXPECT_FALSE(play("tap-name ghost\n"));
+  EXPECT_NE(error.find("no shown object has the name \"ghost\""), std::string::npos) << error;
+  EXPECT_EQ(log.size(), 1u);
+}
+
+// Twin names: a drag through a shared name twice goes through both objects, topmost first; a
+// name that continues with ":2" picks the second twin alone; a name given again once all its
+// objects were passed goes back to one of them.
+TEST_F(ScriptFinds, DragNamesGoesThroughTwinsInTurn) {
+  for (auto [name, x] : {std::pair{"letter:م", 20.0}, {"letter:ع", 70.0}, {"letter:م:2", 120.0}}) {
+    auto k = display::newRect(layer, x, 20, 30, 30);
+    k->name = name;
+  }
+  std::vector<double> began, ended;
+  rt->input().addTouchListener([&](const TouchEvent& e) {
+    if (e.phase == TouchPhase::Began) began.push_back(e.x);
+    if (e.phase == TouchPhase::Ended) ended.push_back(e.x);
+    return true;
+  });
+  ASSERT_TRUE(play("drag-names letter:م letter:ع letter:م 200\n")) << error;
+  ASSERT_TRUE(play("drag-names letter:م:2 letter:ع 200\n")) << error;
+  ASSERT_TRUE(play("drag-names letter:ع letter:م letter:م letter:م 200\n")) << error;
+  EXPECT_EQ(began, (std::vector<double>{120, 120, 70}));
+  EXPECT_EQ(ended, (std::vector<double>{20, 70, 120}));
+}
+
+TEST_F(ScriptFinds, WaitUntilNameAndTextsInsideANamedObject) {
+  auto popup = display::newGroup(layer);
+  popup->name = "wellDone";
+  text("3", 50, 50, popup);
+  text("7", 150, 50);  // the header's digit, outside the popup
+  auto late = button("restore", 100, 150);
+  late->isVisible = false;
+  auto timer = rt->after(300, [late] { late->isVisible = true; });
+  ASSERT_TRUE(play("wait-until-name restore 1000\nexpect-text-in wellDone 3\n")) << error;
+  EXPECT_GE(rt->now(), 300);
+  EXPECT_LT(rt->now(), 300 + 17);
+  struct Case {
+    const char* script;
+    const char* error;
+  } cases[] = {
+      {"expect-text-in wellDone 7\n", "no text in \"wellDone\" shows \"7\""},
+      {"expect-text-in nope 3\n", "no shown object has the name \"nope\""},
+      {"wait-until-name nope 100\n", "\"nope\" did not show within 100 ms; the names on screen:"},
+      {"expect-text-in wellDone\n", "\"expect-text-in\" needs a name and a text"},
+      {"wait-until-name restore\n", "\"wait-until-name\" needs a name and a time"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    EXPECT_FALSE(play(c.script));
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+  }
 }
 
 TEST_F(ScriptFinds, DumpWritesTheShownTreeWithHiddenTouchAreas) {
