@@ -3,11 +3,38 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
 #include "platform/core/console.hpp"
 #include "platform/core/runtime.hpp"
 #include "platform/services/files.hpp"
 
 namespace platform::audio {
+
+namespace {
+
+// ALSA's own library prints its failures on the console where no sound card is; on such a
+// machine the ALSA driver is left out (the other drivers fail quietly), so a start prints only
+// the game's one line. A driver the player chose (SDL_AUDIODRIVER) is left alone.
+void skipAlsaWithoutACard() {
+#if defined(__linux__)
+  if (std::getenv("SDL_AUDIODRIVER") || SDL_GetHint(SDL_HINT_AUDIODRIVER)) return;
+  std::error_code ec;
+  if (std::filesystem::exists("/dev/snd", ec)) return;
+  std::string others;
+  for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) {
+    const std::string d = SDL_GetAudioDriver(i);
+    // sndio plays through ALSA on Linux; disk and dummy play nowhere.
+    if (d == "alsa" || d == "sndio" || d == "disk" || d == "dummy") continue;
+    others += (others.empty() ? "" : ",") + d;
+  }
+  SDL_SetHint(SDL_HINT_AUDIODRIVER, others.empty() ? "none" : others.c_str());
+#endif
+}
+
+}  // namespace
 
 Sounds& Sounds::get() {
   static Sounds* s = new Sounds();  // chunks stay loaded for the process
@@ -19,6 +46,7 @@ Sounds::~Sounds() { shutdown(); }
 bool Sounds::open() {
   if (device_ != Device::Unknown) return device_ == Device::Open;
   device_ = Device::Absent;
+  skipAlsaWithoutACard();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     console::print(std::string("audio: no audio (") + SDL_GetError() + "); sounds are silent");
     return false;
