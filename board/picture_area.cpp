@@ -327,7 +327,7 @@ void PictureArea::drawPicture(Options o) {
 
 // Fitted into W x B and set on the box's lower edge (a word search in the band's middle), in
 // the zooming group, which stands at the picture's middle so that it zooms about it.
-void PictureArea::placeZoomable(const Ref<platform::DisplayObject>& picture, const Options& o) {
+void PictureArea::placeZoomable(const Ref<platform::DisplayObject>& picture, const Options&) {
   boxH_ = reserved_ ? P_ - H_ : P_;
   const double s = std::min(W_ / naturalW(*picture), boxH_ / naturalH(*picture));
   pictureScale = s;

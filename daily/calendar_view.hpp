@@ -19,7 +19,7 @@ class CalendarView : public platform::Group {
  public:
   struct Options {
     platform::Ref<platform::Group> parent;
-    std::optional<int> month, year;  // the first month shown; the calendar today's by default
+    std::optional<int> month{}, year{};  // the first month shown; the calendar today's by default
   };
   // The calendar, or nothing (and no change) while the network clock has not synced.
   static platform::Ref<CalendarView> create(const Options& options);

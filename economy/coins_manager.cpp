@@ -173,7 +173,11 @@ int fromZero(const Counter& c) {
 // The masked copies disagree (a damaged or hand-edited file): the plain copy, else the cloud
 // copy, else the smaller of the copies that are there and readable decides, and every copy
 // is written again.
-int repair(const Counter& c, std::optional<int> a, std::optional<int> b) {
+int repair(const Counter& c, const std::optional<int>& readA, const std::optional<int>& readB) {
+  // Numbers and flags rather than optionals: GCC takes an empty optional's unset number for
+  // one that is read.
+  bool hasA = readA.has_value(), hasB = readB.has_value();
+  const int a = readA.value_or(0), b = readB.value_or(0);
   std::optional<int> value = plainCopy(c);
   std::string from = "the plain copy";
   if (!value && isCoins(c)) {
@@ -181,13 +185,13 @@ int repair(const Counter& c, std::optional<int> a, std::optional<int> b) {
     from = "the cloud copy";
   }
   if (!value) {
-    if (!masked()->peek(c.key)) a.reset();
-    if (!masked()->peek(c.keyB)) b.reset();
-    value = std::max(0, a && b ? std::min(*a, *b) : a ? *a : b ? *b : 0);
+    if (!masked()->peek(c.key)) hasA = false;
+    if (!masked()->peek(c.keyB)) hasB = false;
+    value = std::max(0, hasA && hasB ? std::min(a, b) : hasA ? a : hasB ? b : 0);
     from = "the masked copies";
   }
-  auto text = [](std::optional<int> v) { return v ? std::to_string(*v) : std::string("unreadable"); };
-  log(std::string("the masked copies of ") + nameOf(c) + " disagree (" + text(a) + ", " + text(b) + "); " +
+  auto text = [](bool has, int v) { return has ? std::to_string(v) : std::string("unreadable"); };
+  log(std::string("the masked copies of ") + nameOf(c) + " disagree (" + text(hasA, a) + ", " + text(hasB, b) + "); " +
       std::to_string(*value) + " from " + from + " written to every copy");
   write(c, *value);
   return *value;

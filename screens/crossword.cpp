@@ -28,10 +28,6 @@ namespace {
 
 platform::Runtime& rt() { return platform::Runtime::current(); }
 
-void paint(const Ref<platform::DisplayObject>& o, std::string_view hex) {
-  if (auto c = colors::toRGB(hex)) o->setFillColor(c->r, c->g, c->b);
-}
-
 std::string withoutExtension(const std::string& name) {
   for (const char* ext : {".png", ".jpg"}) {
     const std::string e = ext;

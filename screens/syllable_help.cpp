@@ -150,7 +150,6 @@ void Syllable::runSyllablesTutorial(int step) {
   trainingPhase += step;
   const double W = area().width;
   const double gx = grid->x, gy = grid->y, gh = grid->getHeight();
-  const auto& words = syll->getWords();
   switch (trainingPhase) {
     case 1: {
       trainNextTile = Guide{};

@@ -39,8 +39,8 @@ struct TapOptions {
   int taps = 1;
   platform::Ms firstDelay = 0;
   platform::Ms interval = 0;
-  std::function<void(int)> onTap;  // with the tap's number, from 1
-  std::function<void()> onDone;
+  std::function<void(int)> onTap{};  // with the tap's number, from 1
+  std::function<void()> onDone{};
   bool keepVisible = false;        // no fade at the end (onDone at once)
 };
 // Taps at (x, y) of `parent`: the hand stands there from now, taps `taps` times from

@@ -23,7 +23,7 @@ class Ship : public platform::Group {
     std::optional<double> x{}, toX{};
     double y = 0;
     std::optional<int> direction{};
-    std::string n;  // kind: "1" to "6", "pirate", "vike", "italy", "war"; empty: "1" to "5" at random
+    std::string n{};  // kind: "1" to "6", "pirate", "vike", "italy", "war"; empty: "1" to "5" at random
     bool oneMove = false;
     bool showCoin = false;
     bool onDark = false;             // registered for colorShipWaves

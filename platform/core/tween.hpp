@@ -144,7 +144,7 @@ class TweenHandle {
 // The short form: tweenTo(target, {prop::alpha(0)}, time).ease(e).delay(d).then(fn). The
 // tween is issued on the current runtime when the expression ends, or at once when the
 // builder is turned into a TweenHandle. time -1: the default duration.
-class [[nodiscard]] TweenCall {
+class TweenCall {
  public:
   TweenCall(std::shared_ptr<Tweenable> target, std::initializer_list<TweenValue> values, Ms time, bool isFrom);
   TweenCall(TweenCall&& o) noexcept;

@@ -16,10 +16,10 @@
 namespace platform::native {
 
 struct AuthUser {
-  std::string uid;
-  std::string email;
-  std::string displayName;
-  std::string photoUrl;
+  std::string uid{};
+  std::string email{};
+  std::string displayName{};
+  std::string photoUrl{};
 };
 
 struct AuthAnswer {

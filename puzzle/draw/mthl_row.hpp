@@ -43,13 +43,13 @@ double headerHeight();       // 77, 70 on tall Android screens
 double originY(double areaCenterY, bool hasPosInfo);
 
 struct Options {
-  Ref<platform::Group> parent;                 // the picture-area group (nullptr: the stage)
-  std::shared_ptr<const Json> descriptor;      // nullptr: the whole picture is one symbol
-  std::string picture;                         // the sheet picture (or the whole picture)
+  Ref<platform::Group> parent{};               // the picture-area group (nullptr: the stage)
+  std::shared_ptr<const Json> descriptor{};    // nullptr: the whole picture is one symbol
+  std::string picture{};                       // the sheet picture (or the whole picture)
   platform::files::Dir dir = platform::files::Dir::Resource;
   bool builtIn = true;                         // false for downloaded descriptors: no script
   double scaleBy = 1;                          // the record's scaleBy
-  std::string img;                             // the record's img ("join_em2" keeps bossHead)
+  std::string img{};                           // the record's img ("join_em2" keeps bossHead)
   bool explainedLevel = false;                 // the level that explains proverbs
   double originX = -1;                         // -1: the horizontal centre of the content area
   double areaCenterY = 0;                      // centre of the picture area

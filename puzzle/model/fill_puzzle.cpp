@@ -119,8 +119,10 @@ bool FillPuzzle::readRecord(puzzleRecord::Reader& r) {
     for (std::size_t i = 0; i < words.size(); ++i) {
       const Json* entry = i < pos->size() && !(*pos)[i].is_null() ? &(*pos)[i] : nullptr;
       std::shared_ptr<PictureEntry> pe;
+      const std::optional<int> frame = sheetInfo ? std::optional<int>(static_cast<int>(i) + 1) : std::nullopt;
       if (entry) {
         pe = std::make_shared<PictureEntry>();
+        pe->ext = frame;
         if (isMark(*entry)) {
           pe->marks.push_back(readMark(*entry));
         } else if (entry->is_array() && !entry->empty() &&
@@ -132,9 +134,9 @@ bool FillPuzzle::readRecord(puzzleRecord::Reader& r) {
         }
       } else if (sheetInfo) {
         pe = std::make_shared<PictureEntry>();
+        pe->ext = frame;
         pe->marks.push_back({0, 0, std::nullopt});
       }
-      if (pe && sheetInfo) pe->ext = static_cast<int>(i) + 1;
       pictureEntries[i] = pe;
       if (pe) (*wordToPos)[wordText(words[i])] = pe;
     }

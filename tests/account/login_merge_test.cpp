@@ -165,7 +165,7 @@ TEST_F(MergeTest, TheGapDecidesWhoseProgressStays) {
     const bool taken = c.level != c.local;
     EXPECT_EQ(coins, taken ? 900 : 50) << "the coins follow the level";
     EXPECT_EQ(spins, taken ? 7 : 2);
-    if (taken) EXPECT_EQ(app_settings::get(app_settings::fbRestored), c.level - 1);
+    if (taken) { EXPECT_EQ(app_settings::get(app_settings::fbRestored), c.level - 1); }
     EXPECT_EQ(events, std::vector<std::string>{"signedIn"});
     EXPECT_EQ(app_settings::get(app_settings::newSignedUser), false);
     // The backend holds the progress that stayed; a merge that took the backend's sends none.

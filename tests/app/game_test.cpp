@@ -91,7 +91,7 @@ TEST_F(Game, AnUnusableDataFolderStopsTheStartWithOneLine) {
 
 TEST_F(Game, WithoutADisplayTheGameSaysSoAndSuggestsHeadless) {
   // No X or Wayland display; SDL left to choose, or told to use a driver that shows nothing.
-  for (const std::string& driver : {"", "offscreen", "dummy"}) {
+  for (const std::string driver : {"", "offscreen", "dummy"}) {
     SCOPED_TRACE(driver);
     auto r = runGame({}, env({"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR=" + dir.string(),
                               driver.empty() ? "SDL_VIDEODRIVER" : "SDL_VIDEODRIVER=" + driver}));

@@ -202,7 +202,7 @@ TEST(MapArt, MasksAreWhiteWhereTheyShow) {
     ASSERT_TRUE(img) << p.path;
     auto px = img->pixel(int(p.fx * (img->pixelWidth - 1)), int(p.fy * (img->pixelHeight - 1)));
     const int light = (px.r + px.g + px.b) / 3 * px.a / 255;
-    if (p.shows) EXPECT_GT(light, 240) << p.path << " at " << p.fx << "," << p.fy;
+    if (p.shows) { EXPECT_GT(light, 240) << p.path << " at " << p.fx << "," << p.fy; }
     else EXPECT_LT(light, 15) << p.path << " at " << p.fx << "," << p.fy;
   }
   EXPECT_EQ(pngSize(kAssets / "res/map2/mask3.png"), std::make_pair(4, 368));

@@ -81,7 +81,7 @@ TEST_F(ChromeTest, AHintCostsTenCoinsOnlyWhenTheScreenAppliesIt) {
     b->hintClicked();
     EXPECT_EQ(coinsManager::coins(), c.after);
     EXPECT_EQ(!screen->calls.empty(), c.asked);
-    if (c.coins < 10) EXPECT_GE(ads->videos("load"), 1);
+    if (c.coins < 10) { EXPECT_GE(ads->videos("load"), 1); }
     b->moveBack();
     rt->advance(400);
   }

@@ -79,14 +79,11 @@ class BoardTest : public ::testing::Test {
     platform::console::setEcho(true);
   }
 
-  // Renders the screen and writes it for a look (to $PV_SHOT_DIR, else the test framework's
-  // temporary folder).
+  // Renders the screen and writes it for a look (to $PV_SHOT_DIR, else this run's shot
+  // folder).
   void shoot(const std::string& name) {
     renderer->render();
-    const char* dir = std::getenv("PV_SHOT_DIR");
-    auto folder = std::filesystem::path(dir ? dir : (std::filesystem::path(::testing::TempDir()) / "board_shots").string());
-    std::filesystem::create_directories(folder);
-    auto out = (folder / name).string();
+    auto out = (std::filesystem::path(testing_support::shotFolder("board_shots")) / name).string();
     EXPECT_TRUE(renderer->writePng(out)) << out;
     std::cout << "[ shot ] " << out << std::endl;
   }

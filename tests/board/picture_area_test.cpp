@@ -132,7 +132,7 @@ TEST_F(PictureAreaTest, EachKindsPictureStandsAtItsPlaceAndScale) {
     EXPECT_FALSE(a->placeholder);
     EXPECT_EQ(a->zoomable, c.zooms);
     EXPECT_EQ(bool(a->scaleIcon), c.zooms);
-    if (c.zooms) EXPECT_EQ(a->image->parent(), a->scaleGroup.get());
+    if (c.zooms) { EXPECT_EQ(a->image->parent(), a->scaleGroup.get()); }
     EXPECT_NEAR(a->image->xScale, c.scale, 1e-9);
     EXPECT_NEAR(a->image->userData["orgScale"].get<double>(), c.scale, 1e-9);
     EXPECT_NEAR(middle(*a->image).x, 400, 1e-9);

@@ -1,5 +1,5 @@
 // The picture area on the real board as the player sees it, written as pictures for a look
-// (to $PV_SHOT_DIR, else the test framework's temporary folder): a scattered-words picture, a
+// (to $PV_SHOT_DIR, else this run's shot folder): a scattered-words picture, a
 // proverb row, a word search's sheet picture, a wide picture zoomed on its side and the lens
 // held over a syllable picture.
 #include <cstdlib>

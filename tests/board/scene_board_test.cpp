@@ -54,8 +54,8 @@ TEST_F(BoardTest, EntryParametersSetTheLevelAndTheWayBack) {
     EXPECT_EQ(b->screenOptions().puzzleIndex, c.index);
     EXPECT_EQ(rt->scenes().returnTo, c.returnTo);
     EXPECT_EQ(rt->scenes().returnParams, c.returnParams);
-    if (!c.dated) EXPECT_EQ(app_settings::get(app_settings::lastOpenedLevelKey), c.index);
-    if (c.online) EXPECT_TRUE(b->puzzle()->timers.is_null());
+    if (!c.dated) { EXPECT_EQ(app_settings::get(app_settings::lastOpenedLevelKey), c.index); }
+    if (c.online) { EXPECT_TRUE(b->puzzle()->timers.is_null()); }
 
     // moveBack leads where the back key does, with the same parameters.
     b->moveBack();
@@ -321,7 +321,7 @@ TEST_F(BoardTest, TitleFitting) {
     levelTitle::fit(line, *p, parent, 400, c.avail);
     EXPECT_EQ(!line.title->text().empty(), c.wordKept);
     EXPECT_EQ(!line.number->text().empty(), c.numberKept);
-    if (line.subtitle) EXPECT_EQ(line.subtitle->text(), c.subtitleText);
+    if (line.subtitle) { EXPECT_EQ(line.subtitle->text(), c.subtitleText); }
     if (!c.hollinTitle.empty()) {
       ASSERT_TRUE(line.hollinTitle);
       EXPECT_EQ(line.hollinTitle->text(), "- " + c.hollinTitle);

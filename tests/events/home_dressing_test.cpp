@@ -74,7 +74,7 @@ TEST_F(RamadanHome, BackdropBlurAndOverlayPerEntry) {
     EXPECT_EQ(s->bg->island->effect->params["horizontalBlurSize"], c.blurAtOnce);
     EXPECT_NEAR(s->bg->island->xScale, c.gameEntry ? 2 : 1, 0.01);  // 1 ms into its tweens
     EXPECT_NEAR(s->bg->island->alpha, 0, 0.01);
-    if (c.gameEntry) EXPECT_DOUBLE_EQ(s->bg->overlay->alpha, 0.3);
+    if (c.gameEntry) { EXPECT_DOUBLE_EQ(s->bg->overlay->alpha, 0.3); }
     rt->advance(2100);
     EXPECT_DOUBLE_EQ(s->bg->overlay->alpha, 0.5);
     EXPECT_DOUBLE_EQ(s->bg->island->xScale, 1);

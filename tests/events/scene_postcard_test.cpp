@@ -44,7 +44,7 @@ class Postcard : public map_tests::DrawingTest {
   scene_postcard* postcard() { return dynamic_cast<scene_postcard*>(rt->scenes().overlay()); }
   bool islandReported() { return !comm_datasaver::create("aches")->get("newIslandStartTime", nullptr).is_null(); }
   void back() {
-    if (auto onBack = rt->scenes().overlayOnBack) EXPECT_TRUE(onBack());
+    if (auto onBack = rt->scenes().overlayOnBack) { EXPECT_TRUE(onBack()); }
     rt->advance(1);
   }
 };

@@ -1,5 +1,5 @@
 // The friends popup drawn from the generated art with a few friends, in delete mode too, for
-// a look ($PV_SHOT_DIR, else "friends_shots" in the test framework's temporary folder): every
+// a look ($PV_SHOT_DIR, else "friends_shots" in this run's shot folder): every
 // picture is found and every circle with its name stays inside the frame.
 #include <gtest/gtest.h>
 

@@ -135,7 +135,7 @@ TEST_F(CookWordsTest, ACatalogueLevelIsPlayedToItsEndOnTheWheel) {
     clearPlayedSounds();
     spell(s, clues[k]->getAnswer(true));
     // The last answer finishes the level, and the board then deletes the progress for a replay.
-    if (k + 1 < clues.size()) EXPECT_TRUE(s->cross->isClueSolved(*clues[k])) << clues[k]->answer;
+    if (k + 1 < clues.size()) { EXPECT_TRUE(s->cross->isClueSolved(*clues[k])) << clues[k]->answer; }
     // Its cells show the answer's letters, in answer order.
     const auto cells = clues[k]->getPositions();
     const auto letters = stringUtils::strToArr(clues[k]->getAnswer(true));

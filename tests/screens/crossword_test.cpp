@@ -551,7 +551,7 @@ TEST_F(CrosswordTest, CatalogueCrosswordsArePlayedToTheirEnd) {
       if (s->cross->isClueSolved(*c)) continue;
       solve(s, *c);
       // The last answer finishes the level, and the board then clears the progress for a replay.
-      if (c != clues.back()) EXPECT_TRUE(s->cross->isClueSolved(*c)) << c->answer;
+      if (c != clues.back()) { EXPECT_TRUE(s->cross->isClueSolved(*c)) << c->answer; }
     }
     ASSERT_TRUE(board()->finishReport());
     EXPECT_EQ(board()->finishReport()->delay, Crossword::finishDelay);

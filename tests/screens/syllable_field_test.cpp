@@ -42,7 +42,7 @@ TEST_F(SyllableFieldTest, TheRowRunsRightToLeftWithADotAfterEachSyllableAndIsCen
     const double dot = l.textGroup->x + l.dots[i]->x;
     // The dot stands 5 + 3.5 left of its text, and the next text 5 past the dot.
     EXPECT_NEAR(dot, leftOf(l, i) - TextList::dotGap - TextList::dotWidth / 2, 1e-9) << i;
-    if (i + 1 < 3) EXPECT_NEAR(rightOf(l, i + 1), dot - TextList::dotWidth / 2 - TextList::dotGap, 1e-9) << i;
+    if (i + 1 < 3) { EXPECT_NEAR(rightOf(l, i + 1), dot - TextList::dotWidth / 2 - TextList::dotGap, 1e-9) << i; }
     EXPECT_GT(l.texts[i]->width(), 10) << "measured by the real font";
   }
   // Centred: the first text's right edge and the last dot's far side are equally far out.

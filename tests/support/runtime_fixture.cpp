@@ -1,6 +1,10 @@
 #include "support/runtime_fixture.hpp"
 
 #include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
 
 #include <filesystem>
 #include <system_error>
@@ -19,6 +23,14 @@ std::string useFreshDataRoot(const std::string& tag) {
 void removeDataRoot(const std::string& root) {
   std::error_code ec;
   std::filesystem::remove_all(root, ec);
+}
+
+std::string shotFolder(const std::string& name) {
+  if (const char* dir = std::getenv("PV_SHOT_DIR")) return dir;
+  const auto folder = std::filesystem::temp_directory_path() / ("pv-shots-" + std::to_string(::getppid())) / name;
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  return folder.string();
 }
 
 }  // namespace testing_support

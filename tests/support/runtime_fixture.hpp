@@ -16,6 +16,11 @@ std::string useFreshDataRoot(const std::string& tag);
 // Removes such a folder and everything in it.
 void removeDataRoot(const std::string& root);
 
+// Where the shots of one kind go for a look: $PV_SHOT_DIR when set, else `name` inside a
+// folder of this run in the system's temporary folder ("pv-shots-<id of the process that
+// started the tests>", shared by the test processes of one ctest run and by no other run).
+std::string shotFolder(const std::string& name);
+
 class RuntimeTest : public ::testing::Test {
  protected:
   void SetUp() override {

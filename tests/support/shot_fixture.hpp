@@ -1,7 +1,8 @@
 #pragma once
-// Screens drawn from the generated art as the player sees them: a fresh data folder, a
+// Screens drawn from the generated art as the player sees them: a fresh data folder, the
+// state of every module as in a fresh process (so no test depends on the ones before it), a
 // runtime with the renderer installed, and shots written to $PV_SHOT_DIR, else to the given
-// folder in the test framework's temporary folder, for a look.
+// folder of this run's shot folder (testing_support::shotFolder), for a look.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -14,6 +15,7 @@
 #include "foundation/stores/comm_datasaver.hpp"
 #include "platform/core/console.hpp"
 #include "platform/core/runtime.hpp"
+#include "platform/core/test_resets.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/services/files.hpp"
 #include "support/runtime_fixture.hpp"
@@ -24,6 +26,7 @@ class ShotTest : public ::testing::Test {
 
   void SetUp() override {
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+    platform::test_resets::runAll();
     platform::console::clear();
     platform::console::setEcho(false);
     root_ = testing_support::useFreshDataRoot("pv-" + folder_);
@@ -33,6 +36,7 @@ class ShotTest : public ::testing::Test {
   void TearDown() override {
     renderer_.reset();
     rt_.reset();
+    platform::test_resets::runAll();
     comm_datasaver::forgetAll();
     testing_support::removeDataRoot(root_);
     platform::console::setEcho(true);
@@ -49,10 +53,7 @@ class ShotTest : public ::testing::Test {
   // Draws the screen and writes it; every picture must have come from a real file.
   void shoot(const std::string& name) {
     renderer_->render();
-    const char* dir = std::getenv("PV_SHOT_DIR");
-    auto folder = std::filesystem::path(dir ? dir : (std::filesystem::path(::testing::TempDir()) / folder_).string());
-    std::filesystem::create_directories(folder);
-    auto out = (folder / name).string();
+    auto out = (std::filesystem::path(testing_support::shotFolder(folder_)) / name).string();
     EXPECT_TRUE(renderer_->writePng(out)) << out;
     std::cout << "[ shot ] " << out << std::endl;
     EXPECT_FALSE(platform::console::contains("render: picture")) << name;

@@ -1,6 +1,6 @@
 // The get-coins overlay and the wheel overlay drawn from the generated art as the player sees
-// them. The pictures go to $PV_SHOT_DIR, else "overlay_shots" in the test framework's
-// temporary folder, for a look.
+// them. The pictures go to $PV_SHOT_DIR, else "overlay_shots" in this run's shot
+// folder, for a look.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -30,10 +30,7 @@ class OverlayShots : public OffersTest {
   }
   void shoot(const std::string& name) {
     renderer->render();
-    const char* dir = std::getenv("PV_SHOT_DIR");
-    auto folder = std::filesystem::path(dir ? dir : (std::filesystem::path(::testing::TempDir()) / "overlay_shots").string());
-    std::filesystem::create_directories(folder);
-    auto out = (folder / name).string();
+    auto out = (std::filesystem::path(testing_support::shotFolder("overlay_shots")) / name).string();
     EXPECT_TRUE(renderer->writePng(out)) << out;
     std::cout << "[ shot ] " << out << std::endl;
     EXPECT_FALSE(platform::console::contains("render: picture")) << name;

@@ -1,6 +1,6 @@
 // The purchase dialog, the rating request and the share-the-game dialog drawn from the
 // generated art as the player sees them, on a tall phone and on a narrow one. The pictures go
-// to $PV_SHOT_DIR, else "store_shots" in the test framework's temporary folder, for a look.
+// to $PV_SHOT_DIR, else "store_shots" in this run's shot folder, for a look.
 #include <gtest/gtest.h>
 
 #include "account/current_user.hpp"

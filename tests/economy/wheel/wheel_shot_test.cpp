@@ -1,6 +1,6 @@
 // The wheel drawn from the generated art as the player sees it, at rest and in mid-turn, on a
 // tall phone and on a wide one. The pictures go to $PV_SHOT_DIR, else "wheel_shots" in the
-// test framework's temporary folder, for a look.
+// this run's shot folder, for a look.
 #include <gtest/gtest.h>
 
 #include "economy/fortune_wheel.hpp"

@@ -67,7 +67,7 @@ TEST_F(FilesTest, CopyResults) {
             std::nullopt},
        }) {
     EXPECT_EQ(comm::utils::copyFile(c.from, c.fromDir, c.to, c.toDir, c.overwrite), c.result) << c.label;
-    if (c.destination) EXPECT_EQ(files::readText(c.to, c.toDir), *c.destination) << c.label;
+    if (c.destination) { EXPECT_EQ(files::readText(c.to, c.toDir), *c.destination) << c.label; }
     else EXPECT_FALSE(files::exists(c.to, c.toDir)) << c.label;
   }
   EXPECT_EQ(files::readText("src.txt", D::Documents), "source");

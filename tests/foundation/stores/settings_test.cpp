@@ -250,8 +250,8 @@ TEST(AppConsts, DeploymentValuesOfTheirForm) {
     EXPECT_EQ(app_consts::setDeploymentValue(c.key, c.value), c.taken);
     EXPECT_EQ(app_consts::get(c.key), c.taken ? c.value : Json());
     // A refusal names the key, never the value.
-    if (!c.taken) EXPECT_TRUE(platform::console::contains(std::string("deployment value ") + c.key + " is not"));
-    if (!c.taken && c.value.is_number()) EXPECT_FALSE(platform::console::contains(c.value.dump()));
+    if (!c.taken) { EXPECT_TRUE(platform::console::contains(std::string("deployment value ") + c.key + " is not")); }
+    if (!c.taken && c.value.is_number()) { EXPECT_FALSE(platform::console::contains(c.value.dump())); }
   }
   platform::test_resets::runAll();
 }

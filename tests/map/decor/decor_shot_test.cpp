@@ -1,7 +1,7 @@
 // The map's animated decorations and end rows drawn from the generated art as the player sees
 // them, a few shots apart in time: a sea band with its ships and fish, the landmark islands,
 // the animated island scenes, the to-be-continued row and the two last rows. The pictures go
-// to $PV_SHOT_DIR, else "decor_shots" in the test framework's temporary folder, for a look.
+// to $PV_SHOT_DIR, else "decor_shots" in this run's shot folder, for a look.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,6 +1,6 @@
 // Map bands drawn from the generated art as the player sees them: a sea band, an island band
 // with its buttons in every state, the flags, and ten bands along the road. The pictures go
-// to $PV_SHOT_DIR, else "map_shots" in the test framework's temporary folder, for a look.
+// to $PV_SHOT_DIR, else "map_shots" in this run's shot folder, for a look.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,7 +1,7 @@
 // The map's flows as the player sees them, drawn from the generated art: the update
 // announcement's two pages, the sign-in prompt, coins flying into the counter, the treasure
 // explanation, the daily button with its star badge and the rewarded interstitial's reward.
-// The pictures go to $PV_SHOT_DIR, else "flows_shots" in the test framework's temporary folder.
+// The pictures go to $PV_SHOT_DIR, else "flows_shots" in this run's shot folder.
 #include "economy/coins_manager.hpp"
 #include "foundation/config/config_deployment.hpp"
 #include "foundation/stores/app_settings.hpp"

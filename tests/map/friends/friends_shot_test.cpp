@@ -1,7 +1,7 @@
 // Friends on a map band as the player sees them: three friends' pins on one level beside the
 // player's own, fanned out with their names and circles, and the cloud curtain over the top
 // with the pins of two friends further ahead. The pictures go to $PV_SHOT_DIR, else
-// "friends_shots" in the test framework's temporary folder, for a look.
+// "friends_shots" in this run's shot folder, for a look.
 #include <gtest/gtest.h>
 
 #include "foundation/config/colors.hpp"

@@ -1,7 +1,7 @@
 // The home screen's account popups drawn from the generated art as the player sees them: the
 // profile signed out (the sign-in form) and signed in, the sign-out question, the restore's
 // choice and information popups, and the sign-in's questions after a failed fetch. The
-// pictures go to $PV_SHOT_DIR, else "home_popup_shots" in the test framework's temporary
+// pictures go to $PV_SHOT_DIR, else "home_popup_shots" in this run's shot
 // folder, for a look.
 #include <gtest/gtest.h>
 

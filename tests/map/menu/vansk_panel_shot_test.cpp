@@ -1,6 +1,6 @@
 // The side menu drawn from the generated art as the player sees it: open over the home scene
 // (with the privacy links) on a tall phone and a notched one, and over the map scene's list.
-// The pictures go to $PV_SHOT_DIR, else "menu_shots" in the test framework's temporary
+// The pictures go to $PV_SHOT_DIR, else "menu_shots" in this run's shot
 // folder, for a look.
 #include <gtest/gtest.h>
 

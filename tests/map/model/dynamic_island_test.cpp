@@ -161,7 +161,7 @@ TEST_F(MapModelTest, SceneryListsOfOnlineBands) {
           lastY = t[2].get<double>();
         }
       }
-      if (e[0] == "item") EXPECT_EQ(e[1], "res/map2/small_islands/l4.png");
+      if (e[0] == "item") { EXPECT_EQ(e[1], "res/map2/small_islands/l4.png"); }
     }
   }
   // A lone island's rocks: each an item with its fish beside it.

@@ -135,7 +135,7 @@ TEST_F(MapModelTest, LookupsFromALevel) {
     const map_part& part = *game_map::part(c.part);
     const auto spot = game_map::getLevelPosInPart(c.part, c.level);
     ASSERT_TRUE(spot);
-    if (c.spot) EXPECT_EQ(*spot, *c.spot);
+    if (c.spot) { EXPECT_EQ(*spot, *c.spot); }
     // Clamped to the band's last spot.
     const auto n = std::min<std::size_t>(c.level - part.startingIndex + 1, part.levelsLocations.size());
     EXPECT_EQ(*spot, part.levelsLocations[n - 1]);

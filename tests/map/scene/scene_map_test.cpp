@@ -256,7 +256,7 @@ TEST_F(MapScene, PostcardReturnClearsShowSpProgOnEveryWay) {
     m->awardCardClosed(island, token);
     EXPECT_TRUE(app_settings::get(app_settings::showSpProg).is_null()) << island;
     rt->advance(10000);  // the flag's rise and the reveal scrolls
-    if (token) EXPECT_FALSE(token->parent()) << island << withToken << ": the token is gone";
+    if (token) { EXPECT_FALSE(token->parent()) << island << withToken << ": the token is gone"; }
     EXPECT_FALSE(m->awardingCard) << island;
     rt->scenes().go(scene_reference::kName);
     rt->advance(50);

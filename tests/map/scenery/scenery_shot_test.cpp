@@ -1,7 +1,7 @@
 // The scenery as the player sees it, drawn from the generated art: the mystery island fogged,
 // half-way and green, the war island at war and at peace, and a sea band with its ambient
-// decorations. The pictures go to $PV_SHOT_DIR, else "scenery_shots" in the test framework's
-// temporary folder, for a look.
+// decorations. The pictures go to $PV_SHOT_DIR, else "scenery_shots" in this run's shot
+// folder, for a look.
 #include <gtest/gtest.h>
 
 #include "foundation/config/colors.hpp"

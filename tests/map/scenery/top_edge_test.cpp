@@ -90,7 +90,7 @@ TEST_F(TopEdge, StarLockTable) {
   for (const auto& c : cases) {
     auto lock = top::lowestLock(Json::parse(c.lockMap), c.stars);
     EXPECT_EQ(lock ? lock->part : 0, c.part) << c.lockMap << " " << c.stars;
-    if (lock) EXPECT_EQ(lock->stars, c.need);
+    if (lock) { EXPECT_EQ(lock->stars, c.need); }
   }
 }
 

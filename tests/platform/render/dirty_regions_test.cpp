@@ -228,7 +228,7 @@ TEST_F(DirtyRegions, ATileChangingInACachedGridRedrawsTheTileAlone) {
   for (int i = 0; i < 4; ++i) {
     tiles[7]->setFillColor(0.2 * i, 0.5, 0.9);
     frame("tile changed " + std::to_string(i), Expect::Part);
-    if (i >= 2) EXPECT_LT(area(), 2 * tile) << i;
+    if (i >= 2) { EXPECT_LT(area(), 2 * tile) << i; }
   }
   // Held still, it is painted from its picture again (made now), and then nothing changes.
   frame("held still", Expect::Part);

@@ -285,7 +285,7 @@ TEST_F(FilteredRender, AWobbleOverKeptContentMatchesOneOverContentDrawnAfresh) {
           sum += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
         }
       const bool fraction = &step - steps == 3;
-      if (!fraction) EXPECT_EQ(differ, 0) << "step " << (&step - steps) << ", frame " << t;
+      if (!fraction) { EXPECT_EQ(differ, 0) << "step " << (&step - steps) << ", frame " << t; }
       EXPECT_LT(sum / (200 * 200 * 3), fraction ? 1.0 : 0.05) << "step " << (&step - steps) << ", frame " << t;
       EXPECT_LE(most, 128) << "step " << (&step - steps) << ", frame " << t;
     }
@@ -408,7 +408,7 @@ TEST_F(FilteredRender, WaterAnOpaqueIslandCoversIsLeftOutWithTheSamePixels) {
     renderer->render();
     full.render();
     ASSERT_EQ(renderer->lastRedrawn(), full.lastRedrawn());
-    if (frame < 5) EXPECT_GT(renderer->wobblePixelsLeftCovered() - before, 5000u) << "frame " << frame;
+    if (frame < 5) { EXPECT_GT(renderer->wobblePixelsLeftCovered() - before, 5000u) << "frame " << frame; }
     EXPECT_EQ(differingPixels(renderer->frame(), full.frame()), 0) << "frame " << frame;
   }
   EXPECT_EQ(full.wobblePixelsLeftCovered(), 0u);

@@ -88,8 +88,7 @@ TEST(PopupShot, DialogWithFrameAndTwoButtons) {
     auto popup = showPopup(content, {.y = 420});
     rt->advance(600);
     renderer->render();
-    const char* dir = std::getenv("PV_SHOT_DIR");
-    std::string out = (std::filesystem::path(dir ? dir : ::testing::TempDir()) / "popup_dialog.png").string();
+    std::string out = (std::filesystem::path(testing_support::shotFolder("popup_shots")) / "popup_dialog.png").string();
     EXPECT_TRUE(renderer->writePng(out)) << out;
     std::cout << "[ shot ] " << out << std::endl;
 

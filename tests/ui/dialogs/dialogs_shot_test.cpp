@@ -1,7 +1,7 @@
 // Dialogs drawn from the generated art as the player sees them, each against its golden image
 // (golden/, see support/golden.hpp): dialogs with a text title and with a header, in the
 // scene and modal, and stacked toasts. The pictures also go to $PV_SHOT_DIR, else
-// "dialog_shots" in the test framework's temporary folder, for a look.
+// "dialog_shots" in this run's shot folder, for a look.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -146,7 +146,7 @@ TEST_F(DialogShots, StackedAndLongToasts) {
     auto b = toasts[i]->contentBounds();
     EXPECT_GE(b.xMin, 20) << i;
     EXPECT_LE(b.xMax, 800 - 20) << i;
-    if (i > 0) EXPECT_NEAR(b.yMin - toasts[i - 1]->contentBounds().yMax, 6, 0.5) << i;
+    if (i > 0) { EXPECT_NEAR(b.yMin - toasts[i - 1]->contentBounds().yMax, 6, 0.5) << i; }
   }
 }
 
@@ -168,7 +168,7 @@ TEST_F(DialogShots, ScriptsFindTheButtonsByLabelAndTheCloseIcon) {
     popup::show(o);
   };
   auto play = [&](const std::string& script) {
-    platform::window::ScriptRunner runner(*rt_, *renderer_, ::testing::TempDir());
+    platform::window::ScriptRunner runner(*rt_, *renderer_, testing_support::shotFolder("dialog_shots"));
     EXPECT_TRUE(runner.load(script));
     EXPECT_TRUE(runner.run()) << runner.error();
   };
