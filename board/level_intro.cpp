@@ -25,16 +25,26 @@ void tint(const Ref<platform::DisplayObject>& o, std::string_view hex, double al
   if (auto c = colors::toRGB(hex, alpha)) o->setFillColor(c->r, c->g, c->b, c->a);
 }
 
-// The badge: a round face in the kind's colour with a white rim and the number in digits.
-Ref<platform::Group> badge(const Ref<platform::Group>& parent, const std::string& color, long long number) {
+// The badge: the map's level button of the kind (its shadow and open face from the level
+// sheet) with the number in digits; drawn as a round face in the kind's colour when the sheet
+// is missing.
+Ref<platform::Group> badge(const Ref<platform::Group>& parent, int kind, const std::string& color, long long number) {
   auto g = platform::display::newGroup(parent);
   g->name = "levelBadge";
-  auto shadow = platform::display::newCircle(g, 0, 5, kBadgeRadius);
-  shadow->setFillColor(0, 0, 0, 0.25);
-  auto rim = platform::display::newCircle(g, 0, 0, kBadgeRadius);
-  rim->setFillColor(1, 1, 1);
-  auto face = platform::display::newCircle(g, 0, 0, kBadgeRadius - 7);
-  tint(face, color);
+  double faceHeight = 2 * (kBadgeRadius - 7);
+  auto shadow = LevelsSheet::newLevelShadow(g);
+  auto face = LevelsSheet::newLevelImage(g, kind, true);
+  if (face) {
+    faceHeight = face->height() * face->yScale;
+  } else {
+    if (shadow) shadow->removeSelf();
+    auto round = platform::display::newCircle(g, 0, 5, kBadgeRadius);
+    round->setFillColor(0, 0, 0, 0.25);
+    auto rim = platform::display::newCircle(g, 0, 0, kBadgeRadius);
+    rim->setFillColor(1, 1, 1);
+    auto plain = platform::display::newCircle(g, 0, 0, kBadgeRadius - 7);
+    tint(plain, color);
+  }
   NumberImageOptions n;
   n.parent = g;
   n.number = number;
@@ -44,7 +54,7 @@ Ref<platform::Group> badge(const Ref<platform::Group>& parent, const std::string
     return LevelsSheet::newNumberImage(p, d, w, h);
   };
   auto digits = NumberImage::create(n);
-  digits->y = -0.1 * 2 * (kBadgeRadius - 7);
+  digits->y = -0.1 * faceHeight;
   digits->name = "levelNumber";
   return g;
 }
@@ -125,7 +135,8 @@ Ref<LevelIntro> LevelIntro::create(const Options& o) {
   if (bar) band->insert(bar);
 
   const long long number = o.dated ? (o.puzzle->date ? o.puzzle->date->getday() : 1) : o.levelIndex;
-  self->level = badge(band, o.dated || !puzzleView::isProverb(*o.puzzle) ? color : "#31e1c8", number);
+  const int kind = puzzleView::isProverb(*o.puzzle) ? 5 : static_cast<int>(o.puzzle->type);
+  self->level = badge(band, kind, o.dated || !puzzleView::isProverb(*o.puzzle) ? color : "#31e1c8", number);
   self->level->y = -0.2 * barH;
 
   platform::display::TextOptions t;

@@ -56,9 +56,13 @@ std::string PlayerHead::frameFile(const social::Player& player) {
 }
 
 std::string PlayerHead::flagFile(const std::string& country) {
-  if (country.size() != 2 || !std::all_of(country.begin(), country.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
+  // Codes are stored in capitals ("DZ") and the flags named in small letters.
+  std::string code = country;
+  for (char& c : code)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  if (code.size() != 2 || !std::all_of(code.begin(), code.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
     return "";
-  const std::string file = "res2/friends/flags/" + country + ".png";
+  const std::string file = "res2/friends/flags/" + code + ".png";
   return platform::files::exists(file, kRes) ? file : "";
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/config/colors.hpp"
+#include "map/ambient_decor.hpp"
 #include "map/game_map.hpp"
 #include "map/sea_part.hpp"
 #include "platform/core/runtime.hpp"
@@ -60,6 +61,13 @@ platform::Ref<Backdrop> blurredBg2(const platform::Ref<platform::Group>& parent,
       holder->y = -0.3 * W;
     }
   }
+
+  // A flock of two lines crosses the backdrop, under the overlay.
+  birds::Options flock;
+  flock.parent = bg;
+  flock.y = 100;
+  flock.lines = 2;
+  birds::newCluster(flock);
 
   auto overlay = display::newImage(bg, kBackdropOverlay, platform::files::Dir::Resource);
   if (overlay) {

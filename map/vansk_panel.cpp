@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "account/current_user.hpp"
+#include "account/user_country.hpp"
 #include "account/progress_loader.hpp"
 #include "daily/daily.hpp"
 #include "economy/add_coins.hpp"
@@ -259,7 +260,7 @@ void fillHead(Menu& menu, const Ref<platform::Group>& row) {
   if (menu.head) menu.head->removeSelf();
   menu.head = PlayerHead::create(row, social::Player::getCurrentPlayer());
   menu.head->xScale = menu.head->yScale = 0.7;
-  menu.head->showCircles(currentLevel(), "");
+  menu.head->showCircles(currentLevel(), UserCountry::getCountrySavedCode());
   auto name = menu.head->showName(67);
   name->y += 0.14 * name->height();
   setColor(name, colors::textBlue);  // on the light sheet

@@ -7,10 +7,12 @@
 #include "board/kit/game_message.hpp"
 #include "board/kit/how_to_play.hpp"
 #include "board/level_intro.hpp"
+#include "board/puzzle_view.hpp"
 #include "daily/daily_progress.hpp"
 #include "foundation/config/config_deployment.hpp"
 #include "foundation/device/comm_device.hpp"
 #include "map/cards.hpp"
+#include "map/levels_sheet.hpp"
 #include "platform/input/input.hpp"
 #include "platform/native/cloud_store.hpp"
 #include "platform/services/device.hpp"
@@ -391,6 +393,29 @@ TEST_F(SolveTest, TheIntroBandLeavesAtItsTimeOrOnATapOnceItHasArrived) {
   EXPECT_EQ(screen->calls, (std::vector<std::string>{"new", "showIntroAnim"}));
   rt->advance(2000);  // the timer was cancelled: no second call
   EXPECT_EQ(screen->calls, (std::vector<std::string>{"new", "showIntroAnim"}));
+}
+
+// The intro band's badge is the map's level button of the kind: the level sheet's shadow and
+// open face (a proverb level's of kind 5), not a drawn circle.
+TEST_F(SolveTest, TheIntroBadgeIsTheLevelButtonOfTheKind) {
+  auto scratch = platform::display::newGroup();
+  for (int level : {2, 15}) {
+    SCOPED_TRACE(level);
+    auto* b = open({{"puzzleIndex", level}}, 300);
+    ASSERT_TRUE(b && b->intro && b->intro->level);
+    const auto& g = *b->intro->level;
+    ASSERT_GE(g.numChildren(), 3);
+    ASSERT_EQ(g.child(1)->kind(), platform::Kind::Image);
+    ASSERT_EQ(g.child(2)->kind(), platform::Kind::Image);
+    const bool proverb = puzzleView::isProverb(*b->puzzle());
+    EXPECT_EQ(proverb, level == 15);
+    auto face = LevelsSheet::newLevelImage(scratch, proverb ? 5 : int(b->puzzle()->type), true);
+    ASSERT_TRUE(face);
+    EXPECT_EQ(static_cast<const platform::Image&>(*g.child(2)).file, face->file);
+    EXPECT_DOUBLE_EQ(g.child(2)->height(), face->height());
+    b->moveBack();
+    rt->advance(400);
+  }
 }
 
 TEST_F(SolveTest, IntroTitlesOfDatedPuzzles) {

@@ -13,7 +13,7 @@ struct TabsToggleSwitchOptions {
   double width = 300;
   double height = 80;
   int initialState = 1;  // 1 or 2
-  std::function<void(bool firstSelected)> onToggle;  // after every toggle
+  std::function<void(bool firstSelected)> onToggle{};  // after every toggle
 };
 
 class TabsToggleSwitch : public platform::Group {

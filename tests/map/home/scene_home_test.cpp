@@ -86,9 +86,21 @@ TEST_F(HomeSceneTest, BackdropIslandChoice) {
 }
 
 TEST_F(HomeSceneTest, ChosenIslandShowsAtOnceAndAnUnknownKeyLeavesTheSeaAlone) {
+  // A flock of two lines (three birds) crosses every backdrop, under its overlay.
+  auto flockUnderTheOverlay = [](const game_map::Backdrop& bg) {
+    for (int i = 1; i <= bg.numChildren(); ++i) {
+      auto g = std::dynamic_pointer_cast<platform::Group>(bg.child(i));
+      if (!g || g->name != "birds") continue;
+      int birds = 0;
+      for (const auto& c : g->children()) birds += c->name == "bird";
+      return birds == 3 && bg.overlay && i < bg.indexOf(bg.overlay.get());
+    }
+    return false;
+  };
   startAt(30);
   auto* s = openAt(true);
   ASSERT_TRUE(s && s->bg);
+  EXPECT_TRUE(flockUnderTheOverlay(*s->bg));
   ASSERT_TRUE(s->bg->island);
   EXPECT_EQ(s->bg->island->effect->name, "filter.blurGaussian");
   EXPECT_EQ(s->bg->island->effect->params["horizontalBlurSize"], 7.6);
@@ -101,6 +113,7 @@ TEST_F(HomeSceneTest, ChosenIslandShowsAtOnceAndAnUnknownKeyLeavesTheSeaAlone) {
   ASSERT_TRUE(s && s->bg);
   EXPECT_FALSE(s->bg->island);
   EXPECT_TRUE(s->bg->overlay);
+  EXPECT_TRUE(flockUnderTheOverlay(*s->bg)) << "sea, overlay and birds without an island";
   EXPECT_TRUE(s->elementsShown);
   EXPECT_TRUE(s->startButton);
 }

@@ -13,6 +13,7 @@
 #include "foundation/stores/app_settings.hpp"
 #include "friends/friends_ui.hpp"
 #include "map/map_button.hpp"
+#include "friends/player_head.hpp"
 #include "map/vansk_panel.hpp"
 #include "platform/input/input.hpp"
 #include "platform/native/share.hpp"
@@ -206,6 +207,20 @@ TEST_F(VanskPanelTest, PanelHeightAndRows) {
   auto map = build(false);
   EXPECT_DOUBLE_EQ(map->panel->height(), 2 * 125 + inset + 140);
   EXPECT_FALSE(map->privacyFooter);
+}
+
+// The avatar row's head carries the saved country's flag badge beside its level.
+TEST_F(VanskPanelTest, TheAvatarRowShowsTheSavedCountry) {
+  app_settings::set(app_settings::userCountryCode, "dz");
+  auto menu = build(true);
+  ASSERT_TRUE(menu && menu->head && menu->head->countryGroup);
+  EXPECT_EQ(menu->head->countryGroup->numChildren(), 2) << "the badge and the flag";
+  VanskPanel::destroy();
+  app_settings::set(app_settings::userCountryCode, nullptr);
+  menu = build(true);
+  ASSERT_TRUE(menu && menu->head && menu->head->countryGroup);
+  EXPECT_EQ(menu->head->countryGroup->numChildren(), 0);
+  VanskPanel::destroy();
 }
 
 // The settings button slides the menu in and out over a dark layer; the dark layer, the back
