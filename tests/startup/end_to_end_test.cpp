@@ -268,7 +268,7 @@ TEST_F(MainEndToEnd, EveryWrongStoredValueTwoStartsOneLineEachAndTheDefaultRead)
       SCOPED_TRACE(key);
       const bool isBad = !fitsKind(bad, kind);
       EXPECT_EQ(linesWith("\"settings1\" key \"" + key + "\" holds"), isBad ? 1 : 0);
-      if (isBad && stored.contains(key)) EXPECT_NE(stored[key], bad);
+      if (isBad && stored.contains(key)) { EXPECT_NE(stored[key], bad); }
     }
     // The stored due rewards are gone, and none of them paid more than its own coins.
     EXPECT_TRUE(storedJson("rewardsDue").empty()) << storedJson("rewardsDue").dump();
