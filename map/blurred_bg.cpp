@@ -26,7 +26,8 @@ void addStillWater(const platform::Ref<platform::Group>& bg, double width, doubl
 }
 
 platform::Ref<Backdrop> blurredBg2(const platform::Ref<platform::Group>& parent, const std::string& key,
-                                   double width, double height, bool fit, bool keepBlur, double overlayAlpha) {
+                                   double width, double height, bool fit, bool keepBlur, double overlayAlpha,
+                                   bool flock) {
   namespace display = platform::display;
   const auto& ca = platform::Runtime::current().stage().content();
   auto bg = std::make_shared<Backdrop>();
@@ -63,11 +64,13 @@ platform::Ref<Backdrop> blurredBg2(const platform::Ref<platform::Group>& parent,
   }
 
   // A flock of two lines crosses the backdrop, under the overlay.
-  birds::Options flock;
-  flock.parent = bg;
-  flock.y = 100;
-  flock.lines = 2;
-  birds::newCluster(flock);
+  if (flock) {
+    birds::Options birdsOptions;
+    birdsOptions.parent = bg;
+    birdsOptions.y = 100;
+    birdsOptions.lines = 2;
+    birds::newCluster(birdsOptions);
+  }
 
   auto overlay = display::newImage(bg, kBackdropOverlay, platform::files::Dir::Resource);
   if (overlay) {

@@ -26,10 +26,11 @@ inline constexpr double kLightBlur = 2;
 // centred on bg's origin.
 void addStillWater(const platform::Ref<platform::Group>& bg, double width, double height);
 
-// A new backdrop in parent, centred on the content area, covering width x height. An island
-// key that no band has gives sea, overlay and nothing more. overlayAlpha below 0: 0.56.
+// A new backdrop in parent, centred on the content area, covering width x height, with a
+// flock of birds of two lines under its overlay when `flock` (the home scene's). An island key
+// that no band has gives sea, overlay and birds. overlayAlpha below 0: 0.56.
 platform::Ref<Backdrop> blurredBg2(const platform::Ref<platform::Group>& parent, const std::string& island,
                                    double width, double height, bool fit = true, bool keepBlur = false,
-                                   double overlayAlpha = -1);
+                                   double overlayAlpha = -1, bool flock = true);
 
 }  // namespace game_map

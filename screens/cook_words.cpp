@@ -116,7 +116,8 @@ void CookWords::buildBackdrop() {
   // The island of the level, blurred (a dated level's number lies past every card: the last
   // island), under the frosted overlay.
   const std::string key = game_map::levelToIsland(puzzleIndex);
-  bg = game_map::blurredBg2(self, key, ca.width, ca.height, true, false, overlayAlpha);
+  // No flock here: a board left alone draws nothing.
+  bg = game_map::blurredBg2(self, key, ca.width, ca.height, true, false, overlayAlpha, false);
   bg->name = "backdrop:" + key;
   island = bg->island;
   overlay = bg->overlay;
