@@ -35,10 +35,6 @@ platform::WeakRef<CalendarView>& open() {
   static platform::WeakRef<CalendarView> c;
   return c;
 }
-CalendarView::DayOpener& opener() {
-  static CalendarView::DayOpener o;
-  return o;
-}
 
 constexpr const char* kWeekdays[] = {"أحد", "اثنين", "ثلاثاء", "أربعاء", "خميس", "جمعة", "سبت"};
 constexpr double kGridTop = -190;  // the first row's centre, from the calendar's centre
@@ -66,7 +62,6 @@ Ref<platform::Text> label(const Ref<platform::Group>& parent, const std::string&
 }  // namespace
 
 CalendarView* CalendarView::current() { return open().lock().get(); }
-void CalendarView::setDayOpener(DayOpener o) { opener() = std::move(o); }
 
 date CalendarView::calendarTodayNow() {
   date now = NetworkClock::localTime();
@@ -132,9 +127,22 @@ Ref<CalendarView> CalendarView::create(const Options& o) {
   return c;
 }
 
+std::optional<date> CalendarView::newestUnsolvedOnce() {
+  if (!newestUnsolved_) newestUnsolved_ = newestUnsolved(calendarToday);
+  return *newestUnsolved_;
+}
+
+Ref<platform::Group> CalendarView::cellOf(const date& day) const {
+  if (!grid || day.getyear() != year || day.getmonth() != month) return nullptr;
+  for (const auto& c : grid->children())
+    if (c->name == "day" + std::to_string(day.getday())) return std::dynamic_pointer_cast<platform::Group>(c);
+  return nullptr;
+}
+
 void CalendarView::hide() {
   if (!isOpen) return;
   isOpen = false;
+  dropCatchUp();
   auto& scenes = rt().scenes();
   if (scenes.onBackId == "calendar") scenes.onBack = nullptr;
   if (overlay) platform::tweenTo(overlay, {prop::alpha(0)}, 200).then([o = overlay] { o->removeSelf(); });
@@ -248,7 +256,8 @@ void CalendarView::buildMonth(int y, int m) {
 
 void CalendarView::buildCell(const date& day, int col, int row, bool inMonth) {
   auto cell = platform::display::newGroup(grid);
-  cell->name = "day" + std::to_string(day.getday());
+  // The neighbouring months' days are named apart: a grid may hold two 30ths.
+  cell->name = (inMonth ? "day" : "otherDay") + std::to_string(day.getday());
   cell->x = (3 - col) * kCell;
   cell->y = kGridTop + row * kCell;
   const date start = midnight(dailyProgress::startDate());
@@ -323,14 +332,11 @@ void CalendarView::buildCell(const date& day, int col, int row, bool inMonth) {
   // Today and the past days from the start on open their puzzle.
   platform::WeakRef<CalendarView> weak = std::static_pointer_cast<CalendarView>(shared_from_this());
   comm::utils::addTouchEffects(cell);
-  cell->addTapListener([weak, day, stars, isToday](const platform::TapEvent&) {
+  platform::WeakRef<platform::Group> weakCell = cell;
+  cell->addTapListener([weak, weakCell, day, stars, isToday](const platform::TapEvent&) {
     auto c = weak.lock();
     if (!c || !c->isOpen) return true;
-    if (opener()) {
-      opener()(*c, day, stars, isToday);
-    } else {
-      platform::console::print("CalendarView: no daily puzzle can open yet");
-    }
+    c->dayTapped(weakCell.lock(), day, stars, isToday);
     return true;
   });
 }
@@ -338,7 +344,6 @@ void CalendarView::buildCell(const date& day, int col, int row, bool inMonth) {
 namespace {
 void forgetCalendar() {
   open() = {};
-  opener() = nullptr;
 }
 }  // namespace
 PV_TEST_RESET(forgetCalendar)

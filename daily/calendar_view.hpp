@@ -26,16 +26,18 @@ class CalendarView : public platform::Group {
   // The open calendar, or nothing.
   static CalendarView* current();
 
-  // What a tap on the calendar today or on a past day from the start on does (opening that
-  // day's puzzle); the board's daily entry installs it.
-  using DayOpener = std::function<void(CalendarView& calendar, const date& day, int stars, bool today)>;
-  static void setDayOpener(DayOpener opener);
+  // A tap on the calendar today or on a past day from the start on: opens that day's puzzle
+  // on the board, by the past-day rules (calendar_day_opening.cpp).
+  void dayTapped(const platform::Ref<platform::Group>& cell, const date& day, int stars, bool today);
+  // True while a day's record is being fetched (for every calendar: one fetch at a time).
+  static bool isFetching();
 
   // The calendar today at this moment, from the network clock and dailyStartTime.
   static date calendarTodayNow();
   // The newest day from `from` back to the start date without stars, or nothing.
   static std::optional<date> newestUnsolved(const date& from);
 
+  // Closes it; a catch-up still waiting is dropped with it.
   void hide();
   // One month forward or back (one flip; ignored at the limits and within 650 ms of a flip).
   void showNextMonth();
@@ -58,6 +60,15 @@ class CalendarView : public platform::Group {
   void buildMonth(int y, int m);
   void buildCell(const date& day, int col, int row, bool inMonth);
   bool takeFlipLock();
+  std::optional<date> newestUnsolvedOnce();
+  platform::Ref<platform::Group> cellOf(const date& day) const;
+  void catchUpOffer(const platform::Ref<platform::Group>& cell, const date& day);
+  void fetchDay(const platform::Ref<platform::Group>& cell, const date& day, bool hasStars, bool pending,
+                std::function<void()> then = {});
+  void leaveForBoard(int price, const date& day);
+  void goToBoard(const platform::Json& record, bool hasStars, const platform::Json& extra);
+  static void videoClosed(bool rewarded);
+  static void dropCatchUp();
   std::optional<std::optional<date>> newestUnsolved_;  // searched once per opening
   bool flipLocked_ = false;
 };

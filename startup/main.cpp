@@ -116,7 +116,10 @@ double currentLevel() { return maxSolved() + 1; }
 
 void videoReward() {
   const Json watchedFor = app_settings::get(app_settings::VidwatchedFor);
-  if (watchedFor == "spins") {
+  if (watchedFor == "dailyLevel") {
+    // A past day of the calendar: the day itself is the video's reward (the calendar opens it
+    // when the video closes), no coins.
+  } else if (watchedFor == "spins") {
     coinsManager::update(Json{{"spins", 1}}, "video");
   } else {
     coinsManager::update(Json{{"coins", member(app_configuration::videoAward, 10)}}, "video");
