@@ -62,7 +62,8 @@ TEST_F(MainTest, WatchedVideoPaysSpinsOrCoins) {
     const char* award;  // remote videoAward, nullptr: the default
     int coins, spins;
   };
-  for (const Case& c : {Case{"spins", nullptr, 0, 1}, Case{"hint", nullptr, 10, 0}, Case{"dailyLevel", "25", 25, 0}}) {
+  // A past calendar day's video pays with the day itself (the calendar opens it), no coins.
+  for (const Case& c : {Case{"spins", nullptr, 0, 1}, Case{"hint", nullptr, 10, 0}, Case{"dailyLevel", "25", 0, 0}}) {
     SCOPED_TRACE(c.watchedFor);
     TearDown();
     SetUp();
@@ -76,6 +77,10 @@ TEST_F(MainTest, WatchedVideoPaysSpinsOrCoins) {
     rt->advance(1);
     EXPECT_EQ(coinsManager::coins() - coins0, c.coins);
     EXPECT_EQ(coinsManager::spins() - spins0, c.spins);
+    if (c.coins == 0 && c.spins == 0) {
+      EXPECT_TRUE(events.empty());
+      continue;
+    }
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.back()["src"], "video");
   }
