@@ -128,3 +128,10 @@ Ref<platform::Text> PlayerHead::showName(std::optional<double> fontSize, std::op
   nameText->y = y.value_or(below + 0.26 * nameText->height());
   return nameText;
 }
+
+void PlayerHead::setName(const std::string& shown) {
+  if (!nameText) return;
+  nameText->setText(shown.empty() ? std::string(kGuestName) : shown);
+  const double w = (circlesGroup ? circlesGroup->width() : kAvatarWidth) + 15;
+  comm::utils::fixTextSize(nameText, 58, w, 100);
+}

@@ -34,6 +34,10 @@ class PlayerHead : public platform::Group {
   platform::Ref<platform::Text> showName(std::optional<double> fontSize = std::nullopt,
                                          std::optional<double> y = std::nullopt);
 
+  // Shows a new name in place of the old one (fitted as showName fits it), centred where the
+  // name stood.
+  void setName(const std::string& name);
+
   // The picture files of a player's avatar and frame.
   static std::string avatarFile(const social::Player& player);
   static std::string frameFile(const social::Player& player);

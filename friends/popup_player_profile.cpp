@@ -3,6 +3,7 @@
 #include <regex>
 
 #include "account/current_user.hpp"
+#include "account/moderation.hpp"
 #include "account/parse_mod_base.hpp"
 #include "account/sign_in.hpp"
 #include "account/sign_in_utils.hpp"
@@ -14,6 +15,7 @@
 #include "foundation/config/colors.hpp"
 #include "foundation/device/comm_device.hpp"
 #include "foundation/stores/app_settings.hpp"
+#include "foundation/time/event_limiter.hpp"
 #include "foundation/ui_helpers/comm_utils_anim.hpp"
 #include "foundation/ui_helpers/comm_utils_dialog.hpp"
 #include "friends/player.hpp"
@@ -21,6 +23,8 @@
 #include "platform/core/console.hpp"
 #include "platform/core/runtime.hpp"
 #include "platform/core/test_resets.hpp"
+#include "platform/display/stage.hpp"
+#include "platform/native/auth.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/services/codecs.hpp"
 #include "platform/services/device.hpp"
@@ -33,6 +37,8 @@
 #include "ui/dialogs/popup.hpp"
 #include "ui/dialogs/popup2.hpp"
 #include "ui/dialogs/toast.hpp"
+#include "ui/widgets/sprite_anims.hpp"
+#include "ui/widgets/text_field.hpp"
 
 namespace popup_PlayerProfile {
 
@@ -47,11 +53,28 @@ constexpr double kTopRoom = 80;       // the title's band above the stack
 constexpr double kButtonGap = 16;
 constexpr double kPolicyWidth = 210, kPolicyHeight = 92;
 
+constexpr const char* kGuestName = "ضيف";
+constexpr const char* kShortName = "الاسم يجب أن يكون أكثر من 3 أحرف";
+constexpr int kMaxNameLength = 20;
+
 struct Profile {
   std::shared_ptr<popup2> popup;
   Ref<platform::Group> body;
   Options options;
   std::function<void()> onClosed;
+  std::shared_ptr<comm::EventLimiter> renameLimiter = comm::EventLimiter::createRenameLimiter();
+  std::shared_ptr<social::Player> player;
+  Ref<PlayerHead> playerHead;
+  Ref<platform::Image> editNameIcon;
+  Ref<platform::Shape> editArea;
+  Ref<TextField> inputTextField;
+  Ref<platform::Shape> inputTextRect, layer;
+  Ref<PopupButton> signOutButton;
+  Ref<platform::Sprite> spinner;
+  bool alowClose = false;      // the next close asks nothing
+  bool inputSubmitted = false;
+  bool changingName = false;   // a new name waits for moderation
+  bool waitExplained = false;  // the limiter's wait was told since the head was built
   bool nameChanged = false, photoChanged = false;
   double height = 0;    // the frame's height last laid out
   double frameTop = 0;  // its top edge in the dialog
@@ -111,16 +134,289 @@ double stack(const Ref<platform::DisplayObject>& obj, double y, double gap = 0) 
 void finish(const std::shared_ptr<Profile>& p);
 void signOutSteps();
 
+void addNameEditing(Profile& p);
+
+// --- Renaming -------------------------------------------------------------------------------
+
+int lengthOf(const std::string& s) { return static_cast<int>(platform::utf8::length(s)); }
+
+void toast(const std::string& message, double ms = 0) {
+  if (ms <= 0) return (void)Toast::show(message);
+  ToastOptions o;
+  o.duration = ms;
+  o.yOffset = rt().stage().content().centerY();
+  Toast::show(message, o);
+}
+
+bool renameEnabled(Profile& p) {
+  if (!CurrentUserData::isValid() || !p.player) return false;
+  const bool guestName = p.player->getName().empty() || p.player->getName() == kGuestName;
+  const Json was = app_settings::get(app_settings::wasGuest);
+  bool wasGuest = was.is_boolean() && was.get<bool>();
+  if (!wasGuest && guestName) {
+    app_settings::set(app_settings::wasGuest, true);
+    wasGuest = true;
+  }
+  const std::string mode = member(app_configuration::enableNameEdit);
+  const bool allowed = mode == "always" || (mode == "wasguest" && wasGuest) || (mode == "guest" && guestName);
+  return allowed && p.renameLimiter->hasSlot() && !p.changingName;
+}
+
+void placeEditIcon(Profile& p) {
+  if (!p.editNameIcon || !p.playerHead || !p.playerHead->nameText) return;
+  const auto& n = p.playerHead->nameText;
+  p.editNameIcon->x = n->x + n->width() / 2 + 5 + 20;
+  p.editNameIcon->y = n->y;
+}
+
+void setSignOutEnabled(Profile& p, bool on) {
+  if (!p.signOutButton) return;
+  p.signOutButton->setEnabled(on);
+  p.signOutButton->alpha = on ? 1 : 0.5;
+}
+
+void showField(Profile& p, bool focus, platform::Ms delay = 0) {
+  if (!p.inputTextField) return;
+  p.inputTextField->isVisible = true;
+  p.inputTextRect->isVisible = true;
+  if (p.layer) p.layer->isHitTestable = true;
+  setSignOutEnabled(p, false);
+  if (!focus) return;
+  if (delay <= 0) return p.inputTextField->setFocus(true);
+  auto field = p.inputTextField;
+  platform::after(platform::Owner(*field), delay, [field] { field->setFocus(true); });
+}
+
+void hideField(Profile& p) {
+  if (!p.inputTextField) return;
+  p.inputTextField->setFocus(false);
+  p.inputTextField->isVisible = false;
+  p.inputTextRect->isVisible = false;
+  if (p.layer) p.layer->isHitTestable = false;
+  setSignOutEnabled(p, true);
+}
+
+void closeField(Profile& p) {
+  if (!p.inputTextField) return;
+  hideField(p);
+  auto field = p.inputTextField;
+  auto box = p.inputTextRect;
+  auto layer = p.layer;
+  p.inputTextField.reset();
+  p.inputTextRect.reset();
+  p.layer.reset();
+  rt().after(1, [field, box, layer] {
+    field->removeSelf();
+    box->removeSelf();
+    if (layer) layer->removeSelf();
+  });
+}
+
+// Asks the moderation about n and takes it when it may be used; done(applied).
+void applyName(const std::shared_ptr<Profile>& p, const std::string& n, std::function<void(bool)> done) {
+  if (!done) done = [](bool) {};
+  if (!p->playerHead || !p->playerHead->nameText) return done(false);
+  if (lengthOf(n) < 3) {
+    toast(kShortName);
+    return done(false);
+  }
+  auto nameText = p->playerHead->nameText;
+  nameText->alpha = 0.5;
+  if (p->spinner) p->spinner->removeSelf();
+  p->spinner = loading::showSprite(nameText);
+  if (p->spinner) p->spinner->alpha = 0.6;
+  p->changingName = true;
+  std::weak_ptr<Profile> weak = p;
+  Moderation::moderateContent(n, [weak, n, done](const Json& answer) {
+    auto p = weak.lock();
+    if (!p) return done(false);
+    if (p->spinner) p->spinner->removeSelf();
+    p->spinner.reset();
+    p->changingName = false;
+    if (!p->playerHead || p->finished) return done(false);  // closed meanwhile
+    if (p->playerHead->nameText) p->playerHead->nameText->alpha = 1;
+    if (answer.value("isError", false)) {
+      // No verdict, no new name.
+      if (answer.value("code", "") == "network_error") toast("لا يوجد اتصال بالإنترنت, يرجى المحاولة مرة أخرى");
+      else toast("تعذر التحقق من الاسم, يرجى المحاولة مرة أخرى", 3000);
+      return done(false);
+    }
+    if (!answer.value("moderated", false)) {
+      toast("الاسم يحتوي على كلمات غير لائقة", 3000);
+      return done(false);
+    }
+    p->renameLimiter->record();
+    CurrentUserData::setName(n);
+    if (p->player) p->player->name = n;
+    p->playerHead->setName(n);
+    toast("تم تغيير الاسم");
+    auto& auth = platform::native::get<platform::native::Auth>();
+    if (auth.currentUser()) auth.setDisplayName(n, [](const platform::native::AuthAnswer&) {});
+    if (p->editNameIcon) {
+      if (!p->renameLimiter->hasSlot() || !renameEnabled(*p)) {
+        p->editNameIcon->removeSelf();
+        p->editNameIcon.reset();
+      } else {
+        p->editNameIcon->alpha = 1;
+        placeEditIcon(*p);
+      }
+    }
+    p->nameChanged = true;
+    done(true);
+  });
+}
+
+void askRename(const std::shared_ptr<Profile>& p, const std::string& n) {
+  PopupOptions o;
+  o.width = 640;
+  o.height = 520;
+  o.title = "تغيير الاسم";
+  o.text = "هل تريد تغيير الاسم الى \n* " + n + " *\n\n(لا يمكنك تغيير الاسم مرة أخرى إلا بعد ساعات)";
+  o.positiveText = "حفظ";
+  o.negativeText = "الغاء";
+  std::weak_ptr<Profile> weak = p;
+  o.onPositive = [weak, n] {
+    if (auto p = weak.lock()) applyName(p, n, {});
+  };
+  popup::show(o);
+}
+
+void nameSubmitted(const std::shared_ptr<Profile>& p, const std::string& typed) {
+  p->inputSubmitted = true;
+  const std::string n = cleanName(typed);
+  if (n.empty() || (p->player && n == p->player->getName())) return closeField(*p);
+  if (lengthOf(n) < 3) return toast(kShortName);
+  if (!p->player || p->player->getName().empty() || p->player->getName() == kGuestName) {
+    closeField(*p);
+    return applyName(p, n, {});
+  }
+  closeField(*p);
+  askRename(p, n);
+}
+
+void makeField(const std::shared_ptr<Profile>& p) {
+  const auto& head = p->playerHead;
+  const double x = head->x + head->nameText->x, y = head->y + head->nameText->y + 6;
+  p->layer = display::newRect(p->body, -2000, -2000, 4000, 4000);
+  p->layer->name = "nameLayer";
+  p->layer->alpha = 0;
+  std::weak_ptr<Profile> weak = p;
+  p->layer->addTapListener([weak](const platform::TapEvent&) {
+    if (auto p = weak.lock()) hideField(*p);
+    return false;  // the tap goes on to what lies beneath
+  });
+  p->inputTextRect = display::newRect(p->body, x - 180, y - 26, 360, 52);
+  if (auto c = colors::toRGB("#cbcdcf")) p->inputTextRect->setFillColor(c->r, c->g, c->b);
+  TextFieldOptions o;
+  o.width = 360;
+  o.height = 50;
+  o.text = p->player ? p->player->getName() : std::string();
+  o.font = app_consts::bold;
+  o.size = 50;
+  o.maxLength = kMaxNameLength;
+  o.hasBackground = false;
+  o.name = "nameField";
+  p->inputSubmitted = false;
+  p->inputTextField = TextField::create(p->body, x, y, o, [weak](const platform::native::TextFieldEvent& e) {
+    auto p = weak.lock();
+    if (!p || !p->inputTextField) return;
+    if (e.phase == platform::native::TextFieldPhase::Editing) {
+      const std::string ruled = typingRule(e.text);
+      if (ruled != e.text) p->inputTextField->setText(ruled);
+    } else if (e.phase == platform::native::TextFieldPhase::Submitted) {
+      nameSubmitted(p, e.text);
+    }
+  });
+}
+
+void nameTapped(const std::shared_ptr<Profile>& p) {
+  if (!renameEnabled(*p)) {
+    if (!p->waitExplained && !p->renameLimiter->hasSlot())
+      toast(p->renameLimiter->timeToNextSlotString("تغيير الاسم"), 3000);
+    p->waitExplained = true;
+    return;
+  }
+  if (!p->inputTextField) makeField(p);
+  showField(*p, true);
+}
+
+void addNameEditing(Profile& p) {
+  const auto& head = p.playerHead;
+  const auto& n = head->nameText;
+  if (!n) return;
+  p.editNameIcon = display::newImage(head, "res2/avatars/edit_name.png", platform::files::Dir::Resource, 40, 40);
+  if (p.editNameIcon) {
+    p.editNameIcon->name = "editNameIcon";
+    p.editNameIcon->alpha = renameEnabled(p) ? 1 : 0;
+    placeEditIcon(p);
+  }
+  p.editArea = display::newRect(head, n->x - 1.25 * n->width(), n->y - n->height() / 2, 2.5 * n->width(), n->height());
+  p.editArea->name = "editName";
+  p.editArea->alpha = 0;
+  p.editArea->isHitTestable = true;
+  comm::utils::addTouchEffects(p.editArea, true);
+  p.editArea->addTapListener([](const platform::TapEvent&) {
+    if (auto profile = state().profile) nameTapped(profile);
+    return true;
+  });
+}
+
+// The profile's own close: asks about an unsaved name first. False keeps it open.
+bool beforeClose(const std::shared_ptr<Profile>& p) {
+  if (p->alowClose || !p->inputTextField) return true;
+  const std::string n = cleanName(p->inputTextField->getText());
+  if (n == CurrentUserData::getName() || lengthOf(n) < 3 || !p->inputTextField->isVisible) {
+    closeField(*p);
+    return true;
+  }
+  const std::string typed = p->inputTextField->getText();
+  hideField(*p);
+  PopupOptions o;
+  o.width = 640;
+  o.height = 530;
+  o.title = "تغيير الاسم";
+  const std::string wait = comm::durationWording(p->renameLimiter->timeWindow());
+  o.text = "هل تريد حفظ تغيير الاسم الى \n* " + typed + " *\n\n( لا يمكنك تغيير الاسم مرة أخرى لمدة " + wait + " )";
+  o.positiveText = "حفظ";
+  o.negativeText = "الغاء";
+  std::weak_ptr<Profile> weak = p;
+  auto closeNow = [weak] {
+    if (auto p = weak.lock(); p && p->popup) {
+      p->alowClose = true;
+      p->popup->close();
+    }
+  };
+  o.onPositive = [weak, n, closeNow] {
+    auto p = weak.lock();
+    if (!p) return;
+    closeField(*p);
+    applyName(p, n, [closeNow](bool) { closeNow(); });
+  };
+  o.onNegative = [weak, closeNow] {
+    if (auto p = weak.lock()) closeField(*p);
+    closeNow();
+  };
+  o.onCancel = [weak] {
+    if (auto p = weak.lock()) showField(*p, true, 50);
+  };
+  popup::show(o);
+  return false;
+}
+
 // --- Sections ---------------------------------------------------------------------------------
 
 double showHead(Profile& p, double y) {
   auto player = social::Player::getCurrentPlayer();
+  p.player = player;
   auto head = PlayerHead::create(p.body, player);
   head->name = "head";
+  p.playerHead = head;
+  p.waitExplained = false;
   head->showCircles(currentLevel(), UserCountry::getCountrySavedCode());
   if (player->name.empty() && CurrentUserData::isValid()) player->name = CurrentUserData::getName();
   auto name = head->showName();
   if (auto c = colors::toRGB(colors::textBlue)) name->setFillColor(c->r, c->g, c->b);  // on the light sheet
+  addNameEditing(p);
   y = stack(head, y, 8);
   if (CurrentUserData::isValid()) {
     auto id = text(p.body, "ID: " + CurrentUserData::getId(), app_consts::font, 26, colors::textBlue);
@@ -140,11 +436,13 @@ double refreshButtons(Profile& p, double y) {
   };
   SignInUtils::ButtonOptions o;
   o.width = 380;
+  p.signOutButton.reset();
   if (in) {
     o.signListener = [](const Ref<platform::Group>&, bool ok) {
       if (ok) signOutSteps();
     };
-    place(SignInUtils::createSignoutButton(p.body, o));
+    p.signOutButton = SignInUtils::createSignoutButton(p.body, o);
+    place(p.signOutButton);
     // The pull-and-merge is offered only while it may run.
     if (UserDataSyncManager::getInstance().canSyncWithServer()) place(SignInUtils::createSyncDataButton(p.body, o));
     return y;
@@ -280,7 +578,14 @@ void finish(const std::shared_ptr<Profile>& p) {
   if (!p || p->finished) return;
   p->finished = true;
   if (state().profile == p) state().profile.reset();
-  if (p->nameChanged || p->photoChanged) app_settings::set(app_settings::DlgUserPath, nullptr);
+  if (p->nameChanged || p->photoChanged) {
+    // The new name or picture goes up, and the invite link is made again with it.
+    CurrentUserData::sync();
+    app_settings::set(app_settings::DlgUserPath, nullptr);
+  }
+  if (p->inputTextField) p->inputTextField->setFocus(false);
+  p->playerHead.reset();
+  p->signOutButton.reset();
   Json data = Json::object();
   if (p->nameChanged) data["nameChanged"] = true;
   if (p->photoChanged) data["photoChanged"] = true;
@@ -313,6 +618,7 @@ void signOutSteps() {
   if (state().signOutResets) state().signOutResets();
   // The profile goes with the scene it stands in; the home screen opens it anew.
   if (auto p = state().profile) {
+    p->alowClose = true;
     if (p->popup) p->popup->close();
     finish(p);
   }
@@ -352,6 +658,10 @@ std::shared_ptr<popup2> show(std::function<void()> onClosed, bool showAvatar, Op
   o.ignoreOverlay = p->options.ignoreOverlay;
   std::weak_ptr<Profile> weak = p;
   o.onClosed = [weak] { finish(weak.lock()); };
+  o.beforeClose = [weak] {
+    auto p = weak.lock();
+    return !p || beforeClose(p);
+  };
   p->popup = popup::show(o);
   if (!p->popup) {
     state().profile.reset();
@@ -372,6 +682,10 @@ bool close(bool) {
   auto p = state().profile;
   if (!p) return false;
   if (p->popup) {
+    if (p->inputTextField) {
+      closeField(*p);
+      p->alowClose = true;
+    }
     p->popup->close();
   } else {
     state().profile.reset();
@@ -383,6 +697,29 @@ void setSignOutResets(std::function<void()> resets) { state().signOutResets = st
 
 bool isVerificationCode(const std::string& code) {
   return code.size() == 16 && code.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
+
+std::string cleanName(const std::string& text) {
+  std::string out;
+  bool blank = false;
+  for (const char c : text) {
+    if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v') {
+      blank = !out.empty();
+      continue;
+    }
+    if (blank) out += ' ';
+    blank = false;
+    out += c;
+  }
+  return out;
+}
+
+std::string typingRule(const std::string& text) {
+  if (text == " ") return "";
+  std::string out = text;
+  if (std::count(out.begin(), out.end(), ' ') > 3 && !out.empty() && out.back() == ' ') out.pop_back();
+  if (lengthOf(out) > kMaxNameLength) out = platform::utf8::substr(out, 0, kMaxNameLength);
+  return out;
 }
 
 std::string versionOf(bool simulator, bool iOS, const std::string& appVersion) {

@@ -27,7 +27,8 @@ struct Options {
 // onClosed runs once it has fully closed.
 std::shared_ptr<popup2> show(std::function<void()> onClosed = {}, bool showAvatar = false, Options options = {});
 bool isShown();
-// Closes the open profile (force: even with a name being edited); false when none is open.
+// Closes the open profile without asking about a name being edited (the name field closes);
+// false when none is open.
 bool close(bool force = false);
 // The title for the present sign-in state.
 std::string titleFor(const Options& options);
@@ -40,6 +41,12 @@ void setSignOutResets(std::function<void()> resets);
 // The form of the code a data-deletion request carries (16 lower-case hexadecimal digits), as
 // the backend's PV_deletionCode answers it for the signed-in player.
 bool isVerificationCode(const std::string& code);
+// A typed name as it is taken: no blanks at either end, every run of blanks one space.
+std::string cleanName(const std::string& text);
+// The field's text after an edit: a lone blank goes, a blank that would start a fifth word
+// goes, and the text is cut to 20 characters.
+std::string typingRule(const std::string& text);
+
 // The version text of the profile, from the platform and the app's version string.
 std::string versionOf(bool simulator, bool iOS, const std::string& appVersion);
 

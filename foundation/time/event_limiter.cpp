@@ -19,6 +19,8 @@ std::string countWording(std::int64_t n, const char* singular, const char* dual,
   return utils::countToArabicString(static_cast<double>(n), singular, dual, plural);
 }
 
+}  // namespace
+
 std::string durationWording(std::int64_t s) {
   const std::int64_t m = s / 60;
   const std::int64_t h = m / 60;
@@ -30,6 +32,8 @@ std::string durationWording(std::int64_t s) {
   if (m > 0) return countWording(m, "دقيقة", "دقيقتين", "دقائق");
   return countWording(s, "ثانية", "ثانيتين", "ثواني");
 }
+
+namespace {
 
 std::int64_t configNumber(std::string_view member) { return std::llround(app_configuration::number(member)); }
 

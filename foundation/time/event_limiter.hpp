@@ -13,6 +13,9 @@
 
 namespace comm {
 
+// A span of seconds in words, in its largest whole unit ("3 أيام", "ساعتين", "يوم").
+std::string durationWording(std::int64_t seconds);
+
 class EventLimiter {
  public:
   struct Recorded {

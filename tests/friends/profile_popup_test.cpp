@@ -16,6 +16,7 @@
 #include "foundation/config/config_deployment.hpp"
 #include "foundation/stores/comm_datasaver.hpp"
 #include "foundation/stores/app_settings.hpp"
+#include "foundation/time/event_limiter.hpp"
 #include "friends/popup_player_profile.hpp"
 #include "platform/native/auth.hpp"
 #include "platform/native/mail.hpp"
@@ -28,6 +29,8 @@
 #include "support/ui_fixture.hpp"
 #include "ui/dialogs/popup2.hpp"
 #include "ui/dialogs/popup_scene.hpp"
+#include "ui/widgets/text_field.hpp"
+#include "friends/player.hpp"
 
 namespace {
 
@@ -224,6 +227,143 @@ TEST_F(ProfileTest, SignOutUploadsFirstThenResetsTheDeviceAndReturnsHome) {
   EXPECT_EQ(entered[entered.size() - 2].first, "scene_reference");
   EXPECT_EQ(entered.back().first, "scene_main_menu");
   EXPECT_EQ(entered.back().second.value("showProfilePopup", false), true);
+}
+
+TEST(ProfileName, TypingAndCleaningRules) {
+  using popup_PlayerProfile::cleanName;
+  using popup_PlayerProfile::typingRule;
+  EXPECT_EQ(typingRule(" "), "");
+  EXPECT_EQ(typingRule("a b c d "), "a b c d") << "the blank that would start a fifth word";
+  EXPECT_EQ(typingRule("a b c "), "a b c ");
+  EXPECT_EQ(typingRule("أبجدهوزحطيكلمنسعفصقرش"), "أبجدهوزحطيكلمنسعفصقر") << "21 letters cut to 20";
+  EXPECT_EQ(cleanName("  نور \t  علي  "), "نور علي");
+  EXPECT_EQ(cleanName("   "), "");
+}
+
+class RenameTest : public ProfileTest {
+ protected:
+  void SetUp() override {
+    ProfileTest::SetUp();
+    remote = &native::install<native::RemoteConfig>(std::make_unique<native::ScriptedRemoteConfig>());
+    configure({{"enableNameEdit", "always"}, {"moderateProb", "0"}});
+    signInAs("u-7");
+    popup_PlayerProfile::show();
+    rt->advance(600);
+  }
+  void configure(const std::map<std::string, std::string>& values) {
+    for (const auto& [k, v] : values) remote->stage(k, v);
+    remote->fetch(0, {});
+    remote->completeFetches(true);
+    rt->advance(1);
+    app_configuration::resetRunCacheForTests();
+  }
+  void typeName(const std::string& name) {
+    tap("editName", 100);
+    auto field = std::dynamic_pointer_cast<TextField>(onScreen("nameField"));
+    ASSERT_TRUE(field);
+    field->setText("");
+    ASSERT_TRUE(rt->input().typeText(name));
+  }
+  void submit() {
+    rt->input().editKey(platform::EditKey::Enter);
+    rt->advance(600);
+  }
+  bool waitText(const std::string& t, platform::Ms ms = 3000) {
+    for (platform::Ms waited = 0; waited <= ms; waited += 50) {
+      if (hasText(t)) return true;
+      rt->advance(50);
+    }
+    return false;
+  }
+  bool iconShown() {
+    auto icon = onScreen("editNameIcon");
+    return icon && icon->alpha > 0;
+  }
+  native::ScriptedRemoteConfig* remote = nullptr;
+};
+
+TEST_F(RenameTest, ANamedPlayerIsAskedThenTheLimiterStopsTheFourthRename) {
+  typeName("نو");
+  submit();
+  EXPECT_TRUE(hasText("الاسم يجب أن يكون أكثر من 3 أحرف"));
+  EXPECT_TRUE(onScreen("nameField")) << "the field stays";
+  auto field = std::dynamic_pointer_cast<TextField>(onScreen("nameField"));
+  ASSERT_TRUE(field);
+  field->setText("");
+  field->setFocus(true);
+  rt->input().typeText("نور");  // three letters are enough
+  submit();
+  ASSERT_TRUE(hasText("تغيير الاسم"));
+  tap("حفظ", 50);
+  EXPECT_TRUE(waitText("تم تغيير الاسم"));
+  EXPECT_EQ(CurrentUserData::getName(), "نور");
+  EXPECT_EQ(auth->user->displayName, "نور");
+  rt->advance(600);
+  for (const char* n : {"سلمى", "ريم"}) {
+    rt->advance(4000);
+    EXPECT_TRUE(iconShown());
+    typeName(n);
+    submit();
+    tap("حفظ");
+    rt->advance(600);
+    EXPECT_EQ(CurrentUserData::getName(), n);
+  }
+  EXPECT_FALSE(iconShown()) << "three renames within the window";
+  rt->advance(4000);
+  tap("editName", 100);
+  EXPECT_FALSE(onScreen("nameField"));
+  EXPECT_TRUE(hasText("يمكنك تغيير الاسم بعد 23 ساعة"));
+  rt->advance(4000);
+  tap("editName", 100);
+  EXPECT_FALSE(hasText("يمكنك تغيير الاسم بعد 23 ساعة")) << "told once";
+
+  popup_PlayerProfile::close();
+  rt->advance(1000);
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.back().value("data", Json()), (Json{{"nameChanged", true}}));
+}
+
+TEST_F(RenameTest, ClosingWithAnUnsavedNameAsksAndModerationRefuses) {
+  typeName("fuck you");
+  tap("close");
+  ASSERT_TRUE(hasText("هل تريد حفظ تغيير الاسم الى \n* fuck you *\n\n( لا يمكنك تغيير الاسم مرة أخرى لمدة يوم )"));
+  tap("حفظ", 50);
+  EXPECT_TRUE(waitText("الاسم يحتوي على كلمات غير لائقة"));
+  EXPECT_EQ(CurrentUserData::getName(), "Lina");
+  rt->advance(1000);
+  EXPECT_FALSE(popup_PlayerProfile::isShown()) << "the rename finished, the profile closes";
+
+  popup_PlayerProfile::show();
+  rt->advance(600);
+  typeName("Nour");
+  tap("close");
+  ASSERT_TRUE(hasText("تغيير الاسم"));
+  tap("الغاء");
+  rt->advance(1000);
+  EXPECT_FALSE(popup_PlayerProfile::isShown());
+  EXPECT_EQ(CurrentUserData::getName(), "Lina");
+}
+
+TEST_F(RenameTest, TheGuestRenamesWithoutAQuestionAndNoAnswerKeepsTheName) {
+  configure({{"enableNameEdit", "always"}, {"moderateProb", "100"}});
+  typeName("Nour");
+  submit();  // Lina is asked; no backend here: no answer
+  tap("حفظ", 50);
+  EXPECT_TRUE(waitText("لا يوجد اتصال بالإنترنت, يرجى المحاولة مرة أخرى"));
+  EXPECT_EQ(CurrentUserData::getName(), "Lina");
+  popup_PlayerProfile::close();
+  rt->advance(1000);
+
+  configure({{"enableNameEdit", "guest"}, {"moderateProb", "0"}});
+  CurrentUserData::setName("ضيف");
+  social::Player::getCurrentPlayer()->name = "ضيف";
+  popup_PlayerProfile::show();
+  rt->advance(600);
+  typeName("Nour");
+  submit();
+  EXPECT_FALSE(hasText("هل تريد تغيير الاسم")) << "no question for the guest";
+  EXPECT_EQ(CurrentUserData::getName(), "Nour");
+  EXPECT_EQ(app_settings::get(app_settings::wasGuest), true);
 }
 
 }  // namespace
