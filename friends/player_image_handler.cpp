@@ -11,7 +11,19 @@ Downloader& downloader() {
   static Downloader d;
   return d;
 }
-PV_TEST_RESET([] { downloader() = nullptr; })
+struct LocalPhoto {
+  std::string id;
+  bool asked = false;
+  std::optional<Picture> photo;
+};
+LocalPhoto& local() {
+  static LocalPhoto l;
+  return l;
+}
+PV_TEST_RESET([] {
+  downloader() = nullptr;
+  local() = LocalPhoto{};
+})
 }  // namespace
 
 void getImagePath(const social::Player& player, bool isBig, Callback callback) {
@@ -31,5 +43,19 @@ void getImagePath(const social::Player& player, bool isBig, Callback callback) {
 }
 
 void setDownloader(Downloader d) { downloader() = std::move(d); }
+
+std::optional<Picture> localPhoto() {
+  const auto player = social::Player::getCurrentPlayer();
+  if (!player) return std::nullopt;
+  if (local().id != player->id) local() = LocalPhoto{player->id, false, std::nullopt};
+  if (local().photo || local().asked || !downloader()) return local().photo;
+  local().asked = true;
+  downloader()(*player, true, [id = player->id](std::optional<Picture> photo) {
+    if (local().id == id && photo && !photo->filename.empty()) local().photo = *photo;
+  });
+  return local().photo;
+}
+
+void forgetLocalPhoto() { local() = LocalPhoto{}; }
 
 }  // namespace PlayerImageHandler

@@ -29,4 +29,10 @@ using Downloader = std::function<void(const social::Player& player, bool isBig,
                                       std::function<void(std::optional<Picture>)> done)>;
 void setDownloader(Downloader downloader);
 
+// The current player's downloaded sign-in photo, once the downloader has brought it; the first
+// ask for a player starts that download and answers nothing (unless it answers at once).
+std::optional<Picture> localPhoto();
+// Forgets the photo kept for the player who signed out.
+void forgetLocalPhoto();
+
 }  // namespace PlayerImageHandler

@@ -15,11 +15,14 @@
 #include "foundation/config/colors.hpp"
 #include "foundation/device/comm_device.hpp"
 #include "foundation/stores/app_settings.hpp"
+#include "foundation/stores/comm_datasaver.hpp"
 #include "foundation/time/event_limiter.hpp"
 #include "foundation/ui_helpers/comm_utils_anim.hpp"
 #include "foundation/ui_helpers/comm_utils_dialog.hpp"
 #include "friends/player.hpp"
 #include "friends/player_head.hpp"
+#include "friends/player_image_handler.hpp"
+#include "friends/popup_select_avatar.hpp"
 #include "platform/core/console.hpp"
 #include "platform/core/runtime.hpp"
 #include "platform/core/test_resets.hpp"
@@ -76,6 +79,7 @@ struct Profile {
   bool changingName = false;   // a new name waits for moderation
   bool waitExplained = false;  // the limiter's wait was told since the head was built
   bool nameChanged = false, photoChanged = false;
+  Ref<popup_select_avatar> chooser;
   double height = 0;    // the frame's height last laid out
   double frameTop = 0;  // its top edge in the dialog
   bool finished = false;
@@ -132,9 +136,10 @@ double stack(const Ref<platform::DisplayObject>& obj, double y, double gap = 0) 
 }
 
 void finish(const std::shared_ptr<Profile>& p);
-void signOutSteps();
+void signOutSteps(const std::string& previousId);
 
 void addNameEditing(Profile& p);
+void addAvatarEditing(Profile& p);
 
 // --- Renaming -------------------------------------------------------------------------------
 
@@ -361,6 +366,51 @@ void addNameEditing(Profile& p) {
   });
 }
 
+// --- Avatar -------------------------------------------------------------------------------------
+
+// Opens the chooser over the profile; afterSignIn: without a close icon, and the name is
+// offered for editing once it has closed after a save.
+void openChooser(const std::shared_ptr<Profile>& p, bool afterSignIn) {
+  if (p->chooser && p->chooser->getPopup()) return;
+  std::weak_ptr<Profile> weak = p;
+  auto saved = std::make_shared<bool>(false);
+  popup_select_avatar::Options o;
+  o.closeable = !afterSignIn;
+  o.onConfirm = [weak, saved](const std::string&, int) {
+    *saved = true;
+    if (auto p = weak.lock()) p->photoChanged = true;
+  };
+  o.onTotallyClosed = [weak, saved, afterSignIn] {
+    auto p = weak.lock();
+    if (!p) return;
+    p->chooser.reset();
+    if (!afterSignIn || !*saved || p->finished || !renameEnabled(*p)) return;
+    nameTapped(p);
+    if (auto field = p->inputTextField) platform::after(platform::Owner(*field), 2, [field] { field->setFocus(true); });
+  };
+  p->chooser = popup_select_avatar::create(std::move(o));
+}
+
+void addAvatarEditing(Profile& p) {
+  const Json enabled = app_configuration::get(app_configuration::enableAvatarEdit);
+  if ((enabled.is_boolean() && !enabled.get<bool>()) || !CurrentUserData::isValid()) return;
+  const auto& head = p.playerHead;
+  if (auto icon = display::newImage(head, "res2/avatars/edit_avatar.png", platform::files::Dir::Resource, 64, 64)) {
+    icon->name = "editAvatar";
+    const double w = head->frame ? head->frame->width() : PlayerHead::kAvatarWidth;
+    const double h = head->frame ? head->frame->height() : PlayerHead::kAvatarHeight;
+    icon->x = w / 2 - 20;
+    icon->y = -h / 2 + 20;
+  }
+  if (!head->imgGroup) return;
+  head->imgGroup->name = "avatar";
+  comm::utils::addTouchEffects(head->imgGroup, true);
+  head->imgGroup->addTapListener([](const platform::TapEvent&) {
+    if (auto profile = state().profile) openChooser(profile, false);
+    return true;
+  });
+}
+
 // The profile's own close: asks about an unsaved name first. False keeps it open.
 bool beforeClose(const std::shared_ptr<Profile>& p) {
   if (p->alowClose || !p->inputTextField) return true;
@@ -417,6 +467,7 @@ double showHead(Profile& p, double y) {
   auto name = head->showName();
   if (auto c = colors::toRGB(colors::textBlue)) name->setFillColor(c->r, c->g, c->b);  // on the light sheet
   addNameEditing(p);
+  addAvatarEditing(p);
   y = stack(head, y, 8);
   if (CurrentUserData::isValid()) {
     auto id = text(p.body, "ID: " + CurrentUserData::getId(), app_consts::font, 26, colors::textBlue);
@@ -438,8 +489,8 @@ double refreshButtons(Profile& p, double y) {
   o.width = 380;
   p.signOutButton.reset();
   if (in) {
-    o.signListener = [](const Ref<platform::Group>&, bool ok) {
-      if (ok) signOutSteps();
+    o.signListener = [uid = CurrentUserData::getId()](const Ref<platform::Group>&, bool ok) {
+      if (ok) signOutSteps(uid);
     };
     p.signOutButton = SignInUtils::createSignoutButton(p.body, o);
     place(p.signOutButton);
@@ -586,6 +637,8 @@ void finish(const std::shared_ptr<Profile>& p) {
   if (p->inputTextField) p->inputTextField->setFocus(false);
   p->playerHead.reset();
   p->signOutButton.reset();
+  if (p->chooser) p->chooser->close();
+  p->chooser.reset();
   Json data = Json::object();
   if (p->nameChanged) data["nameChanged"] = true;
   if (p->photoChanged) data["photoChanged"] = true;
@@ -608,7 +661,11 @@ void goHome() {
   });
 }
 
-void signOutSteps() {
+void signOutSteps(const std::string& previousId) {
+  // Nothing of the previous account stays: its uploaded record and its photo.
+  if (!previousId.empty() && previousId != CurrentUserData::kLocalId)
+    comm_datasaver::create("ud_state" + previousId)->clear();
+  PlayerImageHandler::forgetLocalPhoto();
   app_settings::resetToDefaults();
   FillPuzzle::clearStats();
   HollinPuzzle::clearStats();
@@ -634,7 +691,7 @@ std::string titleFor(const Options& options) {
 
 std::shared_ptr<popup2> show(std::function<void()> onClosed, bool showAvatar, Options options) {
   if (auto p = state().profile; p && p->popup) {
-    if (showAvatar) log("no avatar chooser in this build");
+    if (showAvatar) openChooser(p, true);
     return p->popup;
   }
   auto p = std::make_shared<Profile>();
@@ -672,11 +729,16 @@ std::shared_ptr<popup2> show(std::function<void()> onClosed, bool showAvatar, Op
     const std::string phase = e.value("phase", "");
     if (profile && phase != "popupClosed" && phase != "scoreChanged") relayout(profile, phase);
   });
-  if (showAvatar) log("no avatar chooser in this build");
+  if (showAvatar) openChooser(p, true);
   return p->popup;
 }
 
 bool isShown() { return state().profile != nullptr; }
+
+void showAvatarSelector() {
+  if (auto p = state().profile; p && p->popup) return openChooser(p, true);
+  show({}, true);
+}
 
 bool close(bool) {
   auto p = state().profile;

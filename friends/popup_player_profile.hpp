@@ -5,6 +5,11 @@
 // data-deletion row and the version. A sign-in or sign-out while it is open lays it out
 // again. One profile at a time; closing it announces SignEvent "popupClosed".
 //
+// While renaming is allowed (enableNameEdit, the rename limiter "rename", no name waiting for
+// moderation) a tap on the name opens the name field; a new name goes through name moderation
+// before it is taken, and closing with an unsaved name asks first. A tap on the avatar opens
+// the avatar chooser. The data-deletion mail carries a code the backend issues for the player.
+//
 // Signing out here resets everything the player kept on the device and returns to the home
 // screen, which opens the profile again with its sign-in buttons.
 #include <functional>
@@ -27,6 +32,9 @@ struct Options {
 // onClosed runs once it has fully closed.
 std::shared_ptr<popup2> show(std::function<void()> onClosed = {}, bool showAvatar = false, Options options = {});
 bool isShown();
+// Opens the avatar chooser (without its close icon) over the open profile, or opens the
+// profile with it; after a save there the name is offered for editing.
+void showAvatarSelector();
 // Closes the open profile without asking about a name being edited (the name field closes);
 // false when none is open.
 bool close(bool force = false);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <thread>
 
+#include "account/comm_parse.hpp"
 #include "account/current_user.hpp"
 #include "account/current_user_store.hpp"
 #include "account/parse_mod_base.hpp"
@@ -74,6 +75,13 @@ class ProfileTest : public UiTest {
   bool hasText(const std::string& t) { return testing_support::stageHasText(*rt, t); }
   void tap(const std::string& name, platform::Ms after = 1000) {
     ASSERT_TRUE(testing_support::tapNamed(*rt, name, after)) << name;
+  }
+  bool waitText(const std::string& t, platform::Ms ms = 3000) {
+    for (platform::Ms waited = 0; waited <= ms; waited += 50) {
+      if (hasText(t)) return true;
+      rt->advance(50);
+    }
+    return false;
   }
   void signInAs(const std::string& uid) {
     auth->user = native::AuthUser{uid, "", "Lina", ""};
@@ -219,6 +227,7 @@ TEST_F(ProfileTest, SignOutUploadsFirstThenResetsTheDeviceAndReturnsHome) {
   rt->advance(100);
   EXPECT_FALSE(CurrentUserData::isValid());
   EXPECT_EQ(resets, 1);
+  EXPECT_TRUE(comm_datasaver::create("ud_stateu-42")->document().empty()) << "the previous account's record goes";
   EXPECT_LT(coinsManager::coins(), 300) << "back to the starting coins";
   EXPECT_EQ(app_settings::get(app_settings::maxSolvedLevelKey), app_settings::defaultOf(app_settings::maxSolvedLevelKey));
   EXPECT_FALSE(popup_PlayerProfile::isShown());
@@ -267,13 +276,6 @@ class RenameTest : public ProfileTest {
   void submit() {
     rt->input().editKey(platform::EditKey::Enter);
     rt->advance(600);
-  }
-  bool waitText(const std::string& t, platform::Ms ms = 3000) {
-    for (platform::Ms waited = 0; waited <= ms; waited += 50) {
-      if (hasText(t)) return true;
-      rt->advance(50);
-    }
-    return false;
   }
   bool iconShown() {
     auto icon = onScreen("editNameIcon");
@@ -364,6 +366,34 @@ TEST_F(RenameTest, TheGuestRenamesWithoutAQuestionAndNoAnswerKeepsTheName) {
   EXPECT_FALSE(hasText("هل تريد تغيير الاسم")) << "no question for the guest";
   EXPECT_EQ(CurrentUserData::getName(), "Nour");
   EXPECT_EQ(app_settings::get(app_settings::wasGuest), true);
+}
+
+TEST_F(RenameTest, TheHeadOpensTheChooserAndAfterASignInTheNameIsOfferedNext) {
+  ASSERT_TRUE(onScreen("editAvatar"));
+  tap("avatar");
+  ASSERT_TRUE(onScreen("avatarChooser"));
+  tap("avatar:2", 300);
+  tap("save");
+  rt->advance(1000);
+  EXPECT_FALSE(onScreen("avatarChooser"));
+  EXPECT_EQ(CurrentUserData::getImage(), "a3.png");
+  EXPECT_FALSE(onScreen("nameField")) << "only the chooser asked for by a sign-in goes on to the name";
+
+  popup_PlayerProfile::showAvatarSelector();
+  rt->advance(700);
+  auto chooser = onScreen("avatarChooser");
+  ASSERT_TRUE(chooser);
+  EXPECT_FALSE(testing_support::findNamed(chooser, "close")) << "no close icon after a sign-in";
+  tap("avatar:5", 300);
+  tap("save");
+  rt->advance(1500);
+  auto field = std::dynamic_pointer_cast<TextField>(onScreen("nameField"));
+  ASSERT_TRUE(field);
+  EXPECT_TRUE(field->hasFocus());
+
+  popup_PlayerProfile::close();
+  rt->advance(1000);
+  EXPECT_EQ(events.back().value("data", Json()), (Json{{"photoChanged", true}}));
 }
 
 }  // namespace

@@ -196,6 +196,21 @@ int generateAll(const fs::path& manifestPath, const fs::path& picturesPath, cons
         const int size = entry.at("width");
         if (entry.at("height").get<int>() != size) throw std::runtime_error(path + ": an emoji picture is square");
         out.image = drawEmoji(entry.at("params").at("emoji").get<std::string>(), size);
+      } else if (name == "avatarFace") {
+        // A built-in avatar: a face emoji on a coloured disc (the screens clip it round).
+        const int size = entry.at("width");
+        if (entry.at("height").get<int>() != size) throw std::runtime_error(path + ": an avatar picture is square");
+        const auto& params = entry.at("params");
+        out.image = Image(size, size);
+        Image face = drawEmoji(params.at("emoji").get<std::string>(), static_cast<int>(size * 0.74));
+        {
+          Pen p(out.image);
+          const Rgb bg = hex(params.at("bg").get<std::string>());
+          cairo_arc(*p, size / 2.0, size / 2.0, size / 2.0, 0, 2 * 3.14159265358979);
+          p.color(bg);
+          cairo_fill(*p);
+        }
+        out.image.blit(face, (size - face.width()) / 2, size - face.height() - static_cast<int>(size * 0.06));
       } else {
         auto it = painters().find(name);
         if (it == painters().end()) throw std::runtime_error(path + ": no painter named " + name);

@@ -123,6 +123,25 @@ Painted paintFriendFrame(const json& e) {
   return {img, {}};
 }
 
+// The ring round an avatar of the avatar chooser: white, or gold while the avatar is chosen.
+Painted paintChooseFrame(const json& e) {
+  Image img = blank(e);
+  const double W = img.width(), H = img.height(), cx = W / 2, cy = H / 2;
+  const bool gold = param(e, "color", "white") == "gold";
+  const double rOut = std::min(W, H) / 2 - 4, rIn = rOut - (gold ? 10 : 8);
+  const Rgb face = gold ? hex("#f4c02c") : hex("#ffffff");
+  Pen p(img);
+  cairo_t* cr = *p;
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+  disc(cr, cx, cy, rOut);
+  disc(cr, cx, cy, rIn);
+  kit::vertical(cr, cy - rOut, cy + rOut, lighter(face, 0.3), darker(face, gold ? 0.2 : 0.08));
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+  disc(cr, cx, cy, rOut - 1);
+  kit::stroke(cr, darker(face, 0.35), 2);
+  return {img, {}};
+}
+
 // The remove icon of a friend in delete mode: a red disc with a white rim and a white bar.
 Painted paintFriendRemove(const json& e) {
   Image img = blank(e);
@@ -148,6 +167,7 @@ void addFriendsPainters(std::map<std::string, Painter>& into) {
   into["friendBook"] = paintFriendBook;
   into["starsTotal"] = paintStarsTotal;
   into["friendFrame"] = paintFriendFrame;
+  into["chooseFrame"] = paintChooseFrame;
   into["friendRemove"] = paintFriendRemove;
 }
 
