@@ -6,6 +6,10 @@
 #include "foundation/ui_helpers/comm_utils_dialog.hpp"
 #include "friends/player.hpp"
 #include "friends/player_image_handler.hpp"
+#include "friends/player_view.hpp"
+#include "platform/core/easing.hpp"
+#include "platform/core/tween.hpp"
+#include "ui/widgets/flip_card.hpp"
 #include "platform/services/files.hpp"
 
 using platform::Ref;
@@ -16,6 +20,8 @@ constexpr auto kRes = platform::files::Dir::Resource;
 constexpr double kBadgeSize = 238;     // the avatar width the badge sizes are drawn for
 constexpr double kCirclesY = 0.3708;   // the badges' place, as a part of the head's height
 constexpr const char* kGuestName = "ضيف";
+constexpr double kIslandW = 100.98, kIslandH = 92.4;
+namespace prop = platform::prop;
 
 Ref<platform::Text> text(const Ref<platform::Group>& parent, const std::string& s, const char* font, double size) {
   platform::display::TextOptions t;
@@ -87,7 +93,7 @@ Ref<PlayerHead> PlayerHead::create(const Ref<platform::Group>& parent, std::shar
 }
 
 Ref<platform::Group> PlayerHead::showCircles(std::optional<int> level, const std::string& country,
-                                             std::optional<double> y) {
+                                             std::optional<int> stars, std::optional<double> y) {
   if (circlesGroup) circlesGroup->removeSelf();
   const double avatarW = frame ? frame->width() : width() > 0 ? width() : kBadgeSize;
   const double avatarH = height() > 0 ? height() : kBadgeSize;
@@ -95,14 +101,50 @@ Ref<platform::Group> PlayerHead::showCircles(std::optional<int> level, const std
   circlesGroup = platform::display::newGroup(self());
   circlesGroup->name = "circles";
   levelGroup.reset();
+  levelNumber.reset();
+  leftItem.reset();
+  leftCicleFace1.reset();
+  leftCicleFace2.reset();
+  islandItem.reset();
+  starsNum.reset();
+  level_ = level;
+  stars_ = stars;
+  country_ = country;
   if (level) {
     levelGroup = platform::display::newGroup(circlesGroup);
     auto badge = platform::display::newImage(levelGroup, "res2/friends/friend_info_level.png", kRes, 93 * k, 99 * k);
     const double bw = badge ? badge->width() : 93 * k, bh = badge ? badge->height() : 99 * k;
-    auto number = text(levelGroup, std::to_string(*level), app_consts::numFont, 55);
-    fitLevel(number, *level, bw, bh);
+    levelNumber = text(levelGroup, std::to_string(*level), app_consts::numFont, 55);
+    levelNumber->name = "level";
+    fitLevel(levelNumber, *level, bw, bh);
     levelGroup->x = 0.5 * avatarW - 0.3817 * bw;
   }
+  showCountry(country, k);
+  if (level && stars) {
+    leftCicleFace1 = platform::display::newGroup();
+    showIsland(*level);
+    leftCicleFace2 = platform::display::newGroup();
+    auto book = platform::display::newImage(leftCicleFace2, "res2/friends/friend_info_book.png", kRes, 93 * k, 99 * k);
+    const double bw = book ? book->width() : 93 * k, bh = book ? book->height() : 99 * k;
+    if (auto icon = platform::display::newImage(leftCicleFace2, "res/daily/calendar_stars_total.png", kRes, 28.8, 28)) {
+      icon->x = 0.3 * bw;
+      icon->y = 0.22 * bh;
+    }
+    starsNum = text(leftCicleFace2, std::to_string(*stars), app_consts::bold, 55);
+    starsNum->name = "stars";
+    comm::utils::fixTextSize(starsNum, 55, 0.65 * bw, 2 * bh);
+    starsNum->y = -4;
+    leftItem = FlipCard::create(circlesGroup, leftCicleFace1, leftCicleFace2);
+    leftItem->name = "flipCard";
+    leftItem->enableTapToFlip();
+    leftItem->x = -0.5 * avatarW + 0.3817 * bw + 6;
+  }
+  circlesGroup->y = y.value_or(kCirclesY * avatarH);
+  return circlesGroup;
+}
+
+void PlayerHead::showCountry(const std::string& country, double k) {
+  if (countryGroup) countryGroup->removeSelf();
   countryGroup = platform::display::newGroup(circlesGroup);
   countryGroup->x = 4;
   countryGroup->y = 6;
@@ -110,8 +152,110 @@ Ref<platform::Group> PlayerHead::showCircles(std::optional<int> level, const std
     platform::display::newImage(countryGroup, "res2/friends/friend_info_flag.png", kRes, 93 * k, 99 * k);
     if (auto f = platform::display::newImage(countryGroup, flag, kRes, 64 * k, 64 * k)) f->y = -2.2;
   }
-  circlesGroup->y = y.value_or(kCirclesY * avatarH);
-  return circlesGroup;
+}
+
+void PlayerHead::showIsland(int level) {
+  if (!leftCicleFace1) return;
+  if (islandItem) islandItem->removeSelf();
+  islandItem.reset();
+  const std::string file = social::PlayerView::islandPictureOf(level);
+  if (file.empty()) return;
+  islandItem = platform::display::newImage(leftCicleFace1, file, kRes, kIslandW, kIslandH);
+  if (islandItem) islandItem->rotation = -3;  // the token lies a little askew on its card
+}
+
+void PlayerHead::update(const platform::Json& data) {
+  if (!data.is_object()) return;
+  if (data.contains("name") && data["name"].is_string() && nameText) nameText->setText(data["name"].get<std::string>());
+  if (data.contains("level") && data["level"].is_number() && levelNumber) {
+    const int lv = static_cast<int>(data["level"].get<double>());
+    level_ = lv;
+    levelNumber->setText(std::to_string(lv));
+    auto badge = levelGroup && !levelGroup->children().empty() ? levelGroup->children().front() : nullptr;
+    const double k = (frame ? frame->width() : kBadgeSize) / kBadgeSize;
+    fitLevel(levelNumber, lv, badge ? badge->width() : 93 * k, badge ? badge->height() : 99 * k);
+    showIsland(lv);
+  }
+  if (data.contains("country") && data["country"].is_string() && circlesGroup) {
+    country_ = data["country"].get<std::string>();
+    showCountry(country_, (frame ? frame->width() : kBadgeSize) / kBadgeSize);
+  }
+  if (data.contains("stars") && data["stars"].is_number() && starsNum) {
+    stars_ = static_cast<int>(data["stars"].get<double>());
+    starsNum->setText(std::to_string(*stars_));
+  }
+  if (data.contains("cardFace") && data["cardFace"].is_number() && leftItem)
+    leftItem->flipToFace(static_cast<int>(data["cardFace"].get<double>()));
+}
+
+void PlayerHead::update2(const platform::Json& data) {
+  if (!data.is_object()) return;
+  if (data.contains("name") && data["name"].is_string() && nameText) nameText->setText(data["name"].get<std::string>());
+  if (circlesGroup && (data.contains("level") || data.contains("country") || data.contains("stars"))) {
+    auto number = [&](const char* key, std::optional<int> fallback) -> std::optional<int> {
+      if (data.contains(key) && data[key].is_number()) return static_cast<int>(data[key].get<double>());
+      return fallback;
+    };
+    const std::optional<int> lv = number("level", player && player->level > 0 ? std::optional<int>(player->level) : level_);
+    const std::optional<int> st = number("stars", player ? std::optional<int>(player->stars) : stars_);
+    const std::string country = data.contains("country") && data["country"].is_string()
+                                    ? data["country"].get<std::string>()
+                                    : (player && !player->country.empty() ? player->country : country_);
+    showCircles(lv, country, st, circlesGroup->y);
+  }
+  if (data.contains("cardFace") && data["cardFace"].is_number() && leftItem)
+    leftItem->flipToFace(static_cast<int>(data["cardFace"].get<double>()));
+}
+
+void PlayerHead::unfocus(platform::Ms delay) {
+  platform::tweenTo(self(), {prop::alpha(0.8)}, 250).delay(delay);
+  if (nameText) platform::tweenTo(nameText, {prop::alpha(0.4)}, 250).delay(delay);
+}
+
+void PlayerHead::focus(platform::Ms delay) {
+  platform::tweenTo(self(), {prop::alpha(1)}, 80).delay(delay);
+  if (nameText) platform::tweenTo(nameText, {prop::alpha(1)}, 80).delay(delay);
+}
+
+double PlayerHead::outwardX(double x, double textWidth) {
+  if (textWidth <= 82) return x;
+  const double shift = (textWidth - 82) / 2;
+  if (x < -20) return x - shift;
+  if (x > 20) return x + shift;
+  return x;
+}
+
+void PlayerHead::transitionFrom(platform::Point from, platform::Point namePlace, platform::Ms delay, platform::Ms time,
+                                std::function<void()> onComplete) {
+  if (!nameText) return;
+  const double toX = x, toY = y;
+  x = from.x;
+  y = from.y;
+  platform::tweenTo(self(), {prop::x(toX)}, time).delay(delay).ease(platform::easing::outSine);
+  platform::tweenTo(self(), {prop::y(toY)}, time).delay(delay).ease(platform::easing::inOutSine);
+  const double nameX = nameText->x, nameY = nameText->y;
+  nameText->x = outwardX(namePlace.x, nameText->width());
+  nameText->y = namePlace.y;
+  platform::tweenTo(nameText, {prop::x(nameX), prop::y(nameY)}, time).delay(delay).ease(platform::easing::outSine);
+  const double sx = xScale, sy = yScale;
+  platform::tweenTo(self(), {prop::xScale(sx * 1.25), prop::yScale(sy * 1.2)}, time + 320)
+      .delay(std::max<platform::Ms>(0, delay - 200))
+      .ease(platform::easing::continuousLoop)
+      .then([onComplete = std::move(onComplete)] {
+        if (onComplete) onComplete();
+      });
+}
+
+void PlayerHead::transitionFromTo(platform::Point from, platform::Point to, platform::Point fromName,
+                                  platform::Point toName, platform::Ms delay, platform::Ms time,
+                                  std::function<void()> onComplete) {
+  x = to.x;
+  y = to.y;
+  if (nameText) {
+    nameText->x = outwardX(toName.x, nameText->width());
+    nameText->y = toName.y;
+  }
+  transitionFrom(from, fromName, delay, time, std::move(onComplete));
 }
 
 Ref<platform::Text> PlayerHead::showName(std::optional<double> fontSize, std::optional<double> y) {
@@ -130,8 +274,8 @@ Ref<platform::Text> PlayerHead::showName(std::optional<double> fontSize, std::op
 }
 
 void PlayerHead::setName(const std::string& shown) {
-  if (!nameText) return;
-  nameText->setText(shown.empty() ? std::string(kGuestName) : shown);
-  const double w = (circlesGroup ? circlesGroup->width() : kAvatarWidth) + 15;
-  comm::utils::fixTextSize(nameText, 58, w, 100);
+  if (!nameText || nameText->text() == shown) return;
+  const auto color = nameText->fill;
+  showName();
+  nameText->fill = color;
 }

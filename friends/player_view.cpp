@@ -198,6 +198,8 @@ LevelFit levelFit(int level) {
 
 int sharedFace() { return state().face; }
 void setIslandPicture(std::function<std::string(int)> picture) { state().islandPicture = std::move(picture); }
+
+std::string islandPictureOf(int level) { return state().islandPicture ? state().islandPicture(level) : std::string(); }
 void setDeleteMode(bool on, DeleteCallback onDelete) {
   state().deleteMode = on;
   state().onDelete = std::move(onDelete);

@@ -88,6 +88,8 @@ void showRemovePopup(const std::shared_ptr<Player>& player, DeleteCallback onDel
 int sharedFace();
 // The island token picture of a level's card ("res/items/<key>.png"); the map installs it.
 void setIslandPicture(std::function<std::string(int level)> picture);
+// That picture for a level; "" while none is installed.
+std::string islandPictureOf(int level);
 
 // The circle's frame and mask pictures for a rank, and the level number's offset and width
 // ratio inside its badge.

@@ -275,6 +275,7 @@ void askRename(const std::shared_ptr<Profile>& p, const std::string& n) {
   PopupOptions o;
   o.width = 640;
   o.height = 520;
+  o.textFontSize = 36;
   o.title = "تغيير الاسم";
   o.text = "هل تريد تغيير الاسم الى \n* " + n + " *\n\n(لا يمكنك تغيير الاسم مرة أخرى إلا بعد ساعات)";
   o.positiveText = "حفظ";
@@ -302,7 +303,7 @@ void nameSubmitted(const std::shared_ptr<Profile>& p, const std::string& typed) 
 void makeField(const std::shared_ptr<Profile>& p) {
   const auto& head = p->playerHead;
   const double x = head->x + head->nameText->x, y = head->y + head->nameText->y + 6;
-  p->layer = display::newRect(p->body, -2000, -2000, 4000, 4000);
+  p->layer = display::newRect(p->body, 0, 0, 4000, 4000);
   p->layer->name = "nameLayer";
   p->layer->alpha = 0;
   std::weak_ptr<Profile> weak = p;
@@ -310,7 +311,7 @@ void makeField(const std::shared_ptr<Profile>& p) {
     if (auto p = weak.lock()) hideField(*p);
     return false;  // the tap goes on to what lies beneath
   });
-  p->inputTextRect = display::newRect(p->body, x - 180, y - 26, 360, 52);
+  p->inputTextRect = display::newRect(p->body, x, y, 360, 52);
   if (auto c = colors::toRGB("#cbcdcf")) p->inputTextRect->setFillColor(c->r, c->g, c->b);
   TextFieldOptions o;
   o.width = 360;
@@ -355,7 +356,7 @@ void addNameEditing(Profile& p) {
     p.editNameIcon->alpha = renameEnabled(p) ? 1 : 0;
     placeEditIcon(p);
   }
-  p.editArea = display::newRect(head, n->x - 1.25 * n->width(), n->y - n->height() / 2, 2.5 * n->width(), n->height());
+  p.editArea = display::newRect(head, n->x, n->y, 2.5 * n->width(), n->height());
   p.editArea->name = "editName";
   p.editArea->alpha = 0;
   p.editArea->isHitTestable = true;
@@ -424,6 +425,7 @@ bool beforeClose(const std::shared_ptr<Profile>& p) {
   PopupOptions o;
   o.width = 640;
   o.height = 530;
+  o.textFontSize = 36;
   o.title = "تغيير الاسم";
   const std::string wait = comm::durationWording(p->renameLimiter->timeWindow());
   o.text = "هل تريد حفظ تغيير الاسم الى \n* " + typed + " *\n\n( لا يمكنك تغيير الاسم مرة أخرى لمدة " + wait + " )";
@@ -462,7 +464,7 @@ double showHead(Profile& p, double y) {
   head->name = "head";
   p.playerHead = head;
   p.waitExplained = false;
-  head->showCircles(currentLevel(), UserCountry::getCountrySavedCode());
+  head->showCircles(currentLevel(), UserCountry::getCountrySavedCode(), player->stars);
   if (player->name.empty() && CurrentUserData::isValid()) player->name = CurrentUserData::getName();
   auto name = head->showName();
   if (auto c = colors::toRGB(colors::textBlue)) name->setFillColor(c->r, c->g, c->b);  // on the light sheet

@@ -163,7 +163,7 @@ void popup_select_avatar::updateAvatarGrid() {
   auto scroll = display::newScrollView(gridHolder_, o);
   scroll_ = scroll;
   cellsGroup_ = scroll->content();
-  auto shadow = display::newRect(gridHolder_, -o.width / 2, o.top + o.height - 6, o.width, 6);
+  auto shadow = display::newRect(gridHolder_, 0, o.top + o.height - 3, o.width, 6);
   shadow->setFillColor(0, 0, 0, 0.12);
 
   glow_ = display::newImage(cellsGroup_, "res/ui2/popup/level_completed/levelcomplete_glow.png", kRes, 2 * kCell,
@@ -191,7 +191,7 @@ void popup_select_avatar::updateAvatarGrid() {
     c.gold = display::newImage(c.group, "res2/avatars/frame_gold_choose_avatar.png", kRes, kCell, kCell);
     if (c.gold) c.gold->isVisible = false;
     // A cell without pictures can still be chosen.
-    auto area = display::newRect(c.group, -kCell / 2, -kCell / 2, kCell, kCell);
+    auto area = display::newRect(c.group, 0, 0, kCell, kCell);
     area->alpha = 0;
     area->isHitTestable = true;
     c.group->addTapListener([this, position](const platform::TapEvent&) {

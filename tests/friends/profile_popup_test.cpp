@@ -273,6 +273,13 @@ class RenameTest : public ProfileTest {
     field->setText("");
     ASSERT_TRUE(rt->input().typeText(name));
   }
+  void back() {
+    auto& s = rt->scenes();
+    ASSERT_FALSE(s.popupBack.empty());
+    auto h = s.popupBack.back();
+    ASSERT_TRUE(h && h());
+    rt->advance(600);
+  }
   void submit() {
     rt->input().editKey(platform::EditKey::Enter);
     rt->advance(600);
@@ -327,7 +334,7 @@ TEST_F(RenameTest, ANamedPlayerIsAskedThenTheLimiterStopsTheFourthRename) {
 
 TEST_F(RenameTest, ClosingWithAnUnsavedNameAsksAndModerationRefuses) {
   typeName("fuck you");
-  tap("close");
+  back();
   ASSERT_TRUE(hasText("هل تريد حفظ تغيير الاسم الى \n* fuck you *\n\n( لا يمكنك تغيير الاسم مرة أخرى لمدة يوم )"));
   tap("حفظ", 50);
   EXPECT_TRUE(waitText("الاسم يحتوي على كلمات غير لائقة"));
@@ -338,10 +345,26 @@ TEST_F(RenameTest, ClosingWithAnUnsavedNameAsksAndModerationRefuses) {
   popup_PlayerProfile::show();
   rt->advance(600);
   typeName("Nour");
-  tap("close");
-  ASSERT_TRUE(hasText("تغيير الاسم"));
+  back();
+  ASSERT_TRUE(hasText("هل تريد حفظ تغيير الاسم"));
+  // The question goes without an answer (its back key): the field comes back.
+  ASSERT_TRUE(rt->scenes().overlayOnBack && rt->scenes().overlayOnBack());
+  rt->advance(1000);
+  auto field = onScreen("nameField");
+  ASSERT_TRUE(field);
+  EXPECT_TRUE(field->isVisible);
+  back();
+  ASSERT_TRUE(hasText("هل تريد حفظ تغيير الاسم"));
   tap("الغاء");
   rt->advance(1000);
+  EXPECT_FALSE(popup_PlayerProfile::isShown());
+  EXPECT_EQ(CurrentUserData::getName(), "Lina");
+
+  // A tap outside the field hides it first, so the close asks nothing.
+  popup_PlayerProfile::show();
+  rt->advance(600);
+  typeName("Nour");
+  tap("close");
   EXPECT_FALSE(popup_PlayerProfile::isShown());
   EXPECT_EQ(CurrentUserData::getName(), "Lina");
 }
