@@ -52,7 +52,7 @@ TEST_F(RawCairo, DrawsTheRenderersPixelsAndOnlyWhatIsOnScreen) {
   // A circle, a text and a repeating fill.
   auto dot = display::newCircle(g, 60, 200, 30);
   dot->setFillColor(0.2, 0.7, 0.3);
-  auto label = display::newText({.text = "بيلور فانسك", .parent = g, .x = 200, .y = 200, .fontSize = 28});
+  auto label = display::newText({.text = "بيلور فانسك", .parent = g, .x = 200, .y = 200, .font = {}, .fontSize = 28});
   label->setFillColor(1, 1, 1);
   auto water = display::newRect(g, 320, 220, 120, 100);
   auto fill = std::make_shared<FillPattern>();
