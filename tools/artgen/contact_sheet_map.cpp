@@ -400,7 +400,8 @@ int mapContactSheet(const std::string& assetsDir, const std::string& outPng, con
                     const std::string& crop, double scale) {
   const fs::path root = assetsDir;
   const fs::path manifests = fs::path(manifest).parent_path();
-  Image canvas(2000, 4600);
+  // Drawn on a tall canvas and cut to what the galleries and the assembled pieces took.
+  Image canvas(2000, 9000);
   {
     Pen p(canvas);
     p.color(palette::ocean);
@@ -428,6 +429,7 @@ int mapContactSheet(const std::string& assetsDir, const std::string& outPng, con
     y = g.bottom() + 40;
   }
   y = assembled(canvas, root, y);
+  canvas = canvas.cut(0, 0, canvas.width(), std::min(canvas.height(), static_cast<int>(std::ceil(y)) + 30));
   // The islands on a page of their own beside the sheet; a crop given applies to it too.
   fs::path islandsOut = outPng;
   islandsOut.replace_filename(islandsOut.stem().string() + "-islands.png");

@@ -803,6 +803,44 @@ const std::map<std::string, FlagFn>& flagTable() {
          b.rect(0, 0, 1, 1, hex("#8fd1f2"));
          peaks(b, hex("#5a6d7c"), W);
        }},
+      // The event islands: Ramadan's gold crescent and star on the night, the World Cup's ball
+      // on the pitch.
+      {"ramadan",
+       [](const Box& b) {
+         hStripes(b, {hex("#4a2c86"), hex("#2b1a55")}, {0.6, 0.4});
+         cairo_t* cr = b.cr;
+         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+         const double r = b.h * 0.3;
+         cairo_new_sub_path(cr);
+         cairo_arc(cr, b.cx() - b.w * 0.06, b.cy(), r, 0, 2 * M_PI);
+         cairo_new_sub_path(cr);
+         cairo_arc(cr, b.cx() - b.w * 0.06 + r * 0.42, b.cy() - r * 0.12, r * 0.82, 0, 2 * M_PI);
+         fill(cr, hex("#f5c242"));
+         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+         starAt(b, 0.63, 0.45, 0.13, hex("#ffde46"));
+       }},
+      {"worldcup",
+       [](const Box& b) {
+         b.rect(0, 0, 1, 1, hex("#2f9e44"));
+         for (int i = 0; i < 4; i += 2) b.rect(i * 0.25, 0, 0.25, 1, hex("#38b24e"));
+         cairo_t* cr = b.cr;
+         const double r = b.h * 0.3;
+         cairo_arc(cr, b.cx(), b.cy(), r, 0, 2 * M_PI);
+         fill(cr, W);
+         cairo_save(cr);
+         cairo_arc(cr, b.cx(), b.cy(), r, 0, 2 * M_PI);
+         cairo_clip(cr);
+         kit::star(cr, b.cx(), b.cy(), r * 0.42, r * 0.36, 5);  // the ball's middle patch
+         fill(cr, K);
+         for (int k = 0; k < 5; ++k) {
+           const double a = -M_PI / 2 + k * 2 * M_PI / 5;
+           kit::star(cr, b.cx() + std::cos(a) * r * 0.95, b.cy() + std::sin(a) * r * 0.95, r * 0.34, r * 0.3, 5, 90);
+           fill(cr, K);
+         }
+         cairo_restore(cr);
+         cairo_arc(cr, b.cx(), b.cy(), r, 0, 2 * M_PI);
+         kit::stroke(cr, K, b.h * 0.03);
+       }},
   };
   return t;
 }

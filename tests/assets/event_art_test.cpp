@@ -1,0 +1,129 @@
+// The calendar's and the event islands' art: the pieces that the screens stretch and turn join
+// without a seam, the tiles and flags match their neighbours' sizes, and the pictures that the
+// game tints or writes over leave room for it.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "asset_files.hpp"
+
+using namespace assets_test;
+using Picture = std::shared_ptr<platform::render::CairoImage>;
+
+namespace {
+
+Picture picture(const std::string& rel) {
+  auto p = readPicture(kAssets / rel);
+  EXPECT_TRUE(p) << rel;
+  return p;
+}
+
+bool near(const platform::render::CairoImage::Rgba8& a, const platform::render::CairoImage::Rgba8& b) {
+  if (a.a < 8 && b.a < 8) return true;  // both transparent: the colour does not show
+  return std::abs(a.r - b.r) <= 3 && std::abs(a.g - b.g) <= 3 && std::abs(a.b - b.b) <= 3 && std::abs(a.a - b.a) <= 3;
+}
+
+// Column x of one picture against column x2 of another (the same height).
+int columnMismatches(const Picture& a, int x, const Picture& b, int x2) {
+  int bad = 0;
+  for (int y = 0; y < a->pixelHeight; ++y) bad += !near(a->pixel(x, y), b->pixel(x2, y));
+  return bad;
+}
+
+int rowMismatches(const Picture& a, int y, const Picture& b, int y2) {
+  int bad = 0;
+  for (int x = 0; x < a->pixelWidth; ++x) bad += !near(a->pixel(x, y), b->pixel(x, y2));
+  return bad;
+}
+
+// A left end, a middle stretched sideways and a right end (or a left end turned round).
+void expectStrip(const std::string& left, const std::string& middle, const std::string& right) {
+  SCOPED_TRACE(middle);
+  Picture l = picture(left), m = picture(middle), r = right.empty() ? l : picture(right);
+  ASSERT_TRUE(l && m && r);
+  ASSERT_EQ(l->pixelHeight, m->pixelHeight);
+  ASSERT_EQ(r->pixelHeight, m->pixelHeight);
+  for (int x = 1; x < m->pixelWidth; ++x) EXPECT_EQ(columnMismatches(m, 0, m, x), 0) << "the middle changes at " << x;
+  EXPECT_EQ(columnMismatches(l, l->pixelWidth - 1, m, 0), 0) << "left end against the middle";
+  // The right end continues the middle at its left edge; a turned left end does so at its right.
+  EXPECT_EQ(columnMismatches(r, right.empty() ? r->pixelWidth - 1 : 0, m, 0), 0) << "right end against the middle";
+  EXPECT_LT(l->pixel(0, 0).a, 8) << "the end is rounded off";
+}
+
+}  // namespace
+
+TEST(EventArt, StretchedPiecesJoinWithoutASeam) {
+  const std::string ui = "res/ui2/ramadan/map_ui/";
+  for (const char* layer : {"bg", "frame", "fill"})
+    expectStrip(ui + "bar_stars_" + layer + "_L.png", ui + "bar_stars_" + layer + "_M.png",
+                ui + "bar_stars_" + layer + "_R.png");
+  // The grand total's badge: one end turned round for the other side.
+  expectStrip("res/daily/calendar_stars_total_bg_side.png", "res/daily/calendar_stars_total_bg_center.png", "");
+  // The stars bar's fill lies inside its frame.
+  EXPECT_LT(pngSize(kAssets / (ui + "bar_stars_fill_M.png")).second, pngSize(kAssets / (ui + "bar_stars_bg_M.png")).second);
+}
+
+// The prize box is laid out from 56-unit pieces: the top-left corner, the top side (turned for
+// the other sides) and the middle, stretched between them.
+TEST(EventArt, PrizeBoxPiecesMeetAtTheirEdges) {
+  const std::string dir = "res/ui2/ramadan/popups/";
+  Picture corner = picture(dir + "prize_bg_corner.png"), side = picture(dir + "prize_bg_side.png"),
+          centre = picture(dir + "prize_bg_center.png");
+  ASSERT_TRUE(corner && side && centre);
+  for (const Picture& p : {corner, side, centre}) {
+    EXPECT_EQ(p->pixelWidth, 56);
+    EXPECT_EQ(p->pixelHeight, 56);
+  }
+  EXPECT_LT(corner->pixel(0, 0).a, 8) << "the corner is rounded at its top left";
+  EXPECT_EQ(corner->pixel(55, 55).a, 255) << "and full where it meets the middle";
+  EXPECT_EQ(columnMismatches(corner, 55, side, 0), 0) << "corner against the top side";
+  for (int x = 1; x < 56; ++x) EXPECT_EQ(columnMismatches(side, 0, side, x), 0) << "the side changes at " << x;
+  EXPECT_EQ(rowMismatches(side, 55, centre, 0), 0) << "top side against the middle";
+  // The middle is one colour: stretched both ways, it shows no pattern.
+  for (int y = 0; y < 56; y += 5) EXPECT_EQ(rowMismatches(centre, 0, centre, y), 0) << y;
+}
+
+TEST(EventArt, TilesFlagsAndPicturesFitWhatTheyStandBeside) {
+  // The moon tile stands where a level tile would: the level tile's whole size.
+  EXPECT_EQ(pngSize(kAssets / "res/ui2/ramadan/map_ui/tile_ramadan.png"), std::make_pair(82, 73));
+  const json levels = descriptorOf("res/ui2/levels/levels.png");
+  ASSERT_TRUE(levels.is_object());
+  EXPECT_EQ(levels.at("frames").at(11).at("width"), 82);
+  EXPECT_EQ(levels.at("frames").at(11).at("height"), 73);
+  // The event islands' flags are cut like every other flag.
+  const auto flag = pngSize(kAssets / "res/ui2/flags/morocco.png");
+  for (const char* key : {"ramadan", "worldcup"})
+    EXPECT_EQ(pngSize(kAssets / ("res/ui2/flags/" + std::string(key) + ".png")), flag) << key;
+  for (const char* item : {"res/items/worldcup.png", "res/ui2/ramadan/eid.png", "res/ui2/worldcup/bigcup.png"})
+    EXPECT_GT(pngSize(kAssets / item).first, 0) << item;
+  // Twelve month pictures of one size, each its own.
+  std::set<std::vector<unsigned char>> months;
+  const auto size = pngSize(kAssets / "res/daily/bgs/1.png");
+  for (int m = 1; m <= 12; ++m) {
+    const std::string rel = "res/daily/bgs/" + std::to_string(m) + ".png";
+    EXPECT_EQ(pngSize(kAssets / rel), size) << rel;
+    months.insert(readBytes(kAssets / rel));
+  }
+  EXPECT_EQ(months.size(), 12u);
+  // The disc under the day badge is white where it shows, so that the game's tint decides its colour.
+  Picture disc = picture("res/ui2/ramadan/map_ui/moon_bg.png");
+  ASSERT_TRUE(disc);
+  const auto mid = disc->pixel(disc->pixelWidth / 2, disc->pixelHeight / 2);
+  EXPECT_EQ(mid.a, 255);
+  EXPECT_GE(std::min({mid.r, mid.g, mid.b}), 250);
+  // The calendar icon's page stays plain where the day number is written (2 left of and 8 below its centre).
+  Picture icon = picture("res/daily/calendar_icon.png");
+  ASSERT_TRUE(icon);
+  const int cx = icon->pixelWidth / 2 - 2, cy = icon->pixelHeight / 2 + 8;
+  for (int dx = -20; dx <= 20; dx += 10)
+    for (int dy = -15; dy <= 15; dy += 15) {
+      const auto p = icon->pixel(cx + dx, cy + dy);
+      EXPECT_EQ(p.a, 255);
+      EXPECT_GE(std::min({p.r, p.g, p.b}), 225) << dx << "," << dy;
+    }
+}
