@@ -182,8 +182,9 @@ Parse.Cloud.define('PV_moderateName', async (req) => {
 // A short invite link for a path the caller owns; a path made before is refused.
 Parse.Cloud.define('PV_createShortLink', async (req) => links.create(uidOf(req), req.params), signedIn);
 
-// An address to upload one image of the caller to the object store, by a PUT within minutes.
-Parse.Cloud.define('PV_signUpload', async (req) => uploads.sign(uidOf(req), req.params.type), signedIn);
+// An address to upload one image of the caller to the object store, by a PUT within minutes:
+// {type, name} (the name only for share cards; the key is made from the caller's id).
+Parse.Cloud.define('PV_signUpload', async (req) => uploads.sign(uidOf(req), req.params.type, req.params.name), signedIn);
 
 function deletionCode(uid) {
   if (!settings.deletionKey) throw new Parse.Error(Parse.Error.INTERNAL_SERVER_ERROR, 'deletion codes are not set up');

@@ -200,20 +200,28 @@ test('short links are made for the caller\'s own paths, once', { skip }, async (
 
 test('a signed upload is for the caller\'s own key of the image type', { skip }, async () => {
   const p = await player('up');
-  const r = await call('PV_signUpload', { type: 'profile', key: 'profile/someone.jpg', userId: 'someone' }, { session: p.session });
+  const r = await call('PV_signUpload', { type: 'profile', key: 'profile/someone.jpg', userId: 'someone', name: 'someone' }, { session: p.session });
   assert.equal(r.status, 200, JSON.stringify(r.body));
-  const { url, key } = r.body.result;
-  assert.equal(key, `profile/${p.uid}.jpg`);
+  const { url, key, headers } = r.body.result;
+  assert.equal(key, `pelorVansk/profileImage/${p.uid}`);
+  assert.deepEqual(headers, { 'x-amz-acl': 'public-read' });
   const u = new URL(url);
   assert.equal(u.host, `127.0.0.1:${process.env.PV_TEST_S3_PORT}`);
-  assert.equal(u.pathname, `/pv-test/profile/${p.uid}.jpg`);
+  assert.equal(u.pathname, `/pv-test/pelorVansk/profileImage/${p.uid}`);
   assert.equal(u.searchParams.get('X-Amz-Expires'), '600');
+  assert.equal(u.searchParams.get('X-Amz-SignedHeaders'), 'host;x-amz-acl');
   assert.match(u.searchParams.get('X-Amz-Credential'), /^test-access\/\d{8}\/us-east-1\/s3\/aws4_request$/);
   assert.match(u.searchParams.get('X-Amz-Signature'), /^[0-9a-f]{64}$/);
   assert.ok(!url.includes('test-secret'));
-  const card = await call('PV_signUpload', { type: 'defeatFriend' }, { session: p.session });
-  assert.ok(card.body.result.key.startsWith(`defeat/${p.uid}/`));
+  // A card's name is one cleaned segment after the caller's id, with a random suffix.
+  const card = await call('PV_signUpload', { type: 'defeatFriend', name: '../../profileImage/x/فوز 1.png' }, { session: p.session });
+  const cardKey = card.body.result.key;
+  assert.match(cardKey, new RegExp(`^pelorVansk/defeatFriend/${p.uid}_[^/]+-[0-9a-f]{8}\\.png$`), cardKey);
+  assert.ok(cardKey.includes('فوز_1'), cardKey);
+  const again = await call('PV_signUpload', { type: 'defeatFriend', name: '../../profileImage/x/فوز 1.png' }, { session: p.session });
+  assert.notEqual(again.body.result.key, cardKey, 'two cards of one name never overwrite each other');
   assert.equal((await call('PV_signUpload', { type: '../x' }, { session: p.session })).status, 400);
+  assert.equal((await call('PV_signUpload', { type: 'defeatFriend', name: { a: 1 } }, { session: p.session })).status, 400);
   assert.equal((await call('PV_signUpload', { type: 'profile' })).status, 400, 'no session');
 });
 
