@@ -170,7 +170,9 @@ TEST_F(UploadsTest, SizeLimitAndStrategyListsByTypeIndex) {
   ASSERT_EQ(server.seen().size(), 1u);
   const auto sent = server.seen();
   for (const auto& f : sent.at(0).form)
-    if (f.name == "file") EXPECT_EQ(f.content.size(), 614400u);
+    if (f.name == "file") {
+      EXPECT_EQ(f.content.size(), 614400u);
+    }
 }
 
 TEST_F(UploadsTest, UploadServerRoutesCarryTheTokenAndArabicNames) {
