@@ -1,5 +1,6 @@
 #include "account/facebook_utils.hpp"
 
+#include "foundation/config/app_configuration.hpp"
 #include "foundation/stores/app_settings.hpp"
 #include "platform/core/runtime.hpp"
 #include "platform/core/test_resets.hpp"
@@ -55,6 +56,11 @@ std::string getFacebookGraphURL(const std::string& url, std::optional<int> width
   return out;
 }
 
+bool isFacebookGraphURL(const std::string& url) {
+  const std::string host = app_configuration::text(app_configuration::fbGraphHost);
+  return !host.empty() && url.find(host) != std::string::npos;
+}
+
 }  // namespace facebookUtils
 
 namespace {
@@ -97,4 +103,10 @@ bool FacebookUser::isMe(bool ignoreLocal) const {
   if (!ignoreLocal && isLocal()) return true;
   const auto linked = linkedAccount();
   return linked && linked->first == id_;
+}
+
+std::shared_ptr<FacebookUser> social::User::Me(bool forceLocal) {
+  if (forceLocal) return FacebookUser::Me(true);
+  if (!linkedAccount()) return nullptr;
+  return FacebookUser::Me(false);
 }

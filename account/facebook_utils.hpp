@@ -45,6 +45,10 @@ void logoutDefault();
 std::string getFacebookGraphURL(const std::string& url, std::optional<int> width = std::nullopt,
                                 std::optional<int> height = std::nullopt);
 
+// True when the address holds the host of the social network's graph service (the deployment's
+// fbGraphHost); never while no host is configured.
+bool isFacebookGraphURL(const std::string& url);
+
 }  // namespace facebookUtils
 
 class FacebookUser {
@@ -65,3 +69,18 @@ class FacebookUser {
   FacebookUser(std::string id, std::string name) : id_(std::move(id)), name_(std::move(name)) {}
   std::string id_, name_;
 };
+
+namespace social {
+
+// The same small player object under the name the newer screens use; only Me differs: it is
+// the linked account's player or nothing, never the local one unless asked for.
+struct User {
+  static std::shared_ptr<FacebookUser> create(std::string id, std::string name) {
+    return FacebookUser::create(std::move(id), std::move(name));
+  }
+  // The local player with forceLocal; else the stored linked account's player, or nullptr
+  // while no linked account with an id and a name is stored.
+  static std::shared_ptr<FacebookUser> Me(bool forceLocal = false);
+};
+
+}  // namespace social

@@ -507,27 +507,35 @@ double refreshButtons(Profile& p, double y) {
   return y;
 }
 
-// The mail of a deletion request, with the code the backend gave ("" when it could not).
+// The mail of a deletion request, with the code the backend gave for the player.
 void sendDeletionMail(const std::string& id, const std::string& code) {
   comm::EmailSender::Message m;
   m.to = member(app_configuration::supportEmail);
   const Json app = app_consts::get(app_consts::appName);
   m.subject = "Data Deletion Request - " + (app.is_string() ? app.get<std::string>() : std::string());
   m.body = "I would like to delete my personal data associated with the game.\nMy user ID is: " + id +
-           "\nVer-code: " + (code.empty() ? std::string("-") : code) + ".\n\nThanks,\n" +
-           CurrentUserData::getName();
+           "\nVer-code: " + code + ".\n\nThanks,\n" + CurrentUserData::getName();
   comm::EmailSender::send(m);
 }
 
 // The code comes from the backend (a keyed digest of the session's user id that only the
-// maker's side can check); the game holds no key of it.
+// maker's side can check); the game holds no key of it. Without a code the maker's side could
+// not honour the request, so no mail is written: the player is told to try again.
 void requestDeletion() {
   const std::string id = CurrentUserData::getId();
   ParseModBase::callCloud("PV_deletionCode", platform::Json::object(), [id](const platform::Json& reply) {
     const platform::Json code = reply.is_object() ? reply.value("code", platform::Json()) : platform::Json();
     const bool ok = code.is_string() && isVerificationCode(code.get<std::string>()) && reply.value("userId", platform::Json()) == id;
-    if (!ok) log("no deletion code from the backend; the request goes without one");
-    sendDeletionMail(id, ok ? code.get<std::string>() : "");
+    if (!ok) {
+      log("no deletion code from the backend; no request is sent");
+      PopupOptions o;
+      o.title = "تعذّر إرسال الطلب!";
+      o.text = "تأكد إتصالك بالإنترنت ثم حاول مجدداً";
+      o.positiveText = "حسنـــاً";
+      popup::show(o);
+      return;
+    }
+    sendDeletionMail(id, code.get<std::string>());
   });
 }
 

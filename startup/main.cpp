@@ -46,6 +46,7 @@
 #include "friends/dynamic_link_handler.hpp"
 #include "friends/friends_manager.hpp"
 #include "friends/friends_server.hpp"
+#include "friends/user_data.hpp"
 #include "friends/leaderboard.hpp"
 #include "friends/notification_center.hpp"
 #include "friends/player.hpp"
@@ -521,6 +522,7 @@ void start() {
   Aches::installSettingsListener();
   installProgressSources();
   social::FriendsServer::install();
+  social::UserData::install();
   UserCountry::installChain();
   NetworkClock::sync();
   // 9. The store connects on every platform, so that a purchase the store delivers again

@@ -210,6 +210,7 @@
   PV_CONFIG_MEMBER(countryCustomServer, "", None, "", "") \
   PV_CONFIG_MEMBER(countryServers, "", Value, R"(["cloudflare", "freeipapi", "ifconfig", "ipbase", "country_is", "paris_server", "geojs"])", "") \
   PV_CONFIG_MEMBER(enableReauthorization, "", Value, R"(true)", "") \
+  PV_CONFIG_MEMBER(fbGraphHost, "", Deployment, "", "") \
   PV_CONFIG_MEMBER(filesDir, "", Deployment, "", "") \
   PV_CONFIG_MEMBER(forcedPolicy, "", Value, R"(0)", "") \
   PV_CONFIG_MEMBER(friendsDualRemove, "", Value, R"(true)", "") \

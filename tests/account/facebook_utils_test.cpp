@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "account/facebook_utils.hpp"
+#include "foundation/config/config_deployment.hpp"
 #include "foundation/stores/app_settings.hpp"
 #include "platform/core/test_resets.hpp"
 #include "support/ui_fixture.hpp"
@@ -52,6 +53,17 @@ TEST_F(FacebookUtilsTest, GraphAddressesGetTheirSizes) {
   EXPECT_EQ(getFacebookGraphURL("", 256, 256), "");
 }
 
+TEST_F(FacebookUtilsTest, AGraphAddressIsOneOnTheConfiguredHost) {
+  using facebookUtils::isFacebookGraphURL;
+  EXPECT_FALSE(isFacebookGraphURL("https://graph.example.invalid/7/picture")) << "no host configured: nothing is one";
+  EXPECT_FALSE(isFacebookGraphURL(""));
+  config_deployment::setForTests(Json{{"fbGraphHost", "graph.example.invalid"}});
+  EXPECT_TRUE(isFacebookGraphURL("https://graph.example.invalid/7/picture?type=large"));
+  EXPECT_FALSE(isFacebookGraphURL("https://cdn.example.invalid/7.png"));
+  EXPECT_FALSE(isFacebookGraphURL(""));
+  config_deployment::setForTests(Json::object());
+}
+
 TEST_F(FacebookUtilsTest, TheLocalPlayerOrTheLinkedAccount) {
   auto me = FacebookUser::Me();
   EXPECT_TRUE(me->isLocal());
@@ -67,6 +79,24 @@ TEST_F(FacebookUtilsTest, TheLocalPlayerOrTheLinkedAccount) {
   EXPECT_TRUE(linked->isMe(true));
   EXPECT_EQ(FacebookUser::Me(true), me);
   EXPECT_FALSE(FacebookUser::create("f8", "Lina")->isMe());
+}
+
+TEST_F(FacebookUtilsTest, TheNewerUserIsNobodyWithoutALinkedAccount) {
+  EXPECT_EQ(social::User::Me(), nullptr);
+  auto local = social::User::Me(true);
+  ASSERT_TRUE(local);
+  EXPECT_TRUE(local->isLocal());
+  EXPECT_EQ(local, FacebookUser::Me(true)) << "the one local object of the run";
+
+  // A linked account without a name is none.
+  app_settings::set(app_settings::associatedWith, Json{{"user", {{"id", "f9"}}}});
+  EXPECT_EQ(social::User::Me(), nullptr);
+  app_settings::set(app_settings::associatedWith, Json{{"user", {{"id", "f9"}, {"name", "Sami"}}}});
+  auto linked = social::User::Me();
+  ASSERT_TRUE(linked);
+  EXPECT_EQ(linked->getId(), "f9");
+  EXPECT_EQ(linked->getName(), "Sami");
+  EXPECT_EQ(social::User::create("local", "local")->getName(), "");
 }
 
 }  // namespace

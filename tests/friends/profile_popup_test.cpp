@@ -57,6 +57,9 @@ class ProfileTest : public UiTest {
   void SetUp() override {
     UiTest::SetUp();
     platform::test_resets::runAll();
+    // No backend unless a test names one (an earlier test's stays out of this one).
+    config_deployment::setForTests(Json::object());
+    ParseModBase::setSessionToken("");
     popup_scene::registerScene(rt->scenes());
     for (const char* n : {"blank", "scene_reference", "scene_main_menu"})
       rt->scenes().registerScene(n, [this, n] { return std::make_unique<Recorder>(&entered, n); });
@@ -156,6 +159,13 @@ TEST_F(ProfileTest, DataDeletionNeedsASignedInPlayerAndCarriesTheBackendsCode) {
   tap("deleteData");
   EXPECT_TRUE(hasText("تأكيد الحذف"));
   tap("حذف");
+  if (!backend) {
+    // No code to carry: no mail that the maker's side would have to refuse, but a retry.
+    EXPECT_TRUE(waitText("تعذّر إرسال الطلب!"));
+    EXPECT_TRUE(hasText("تأكد إتصالك بالإنترنت ثم حاول مجدداً"));
+    EXPECT_EQ(mail.log.count("show"), 0);
+    return;
+  }
   for (int i = 0; i < 2000 && mail.log.count("show") == 0; ++i) {
     rt->advance(5);
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -169,10 +179,6 @@ TEST_F(ProfileTest, DataDeletionNeedsASignedInPlayerAndCarriesTheBackendsCode) {
   ASSERT_NE(at, std::string::npos) << body;
   const std::string code = body.substr(at + start.size(), body.find('.', at + start.size()) - at - start.size());
   EXPECT_NE(body.find(code + ".\n\nThanks,\nLina"), std::string::npos) << body;
-  if (!backend) {
-    EXPECT_EQ(code, "-") << "no backend: the request goes without a code";
-    return;
-  }
   EXPECT_TRUE(popup_PlayerProfile::isVerificationCode(code)) << code;
   // The maker's side checks it with its key: good for this player, for no other.
   auto check = [&](const std::string& who) {

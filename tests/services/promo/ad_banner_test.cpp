@@ -178,6 +178,27 @@ TEST_F(AdBannerTest, LinksOfTheKeysPerPlatform) {
   EXPECT_EQ(AdBanner::getLink("1604417202"), std::nullopt) << "no store address configured";
 }
 
+// The game list is downloaded configuration: its addresses open only through the outside
+// links' allow-list (https, store and mail addresses).
+TEST_F(AdBannerTest, AListedGameOpensOnlyAnAllowedAddress) {
+  const struct {
+    const char* key;
+    bool opens;
+  } cases[] = {
+      {"https://games.example.invalid/x", true},
+      {"http://games.example.invalid/x", false},
+      {"javascript:alert('http')", false},
+      {"file:///http/etc/passwd", false},
+      {"intent://http#Intent;end", false},
+  };
+  for (const auto& c : cases) {
+    const AdBanner::Game g{kIcon, "لعبة", c.key};
+    EXPECT_EQ(g.open(), c.opens) << c.key;
+    EXPECT_EQ(opened().size(), c.opens ? 1u : 0u) << c.key;
+    ui->log.clear();
+  }
+}
+
 TEST_F(AdBannerTest, TheFollowEntryOpensTheFollowLinkOrNothing) {
   configure({{"adBannerList", Json::array({{kIcon, "تابعنا", AdBanner::kFollowKey}}).dump()},
              {"followUsLinks", R"(["https://insta.example.invalid/maker", "xxx", "xxx"])"}});

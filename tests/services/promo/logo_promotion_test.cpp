@@ -87,6 +87,17 @@ TEST_F(NewsTagTest, WithoutABadgeTheTagOpensTheMakersPageAndHidesAtOnce) {
   EXPECT_FALSE(logoPromotion::isVisible()) << "nothing pending, nothing shown";
 }
 
+TEST_F(NewsTagTest, TheMakersPageOpensOnlyWhenItIsAnAllowedAddress) {
+  for (const char* link : {"javascript:alert(1)", "file:///etc/passwd", "http://maker.example.invalid"}) {
+    configure({{"logoLink", std::string("\"") + link + "\""}});
+    logoPromotion::show(1000, 0);
+    rt->advance(400);
+    tapTag();
+    EXPECT_TRUE(opened().empty()) << link;
+    logoPromotion::removeNow();
+  }
+}
+
 TEST_F(NewsTagTest, OpeningAPromotionMarksItShownAndOnlyALatinQuestionMarkAsks) {
   timetest::TimePeer peer;
   NetworkClock::reset();
