@@ -5,8 +5,10 @@
 #include <memory>
 
 #include "account/current_user_store.hpp"
+#include "account/firebase_server.hpp"
 #include "account/parse_server.hpp"
 #include "account/user_country.hpp"
+#include "foundation/config/app_configuration.hpp"
 #include "foundation/stores/app_settings.hpp"
 #include "foundation/stores/comm_datasaver.hpp"
 #include "platform/core/console.hpp"
@@ -35,16 +37,40 @@ struct State {
   Merge merge;
   bool merging = false;
   std::deque<QueuedLogin> queued;
+  std::function<bool(const std::string&)> hasCachedFriends;
+  platform::TimerHandle listenerTimer;
 };
+void scheduleInvitesListener();
 // The id the last run kept is current from the module's first use on.
 State& state() {
   static State s;
   if (!s.loaded) {
     s.loaded = true;
     const Json kept = app_settings::get(app_settings::userId);
-    if (kept.is_string() && !kept.get<std::string>().empty()) s.id = kept.get<std::string>();
+    if (kept.is_string() && !kept.get<std::string>().empty()) {
+      s.id = kept.get<std::string>();
+      scheduleInvitesListener();
+    }
   }
   return s;
+}
+
+// 10 ms after a signed-in player became current, the friend-request listener starts for it
+// (while inviteListenerIfFriends is on, only for a player with friends in the store).
+void scheduleInvitesListener() {
+  State& s = state();
+  s.listenerTimer.cancel();
+  auto* rt = platform::Runtime::currentOrNull();
+  if (!rt || !isValid()) return;
+  const std::string id = getId();
+  s.listenerTimer = rt->after(10, [id] {
+    State& now = state();
+    if (getId() != id) return;
+    if (app_configuration::get(app_configuration::inviteListenerIfFriends) != false &&
+        !(now.hasCachedFriends && now.hasCachedFriends(id)))
+      return;
+    social::DBs::firebaseServer().startInvitesListener(id);
+  });
 }
 
 // The id in hexadecimal: whatever an id holds, its store's file name is a plain name of its own.
@@ -154,6 +180,11 @@ void setUser(std::optional<std::string> id) {
   s.id = std::move(id);
   store();
   comm::crash_report::setUserId(s.id.value_or(""));
+  scheduleInvitesListener();
+}
+
+void setCachedFriendsCheck(std::function<bool(const std::string& userId)> check) {
+  state().hasCachedFriends = std::move(check);
 }
 
 Json getData() {
@@ -245,6 +276,7 @@ void mergeEnded() {
 }  // namespace
 
 void logout() {
+  if (isValid()) social::DBs::firebaseServer().stopInvitesListener(getId());
   setUser(std::nullopt);
   detail::announce(Json{{"phase", "signedOut"}});
 }

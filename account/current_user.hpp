@@ -38,8 +38,13 @@ std::string getId();
 bool isValid();
 // Makes the user of that id the current one (nothing or "" for none), keeps the id for the
 // next start (setting userId) and opens its store. The same id again does nothing. At the
-// first use of the module the id kept by the last run is made current.
+// first use of the module the id kept by the last run is made current. 10 ms after a
+// signed-in player became current (and is still), the friend-request listener starts for it;
+// while inviteListenerIfFriends is on, only when the cached-friends check says it has friends.
 void setUser(std::optional<std::string> id);
+// Whether the player has friends in the friends' store; the friends layer installs it
+// (without one, nobody has).
+void setCachedFriendsCheck(std::function<bool(const std::string& userId)> check);
 
 // The stored record of the current user (an empty record when none was saved).
 platform::Json getData();
@@ -63,7 +68,8 @@ struct Identity {
 // flag (true when the device's progress was kept). A merge that ends with the player signing
 // out sends nothing. One merge runs at a time: a sign-in that comes during one waits for it.
 void onLogin(const std::string& uid, const Identity& identity, std::function<void(bool firstSignIn)> completion = {});
-// Ends the current user and sends SignEvent {phase "signedOut"}.
+// Stops the friend-request listener of a signed-in player, ends the current user and sends
+// SignEvent {phase "signedOut"}.
 void logout();
 
 // The public record {name, level, country, userId, pushToken, email, img, stars}; null while

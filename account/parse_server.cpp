@@ -18,6 +18,22 @@ void getUserData(const std::string& userId, const std::vector<std::string>& keys
   ParseMod::getObjectWithUserId(kUserClass, userId, keys, std::move(cb));
 }
 
+void setUserScore(const std::string& userId, int level, ParseMod::Reply cb) {
+  ParseMod::updateObjectWithUserId(kUserClass, userId, Json{{"level", level}}, std::move(cb));
+}
+
+void getUserScore(const std::string& userId, ParseMod::Reply cb) {
+  ParseMod::getObjectWithUserId(kUserClass, userId, {"level"}, std::move(cb));
+}
+
+void getDynamicLink(const std::string& userId, ParseMod::Reply cb) {
+  ParseMod::getObjectWithUserId(kLinkClass, userId, {"dl"}, std::move(cb));
+}
+
+void setDynamicLink(const std::string& userId, const std::string& path, ParseMod::Reply cb) {
+  ParseMod::updateObjectWithUserId(kLinkClass, userId, Json{{"dl", path}}, std::move(cb));
+}
+
 void saveEmail(const std::string& userId, const Json& record, ParseMod::Reply cb) {
   if (!cb) cb = [](const Json&) {};
   (void)userId;  // the backend files the record under the session's player

@@ -13,6 +13,8 @@ namespace ParseServer {
 
 inline constexpr const char* kUserClass = "PV_User";
 inline constexpr const char* kIdsClass = "PV_IDs";
+// The path of each player's invite short link: {dl}.
+inline constexpr const char* kLinkClass = "PV_DLG";
 
 // Named sets of PV_User fields.
 namespace USER_DATA {
@@ -32,6 +34,13 @@ void setUserData(const std::string& userId, const platform::Json& data, ParseMod
 // The listed PV_User fields of the player: the reply's data holds them; "NOT_FOUND" when the
 // player has no record yet.
 void getUserData(const std::string& userId, const std::vector<std::string>& keys, ParseMod::Reply cb);
+// The player's level alone: setUserScore writes {level}; getUserScore's reply carries
+// data.level.
+void setUserScore(const std::string& userId, int level, ParseMod::Reply cb);
+void getUserScore(const std::string& userId, ParseMod::Reply cb);
+// The player's invite-link path (PV_DLG field dl): getDynamicLink's reply carries data.dl.
+void getDynamicLink(const std::string& userId, ParseMod::Reply cb);
+void setDynamicLink(const std::string& userId, const std::string& path, ParseMod::Reply cb);
 // The player's PV_IDs record {e, oldUserId, ggsId} (each only when known), kept by the
 // backend's PV_saveIds under the session's player: no client reads or writes that class.
 void saveEmail(const std::string& userId, const platform::Json& record, ParseMod::Reply cb);

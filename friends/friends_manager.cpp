@@ -195,6 +195,15 @@ bool FriendsManager::hasFriendsNow() const {
   return false;
 }
 
+bool FriendsManager::hasCachedFriends() const {
+  if (!signedIn_) return false;
+  const Json* list = store_->peek("data");
+  if (!list || !list->is_array()) return false;
+  for (const Json& id : *list)
+    if (id.is_string() && id.get<std::string>() != localUserId_) return true;
+  return false;
+}
+
 void FriendsManager::hasFriends(std::function<void(bool)> answer) {
   if (!signedIn_) {
     platform::Runtime::current().post([answer = std::move(answer)] { answer(false); });

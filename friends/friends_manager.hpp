@@ -51,6 +51,8 @@ class FriendsManager {
   // Answers, later, whether the friends hold anyone other than the player.
   void hasFriends(std::function<void(bool)> answer);
   bool hasFriendsNow() const;
+  // The same test on the stored list, without a request (false when not signed in).
+  bool hasCachedFriends() const;
   // Local changes after a request was accepted or a friend removed.
   void addFriend(const std::string& userId);
   void removeFriend(const std::string& userId);

@@ -4,10 +4,9 @@
 #include "account/parse_mod_base.hpp"
 #include "account/parse_server.hpp"
 #include "foundation/config/app_configuration.hpp"
+#include "friends/composite_server.hpp"
 #include "friends/friends_manager.hpp"
 #include "platform/core/console.hpp"
-#include "platform/core/runtime.hpp"
-#include "platform/native/realtime_db.hpp"
 
 namespace social {
 
@@ -78,6 +77,8 @@ void removeFriend(const std::string& userId, const std::string& friendId, ParseM
 }
 
 void install() {
+  CurrentUserData::setCachedFriendsCheck(
+      [](const std::string& userId) { return FriendsManager::getInstance(userId).hasCachedFriends(); });
   FriendsManager::setFetcher([](const std::string& userId, bool scoresOnly, std::function<void(const Json&)> done) {
     getFriendsData(userId, scoresOnly ? scoreFields() : allFields(), [done](const Json& answer) {
       if (answer.is_array()) return done(Json{{"list", answer}});
@@ -92,55 +93,46 @@ void install() {
 namespace Invite {
 namespace {
 
-// A refusal, answered later like every answer.
-void refuse(ParseMod::Reply cb, const std::string& why) {
-  platform::Runtime::current().post([cb = std::move(cb), why] {
-    cb(Json{{"isError", true}, {"status", "CLIENT_ERROR"}, {"message", why}});
-  });
-}
-
-// An id that is one key of a realtime-database path (no "/" or other path character).
-bool isKey(const std::string& id) {
-  const auto keys = platform::native::RealtimeDb::keysOf(id);
-  return !id.empty() && keys && keys->size() == 1;
+// The manager of the same player only (a sign-out meanwhile keeps its reset).
+FriendsManager* managerOf(const std::string& me) {
+  return CurrentUserData::getId() == me ? &FriendsManager::getInstance(me) : nullptr;
 }
 
 }  // namespace
 
-void removeFriend(const std::string& me, const std::string& other, ParseMod::Reply cb) {
+Promise::Ptr getAllFriendRequests(const std::string& me, const Json& options) {
+  return CompositeServer::getAllFriendRequests(me, options);
+}
+
+void acceptFriendRequest(const std::string& me, const std::string& other, bool byLink, ParseMod::Reply cb) {
   if (!cb) cb = [](const Json&) {};
-  if (me == CurrentUserData::kLocalId || me != CurrentUserData::getId()) {
-    platform::console::print("Invite: a friend is removed only from the signed-in player's own list");
-    return refuse(std::move(cb), "User is not valid");
-  }
-  if (!isKey(me) || !isKey(other) || other == me) {
-    platform::console::print("Invite: not a friend's user id: " + Json(other).dump());
-    return refuse(std::move(cb), "Invalid user id");
-  }
-  auto afterRemoval = [me, other, cb](const Json& reply) {
-    if (reply.contains("isError")) return cb(reply);
-    platform::native::get<platform::native::RealtimeDb>().remove(
-        "requests/" + other + "/" + me, [me, other, cb](const platform::native::DbEvent& e) {
-          if (e.isError) {
-            platform::console::print("Invite: the request under the friend was not deleted: " + e.error);
-            return cb(Json{{"isError", true}, {"status", "SERVER_ERROR"}, {"msg", e.error}});
-          }
-          // The manager of the same player only (a sign-out meanwhile keeps its reset).
-          if (CurrentUserData::getId() == me) FriendsManager::getInstance(me).removeFriend(other);
-          cb(Json{{"status", "SUCCESS"}});
-        });
-  };
-  if (app_configuration::get(app_configuration::friendsDualRemove) == false)
-    return FriendsServer::removeFriend(me, other, afterRemoval);
-  // Both sides at once: the backend checks that the session's player is one of the pair.
-  ParseModBase::callCloud("PV_removeFriend", Json{{"friendId", other}}, [afterRemoval](const Json& answer) {
-    if (answer.is_object() && answer.contains("removed")) return afterRemoval(Json{{"status", "SUCCESS"}});
-    const Json e = answer.is_object() ? answer.value("error", Json()) : Json();
-    afterRemoval(Json{{"isError", true},
-                      {"status", answer.is_object() && answer.contains("code") ? "SERVER_ERROR" : "NETWORK_ERROR"},
-                      {"msg", e.is_string() ? e.get<std::string>() : "Unexpected response format"}});
+  CompositeServer::acceptFriendRequest(me, other, byLink, [me, other, cb](const Json& reply) {
+    if (reply.value("isError", false)) return cb(reply);
+    if (auto* m = managerOf(me)) m->addFriend(other);
+    cb(reply);
   });
 }
+
+void rejectFriendRequest(const std::string& me, const std::string& other, ParseMod::Reply cb) {
+  CompositeServer::rejectFriendRequest(me, other, std::move(cb));
+}
+
+void registerFriendRequest(const std::string& me, const std::string& other, DbCallback cb) {
+  CompositeServer::registerFriendRequest(me, other, true, std::move(cb));
+}
+
+void removeFriend(const std::string& me, const std::string& other, ParseMod::Reply cb) {
+  if (!cb) cb = [](const Json&) {};
+  CompositeServer::removeFriend(me, other, [me, other, cb](const Json& reply) {
+    if (reply.value("isError", false)) return cb(reply);
+    if (auto* m = managerOf(me)) m->removeFriend(other);
+    cb(reply);
+  });
+}
+
+void startInvitesListener(const std::string& me) { CompositeServer::startInvitesListener(me); }
+
+void stopInvitesListener(const std::string& me) { CompositeServer::stopInvitesListener(me); }
 
 }  // namespace Invite
 

@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "account/firebase_server.hpp"
 #include "account/parse_mod.hpp"
+#include "foundation/helpers/promise.hpp"
 
 namespace social {
 
@@ -35,20 +37,33 @@ void getFriendsData(const std::string& userId, const std::vector<std::string>& r
 void addFriend(const std::string& userId, const std::string& friendId, ParseMod::Reply cb);
 void removeFriend(const std::string& userId, const std::string& friendId, ParseMod::Reply cb);
 
-// The friends manager's fetcher: scores or all the data, answered {list} or {error}.
+// The friends manager's fetcher: scores or all the data, answered {list} or {error}; and the
+// current user's check for cached friends (which decides the friend-request listener).
 void install();
 
 }  // namespace FriendsServer
 
 namespace Invite {
 
-// Removes the friend from the signed-in player's list and, with friendsDualRemove, the player
-// from the friend's list (both by the backend's PV_removeFriend, which checks the session's
-// player is one of the pair); then the player's request under the friend. On
-// success the friends manager forgets the friend. cb gets the reply of the removal (or its
-// failure). Only the signed-in player's own list is ever changed: for another `me`, or ids
-// that cannot name a realtime-database key, the answer is a CLIENT_ERROR and nothing is sent.
+// The friend-request operations of the signed-in player `me` with another player, each
+// through the composite server, keeping the friends manager in step. Operations for another
+// `me`, or ids that are no user keys, answer a CLIENT_ERROR and send nothing.
+
+// The requests to me, newest first: {result = [{id, timestamp, byLink}], isError false}.
+Promise::Ptr getAllFriendRequests(const std::string& me, const platform::Json& options = platform::Json::object());
+// other joins me's list (and, byLink, me's request goes under other); on success other joins
+// the friends manager. cb gets the add's reply or the failure ("NOT_FOUND": no such player).
+void acceptFriendRequest(const std::string& me, const std::string& other, bool byLink, ParseMod::Reply cb);
+void rejectFriendRequest(const std::string& me, const std::string& other, ParseMod::Reply cb);
+// The request of the inviter whose link me opened, registered under me as coming from a link.
+void registerFriendRequest(const std::string& me, const std::string& other, DbCallback cb = {});
+// Removes the friend from me's list and, with friendsDualRemove, me from the friend's list
+// (the backend's PV_removeFriend, which checks the session's player is one of the pair); then
+// me's request under the friend. On success the friends manager forgets the friend. cb gets
+// the reply of the removal (or its failure).
 void removeFriend(const std::string& me, const std::string& other, ParseMod::Reply cb);
+void startInvitesListener(const std::string& me);
+void stopInvitesListener(const std::string& me);
 
 }  // namespace Invite
 

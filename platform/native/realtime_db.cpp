@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/console.hpp"
+#include "platform/core/runtime.hpp"
 
 namespace platform::native {
 
@@ -33,6 +34,19 @@ bool before(const Json& a, const Json& b) {
   if (ra == 3) return a.get<double>() < b.get<double>();
   if (ra == 4) return a.get<std::string>() < b.get<std::string>();
   return false;
+}
+
+// The server-time placeholder {".sv": "timestamp"} anywhere in a written value becomes the
+// time of the write in milliseconds, as the database writes it.
+Json withServerValues(const Json& v) {
+  if (!v.is_object()) return v;
+  if (v.size() == 1 && v.contains(".sv") && v[".sv"] == "timestamp") {
+    auto* rt = Runtime::currentOrNull();
+    return rt ? Json(rt->clock().wallUnixMs()) : Json(0);
+  }
+  Json out = Json::object();
+  for (auto it = v.begin(); it != v.end(); ++it) out[it.key()] = withServerValues(it.value());
+  return out;
 }
 
 }  // namespace
@@ -148,7 +162,7 @@ bool MemoryRealtimeDb::write(const std::vector<std::string>& keys, const Json& v
 void MemoryRealtimeDb::set(const std::string& path, const Json& value, DbReply done) {
   auto keys = keysOf(path);
   if (!keys) return answer(done, invalidPath());
-  write(*keys, value);
+  write(*keys, withServerValues(value));
   answer(done, DbEvent{});
   notify({*keys});
 }
@@ -165,7 +179,7 @@ void MemoryRealtimeDb::update(const std::string& path, const Json& fields, DbRep
     targets.push_back(std::move(full));
   }
   std::size_t i = 0;
-  for (auto it = fields.begin(); it != fields.end(); ++it) write(targets[i++], it.value());
+  for (auto it = fields.begin(); it != fields.end(); ++it) write(targets[i++], withServerValues(it.value()));
   answer(done, DbEvent{});
   notify(targets);
 }

@@ -7,7 +7,8 @@
 //
 // A read of a path without data answers error "no data" (not isError); a failure answers
 // isError with the error's text. A key holding ".", "#", "$", "[", "]" or a control
-// character is not a path: it answers isError "invalid path" and touches nothing.
+// character is not a path: it answers isError "invalid path" and touches nothing. A written
+// {".sv": "timestamp"} stands for the database's time of the write, in milliseconds.
 //
 // The desktop keeps the tree in memory for the run (MemoryRealtimeDb), so the game's own
 // reads see its writes and the listener hears them. Tests install ScriptedRealtimeDb and

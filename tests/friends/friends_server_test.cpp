@@ -17,6 +17,7 @@
 #include "foundation/config/config_fixture.hpp"
 #include "foundation/stores/app_settings.hpp"
 #include "foundation/stores/comm_datasaver.hpp"
+#include "friends/composite_server.hpp"
 #include "friends/friends_manager.hpp"
 #include "friends/friends_server.hpp"
 #include "friends/leaderboard.hpp"
@@ -153,6 +154,73 @@ TEST_F(FriendsServerTest, TheInstalledFetcherFillsTheMapLeaderboardAndARemovalRe
   EXPECT_EQ(friendsOf(f1, social::FriendsServer::scoreFields()), Json::array());
 }
 
+TEST_F(FriendsServerTest, AcceptRejectAndSendRunTheirStepsAtBothEnds) {
+  if (!backend()) GTEST_SKIP() << "no test backend (tools/start-test-servers)";
+  ASSERT_FALSE(userRecord(me, {{"name", "Lina"}, {"level", 12}}).contains("isError"));
+  ASSERT_FALSE(userRecord(f1, {{"name", "Sara"}, {"level", 30}}).contains("isError"));
+  ASSERT_FALSE(userRecord(f2, {{"name", "Omar"}, {"level", 8}}).contains("isError"));
+  CurrentUserData::setUser(me);
+  auto requestsTo = [&](const std::string& id) { return db->tree()["requests"].value(id, Json()); };
+  auto write = [&](const std::string& path, const Json& v) { db->set(path, v, [](const native::DbEvent&) {}); };
+
+  // me opened f1's link and accepts: f1 joins me's list, me's request goes under f1 and the
+  // link request under me goes.
+  write("requests/" + me + "/" + f1, Json{{"s", "1"}, {"t", 1}});
+  as(me);
+  Json r = await([&](auto done) { social::Invite::acceptFriendRequest(me, f1, true, done); });
+  EXPECT_EQ(r.value("status", ""), "SUCCESS") << r.dump();
+  EXPECT_EQ(idsIn(friendsOf(me, social::FriendsServer::scoreFields())), (std::set<std::string>{f1}));
+  EXPECT_TRUE(requestsTo(me).is_null());
+  ASSERT_TRUE(requestsTo(f1).contains(me));
+  EXPECT_TRUE(requestsTo(f1)[me]["t"].is_number()) << "the server's time: " << requestsTo(f1).dump();
+  EXPECT_FALSE(requestsTo(f1)[me].contains("s"));
+  EXPECT_EQ(social::FriendsManager::getInstance(me).friends(), (std::set<std::string>{f1}));
+
+  // A sender without a record: NOT_FOUND, and nothing in the database changes.
+  write("requests/" + me + "/fs-gone-" + me, Json{{"t", 2}});
+  const Json before = db->tree();
+  as(me);
+  r = await([&](auto done) { social::Invite::acceptFriendRequest(me, "fs-gone-" + me, true, done); });
+  EXPECT_EQ(r.value("status", ""), "NOT_FOUND");
+  EXPECT_EQ(db->tree(), before);
+  db->remove("requests/" + me + "/fs-gone-" + me, nullptr);
+
+  // f2 accepted me's link, so me is in f2's list; me rejects f2's request: the backend's
+  // function takes me out of f2's list, then the request goes.
+  ASSERT_EQ(add(f2, me).value("status", ""), "SUCCESS");
+  write("requests/" + me + "/" + f2, Json{{"t", 3}});
+  as(me);
+  r = await([&](auto done) { social::Invite::rejectFriendRequest(me, f2, done); });
+  EXPECT_EQ(r.value("status", ""), "SUCCESS") << r.dump();
+  EXPECT_EQ(friendsOf(f2, social::FriendsServer::scoreFields()), Json::array());
+  EXPECT_TRUE(requestsTo(me).is_null());
+
+  // Without friendsDualRemove the reject deletes the request alone.
+  setRemote({{"friendsDualRemove", "false"}});
+  ASSERT_EQ(add(f2, me).value("status", ""), "SUCCESS");
+  write("requests/" + me + "/" + f2, Json{{"t", 4}});
+  as(me);
+  r = await([&](auto done) { social::Invite::rejectFriendRequest(me, f2, done); });
+  EXPECT_EQ(r.value("status", ""), "SUCCESS") << r.dump();
+  EXPECT_TRUE(requestsTo(me).is_null());
+  EXPECT_EQ(idsIn(friendsOf(f2, social::FriendsServer::scoreFields())), (std::set<std::string>{me}));
+
+  // A request sent: f2 joins me's list and an ordinary request from me waits under f2.
+  as(me);
+  r = await([&](auto done) { social::CompositeServer::sendFriendRequest(me, f2, done); });
+  EXPECT_EQ(r.value("status", ""), "SUCCESS") << r.dump();
+  EXPECT_EQ(idsIn(friendsOf(me, social::FriendsServer::scoreFields())), (std::set<std::string>{f1, f2}));
+  EXPECT_TRUE(requestsTo(f2).contains(me));
+
+  // The level alone, and the invite-link path.
+  as(me);
+  EXPECT_EQ(await([&](auto done) { social::CompositeServer::getUserScore(f1, done); })["data"], (Json{{"level", 30}}));
+  as(me);
+  EXPECT_EQ(await([&](auto done) { social::CompositeServer::setDynamicLink(me, "inv/" + me, done); }).value("status", ""),
+            "SUCCESS");
+  EXPECT_EQ(await([&](auto done) { social::CompositeServer::getDynamicLink(me, done); })["data"], (Json{{"dl", "inv/" + me}}));
+}
+
 TEST_F(FriendsServerTest, ARemovalIsRefusedForAnotherPlayersListAndForIdsThatAreNoKeys) {
   CurrentUserData::setUser(std::string("fs-signed-in"));
   struct Case {
@@ -164,12 +232,17 @@ TEST_F(FriendsServerTest, ARemovalIsRefusedForAnotherPlayersListAndForIdsThatAre
       {"signed out", CurrentUserData::kLocalId, "fs-friend"},
       {"an id with a path in it", "fs-signed-in", "fs-friend/../x"},
       {"an empty id", "fs-signed-in", ""},
+      {"the player itself", "fs-signed-in", "fs-signed-in"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const Json r = await([&](auto done) { social::Invite::removeFriend(c.me, c.other, done); });
-    EXPECT_EQ(r.value("status", ""), "CLIENT_ERROR");
+    EXPECT_EQ(await([&](auto done) { social::Invite::removeFriend(c.me, c.other, done); }).value("status", ""), "CLIENT_ERROR");
+    EXPECT_EQ(await([&](auto done) { social::Invite::acceptFriendRequest(c.me, c.other, true, done); }).value("status", ""),
+              "CLIENT_ERROR");
+    EXPECT_EQ(await([&](auto done) { social::Invite::rejectFriendRequest(c.me, c.other, done); }).value("status", ""),
+              "CLIENT_ERROR");
   }
+  EXPECT_TRUE(db->tree().is_null()) << "nothing was written";
 }
 
 }  // namespace
