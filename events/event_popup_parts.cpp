@@ -67,12 +67,13 @@ Content newContent(const std::string& name, bool framePicture, double height = k
   return c;
 }
 
-void addClose(Content& c, double height = kHeight) {
+// Under the yellow header's ribbon ends when the popup has one.
+void addClose(Content& c, double height = kHeight, bool underHeader = false) {
   auto icon = picture(c.group, kClose);
   if (!icon) return;
   icon->name = "close";
-  icon->x = kWidth / 2 - 51;
-  icon->y = -height / 2 + 45;
+  icon->x = kWidth / 2 - (underHeader ? 44 : 51);
+  icon->y = -height / 2 + (underHeader ? 72 : 45);
   c.close = icon;
 }
 
@@ -300,15 +301,15 @@ void showRewardInfo(Island island, int required, int milestone, int coins) {
       island == Island::Ramadan ? "في مراحل رمضان لتربح" : "في مراحل الشهر لتربح",
       "الجائزة " + milestoneName(milestone),
   };
-  double y = -40, step = 0;
+  double y = -75, step = 0;
   for (int i = 0; i < 3; ++i) {
-    auto t = text(c.group, lines[i], app_consts::bold, 52, colors::white, 606);
+    auto t = text(c.group, lines[i], app_consts::bold, 46, colors::white, 606);
     t->name = "line" + std::to_string(i + 1);
     if (i == 0) step = 0.72 * t->height();
     t->y = y + i * step;
   }
   auto box = prizeBox(c.group, 530, 140, coins, milestone);
-  box->y = kHeight / 2 - 140 / 2 - 55;
+  box->y = kHeight / 2 - 140 / 2 - 60;
   present(c, {});
 }
 
@@ -318,27 +319,27 @@ void showRewardGranted(Island island, int required, int milestone, int coins, st
   const auto count = closingCount(required, nextRequired);
   const double up = count ? 0 : 1;  // the all-prizes lines need room
 
-  auto title = text(c.group, "مبـــروك", app_consts::tileFont, 76, colors::white);
-  title->name = "congrats";
-  title->y = -kHeight / 2 + 62;
   auto m = medal(c.group, milestone, 1);
-  m->y = -120;
+  m->y = -130;
+  auto title = text(c.group, "مبـــروك", app_consts::tileFont, 62, colors::white);
+  title->name = "congrats";
+  title->y = -kHeight / 2 + 52;
   addClose(c);
-  auto won = text(c.group, "ربـحـت:", app_consts::bold, 46, colors::white);
+  auto won = text(c.group, "ربـحـت:", app_consts::bold, 38, colors::white);
   won->name = "won";
-  won->y = -5 - 20 * up;
+  won->y = 15 - 20 * up;
   auto box = prizeBox(c.group, 530, 150, coins, milestone);
-  box->y = 90 - 30 * up;
+  box->y = 115 - 30 * up;
 
   if (milestone == 1 || milestone == 2) {
     auto next = display::newGroup(c.group);
     next->name = "nextPrize";
-    next->y = 200;
-    auto label = text(next, "الجائزة التالية:", app_consts::bold, 40, colors::white);
+    next->y = 212;
+    auto label = text(next, "الجائزة التالية:", app_consts::bold, 36, colors::white);
     if (auto icon = picture(next, milestoneIcon(milestone + 1))) {
       icon->name = "nextIcon";
       const double h = std::max(1.0, icon->height());
-      icon->xScale = icon->yScale = std::min(1.0, 64 / h);
+      icon->xScale = icon->yScale = std::min(1.0, 56 / h);
       const double w = icon->width() * icon->xScale;
       // The label and the icon to its left, centred together.
       const double total = label->width() + 12 + w;
@@ -347,17 +348,17 @@ void showRewardGranted(Island island, int required, int milestone, int coins, st
     }
   }
   if (count) {
-    auto closing = text(c.group, "إجمع " + std::to_string(*count) + " نجمة أخرى", app_consts::bold, 40, colors::white);
+    auto closing = text(c.group, "إجمع " + std::to_string(*count) + " نجمة أخرى", app_consts::bold, 36, colors::white);
     closing->name = "closing";
-    closing->y = 252;
+    closing->y = 262;
   } else {
-    auto closing = text(c.group, "رائـع قمت بحصد جميع الجوائز وجمعت ", app_consts::bold, 40, colors::white, 606);
+    auto closing = text(c.group, "رائـع قمت بحصد جميع الجوائز وجمعت ", app_consts::bold, 30, colors::white, 606);
     closing->name = "closing";
-    closing->y = 180;
+    closing->y = 182;
     const int total = calendarOf(island).monthStars();
-    auto stars = text(c.group, std::to_string(total) + " نجمة!!", app_consts::bold, 58, colors::yellow);
+    auto stars = text(c.group, std::to_string(total) + " نجمة!!", app_consts::bold, 48, colors::yellow);
     stars->name = "allStars";
-    stars->y = 238;
+    stars->y = 234;
   }
   present(c, {.sound = std::string(Sounds::tada), .onCancel = std::move(onClose)});
 }
@@ -398,12 +399,12 @@ void showIntro(Island island, bool afterEvent, std::optional<int> remain) {
         title->y = h->y - h->height() / 2 - title->height() / 2 + 30;
       }
     }
-    addClose(c, height);
+    addClose(c, height, true);
     platform::display::TextOptions t;
     t.parent = c.group;
     t.text = body;
     t.width = 596;
-    t.fontSize = 46;
+    t.fontSize = 40;
     t.align = platform::TextAlign::Center;
     auto shown = display::newText(t);
     shown->name = "introText";
@@ -426,18 +427,22 @@ void showIntro(Island island, bool afterEvent, std::optional<int> remain) {
       r.texts = cup ? std::vector<std::string>{"جز", "ير", "ة", " ", "كأ", "س", " ", "العا", "لم"}
                     : std::vector<std::string>{"جز", "ير", "ة", " ", "جد", "يد", "ة", " ", "كل", " ", "شهر", " ", "!!!"};
       r.font = app_consts::tileFont;
-      r.fontSize = cup ? 54 : 46;
+      r.fontSize = cup ? 50 : 44;
       r.delta = 0;
       r.color = std::string(colors::white);
       auto arch = RotatedText::create(r);
       if (arch) {
         arch->name = "archedTitle";
-        arch->y = h->y - 6;
+        arch->y = h->y - 14;
+        // Within the ribbon between its ends.
+        const double w = arch->width();
+        if (w > 330) arch->xScale = arch->yScale = 330 / w;
       }
     }
-    if (!c.close) addClose(c, height);
+    if (c.close) c.close->y = -height / 2 + 72;  // under the ribbon's end
+    if (!c.close) addClose(c, height, true);
     if (cup) {
-      if (auto ball = ballAnim::showSprite(c.group, 0, -105)) {
+      if (auto ball = ballAnim::showSprite(c.group, 0, -130)) {
         ball->name = "ball";
         ball->xScale = ball->yScale = 1.2;
         ballAnim::playSeq(ball, "allWay");
@@ -447,11 +452,11 @@ void showIntro(Island island, bool afterEvent, std::optional<int> remain) {
       }
     } else if (auto icon = picture(c.group, kCalendarIcon)) {
       icon->name = "calendarIcon";
-      icon->y = -105;
+      icon->y = -130;
     }
-    auto shown = text(c.group, body, app_consts::tileFont, 42, colors::textBlue, 566);
+    auto shown = text(c.group, body, app_consts::tileFont, 31, colors::textBlue, 566);
     shown->name = "introText";
-    shown->y = 95 + lower;
+    shown->y = 22 + lower;
   }
   present(c, {.sound = std::string(Sounds::tada), .button = "رائــع", .centred = true, .height = height});
 }
@@ -461,13 +466,19 @@ void showGeneric(Island island, const std::string& title, const std::string& bod
   const double lower = c.s < 1 ? 40 : 0;
   if (decorations) decorationRow(c.group, kHeight, isMonthlyLook(island));
   header(c.group, kHeight);
-  auto heading = text(c.group, title, app_consts::questionText, 56, colors::white);
+  // On the ribbon, its bottom on the top edge, over a dark copy that keeps it legible.
+  auto shadow = text(c.group, title, app_consts::questionText, 50, "#5a3a0a");
+  shadow->name = "newsTitleShadow";
+  auto heading = text(c.group, title, app_consts::questionText, 50, colors::white);
   heading->name = "newsTitle";
-  heading->y = -kHeight / 2 - heading->height() / 2;
-  addClose(c);
-  auto t = text(c.group, body, app_consts::questionText, decorations ? 40 : 46, colors::white, 596);
+  heading->y = -kHeight / 2 - heading->height() / 2 + 24;
+  shadow->x = heading->x + 2;
+  shadow->y = heading->y + 3;
+  shadow->alpha = 0.7;
+  addClose(c, kHeight, true);
+  auto t = text(c.group, body, app_consts::questionText, decorations ? 38 : 44, colors::white, 596);
   t->name = "newsText";
-  t->y = (decorations ? 70 : -30) + lower;
+  t->y = (decorations ? 75 : -30) + lower;
   present(c, {.sound = std::string(Sounds::tada), .button = "حسنــا", .centred = true});
 }
 

@@ -152,7 +152,7 @@ void StarsFiller::build(const StarsFillerOptions&) {
   // The count and "/ 90" over the bar's left end, each over a dark copy.
   auto counts = display::newGroup(bar);
   counts->name = "counts";
-  const double countX = fillStart + 62, size = std::min(44.0, 0.75 * height);
+  const double countX = fillStart + 44, size = std::min(32.0, 0.6 * height);
   auto pair = [&](const std::string& s, double anchorX, double x) {
     auto shadow = number(counts, s, size, "#1d2b3a");
     auto shown = number(counts, s, size, colors::white);
@@ -165,7 +165,7 @@ void StarsFiller::build(const StarsFillerOptions&) {
     return std::pair{shown, shadow};
   };
   std::tie(countText, countShadow) = pair("0", 1, countX);
-  std::tie(totalText, totalShadow) = pair("/ 90", 0, countX + 8);
+  std::tie(totalText, totalShadow) = pair("/ 90", 0, countX + 6);
   countText->name = "starsCount";
   totalText->name = "starsTotal";
 
