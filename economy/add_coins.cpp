@@ -413,7 +413,6 @@ Ref<shareDialog::Dialog> showShareDialog(const Ref<platform::Group>& parent, boo
     const bool madeNow = copyShareIcon() == comm::utils::CopyResult::SUCCESS;
     const platform::Ms wait = madeNow ? 100 : 10;
     platform::Runtime::current().timers().after(wait, [network] { shareTo(network); });
-    platform::Runtime::current().timers().after(kShareGameAchievementMs, [] { Aches::unlock("share_game"); });
     if (forCoins && setting(app_settings::shareTimes) == 0) {
       app_settings::inc(app_settings::shareTimes);
       const int award = static_cast<int>(app_configuration::number(app_configuration::socialHintAward));

@@ -27,8 +27,6 @@ inline constexpr const char* kGetHintsOverlay = "popup_GetHints";
 inline constexpr const char* kDueStore = "rewardsDue";
 inline constexpr platform::Ms kRateRewardDelayMs = 10000;
 inline constexpr platform::Ms kShareRewardDelayMs = 9000;
-// From the pick of a network to the achievement share_game.
-inline constexpr platform::Ms kShareGameAchievementMs = 20000;
 inline constexpr platform::Ms kFollowRewardDelayMs = 10000;
 
 // --- Where to get coins --------------------------------------------------------------------

@@ -28,11 +28,10 @@
 #include "platform/core/tween.hpp"
 #include "platform/display/emitter.hpp"
 #include "platform/display/stage.hpp"
-#include "platform/native/share.hpp"
-#include "platform/render/capture.hpp"
 #include "platform/services/random.hpp"
 #include "puzzle/model/record_fields.hpp"
 #include "ui/dialogs/popup.hpp"
+#include "services/share_utils.hpp"
 #include "ui/share/comm_utils_share.hpp"
 
 using platform::Json;
@@ -341,44 +340,34 @@ void scene_postcard::close() {
 }
 
 void scene_postcard::cleanShare() {
-  sharing_ = false;
-  shareImage_.clear();
+  if (shareState_) ShareUtils::cleanShareContent(*shareState_);
 }
 
 void scene_postcard::share(const std::string& network) {
-  if (!card || sharing_) return;
-  // The picture: the card with its item row a little lower and without its share icons.
-  if (shareImage_.empty()) {
-    const double rowY = itemRow ? itemRow->y : 0;
-    if (itemRow) itemRow->y = rowY + 8;
-    if (shareIcons) shareIcons->isVisible = false;
-    const bool saved = platform::render::saveObject(*container, kShareFile, Dir::Documents);
-    if (itemRow) itemRow->y = rowY;
-    if (shareIcons) shareIcons->isVisible = true;
-    if (!saved) {
-      platform::console::print("scene_postcard: the shared picture could not be written");
-      return;
-    }
-    shareImage_ = kShareFile;
-  }
-  sharing_ = true;
+  if (!card) return;
+  if (!shareState_) shareState_ = std::make_shared<ShareUtils::ShareState>();
   const int awardFor = card->awardFor;
-  platform::SceneRef<scene_postcard> self(this);
+  ShareUtils::Options o;
+  o.parent = shareState_;
+  o.container = container;
+  o.network = network;
+  o.shareType = ShareUtils::SHARE_TYPES::ISLAND_COMPLETE;
+  o.data = Json{{"atLevel", awardFor},
+                {"islandName", islandVisName},
+                {"island", card->island},
+                {"myId", CurrentUserData::isValid() ? CurrentUserData::getId() : std::string("guest")}};
+  if (shareIcons) o.data["iconsY"] = shareIcons->y;
+  if (!card->dynamicLink.empty()) o.dynamicLink = card->dynamicLink;
+  // In the picture the game's logo stands where the share icons were.
+  if (shareIcons) o.toHide = {shareIcons};
   // Paid once per award level, even when the overlay has closed meanwhile.
-  auto done = [self, awardFor](const Json& result) {
-    if (auto* s = self.get()) s->sharing_ = false;
+  o.onShared = [awardFor](const Json& result) {
     if (!(result.is_object() && result.value("completed", false) == true)) return;
     const auto paid = puzzleRecord::wholeNumber(app_settings::get(app_settings::gotAwardedForReachingLevel)).value_or(0);
     if (paid >= awardFor) return;
     app_settings::set(app_settings::gotAwardedForReachingLevel, awardFor);
     rt().after(kShareRewardMs, [] { coinsManager::update(Json{{"coins", kShareCoins}}, "share"); });
   };
-  auto& sharer = platform::native::get<platform::native::Share>();
-  const platform::native::FileRef file{shareImage_, Dir::Documents};
-  const std::string words = shareText(awardFor, islandVisName);
-  if (network == "other" || !sharer.isInstalled(network)) {
-    sharer.shareSheet(words, file, done);
-  } else {
-    sharer.shareToApp(network, words, file, done);
-  }
+  o.owner = platform::Owner(*this);
+  ShareUtils::shareContent(std::move(o));
 }

@@ -21,6 +21,7 @@
 #include "platform/display/display.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/services/files.hpp"
+#include "services/share_utils.hpp"
 
 namespace comm::utils {
 class DialogFrame;
@@ -45,7 +46,8 @@ class scene_postcard : public platform::Scene {
   void hide(platform::ScenePhase phase) override;
   void destroy() override;
 
-  // A share to that network ("other": the share sheet) of a picture of the card.
+  // A share of the card to that network through the share-card flow (a picture of the card,
+  // or by the network's chance its configured link or a short link to the picture).
   void share(const std::string& network);
   // Ends the share in progress and forgets its picture.
   void cleanShare();
@@ -74,7 +76,6 @@ class scene_postcard : public platform::Scene {
   void notifyFriends();
 
   double s_ = 1;
-  bool sharing_ = false;
-  std::string shareImage_;
+  std::shared_ptr<ShareUtils::ShareState> shareState_;
   platform::TimerHandle fireworks_;
 };

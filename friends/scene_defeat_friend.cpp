@@ -15,10 +15,8 @@
 #include "platform/core/runtime.hpp"
 #include "platform/core/tween.hpp"
 #include "platform/display/stage.hpp"
-#include "platform/native/analytics.hpp"
-#include "platform/native/share.hpp"
-#include "platform/render/capture.hpp"
 #include "platform/services/files.hpp"
+#include "services/analytics.hpp"
 #include "ui/dialogs/popup.hpp"
 #include "ui/share/comm_utils_share.hpp"
 
@@ -149,7 +147,7 @@ void scene_defeatFriend::create(const Json& params) {
                               platform::console::print(std::string("scene_defeatFriend: push ") + (reply.contains("error") ? "not sent" : "sent"));
                             });
   }
-  platform::native::get<platform::native::Analytics>().logEvent("popup_defeat", Json{{"level", std::to_string(levelNum_)}});
+  comm::firebase_analytics::reportEvent("popup_defeat", Json{{"level", std::to_string(levelNum_)}});
 }
 
 Ref<platform::Group> scene_defeatFriend::circle(bool winner, const std::string& id, double x, double y) {
@@ -236,6 +234,7 @@ void scene_defeatFriend::hide(platform::ScenePhase phase) {
   auto& scenes = rt().scenes();
   if (phase == platform::ScenePhase::Will) {
     if (auto* h = scenes.overlayOnBack.target<BackHandler>(); h && h->scene == this) scenes.overlayOnBack = nullptr;
+    if (shareState_) ShareUtils::cleanShareContent(*shareState_);
     return;
   }
   if (auto* listener = dynamic_cast<DefeatHideListener*>(parentScene())) listener->onDefeatHide();
@@ -246,16 +245,18 @@ void scene_defeatFriend::close(platform::Ms fade) {
   if (scenes.overlay() == this) scenes.hideOverlay(platform::SceneEffect::Fade, fade);
 }
 
-// The shared picture: the rank drawing on its square background with the two lines under it,
-// drawn out of sight and written to a file.
-bool scene_defeatFriend::makeCard() {
+// The shared picture's card: the rank drawing on its square background with the two lines
+// under it, out of sight; the share-card flow captures it.
+Ref<platform::Group> scene_defeatFriend::makeCard() {
   ++cardsMade;
   const auto& ca = rt().stage().content();
   auto card = platform::display::newGroup(view());
+  card->name = "defeatCard";
   card->x = -ca.width;
   card->y = -ca.height;
   platform::display::newImage(card, art("share_rankup_bg2.png"), Dir::Resource, kCardSize, kCardSize);
-  const double oldX = drawGroup->x, oldY = drawGroup->y;
+  drawX_ = drawGroup->x;
+  drawY_ = drawGroup->y;
   card->insert(drawGroup);
   drawGroup->x = 0;
   drawGroup->y = 10 + 40;
@@ -264,28 +265,36 @@ bool scene_defeatFriend::makeCard() {
   const std::string line = isRamadan_ ? kRamadanPassed + loserName_ + kRamadanSuffix : std::string(" ") + kPassed + loserName_;
   auto l = text(card, line, app_consts::tileFont, isRamadan_ ? 56 : 62, kDarkYellow, kCardSize / 2 - 75 - lift);
   if (l->width() > kCardSize - 40) l->xScale = l->yScale = (kCardSize - 40) / l->width();
-  const bool saved = platform::render::saveObject(*card, kShareFile, Dir::Documents);
-  // The drawing goes back into the dialog at its place; the card goes.
+  return card;
+}
+
+// The drawing goes back into the dialog at its place; the card goes.
+void scene_defeatFriend::takeBackDrawing(const Ref<platform::Group>& card) {
+  if (!card || drawGroup->parent() != card.get()) return;
   dialog->insert(drawGroup);
-  drawGroup->x = oldX;
-  drawGroup->y = oldY;
+  drawGroup->x = drawX_;
+  drawGroup->y = drawY_;
   card->removeSelf();
-  if (!saved) {
-    platform::console::print("scene_defeatFriend: the shared picture could not be written");
-    return false;
-  }
-  shareImagePath = kShareFile;
-  return true;
 }
 
 void scene_defeatFriend::share(const std::string& network) {
-  if (shareImagePath.empty() && !makeCard()) return;
-  auto& sharer = platform::native::get<platform::native::Share>();
-  const platform::native::FileRef file{shareImagePath, Dir::Documents};
-  const std::string words = kPassed + loserName_;
-  if (network == "other" || !sharer.isInstalled(network)) {
-    sharer.shareSheet(words, file, nullptr);
-  } else {
-    sharer.shareToApp(network, words, file, nullptr);
-  }
+  if (!shareState_) shareState_ = std::make_shared<ShareUtils::ShareState>();
+  if (shareState_->handler && shareState_->handler->busy()) return;  // the card is still being shared
+  Ref<platform::Group> card;
+  if (!ShareUtils::passesSizeTest(shareState_->shareImagePath)) card = makeCard();
+  ShareUtils::Options o;
+  o.parent = shareState_;
+  o.container = card;
+  o.network = network;
+  o.shareType = ShareUtils::SHARE_TYPES::DEFEAT_FRIEND;
+  o.data = Json{{"winnerName", myName_}, {"loserName", loserName_}, {"levelNum", levelNum_}, {"myRank", myRank_},
+                {"loserRank", loserRank_}, {"myId", myId_}, {"loserId", loserId_}, {"isRamadan", isRamadan_}};
+  o.onImageReady = [this, card](const std::string& path) {
+    shareImagePath = path;
+    takeBackDrawing(card);
+  };
+  // A card whose picture could not be made still gives its drawing back.
+  o.onComplete = [this, card](const std::optional<std::string>&) { takeBackDrawing(card); };
+  o.owner = platform::Owner(*this);
+  ShareUtils::shareContent(std::move(o));
 }

@@ -12,6 +12,7 @@
 
 #include "platform/display/display.hpp"
 #include "platform/scene/scene.hpp"
+#include "services/share_utils.hpp"
 
 namespace comm::utils {
 class DialogFrame;
@@ -33,7 +34,6 @@ class scene_defeatFriend : public platform::Scene {
   static constexpr const char* kShareOn = "أنشر على:";
   static constexpr const char* kRamadanPassed = "تجاوزت ";
   static constexpr const char* kRamadanSuffix = " في رمضان!";
-  static constexpr const char* kShareFile = "defeatFriend.jpg";
   static constexpr double kWidth = 625, kHeight = 725, kCardSize = 680;
 
   static void registerScene(platform::SceneManager& scenes);
@@ -42,8 +42,8 @@ class scene_defeatFriend : public platform::Scene {
   void show(platform::ScenePhase phase, const platform::Json& params) override;
   void hide(platform::ScenePhase phase) override;
 
-  // Shares the moment's picture to the network ("other": the share sheet); the picture is
-  // made once per opening.
+  // Shares the moment's card to the network through the share-card flow (a picture, or by the
+  // network's chance a short link to it); the picture is made once per opening.
   void share(const std::string& network);
   void close(platform::Ms fade = 250);
 
@@ -56,7 +56,11 @@ class scene_defeatFriend : public platform::Scene {
 
  private:
   platform::Ref<platform::Group> circle(bool winner, const std::string& id, double x, double y);
-  bool makeCard();
+  platform::Ref<platform::Group> makeCard();
+  void takeBackDrawing(const platform::Ref<platform::Group>& card);
+
+  std::shared_ptr<ShareUtils::ShareState> shareState_;
+  double drawX_ = 0, drawY_ = 0;
 
   std::string myId_, myName_, loserId_, loserName_;
   int levelNum_ = 0, myRank_ = 0, loserRank_ = 0;

@@ -6,6 +6,7 @@
 #include "foundation/ui_helpers/comm_utils_anim.hpp"
 #include "foundation/ui_helpers/comm_utils_popup.hpp"
 #include "platform/core/runtime.hpp"
+#include "platform/core/test_resets.hpp"
 #include "platform/core/tween.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/services/files.hpp"
@@ -31,6 +32,12 @@ Ref<platform::Text> title(const Ref<platform::Group>& parent, const std::string&
   if (auto c = colors::toRGB(colors::darkBlue)) t->setFillColor(c->r, c->g, c->b);
   return t;
 }
+std::function<void(const std::string&)>& featReporter() {
+  static std::function<void(const std::string&)> r;
+  return r;
+}
+PV_TEST_RESET([] { featReporter() = nullptr; })
+
 }  // namespace
 
 Ref<Dialog> newDialog(Options o) {
@@ -72,7 +79,11 @@ Ref<Dialog> newDialog(Options o) {
       content, 0, 0.9 * w, o.iconDelay,
       [weak](const Ref<platform::Group>&, const std::string& network) {
         auto self = weak.lock();
-        if (self && !self->isClosing() && self->onComplete) self->onComplete(self, network);
+        if (!self || self->isClosing()) return;
+        platform::Runtime::current().timers().after(kShareGameFeatMs, [] {
+          if (featReporter()) featReporter()("share_game");
+        });
+        if (self->onComplete) self->onComplete(self, network);
       },
       o.blockedNetworks);
   if (dialog->iconsGroup) {
@@ -97,6 +108,8 @@ Ref<Dialog> newDialog(Options o) {
   };
   return dialog;
 }
+
+void setFeatReporter(std::function<void(const std::string&)> reporter) { featReporter() = std::move(reporter); }
 
 void Dialog::close() { removeDialog(); }
 

@@ -50,6 +50,11 @@ class Dialog : public platform::Group {
 };
 
 // Makes and shows the dialog. While it shows, the back key removes it (without onClosed).
+// Every network picked is the achievement "share_game", reported 20 s later (also when the
+// dialog has closed meanwhile) through the reporter start-up installs.
 platform::Ref<Dialog> newDialog(Options options);
+
+inline constexpr platform::Ms kShareGameFeatMs = 20000;
+void setFeatReporter(std::function<void(const std::string& achievement)> reporter);
 
 }  // namespace shareDialog

@@ -98,7 +98,7 @@ void finish(const FlowRef& f, const std::optional<std::string>& link) {
 
 native::Reply replyOf(const FlowRef& f) {
   if (!f->o.onShared) return nullptr;
-  return f->o.owner->bind([cb = f->o.onShared](const Json& r) { cb(r); });
+  return [cb = f->o.onShared](const Json& r) { cb(r); };
 }
 
 void plainShare(const FlowRef& f) {

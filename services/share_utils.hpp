@@ -46,7 +46,8 @@ struct Options {
   std::vector<platform::Ref<platform::DisplayObject>> toHide;
   std::function<void(const std::string& path)> onImageReady;
   std::function<void(const std::optional<std::string>& link)> onComplete;
-  // The platform's answer to the share itself ({completed, network}), when one comes.
+  // The platform's answer to the share itself ({completed, network}), when one comes; it
+  // comes also after the owner ended, so it holds nothing that ends with the owner.
   std::function<void(const platform::Json& result)> onShared;
   // Required: the work ends with it (the caller's view or scene).
   std::optional<platform::Owner> owner;

@@ -51,6 +51,7 @@
 #include "friends/notification_center.hpp"
 #include "friends/player.hpp"
 #include "friends/scene_defeat_friend.hpp"
+#include "friends/share_links.hpp"
 #include "map/scene_main_menu.hpp"
 #include "map/decor/map_decor.hpp"
 #include "map/map_scenery.hpp"
@@ -79,6 +80,7 @@
 #include "services/analytics.hpp"
 #include "services/crash_report.hpp"
 #include "services/notifications_handler.hpp"
+#include "services/share_dialog.hpp"
 #include "ui/dialogs/popup_scene.hpp"
 
 namespace app_main {
@@ -520,6 +522,8 @@ void start() {
   coinsManager::openSpins();
   AddCoins::creditDueRewards();
   Aches::installSettingsListener();
+  shareDialog::setFeatReporter([](const std::string& id) { Aches::unlock(id); });
+  ShareLinks::install();
   installProgressSources();
   social::FriendsServer::install();
   social::UserData::install();

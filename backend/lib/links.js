@@ -12,7 +12,11 @@ const TEXT_FIELDS = {
   url: 'url',
   androidFallbackUrl: 'android_fallback_url',
   iosFallbackUrl: 'ios_fallback_url',
+  referrer: 'referrer',
 };
+const FLAGS = { forcedRedirect: 'enable_forced_redirect', iosDeferredDeepLinking: 'ios_deferred_deep_linking_enabled' };
+// The service words a taken path in its answer text, whatever the status.
+const TAKEN = /already been taken|path has already/i;
 
 function ownsPath(uid, path) {
   const prefix = settings.links.prefix;
@@ -41,19 +45,32 @@ async function create(uid, params) {
   for (const [from, to] of Object.entries(TEXT_FIELDS)) {
     if (typeof params[from] === 'string' && params[from].length <= 2048) body[to] = params[from];
   }
-  let reply, answer;
-  try {
-    reply = await fetch(`${endpoint}links`, {
-      method: 'POST',
-      headers: { 'Content-Type': 'application/json', Accept: 'application/json', Authorization: `Bearer ${key}` },
-      body: JSON.stringify(body),
-      signal: AbortSignal.timeout(timeoutMs),
-    });
-    answer = await reply.json().catch(() => ({}));
-  } catch (e) {
-    return fail('network error');
+  for (const [from, to] of Object.entries(FLAGS)) body[to] = params[from] === true;
+  if (settings.links.androidPackage) body.android_app = { package_name: settings.links.androidPackage };
+  if (settings.links.iosBundle) body.ios_app = { bundle_id: settings.links.iosBundle };
+  let reply, text, answer;
+  // One more try when the connection broke before an answer (a pooled connection the service
+  // had closed); a time-out is not tried again.
+  for (let attempt = 1; ; attempt += 1) {
+    try {
+      reply = await fetch(`${endpoint}links`, {
+        method: 'POST',
+        headers: { 'Content-Type': 'application/json', Accept: 'application/json', Authorization: `Bearer ${key}` },
+        body: JSON.stringify(body),
+        signal: AbortSignal.timeout(timeoutMs),
+      });
+      text = await reply.text();
+      break;
+    } catch (e) {
+      if (attempt >= 2 || e.name === 'TimeoutError') return fail('network error');
+    }
   }
-  if (reply.status === 409) return fail('path already taken', { exists: true });
+  try {
+    answer = JSON.parse(text);
+  } catch (e) {
+    answer = {};
+  }
+  if (reply.status === 409 || TAKEN.test(text)) return fail('path already taken', { exists: true });
   if (!reply.ok) return fail(`service answered ${reply.status}`);
   const link = new Parse.Object('PV_Link');
   link.set({ userId: uid, path, url: typeof answer.url === 'string' ? answer.url : '' });

@@ -28,6 +28,8 @@ module.exports = {
     endpoint: env('PV_LINK_API_URL'),
     key: env('PV_LINK_API_KEY'),
     prefix: env('PV_LINK_PREFIX', 'vansk/'),
+    androidPackage: env('PV_ANDROID_PACKAGE'),
+    iosBundle: env('PV_IOS_BUNDLE'),
     timeoutMs: num('PV_LINK_TIMEOUT_MS', 8000),
   },
   store: {

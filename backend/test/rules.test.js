@@ -173,6 +173,7 @@ test('short links are made for the caller\'s own paths, once', { skip }, async (
   const q = await player('link2');
   const service = await fixture(Number(process.env.PV_TEST_LINK_PORT), (req, body, res) => {
     if (body.path.endsWith('taken-at-service')) return json(res, 409, { error: 'exists' });
+    if (body.path.endsWith('taken-in-words')) return json(res, 400, { message: 'This Path has already been used' });
     json(res, 201, { url: `https://l.test/${body.path}`, path: body.path, shortened_path: 'abc' });
   });
   try {
@@ -188,6 +189,14 @@ test('short links are made for the caller\'s own paths, once', { skip }, async (
     assert.equal(service.seen.length, 1, 'a taken path is not sent again');
     const atService = await call('PV_createShortLink', { path: `vansk/${p.uid}/taken-at-service` }, { session: p.session });
     assert.equal(atService.body.result.exists, true);
+    const inWords = await call('PV_createShortLink', { path: `vansk/${p.uid}/taken-in-words` }, { session: p.session });
+    assert.equal(inWords.body.result.exists, true);
+    const card = await call('PV_createShortLink', { path: `vansk/${p.uid}/U_25_3_7_abc`, referrer: 'r=1', forcedRedirect: true }, { session: p.session });
+    assert.equal(card.body.result.success, true);
+    const sent = service.seen[service.seen.length - 1].body;
+    assert.equal(sent.referrer, 'r=1');
+    assert.equal(sent.enable_forced_redirect, true);
+    assert.equal(sent.ios_deferred_deep_linking_enabled, false);
     for (const path of [`vansk/friendrequest?senderId=${q.uid}`, `vansk/friendrequest?senderId=${p.uid}&senderId=${q.uid}`,
       `vansk/${q.uid}/card`, `other/${p.uid}/x`]) {
       const r = await call('PV_createShortLink', { path }, { session: p.session });

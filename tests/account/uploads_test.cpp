@@ -46,6 +46,13 @@ class Peer {
     };
     server_.Post(".*", keep);
     server_.Put(".*", keep);
+    // Its closed connections must not keep the backend's tests off the port (httplib's own
+    // default is SO_REUSEPORT alone, which node's listen does not share).
+    server_.set_socket_options([](socket_t sock) {
+      int yes = 1;
+      setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+      setsockopt(sock, SOL_SOCKET, SO_REUSEPORT, &yes, sizeof yes);
+    });
     server_.set_keep_alive_max_count(1);
     port_ = port ? (server_.bind_to_port("127.0.0.1", port) ? port : -1) : server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
@@ -336,7 +343,9 @@ TEST_F(UploadsTest, DirectUploadIsASignedPutOfTheEncodedKey) {
   EXPECT_EQ(store.seen().size(), 2u);
 }
 
-TEST_F(UploadsTest, BackendSignsTheUploadOfTheCallersOwnPhoto) {
+using UploadsOnBackendPortsTest = UploadsTest;
+
+TEST_F(UploadsOnBackendPortsTest, BackendSignsTheUploadOfTheCallersOwnPhoto) {
   if (!tb::available()) GTEST_SKIP() << "the test backend is not running";
   Peer store(std::stoi(tb::env("PV_TEST_S3_PORT")));
   config_deployment::setForTests(backendDeployment(tb::env("PV_TEST_PARSE_URL")));

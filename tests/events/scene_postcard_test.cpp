@@ -121,6 +121,7 @@ TEST_F(Postcard, FirstShareOfAnAwardLevelPaysTenCoinsLater) {
     const int coins = coinsManager::coins();
     for (int round = 0; round < 2; ++round) {  // a second share of the same level pays nothing
       p->share("whatsapp");
+      rt->advance(200);  // the card's picture is captured first
       ASSERT_TRUE(share.answer(Json{{"completed", true}, {"network", "whatsapp"}}));
       rt->advance(scene_postcard::kShareRewardMs - 100);
       EXPECT_EQ(coinsManager::coins(), coins + (round ? c.coins : 0)) << "not before 12 s";

@@ -99,6 +99,7 @@ TEST_F(DefeatFriendTest, TheSharedPictureIsMadeOnceAndTheDrawingComesBack) {
   scene_defeatFriend* d = open("below", 51);
   ASSERT_TRUE(d);
   d->share("whatsapp");
+  rt->advance(500);  // captured, then shared (without a backend, a link falls back to the plain share)
   EXPECT_EQ(d->cardsMade, 1);
   EXPECT_FALSE(d->shareImagePath.empty());
   EXPECT_TRUE(platform::files::exists(d->shareImagePath, platform::files::Dir::Documents));
@@ -107,7 +108,9 @@ TEST_F(DefeatFriendTest, TheSharedPictureIsMadeOnceAndTheDrawingComesBack) {
   ASSERT_TRUE(toApp);
   EXPECT_EQ(toApp->args["network"], "whatsapp");
 
+  rt->advance(3000);
   d->share("other");
+  rt->advance(500);
   EXPECT_EQ(d->cardsMade, 1) << "the picture made before is reused";
   EXPECT_EQ(sharer->log.count("shareSheet"), 1);
 }

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "account/current_user.hpp"
+#include "economy/aches.hpp"
 #include "economy/add_coins.hpp"
 #include "platform/input/input.hpp"
 #include "platform/native/ads.hpp"
@@ -270,14 +271,17 @@ TEST_F(AddCoinsTest, TheShareRewardIsPaidOnceAndOnlyForCoins) {
   EXPECT_EQ(coinsManager::coins(), coins0 + 40);
 }
 
-// Picking a network is the feat share_game, reported 20 s later (queued while signed out).
+// Picking a network is the feat share_game, reported 20 s later by the share dialog (queued
+// while signed out), also when the dialog was closed at once.
 TEST_F(AddCoinsTest, PickingANetworkUnlocksShareGameLater) {
   useProfile("iphone-x");
-  AddCoins::showShareDialog(view(), false);
+  shareDialog::setFeatReporter([](const std::string& id) { Aches::unlock(id); });  // as start-up does
+  auto dialog = AddCoins::showShareDialog(view(), false);
   rt->advance(1000);
   tap("whatsapp");
+  dialog->close();
   auto queued = [] { return comm_datasaver::create("aches")->get("achIdToInc", Json::object()); };
-  rt->advance(AddCoins::kShareGameAchievementMs - 100);
+  rt->advance(20000 - 100);
   EXPECT_EQ(queued(), Json::object());
   rt->advance(200);
   EXPECT_EQ(queued(), (Json{{"pva_share_game", true}}));
