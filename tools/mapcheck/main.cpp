@@ -1,7 +1,8 @@
 // mapcheck: validates the world map data (assets/map) against the layout rules of its README
-// and against the level catalogue.
+// and against the level catalogue, and the event maps (event_maps.json) against the same rules
+// and their level lists.
 //
-//   mapcheck --map <assets/map> [--catalogue <assets/x/levels.json>]
+//   mapcheck --map <assets/map> [--catalogue <assets/x/levels.json>] [--event-lists <assets/x>]
 //
 // Every problem is one line on the standard error, prefixed "mapcheck: "; the exit status is 1
 // when there was any. A short summary goes to the standard output.
@@ -185,7 +186,7 @@ void checkInside(const std::vector<Spot>& spots, double height, double halfWidth
 const std::set<std::string> kNatureKinds = {
     "ship", "fish", "cloud", "birds", "balloon", "dino", "volcano", "windmill", "lighthouse", "pisa",
     "coloumn", "waterfall", "fence", "wheel", "trees", "image", "item", "snow", "smoke", "car", "plane",
-    "snake", "bike", "cable_car"};
+    "snake", "bike", "cable_car", "cannon"};
 
 void checkNature(const json& nature) {
   if (!nature.is_object()) {
@@ -232,19 +233,146 @@ void checkOnline(const json& online) {
   }
 }
 
+// The event maps: per map its island list, its cards and its parts from the bottom up (a sea part
+// 740 high below each island part), each part with its level and head spots, the island part's
+// flag and the scenery lists. The award level sits near the event's last row, so spots may reach
+// a little further past their band's edges than on the world map.
+constexpr double kEventSeaHeight = 740;
+constexpr double kEventLevelSlack = 60, kEventHeadSlack = 120;
+
+void checkEventMap(const std::string& name, const json& m, const fs::path& lists) {
+  const std::string where = "event_maps.json " + name;
+  const json& islands = m.value("islands", json());
+  const json& cards = m.value("cards", json());
+  const json& parts = m.value("parts", json());
+  if (!islands.is_array() || islands.empty() || !parts.is_array() || parts.size() != 2 * islands.size()) {
+    problem(where, ": needs its islands and a sea part and an island part for each");
+    return;
+  }
+  std::set<int> awards;
+  for (const json& c : cards.is_array() ? cards : json::array()) {
+    if (!c.is_object() || !c.contains("awardFor") || !c["awardFor"].is_number_integer() || !c.contains("island") ||
+        !c["island"].is_string() || !c.contains("island_ar") || !c["island_ar"].is_string()) {
+      problem(where, ": a card needs awardFor, island and island_ar");
+      continue;
+    }
+    awards.insert(c["awardFor"].get<int>());
+  }
+  if (!m.contains("name") || !m["name"].is_string()) problem(where, ": needs the map's name");
+  std::vector<Part> done;
+  int next = 1;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const json& r = parts[i];
+    const int p = static_cast<int>(i) + 1;
+    const std::string at = where + " part " + std::to_string(p);
+    const bool island = p % 2 == 0;
+    const json& isl = island ? islands[p / 2 - 1] : json();
+    const std::string expect = island ? isl.value("key", "") : "sea";
+    if (!r.is_object() || r.value("part", 0) != p || r.value("island", "") != expect) {
+      problem(at, ": expected part ", p, " with island \"", expect, "\"");
+      continue;
+    }
+    Part part;
+    part.number = p;
+    part.island = expect;
+    part.height = r.value("height", 0.0);
+    const double want = island ? isl.value("height", 0.0) : kEventSeaHeight;
+    if (std::abs(part.height - want) > 1e-6) problem(at, ": height ", part.height, " but the part is ", want, " high");
+    part.levels = readSpots(r.value("levels", json()), at + " levels");
+    part.heads = readSpots(r.value("heads", json()), at + " heads");
+    if (part.levels.size() != part.heads.size())
+      problem(at, ": ", part.levels.size(), " level spots but ", part.heads.size(), " head spots");
+    part.firstLevel = next;
+    next += static_cast<int>(part.levels.size());
+    for (std::size_t k = 0; k < part.levels.size(); ++k) {
+      const Spot& s = part.levels[k];
+      if (s.x - 41 < 0 || s.x + 41 > 800 || s.y < -kEventLevelSlack || s.y > part.height + kEventLevelSlack)
+        problem(at, " level ", k + 1, " (", s.x, ", ", s.y, ") lies outside its band");
+    }
+    for (std::size_t k = 0; k < part.heads.size(); ++k) {
+      const Spot& s = part.heads[k];
+      if (s.x < 0 || s.x > 800 || s.y < -kEventHeadSlack || s.y > part.height + kEventHeadSlack)
+        problem(at, " head ", k + 1, " (", s.x, ", ", s.y, ") lies outside its band");
+    }
+    checkOverlaps(part.levels, part.firstLevel, awards, at);
+    const json& f = r.value("flag", json());
+    if (island) {
+      if (!f.is_array() || f.size() < 2 || f.size() > 4 || !number(f[0]) || !number(f[1]) ||
+          (f.size() > 2 && !f[2].is_string()) || (f.size() > 3 && !number(f[3]))) {
+        problem(at, ": flag is not [x, y, stick, rotation]");
+      } else {
+        const Spot foot{f[0].get<double>(), f[1].get<double>()};
+        const Box flag{foot.x - kFlagLeft, foot.y - kFlagUp, foot.x + kFlagRight, foot.y + kFlagDown};
+        for (std::size_t k = 0; k < part.levels.size(); ++k)
+          if (buttonBox(part.levels[k], awards.count(part.firstLevel + static_cast<int>(k))).overlaps(flag))
+            problem(at, ": the button of level ", part.firstLevel + static_cast<int>(k), " covers the flag");
+      }
+    } else if (!f.is_null()) {
+      problem(at, ": a sea part has no flag");
+    }
+    if (island && expect == "worldcup") {
+      // The 32 team flags stand on the island in two slanted rows of 16 (scale 0.54 on their
+      // 120-unit pole, the cloth 42 wide): the first row's cloths to the right of their poles,
+      // the second row mirrored.
+      for (int t = 0; t < 32; ++t) {
+        const bool first = t < 16;
+        const int n = t % 16;
+        const double fx = first ? 710 - 19.7 * n : 415 - 21.5 * n, fy = first ? 374 + 28 * n : 296 + 26 * n;
+        const Box flag{first ? fx - 5 : fx - 45, fy - 68, first ? fx + 45 : fx + 5, fy + 5};
+        for (std::size_t k = 0; k < part.levels.size(); ++k)
+          if (buttonBox(part.levels[k], awards.count(part.firstLevel + static_cast<int>(k))).overlaps(flag))
+            problem(at, ": the button of level ", part.firstLevel + static_cast<int>(k), " covers team flag ", t + 1);
+      }
+    }
+    for (const json& e : r.value("nature", json::array()))
+      if (!e.is_array() || e.empty() || !e[0].is_string() || !kNatureKinds.count(e[0].get<std::string>()))
+        problem(at, ": unknown scenery entry ", e.dump().substr(0, 60));
+    if (!done.empty()) checkAcrossEdge(done.back(), part, awards);
+    done.push_back(std::move(part));
+  }
+  if (done.size() != parts.size()) return;
+  for (const json& c : cards.is_array() ? cards : json::array()) {
+    if (!c.is_object() || !c.contains("awardFor") || !c["awardFor"].is_number_integer()) continue;
+    const std::string key = c.value("island", "");
+    const int award = c["awardFor"].get<int>();
+    bool found = false;
+    for (const Part& part : done)
+      if (part.island == key) {
+        found = true;
+        const int last = part.firstLevel + static_cast<int>(part.levels.size()) - 1;
+        if (award < part.firstLevel || award > last)
+          problem(where, ": award level ", award, " lies outside the part of ", key, " (levels ", part.firstLevel,
+                  " to ", last, ")");
+      }
+    if (!found) problem(where, ": a card names the island \"", key, "\" that no part has");
+  }
+  const int total = next - 1;
+  if (!lists.empty()) {
+    const fs::path list = lists / (name + "_levels.json");
+    if (auto j = readJson(list)) {
+      const json& levels = j->value("levels", json());
+      if (!levels.is_array() || static_cast<int>(levels.size()) != total)
+        problem(where, ": ", total, " level spots but ", list.filename().string(), " holds ",
+                levels.is_array() ? levels.size() : 0, " levels");
+    }
+  }
+  std::cout << "mapcheck: " << name << ": " << done.size() << " parts, " << total << " level spots\n";
+}
+
 int usage() {
-  std::cerr << "usage: mapcheck --map <map data folder> [--catalogue <levels.json>]\n";
+  std::cerr << "usage: mapcheck --map <map data folder> [--catalogue <levels.json>] [--event-lists <folder>]\n";
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  fs::path mapDir, catalogue;
+  fs::path mapDir, catalogue, eventLists;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--map" && i + 1 < argc) mapDir = argv[++i];
     else if (a == "--catalogue" && i + 1 < argc) catalogue = argv[++i];
+    else if (a == "--event-lists" && i + 1 < argc) eventLists = argv[++i];
     else return usage();
   }
   if (mapDir.empty()) return usage();
@@ -330,6 +458,13 @@ int main(int argc, char** argv) {
   }
 
   if (natureJ) checkNature(*natureJ);
+  if (auto events = readJson(mapDir / "event_maps.json")) {
+    if (!events->is_object() || events->empty()) problem("event_maps.json: not an object of event maps");
+    else
+      for (auto& [name, m] : events->items())
+        if (!m.is_object()) problem("event_maps.json ", name, ": not an event map");
+        else checkEventMap(name, m, eventLists);
+  }
   if (onlineJ) checkOnline(*onlineJ);
 
   if (!catalogue.empty()) {
