@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -126,4 +127,43 @@ TEST(EventArt, TilesFlagsAndPicturesFitWhatTheyStandBeside) {
       EXPECT_EQ(p.a, 255);
       EXPECT_GE(std::min({p.r, p.g, p.b}), 225) << dx << "," << dy;
     }
+}
+
+// The event islands are drawn around their parts' spots: every button that does not bob stands
+// on land to the edges of its badge, the island's flag stands on land, and the coast keeps off
+// the picture's edges.
+TEST(EventArt, EventIslandsHoldTheirButtonsOnLand) {
+  const json maps = readJson(kSource / "assets/map/event_maps.json");
+  ASSERT_TRUE(maps.is_object());
+  for (const auto& [name, m] : maps.items()) {
+    const json& isl = m.at("islands").at(0);
+    const json& part = m.at("parts").at(1);
+    SCOPED_TRACE(name);
+    Picture img = picture(isl.at("image").get<std::string>());
+    ASSERT_TRUE(img);
+    EXPECT_EQ(img->pixelWidth, int(std::lround(isl.at("width").get<double>())));
+    EXPECT_EQ(img->pixelHeight, int(std::lround(isl.at("height").get<double>())));
+    const double dx = (img->pixelWidth - 800) / 2.0;
+    auto land = [&](double x, double y) { return img->pixel(int(x + dx), int(y)).a == 255; };
+    int onLand = 0;
+    for (const json& l : part.at("levels")) {
+      if (l.size() > 2 || l.at(1).get<double>() < 0) continue;  // bobbing in the water, or over the island
+      ++onLand;
+      for (auto [ox, oy] : {std::pair{0, 0}, {-30, -24}, {30, -24}, {-30, 24}, {30, 24}})
+        EXPECT_TRUE(land(l.at(0).get<double>() + ox, l.at(1).get<double>() + oy)) << l << " offset " << ox << "," << oy;
+    }
+    EXPECT_GT(onLand, 10);
+    const json& flag = part.at("flag");
+    if (flag.at(0).get<double>() + dx > 0) {  // the World Cup's flag stands beside its picture
+      EXPECT_TRUE(land(flag.at(0).get<double>(), flag.at(1).get<double>() - 2));
+    }
+    for (int x = 0; x < img->pixelWidth; x += 7) {
+      EXPECT_LT(img->pixel(x, 0).a, 255) << "top edge at " << x;
+      EXPECT_LT(img->pixel(x, img->pixelHeight - 1).a, 255) << "bottom edge at " << x;
+    }
+    for (int y = 0; y < img->pixelHeight; y += 7) {
+      EXPECT_LT(img->pixel(0, y).a, 255) << "left edge at " << y;
+      EXPECT_LT(img->pixel(img->pixelWidth - 1, y).a, 255) << "right edge at " << y;
+    }
+  }
 }

@@ -390,6 +390,43 @@ void islandsPage(const fs::path& root, const std::string& outPng, const std::str
     kit::text(*p, fs::path(rel).filename().string(), "Noto Sans Bold", 16, x + 120, y + 12, {1, 1, 1});
     x += cellW;
   }
+  // The event islands on their parts' spots: the Ramadan island with its cannon, the World Cup
+  // island with its two rows of team flags.
+  static const json none = json::object();
+  const json& events = mapData("event_maps.json").is_object() ? mapData("event_maps.json") : none;
+  for (auto& [name, m] : events.items()) {
+    for (size_t i = 0; i < m.at("islands").size(); ++i) {
+      const json& part = m.at("parts").at(2 * i + 1);
+      json isl = m["islands"][i];
+      isl["flag"] = part.at("flag");
+      islandBand(*p, root, isl, part, part.value("nature", json::array()), 0, x, y, s);
+      cairo_save(*p);
+      cairo_translate(*p, x, y);
+      cairo_scale(*p, s, s);
+      for (const json& e : part.value("nature", json::array()))
+        if (e.at(0) == "cannon") put(*p, load(root, "res/map2/cannon.png"), e.at(1), e.at(2), 1);
+      if (isl.at("key") == "worldcup") {
+        Image pole = load(root, "res/ui2/flags/flag_pole.png");
+        for (int t = 0; t < 32; ++t) {
+          static const char* teams[] = {"qatar", "ecuador", "senegal", "netherlands", "england", "iran", "usa", "wales",
+                                        "argentina", "sa", "mexico", "poland", "france", "australia", "denmark",
+                                        "tunisia", "spain", "costa_rica", "germany", "japan", "belgium", "canada",
+                                        "morocco", "croatia", "brazil", "serbia", "switzerland", "cameroon",
+                                        "portugal", "ghana", "uruguay", "south_korea"};
+          const bool first = t < 16;
+          const int n = t % 16;
+          const double fx = first ? 710 - 19.7 * n : 415 - 21.5 * n, fy = first ? 374 + 28 * n : 296 + 26 * n;
+          const double k = 0.54, side = first ? 1 : -1;
+          Image cloth = load(root, std::string("res/ui2/flags/") + teams[t] + ".png");
+          put(*p, pole, fx, fy - k * pole.height() / 2.0, k);
+          put(*p, cloth, fx + side * k * (1 + cloth.width() / 2.0), fy - k * (pole.height() - cloth.height() / 2.0 - 5), k,
+              0, !first);
+        }
+      }
+      cairo_restore(*p);
+      x += cellW * (isl.at("width").get<double>() > 800 ? 1.2 : 1);
+    }
+  }
   Image out = crop.empty() ? canvas : cropped(canvas, crop, scale);
   if (!out.writePng(outPng)) throw std::runtime_error("cannot write " + outPng);
 }

@@ -1,5 +1,7 @@
 #include "landmarks.hpp"
 
+#include "ramadan_art.hpp"
+
 #include <cmath>
 #include <functional>
 #include <map>
@@ -721,6 +723,8 @@ const std::map<std::string, Drawer>& table() {
          k.line(-0.45, 0.15, 0.1, 0.85, 0.005, H("#343437"));
          k.rect(-0.2, 0.42, -0.14, 0.5, H("#e14b59"));
        }},
+      // The Ramadan island's mosque (about 300 wide and 330 high at scale 1).
+      {"ramadan", [](const Sk& k) { ramadan::mosque(k.cr, k.cx, k.base, k.s / 330); }},
   };
   return t;
 }

@@ -89,6 +89,9 @@ const Theme& themeOf(const std::string& key) {
       {"war", {H("#8fbf5a"), sand, sky, {P::House, P::RoundTree, P::Bush, P::House}}},
       {"jungle", {H("#3f9a3a"), sand, sky, {P::DarkTree, P::Palm, P::DarkTree, P::Bush}, false, 2.2}},
       {"mountain", {H("#6cbf4a"), H("#d8d0b8"), sky, {P::Pine, P::Pine, P::Rock, P::RoundTree}}},
+      // The event islands.
+      {"ramadan", {H("#7ccc4a"), sand, H("#c9b8ff"), {P::Palm, P::Bush, P::Palm, P::Flowers}}},
+      {"worldcup", {H("#6fc24a"), sand, sky, {P::RoundTree, P::Bush, P::Flowers, P::RoundTree}, false, 0.7}},
   };
   auto it = t.find(key);
   if (it == t.end()) throw std::runtime_error("no island named " + key);
@@ -156,6 +159,47 @@ struct Place {
 
 double num(const json& v, double fallback = 0) { return v.is_number() ? v.get<double>() : fallback; }
 
+// An event island (event_maps.json): its part's spots, flag and scenery, in the island's own
+// picture coordinates.
+Place eventPlaceOf(const std::string& key) {
+  const json& events = mapData("event_maps.json");
+  if (!events.is_object()) throw std::runtime_error("no island " + key + " in the map data");
+  Place pl;
+  pl.key = key;
+  int n = 0;
+  for (auto& [name, m] : events.items()) {
+    ++n;
+    const json& islands = m.at("islands");
+    for (size_t i = 0; i < islands.size(); ++i) {
+      if (islands[i].at("key") != key) continue;
+      pl.index = 100 + 10 * n + static_cast<int>(i);  // a seed of its own, apart from the world's islands
+      pl.w = islands[i].at("width");
+      pl.h = islands[i].at("height");
+      pl.dx = (pl.w - 800) / 2;
+      const json& part = m.at("parts").at(2 * i + 1);
+      const json& f = part.at("flag");
+      pl.flag = pl.at(f.at(0), f.at(1));
+      pl.hasFlag = pl.flag.x > 0 && pl.flag.x < pl.w;  // a flag beside the picture needs no land
+      // A button above the island stands over the next row; the pins of the buttons in the water
+      // need no land under them.
+      const json& levels = part.at("levels");
+      const json& heads = part.at("heads");
+      for (size_t k = 0; k < levels.size(); ++k) {
+        const json& l = levels[k];
+        const Pt q = pl.at(l.at(0), l.at(1));
+        if (q.y < 0) continue;
+        const bool bob = l.size() > 2 && l[2] == true;
+        (bob ? pl.shore : pl.land).push_back(q);
+        if (!bob && k < heads.size()) pl.heads.push_back(pl.at(heads[k].at(0), heads[k].at(1)));
+      }
+      for (const json& entry : part.value("nature", json::array()))
+        if (entry.at(0) == "cannon") pl.anchors.push_back({"cannon", pl.at(num(entry.at(1)), num(entry.at(2)))});
+    }
+  }
+  if (!pl.index) throw std::runtime_error("no island " + key + " in the map data");
+  return pl;
+}
+
 Place placeOf(const std::string& key) {
   const json& islands = mapData("islands.json");
   const json& spots = mapData("spots.json");
@@ -173,7 +217,7 @@ Place placeOf(const std::string& key) {
       pl.flag = pl.at(f.at(0), f.at(1));
       pl.hasFlag = true;
     }
-  if (!pl.index) throw std::runtime_error("no island " + key + " in the map data");
+  if (!pl.index) return eventPlaceOf(key);
   const int part = 2 * pl.index;
   for (const json& band : spots)
     if (band.at("part") == part) {
@@ -366,6 +410,9 @@ std::vector<Fixed> fixedScenes(const Place& pl) {
     const double x = pl.w / 2 + 48 * pl.w / 867, y = pl.h / 2 - 98;
     return {Fixed{{{x + 20, y - 120}, {x, y - 18}, {x, y + 18}, {x - 30, y + 110}}, 40}};
   }
+  if (pl.key == "worldcup")  // the two rows of team flags (a little over their feet) and the pitch between them
+    return {band({{710, 350}, {414.5, 770}}, 76), band({{415, 272}, {92.5, 662}}, 76),
+            band({{562, 365}, {262, 730}}, 230)};
   if (pl.key == "factory")  // the tops of the two chimneys whose smoke the map adds
     return {band({{0.51 * 800, 40}}, 40), band({{0.41 * 800, 160}}, 40)};
   if (pl.key == "mystery")  // the fogged objects
@@ -529,7 +576,8 @@ bool placeLandmark(const Scene& sc, const Reach& reach, double* x, double* base,
 // Islands whose landmark the map shows as a decoration of its own, or whose fixed scene is their
 // landmark, draw none in their picture (their tokens still show it).
 bool ownLandmark(const std::string& key) {
-  static const std::set<std::string> none = {"netherlands", "volcano", "waterfall", "mountain", "canada", "amusement"};
+  static const std::set<std::string> none = {"netherlands", "volcano", "waterfall", "mountain", "canada", "amusement",
+                                             "worldcup"};
   return !none.count(key);
 }
 
@@ -671,6 +719,38 @@ void drawFeatures(Image& img, Scene& sc, const std::vector<Fixed>& fixed, const 
       }
     }
     if (pl.key == "jungle" && !fixed.empty()) river(cr, fixed[0].path, fixed[0].width, sc);
+    if (pl.key == "worldcup") {
+      // The pitch between the team flags: striped grass inside its lines, the halfway line, the
+      // centre circle and a goal at each end.
+      const Pt a = pl.at(445, 330), b = pl.at(680, 400), c = pl.at(400, 770), d = pl.at(125, 690);
+      auto lerp = [](Pt p, Pt q, double t) { return Pt{p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t}; };
+      kit::poly(cr, {a, b, c, d});
+      fill(cr, sc.c(hex("#3faa45")));
+      for (int i = 0; i < 8; i += 2) {
+        kit::poly(cr, {lerp(a, d, i / 8.0), lerp(b, c, i / 8.0), lerp(b, c, (i + 1) / 8.0), lerp(a, d, (i + 1) / 8.0)});
+        fill(cr, sc.c(hex("#4cbb52")));
+      }
+      const Pt a2 = lerp(a, c, 0.04), b2 = lerp(b, d, 0.04), c2 = lerp(c, a, 0.04), d2 = lerp(d, b, 0.04);
+      kit::poly(cr, {a2, b2, c2, d2});
+      stroke(cr, kWhite, 4, 0.9);
+      const Pt m1 = lerp(a2, d2, 0.5), m2 = lerp(b2, c2, 0.5);
+      kit::poly(cr, {m1, m2}, false);
+      stroke(cr, kWhite, 4, 0.9);
+      const Pt mid = lerp(m1, m2, 0.5);
+      kit::ellipse(cr, mid.x, mid.y, 44, 38);
+      stroke(cr, kWhite, 4, 0.9);
+      kit::ellipse(cr, mid.x, mid.y, 5, 5);
+      fill(cr, kWhite, 0.9);
+      for (auto [p, q] : {std::pair{a2, b2}, std::pair{d2, c2}}) {  // the goal areas and nets
+        const Pt g1 = lerp(p, q, 0.32), g2 = lerp(p, q, 0.68), in = lerp(lerp(p, q, 0.5), mid, 0.14);
+        const double ox = in.x - lerp(p, q, 0.5).x, oy = in.y - lerp(p, q, 0.5).y;
+        kit::poly(cr, {g1, {g1.x + ox, g1.y + oy}, {g2.x + ox, g2.y + oy}, g2}, false);
+        stroke(cr, kWhite, 4, 0.9);
+        const Pt n1 = lerp(p, q, 0.42), n2 = lerp(p, q, 0.58);
+        kit::poly(cr, {n1, {n1.x - ox * 0.35, n1.y - oy * 0.35}, {n2.x - ox * 0.35, n2.y - oy * 0.35}, n2});
+        fill(cr, kWhite, 0.75);
+      }
+    }
     if (pl.key == "war" && !fixed.empty()) {
       kit::smoothOpen(cr, fixed[0].path);
       stroke(cr, sc.c(hex("#8a7a62")), 40);
@@ -796,7 +876,10 @@ Painted paintIsland(const json& e) {
     const Reach reach = landmarkReach(key);
     for (int k = 0; k < 2; ++k) {
       Mark m{};
-      if (!placeLandmark(forMarks, reach, &m.x, &m.base, &m.size) || (k > 0 && m.size < 0.45 * marks[0].size)) break;
+      // The Ramadan island keeps one mosque.
+      if (!placeLandmark(forMarks, reach, &m.x, &m.base, &m.size) ||
+          (k > 0 && (m.size < 0.45 * marks[0].size || key == "ramadan")))
+        break;
       marks.push_back(m);
       const double l = m.size * reach.left, r = m.size * reach.right;
       for (double t = 0.15; t < 1; t += 0.3)

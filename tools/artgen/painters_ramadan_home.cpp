@@ -101,7 +101,7 @@ void palm(cairo_t* cr, double x, double base, double h, double lean) {
 
 // The mosque: a hall with arched windows, a gold dome with a crescent and two minarets, its
 // ground line at base and centred on cx, s its scale (1: about 300 wide).
-void mosque(cairo_t* cr, double cx, double base, double s) {
+void drawMosque(cairo_t* cr, double cx, double base, double s) {
   auto R = [&](double x, double y, double w, double h) { cairo_rectangle(cr, cx + x * s, base + y * s, w * s, h * s); };
   for (double side : {-1.0, 1.0}) {  // minarets
     const double mx = side * 130;
@@ -186,7 +186,7 @@ Painted island(const json& e) {
   // Palms and lantern posts round the land, then the mosque.
   const double palms[][3] = {{0.14, 0.42, 120}, {0.86, 0.5, 130}, {0.22, 0.8, 110}, {0.82, 0.78, 120}, {0.5, 0.9, 90}};
   for (const auto& p : palms) palm(cr, w * p[0], h * p[1], p[2], (p[0] < 0.5 ? -1 : 1) * 14);
-  mosque(cr, w * 0.5, h * 0.62, 1.05);
+  drawMosque(cr, w * 0.5, h * 0.62, 1.05);
   const double posts[][2] = {{0.36, 0.5}, {0.66, 0.54}, {0.46, 0.78}, {0.3, 0.3}};
   for (const auto& q : posts) {
     const double x = w * q[0], y = h * q[1];
@@ -263,6 +263,10 @@ Painted strip(const json& e, bool side) {
 }
 
 }  // namespace
+
+namespace ramadan {
+void mosque(cairo_t* cr, double cx, double base, double s) { drawMosque(cr, cx, base, s); }
+}  // namespace ramadan
 
 void addRamadanHomePainters(std::map<std::string, Painter>& into) {
   into["ramadanHomeArt"] = [](const json& e) -> Painted {

@@ -14,5 +14,8 @@ inline const Rgb kPlum = hex("#7b4bb3");
 void crescentPath(cairo_t* cr, double cx, double cy, double r);
 // The gold of the decorations, from yellow at y0 to bronze at y1, over the current path.
 void goldFill(cairo_t* cr, double y0, double y1);
+// The mosque: a hall with arched windows, a gold dome with a crescent and two minarets, its
+// ground line at base and centred on cx, s its scale (1: about 300 wide).
+void mosque(cairo_t* cr, double cx, double base, double s);
 
 }  // namespace artgen::ramadan
