@@ -1,5 +1,6 @@
 #include "daily/calendar_view.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -16,10 +17,15 @@
 #include "platform/core/runtime.hpp"
 #include "platform/core/test_resets.hpp"
 #include "platform/core/tween.hpp"
+#include "platform/display/page_curl.hpp"
+#include "platform/input/input.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/services/files.hpp"
+#include "economy/game_center.hpp"
+#include "services/analytics.hpp"
 #include "ui/dialogs/popup.hpp"
+#include "ui/dialogs/tooltip.hpp"
 
 using platform::Json;
 using platform::Ref;
@@ -112,18 +118,37 @@ Ref<CalendarView> CalendarView::create(const Options& o) {
   if (last.is_string() && last.get_ref<const std::string&>().find('-') != std::string::npos)
     if (auto d = date::parse(last.get<std::string>())) c->lastSolvedDate = midnight(*d);
 
+  c->showFastNavigation();
   c->isOpen = true;
   c->buildMonth(o.year.value_or(c->calendarToday.getyear()), o.month.value_or(c->calendarToday.getmonth()));
+
+  // A swipe anywhere, the dim included, flips a month.
+  auto swipe = [weak](const platform::TouchEvent& e) {
+    auto self = weak.lock();
+    if (!self) return true;
+    auto& input = rt().input();
+    if (e.phase == platform::TouchPhase::Began) {
+      input.setFocus(self, e.id);
+    } else if (e.phase == platform::TouchPhase::Ended || e.phase == platform::TouchPhase::Cancelled) {
+      if (input.focus(e.id) == self) input.clearFocus(e.id);
+      if (self->isOpen) self->swiped(e.x - e.xStart);
+    }
+    return true;
+  };
+  c->addTouchListener(swipe);
+  c->overlay->addTouchListener(swipe);
 
   // It grows in; the dim follows.
   c->xScale = c->yScale = 0.2;
   c->alpha = 0;
   platform::tweenTo(c, {prop::xScale(1), prop::yScale(1), prop::alpha(1)}, 600).ease(comm::utils::inOutCubicOvershoot2);
   platform::tweenTo(c->overlay, {prop::alpha(0.62)}, 200).delay(500);
+  c->showTotalStars();
   Sounds::play(Sounds::dialogAppear);
   auto& scenes = rt().scenes();
   scenes.onBackId = "calendar";
   scenes.onBack = BackHandler{};
+  if (app_configuration::get(app_configuration::showDailyRank) != false) c->showRank();
   return c;
 }
 
@@ -166,18 +191,190 @@ bool CalendarView::takeFlipLock() {
   return true;
 }
 
-void CalendarView::showNextMonth() {
+namespace {
+// The month after (or before) the page's, or the target's month.
+std::pair<int, int> monthAfter(int y, int m, int step, const std::optional<date>& target) {
+  if (target) return {target->getyear(), target->getmonth()};
+  m += step;
+  if (m == 0) return {y - 1, 12};
+  if (m == 13) return {y + 1, 1};
+  return {y, m};
+}
+}  // namespace
+
+void CalendarView::showNextMonth(std::optional<date> target) {
   if (!monthView || !takeFlipLock() || noNext) return;
   ++pageIndex;
-  Sounds::play(Sounds::pageFlip);
-  buildMonth(month == 12 ? year + 1 : year, month == 12 ? 1 : month + 1);
+  const int n = target ? 3 : 1;
+  if (!target) {
+    Sounds::play(Sounds::pageFlip);
+  } else {
+    for (platform::Ms at : {70, 140}) rt().after(*this, at, [] { Sounds::play(Sounds::pageFlip); });
+  }
+  // The current page curls away, the new one built beneath.
+  auto holder = parentRef();
+  for (int i = 1; i <= n && holder; ++i) {
+    auto curl = platform::PageCurl::capture(holder, *monthView);
+    if (!curl) break;
+    curl->name = "pageCurl";
+    curl->touchEnabled = false;
+    platform::CurlTurn t;
+    t.toEdge = -2;
+    t.toAngle = 50;
+    t.time = 1200;
+    t.delay = platform::Ms(150 * (n - i));
+    t.edgeEasing = easing::inQuad;
+    t.angleEasing = easing::outQuad;
+    curl->turn(t);
+  }
+  const auto [y, m] = monthAfter(year, month, 1, target);
+  buildMonth(y, m);
 }
 
-void CalendarView::showPrevMonth() {
+void CalendarView::showPrevMonth(std::optional<date> target) {
   if (!monthView || !takeFlipLock() || noPrev) return;
   --pageIndex;
-  Sounds::play(Sounds::pageFlip1);
-  buildMonth(month == 1 ? year - 1 : year, month == 1 ? 12 : month - 1);
+  const int n = target ? 3 : 1;
+  if (!target) {
+    Sounds::play(Sounds::pageFlip1);
+  } else {
+    for (platform::Ms at : {120, 240}) rt().after(*this, at, [] { Sounds::play(Sounds::pageFlip1); });
+  }
+  // The new page is built, captured and curls in over the old one, then built again for good.
+  const auto [y, m] = monthAfter(year, month, -1, target);
+  auto oldPage = monthView;
+  monthView = nullptr;
+  buildMonth(y, m);
+  auto newPage = monthView;
+  platform::WeakRef<CalendarView> weak = std::static_pointer_cast<CalendarView>(shared_from_this());
+  rt().after(*this, 1, [weak, oldPage, newPage, n, y = y, m = m] {
+    auto c = weak.lock();
+    if (!c) return;
+    auto holder = c->parentRef();
+    oldPage->isVisible = false;
+    for (int i = 1; i <= n && holder && newPage; ++i) {
+      auto curl = platform::PageCurl::capture(holder, *newPage);
+      if (!curl) break;
+      curl->name = "pageCurl";
+      curl->touchEnabled = false;
+      curl->setEdge(-1);
+      curl->setAngle(30);
+      platform::CurlTurn t;
+      t.toEdge = 1;
+      t.toAngle = 0;
+      t.time = 600;
+      t.delay = platform::Ms((i - 1) * 140);
+      t.edgeEasing = easing::inQuad;
+      t.angleEasing = easing::outQuad;
+      if (i == 1)
+        t.onDone = [weak, y, m] {
+          if (auto cal = weak.lock(); cal && !cal->monthView) cal->buildMonth(y, m);
+        };
+      curl->turn(t);
+    }
+    oldPage->isVisible = true;
+    if (newPage) newPage->removeSelf();
+    if (c->monthView == newPage) c->monthView = nullptr;
+    rt().after(*oldPage, 500, [oldPage] { oldPage->removeSelf(); });
+    if (!holder) c->buildMonth(y, m);
+  });
+}
+
+void CalendarView::swiped(double dx) {
+  if (dx < -60) {
+    showNextMonth();
+  } else if (dx > 60) {
+    showPrevMonth();
+  }
+}
+
+std::optional<date> CalendarView::newestUnsolvedPastOnce() {
+  if (!newestUnsolvedPast_) {
+    date yesterday = calendarToday;
+    yesterday.adddays(-1);
+    newestUnsolvedPast_ = newestUnsolved(yesterday);
+  }
+  return *newestUnsolvedPast_;
+}
+
+void CalendarView::showFastNavigation() {
+  auto self = std::static_pointer_cast<CalendarView>(shared_from_this());
+  platform::WeakRef<CalendarView> weak = self;
+  for (bool old : {true, false}) {
+    FastControl& fc = old ? navToOld : navToNew;
+    fc.view = platform::display::newGroup(self);
+    fc.view->name = old ? "navToOld" : "navToNew";
+    fc.view->x = old ? -250 : 250;
+    fc.view->y = 475;
+    // Four arrows in a row, the two outer ones darkened.
+    for (int i = 0; i < 4; ++i) {
+      auto a = platform::display::newImage(fc.view, "res/daily/calendar_arrow.png", Dir::Resource);
+      if (!a) continue;
+      a->x = (i - 1.5) * 26;
+      a->xScale = a->yScale = 0.8;
+      if (old) a->rotation = 180;
+      if (i == 0 || i == 3) a->setFillColor(0.6, 0.6, 0.6);
+    }
+    fc.view->xScale = fc.view->yScale = 0.2;
+    fc.view->alpha = 0;
+    comm::utils::TouchAreaOptions t;
+    t.object = fc.view;
+    t.widthMult = 2;
+    t.heightMult = 2;
+    t.noSound = true;
+    t.touchEffect = true;
+    t.onTap = [weak, old](const platform::TapEvent&) {
+      auto c = weak.lock();
+      if (!c || !c->monthView) return true;
+      if (old && c->navToOld.showing) {
+        if (auto d = c->newestUnsolvedPastOnce()) c->showPrevMonth(*d);
+      } else if (!old && c->navToNew.showing) {
+        c->showNextMonth(c->calendarToday);
+      }
+      return true;
+    };
+    if (auto area = comm::utils::addTouchArea(t)) area->name = old ? "navToOldArea" : "navToNewArea";
+  }
+}
+
+void CalendarView::showControl(FastControl& fc, bool old) {
+  if (!fc.view || fc.showing) return;
+  fc.showing = true;
+  rt().tweens().cancelTarget(fc.view.get());
+  if (!old) {
+    platform::tweenTo(fc.view, {prop::xScale(1), prop::yScale(1), prop::alpha(1)}, 250).delay(150).ease(easing::inBack);
+  } else if (!fc.shownBefore) {
+    fc.view->xScale = fc.view->yScale = 0.2;
+    fc.view->alpha = 0;
+    platform::tweenTo(fc.view, {prop::xScale(1), prop::yScale(1), prop::alpha(1)}, 400)
+        .delay(1000)
+        .ease(comm::utils::inOutCubicOvershoot2);
+    comm::utils::oneBeatTransition(fc.view, 2500, 250, 1.2);
+  } else {
+    platform::tweenTo(fc.view, {prop::xScale(1), prop::yScale(1), prop::alpha(1)}, 450)
+        .delay(150)
+        .ease(comm::utils::inOutCubicOvershoot2);
+  }
+  fc.shownBefore = true;
+  if (old) {
+    TooltipOptions t;
+    t.parent = fc.view;
+    t.text = "الغاز سابقة";
+    t.dy = -60;
+    t.delay = 1500;
+    t.hideAfter = 4000;
+    t.prob = 50;
+    Tooltip::show(t);
+  }
+}
+
+void CalendarView::hideControl(FastControl& fc) {
+  if (!fc.view || !fc.showing) return;
+  fc.showing = false;
+  rt().tweens().cancelTarget(fc.view.get());
+  platform::tweenTo(fc.view, {prop::xScale(0.2), prop::yScale(0.2), prop::alpha(0)}, 250)
+      .delay(150)
+      .ease(comm::utils::inOutCubicOvershoot2);
 }
 
 void CalendarView::buildMonth(int y, int m) {
@@ -230,31 +427,86 @@ void CalendarView::buildMonth(int y, int m) {
   nextArrow = arrow(true);
   prevArrow = arrow(false);
 
-  // The month's stars at the right end of the title line.
-  auto stars = label(monthView, std::to_string(dailyProgress::getMonthStars(firstDay)), app_consts::daily, 36,
-                     colors::textDrakBlue, 250, -330);
+  // The month's stars at the right end of the title line, on their counter.
+  auto counter = platform::display::newGroup(monthView);
+  counter->name = "monthStarsCounter";
+  counter->x = 245;
+  counter->y = -330;
+  auto stars = label(counter, std::to_string(dailyProgress::getMonthStars(firstDay)), app_consts::daily, 36,
+                     colors::white, -12, 0);
   stars->name = "monthStars";
-  if (auto star = platform::display::newImage(monthView, "res/daily/calendar_stars_total.png", Dir::Resource)) {
-    star->x = 250 + stars->width() / 2 + 22;
-    star->y = -330;
+  {
+    const double side = 22, w = std::max(96.0, stars->width() + 29 + 40);
+    auto center = platform::display::newImage(counter, "res/daily/starcounter_bg_center.png", Dir::Resource);
+    if (center) {
+      if (center->width() > 0) center->xScale = (w - 2 * side) / center->width();
+      center->toBack();
+    }
+    for (int end : {-1, 1}) {
+      if (auto s = platform::display::newImage(counter, "res/daily/starcounter_bg_side.png", Dir::Resource)) {
+        s->x = end * (w / 2 - side / 2);
+        if (end > 0) s->rotation = 180;
+        s->toBack();
+      }
+    }
+    if (auto star = platform::display::newImage(counter, "res/daily/calendar_stars_total.png", Dir::Resource))
+      star->x = w / 2 - side - 10;
+    stars->x = -12;
+  }
+
+  // The daily leaderboard at the left end.
+  if (auto lb = platform::display::newImage(monthView, "res/daily/calendar_leaderboards_icon.png", Dir::Resource)) {
+    lb->name = "dailyLeaderboard";
+    lb->x = -255;
+    lb->y = -330;
+    comm::utils::addTouchEffects(lb);
+    comm::utils::smoothBeating(lb, 200, 1.16, 500);
+    lb->addTapListener([](const platform::TapEvent&) {
+      comm_analytics::reportOnce("leader-clicked");
+      const std::string id = leaderboardId();
+      withGameService([id] { comm_GGGameCenter::getInstance().showLeaderboards(id); });
+      return true;
+    });
+  }
+
+  // The fast controls follow the page.
+  if (noNext) {
+    hideControl(navToNew);
+  } else {
+    showControl(navToNew, false);
+  }
+  const auto past = newestUnsolvedPastOnce();
+  if (past && monthIndex(past->getyear(), past->getmonth()) < here) {
+    showControl(navToOld, true);
+  } else {
+    hideControl(navToOld);
   }
 
   // Weekday header and grid: whole weeks from the Sunday on or before the 1st to the Saturday
   // on or after the last day; Sunday is the rightmost column.
   for (int i = 0; i < 7; ++i)
     label(monthView, kWeekdays[i], app_consts::daily, 26, colors::textDrakBlue, (3 - i) * kCell, kGridTop - 70);
-  grid = platform::display::newGroup(monthView);
-  grid->name = "grid";
   date day = firstDay;
   day.adddays(-(firstDay.getweekday() - 1));
   date lastDay = firstDay;
   lastDay.addmonths(1);
   lastDay.adddays(-1);
   const int cells = int(std::lround(date::diff(lastDay, day).spandays())) + 1 + (7 - lastDay.getweekday());
+  // The month's picture stretched over the grid.
+  if (auto pic = platform::display::newImage(monthView, "res/daily/bgs/" + std::to_string(m) + ".png", Dir::Resource)) {
+    pic->name = "monthPicture";
+    const int rows = cells / 7;
+    pic->y = kGridTop + (rows - 1) * kCell / 2;
+    if (pic->width() > 0) pic->xScale = 7 * kCell / pic->width();
+    if (pic->height() > 0) pic->yScale = rows * kCell / pic->height();
+  }
+  grid = platform::display::newGroup(monthView);
+  grid->name = "grid";
   for (int i = 0; i < cells; ++i, day.adddays(1)) buildCell(day, i % 7, i / 7, day.getmonth() == m);
 }
 
 void CalendarView::buildCell(const date& day, int col, int row, bool inMonth) {
+  platform::WeakRef<CalendarView> weak = std::static_pointer_cast<CalendarView>(shared_from_this());
   auto cell = platform::display::newGroup(grid);
   // The neighbouring months' days are named apart: a grid may hold two 30ths.
   cell->name = (inMonth ? "day" : "otherDay") + std::to_string(day.getday());
@@ -330,7 +582,12 @@ void CalendarView::buildCell(const date& day, int col, int row, bool inMonth) {
   }
 
   // Today and the past days from the start on open their puzzle.
-  platform::WeakRef<CalendarView> weak = std::static_pointer_cast<CalendarView>(shared_from_this());
+  // A swipe that begins on a cell (which holds the finger) still flips.
+  cell->addTouchListener([weak](const platform::TouchEvent& e) {
+    if (e.phase == platform::TouchPhase::Ended || e.phase == platform::TouchPhase::Cancelled)
+      if (auto c = weak.lock(); c && c->isOpen) c->swiped(e.x - e.xStart);
+    return false;
+  });
   comm::utils::addTouchEffects(cell);
   platform::WeakRef<platform::Group> weakCell = cell;
   cell->addTapListener([weak, weakCell, day, stars, isToday](const platform::TapEvent&) {

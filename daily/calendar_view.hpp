@@ -11,6 +11,7 @@
 // midnight, so with "23:59:59" a new day begins one second before midnight.
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "foundation/time/date.hpp"
 #include "platform/display/display.hpp"
@@ -37,11 +38,34 @@ class CalendarView : public platform::Group {
   // The newest day from `from` back to the start date without stars, or nothing.
   static std::optional<date> newestUnsolved(const date& from);
 
+  // The grand total of daily stars above the calendar (made once; submitted to the daily
+  // leaderboard when above lastSubmittedScore), and the player's rank on it below.
+  void showTotalStars();
+  void showRank();
+  // The stars of every month from the start month to today's.
+  static int totalStars(const date& today);
+  // The daily leaderboard of the game service.
+  static std::string leaderboardId();
+  // Runs the action through the game service's sign-in rule (calendar_stars.cpp).
+  static void withGameService(std::function<void()> action);
+
   // Closes it; a catch-up still waiting is dropped with it.
   void hide();
-  // One month forward or back (one flip; ignored at the limits and within 650 ms of a flip).
-  void showNextMonth();
-  void showPrevMonth();
+  // One month forward or back, or with a target a jump to its month (one flip either way;
+  // ignored at the limits and within 650 ms of a flip). The old page curls away forward; going
+  // back the new page curls in over it.
+  void showNextMonth(std::optional<date> target = std::nullopt);
+  void showPrevMonth(std::optional<date> target = std::nullopt);
+  // A horizontal swipe of dx units: below -60 forward, above 60 back.
+  void swiped(double dx);
+
+  // The two fast controls below the calendar: to the newest unsolved past day's month and to
+  // the calendar today's.
+  struct FastControl {
+    platform::Ref<platform::Group> view;
+    bool showing = false, shownBefore = false;
+  };
+  FastControl navToOld, navToNew;
 
   date calendarToday;
   int pageIndex = 0;
@@ -52,12 +76,17 @@ class CalendarView : public platform::Group {
   platform::Ref<platform::Group> monthView, grid;
   platform::Ref<platform::Image> nextArrow, prevArrow;
   platform::Ref<platform::Shape> overlay;
+  platform::Ref<platform::Group> totalGroup, rankGroup;
 
   static constexpr double kCell = 82;
   static constexpr platform::Ms kFlipLock = 650;
 
  private:
   void buildMonth(int y, int m);
+  void showFastNavigation();
+  void showControl(FastControl& c, bool old);
+  void hideControl(FastControl& c);
+  std::optional<date> newestUnsolvedPastOnce();
   void buildCell(const date& day, int col, int row, bool inMonth);
   bool takeFlipLock();
   std::optional<date> newestUnsolvedOnce();
@@ -69,6 +98,6 @@ class CalendarView : public platform::Group {
   void goToBoard(const platform::Json& record, bool hasStars, const platform::Json& extra);
   static void videoClosed(bool rewarded);
   static void dropCatchUp();
-  std::optional<std::optional<date>> newestUnsolved_;  // searched once per opening
+  std::optional<std::optional<date>> newestUnsolved_, newestUnsolvedPast_;  // searched once per opening
   bool flipLocked_ = false;
 };

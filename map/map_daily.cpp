@@ -87,6 +87,7 @@ void showIntro(scene_map& map) {
 }  // namespace
 
 void setHooks(Hooks h) { hooks() = std::move(h); }
+const Hooks& currentHooks() { return hooks(); }
 
 bool dayInRange(std::optional<double> day, double from, double to) { return day && from <= *day && *day < to + 1; }
 

@@ -31,8 +31,14 @@ struct Hooks {
   std::function<void(const platform::Json& info, std::function<void(const std::string&)>)> monthlySetup;
   // Opens the month calendar over the parent (by default the daily calendar).
   std::function<void(const platform::Ref<platform::Group>& parent)> openCalendar;
+  // The daily buttons' view of the monthly island: the seconds left until its end and its day
+  // number (days since its start plus 1); nothing while none runs.
+  std::function<std::optional<double>()> monthTimeToEnd, monthlyDay;
+  // The moon picture of a Ramadan day (the icon of a Ramadan button).
+  std::function<std::string(double day)> moonImage;
 };
 void setHooks(Hooks hooks);
+const Hooks& currentHooks();
 
 // from <= d < to + 1.
 bool dayInRange(std::optional<double> day, double from, double to);
