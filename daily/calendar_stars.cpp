@@ -1,9 +1,10 @@
 // The calendar's grand total of daily stars above it (submitted to the daily leaderboard when
 // it beats the last submitted score) and the player's rank on that leaderboard below it, and
 // the one way the calendar reaches the game service: on Android a sign-in started by the
-// player and then the action; on iOS, once the clock has synced, one sign-in and the action
+// player for each action, the actions run once a sign-in succeeds; on iOS, once the clock has synced, one sign-in and the action
 // 2000 ms later whatever came of it, any further action meanwhile dropped.
 #include <memory>
+#include <vector>
 
 #include "daily/calendar_view.hpp"
 #include "daily/daily_progress.hpp"
@@ -32,7 +33,16 @@ std::unique_ptr<GameServiceScreens>& access() {
   if (!a) a = std::make_unique<GameServiceScreens>();
   return a;
 }
-PV_TEST_RESET([] { access().reset(); })
+// Android: the actions waiting for a sign-in; any sign-in that succeeds runs them all, so the
+// two actions of an opening both run whichever of their sign-ins answers.
+std::vector<std::function<void()>>& waiting() {
+  static std::vector<std::function<void()>> w;
+  return w;
+}
+PV_TEST_RESET([] {
+  access().reset();
+  waiting().clear();
+})
 
 // A badge: the bold label and a number on a bar of two end pieces and a stretched middle.
 struct Badge {
@@ -88,7 +98,17 @@ std::string CalendarView::leaderboardId() {
   return id;
 }
 
-void CalendarView::withGameService(std::function<void()> action) { access()->open(std::move(action)); }
+void CalendarView::withGameService(std::function<void()> action) {
+  if (comm_device::isiOS()) return access()->open(std::move(action));
+  auto& gc = comm_GGGameCenter::getInstance();
+  if (gc.isConnected()) return action();
+  waiting().push_back(std::move(action));
+  gc.login(true, [](comm_GGGameCenter&) {
+    auto actions = std::move(waiting());
+    waiting().clear();
+    for (auto& a : actions) a();
+  });
+}
 
 int CalendarView::totalStars(const date& today) {
   date month = dailyProgress::startDate();
