@@ -15,6 +15,7 @@
 #include "map/map_daily.hpp"
 #include "platform/core/console.hpp"
 #include "platform/core/runtime.hpp"
+#include "platform/core/test_resets.hpp"
 #include "platform/core/tween.hpp"
 #include "platform/native/system_ui.hpp"
 #include "platform/services/files.hpp"
@@ -34,6 +35,7 @@ platform::Ms& lastTap() {
   static platform::Ms t = -1000000;
   return t;
 }
+PV_TEST_RESET([] { lastTap() = -1000000; })
 
 std::string configText(std::string_view key) {
   const Json v = app_configuration::get(key);
@@ -47,7 +49,7 @@ bool inRange(const std::optional<double>& day, double from, double to) { return 
 std::optional<long long> secondsToConfigured(const std::string& text) {
   const auto when = date::parse(text);
   if (!when) return std::nullopt;
-  return (long long)std::floor(date::diff(*when, date()).spanseconds());
+  return (long long)std::ceil(date::diff(*when, date()).spanseconds());
 }
 
 void trim(std::string& s) {
@@ -165,10 +167,9 @@ void DailyView::setLock() {
     return;
   }
   if (!lock) {
-    lock = platform::display::newImage(std::static_pointer_cast<platform::Group>(shared_from_this()),
-                                       "res/daily/bttn_lock.png", Dir::Resource);
-    if (!lock) return;
+    lock = platform::display::newGroup(std::static_pointer_cast<platform::Group>(shared_from_this()));
     lock->name = "dailyLock";
+    platform::display::newImage(lock, "res/daily/bttn_lock.png", Dir::Resource);
     const auto b = button ? button->localBounds() : platform::Bounds{-50, -50, 50, 50};
     lock->x = b.width() * 0.3;
     lock->y = b.height() * 0.25;
@@ -251,12 +252,13 @@ void DailyView::showExtraText() {
       text = "تختفي بعد\n" + std::to_string(s / 86400) + "ي " + std::to_string(s / 3600 % 24) + "س";
     } else {
       text = "تنتهي بعد";
-      seconds = (long long)std::floor(left);
+      seconds = (long long)std::ceil(left);
     }
   } else if (newMonth) {
     text = "جزيرة جديدة!";
   } else if (status == Status::Solved) {
-    if (const auto span = Daily::tillNextPuzzle()) seconds = (long long)std::floor(span->spanseconds());
+    // Rounded up, and a second at least: the countdown ends once the calendar's day has changed.
+    if (const auto span = Daily::tillNextPuzzle()) seconds = std::max(1LL, (long long)std::ceil(span->spanseconds()));
     if (!seconds) hasCaption = false;
   } else {
     hasCaption = false;
@@ -289,10 +291,10 @@ void DailyView::showExtraText() {
   }
   const bool plate = titled && (seconds || !text.empty());
   if (plate) {
-    if (auto p = platform::display::newImage(extraGroup, "res/daily/bttn_timer.png", Dir::Resource)) {
-      p->name = "dailyPlate";
-      p->y = y + (seconds && !text.empty() ? 16 : 0);
-    }
+    auto p = platform::display::newGroup(extraGroup);
+    p->name = "dailyPlate";
+    p->y = y + (seconds && !text.empty() ? 16 : 0);
+    platform::display::newImage(p, "res/daily/bttn_timer.png", Dir::Resource);
   }
   if (seconds) {
     double at = y;
@@ -318,7 +320,9 @@ void DailyView::showExtraText() {
       auto v = weak.lock();
       if (v && !v->gone()) v->refresh();
     };
-    countDown = ::countDown::create(c);
+    // A moment already past shows zeros and waits for no refresh (it would come at once, again
+    // and again, while the hooks still say the event has not begun).
+    if (total > 0) countDown = ::countDown::create(c);
     if (auto cd = countDown) {
       // The countdown ends with its caption.
       platform::Owner(*extraGroup).onEnd([cd] { cd->cancel(); });

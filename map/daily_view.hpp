@@ -44,7 +44,8 @@ class DailyView : public platform::Group {
   bool isRamadan = false, preRamadan = false, isWorldcup = false, preWorldcup = false, monthToEnd = false,
        newMonth = false;
   platform::Ref<MapButton> button;
-  platform::Ref<platform::Image> lock, shine;
+  platform::Ref<platform::Group> lock;  // holds the lock picture
+  platform::Ref<platform::Image> shine;
   platform::Ref<platform::Group> extraGroup;
   std::shared_ptr<::countDown> countDown;
   bool requestingSync = false;

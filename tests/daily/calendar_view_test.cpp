@@ -11,6 +11,7 @@
 #include "platform/core/test_resets.hpp"
 #include "platform/input/input.hpp"
 #include "platform/scene/scene.hpp"
+#include "support/stage_query.hpp"
 #include "support/ui_fixture.hpp"
 
 namespace {
@@ -134,6 +135,107 @@ TEST_F(CalendarTest, TheBackKeyAndTheDimClose) {
   rt->input().tapAt(10, 10);  // on the dim
   rt->advance(600);
   EXPECT_FALSE(CalendarView::current());
+}
+
+int curls(const Ref<platform::Group>& g) {
+  int n = 0;
+  for (const auto& c : g->children()) n += c->name == "pageCurl";
+  return n;
+}
+
+TEST_F(CalendarTest, FlipsCurlThePage) {
+  sync("Tue, 14 May 2024 12:00:00 GMT");
+  auto c = CalendarView::create({parent});
+  ASSERT_TRUE(c);
+  rt->advance(700);
+  const int m = c->month;
+
+  // Back: the new page curls in over the old one 1 ms later; no page meanwhile, so a swipe
+  // does nothing; when the curl lies flat the new page is built for good.
+  c->showPrevMonth();
+  EXPECT_EQ(curls(parent), 0);
+  rt->advance(1);
+  EXPECT_EQ(curls(parent), 1);
+  EXPECT_FALSE(c->monthView);
+  rt->advance(300);
+  c->swiped(-200);
+  c->swiped(200);
+  EXPECT_EQ(c->pageIndex, -1);
+  EXPECT_FALSE(c->monthView);
+  rt->advance(310);
+  EXPECT_EQ(curls(parent), 0);
+  ASSERT_TRUE(c->monthView);
+  EXPECT_EQ(c->month, m == 1 ? 12 : m - 1);
+
+  // Forward: the current page curls away at once over the new one and is gone after 1200 ms.
+  rt->advance(700);
+  c->showNextMonth();
+  EXPECT_EQ(curls(parent), 1);
+  EXPECT_EQ(c->month, m);
+  ASSERT_TRUE(c->monthView);
+  rt->advance(1150);
+  EXPECT_EQ(curls(parent), 1);
+  rt->advance(100);
+  EXPECT_EQ(curls(parent), 0);
+}
+
+TEST_F(CalendarTest, TheFastControlsJumpWithThreeCurls) {
+  sync("Tue, 14 May 2024 12:00:00 GMT");
+  const date today = CalendarView::calendarTodayNow();
+  // Every day of this month and the last one solved: the newest unsolved past day lies two
+  // months back.
+  date d(today.getyear(), today.getmonth(), 1);
+  d.addmonths(-1);
+  for (; date::diff(today, d).spandays() >= 1; d.adddays(1)) dailyProgress::dailySolved(d, 1);
+  date target(today.getyear(), today.getmonth(), 1);
+  target.adddays(-1).addmonths(-1);
+  auto c = CalendarView::create({parent});
+  ASSERT_TRUE(c);
+  rt->advance(3500);
+  EXPECT_TRUE(c->navToOld.showing);
+  EXPECT_FALSE(c->navToNew.showing) << "on today's month";
+
+  ASSERT_TRUE(testing_support::tapNamed(*rt, "navToOldArea", 1));
+  EXPECT_EQ(c->pageIndex, -1) << "one flip";
+  EXPECT_EQ(curls(parent), 3);
+  rt->advance(1000);
+  EXPECT_EQ(c->month, target.getmonth());
+  EXPECT_FALSE(c->navToOld.showing) << "its day's month is shown";
+  EXPECT_TRUE(c->navToNew.showing);
+
+  ASSERT_TRUE(testing_support::tapNamed(*rt, "navToNewArea", 1));
+  EXPECT_EQ(curls(parent), 3);
+  EXPECT_EQ(c->month, today.getmonth());
+  EXPECT_EQ(c->pageIndex, 0);
+  rt->advance(1600);
+  EXPECT_EQ(curls(parent), 0);
+}
+
+TEST_F(CalendarTest, ASwipeOfMoreThan60UnitsFlips) {
+  sync("Tue, 14 May 2024 12:00:00 GMT");
+  const date today = CalendarView::calendarTodayNow();
+  date april(today.getyear(), today.getmonth(), 1);
+  april.addmonths(-1);
+  CalendarView::Options o{parent};
+  o.month = april.getmonth();
+  o.year = april.getyear();
+  auto c = CalendarView::create(o);
+  ASSERT_TRUE(c);
+  rt->advance(2000);
+  const auto& ca = rt->stage().content();
+  struct Case {
+    double fromX, y, dx;
+    int pageIndex;
+  };
+  // Over the grid, and over the dim.
+  for (const Case& k : {Case{ca.centerX(), ca.centerY(), -60, 0}, Case{ca.centerX(), ca.centerY(), 60, 0},
+                        Case{ca.centerX() + 40, ca.centerY(), -61, 1}, Case{20, 20, 61, 0}}) {
+    SCOPED_TRACE(k.dx);
+    rt->input().drag(k.fromX, k.y, k.fromX + k.dx, k.y, 6);
+    EXPECT_EQ(c->pageIndex, k.pageIndex);
+    rt->advance(1400);
+  }
+  EXPECT_TRUE(CalendarView::current() && CalendarView::current()->isOpen) << "a swipe over the dim is no tap";
 }
 
 }  // namespace
