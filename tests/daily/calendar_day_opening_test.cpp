@@ -32,7 +32,9 @@ namespace native = platform::native;
 // The board as the calendar reaches it: by its name, with the entry parameters.
 struct BoardStandIn : platform::Scene {
   static inline Json last;
-  void create(const Json& params) override { last = params; }
+  void show(platform::ScenePhase phase, const Json& params) override {
+    if (phase == platform::ScenePhase::Will) last = params;
+  }
 };
 struct Blank : platform::Scene {};
 
@@ -233,7 +235,7 @@ TEST_F(DayOpening, TheVideoCatchUpOpensWithoutChargeOrCredit) {
     rt->advance(1);
   };
   solve(0);
-  for (int award : {10}) {
+  for (int award : {10, 25}) {
     SCOPED_TRACE(award);
     setRemote({{"videoAward", std::to_string(award)}});
     BoardStandIn::last = nullptr;
@@ -265,6 +267,139 @@ TEST_F(DayOpening, ARecordForANewerVersionAsksForAnUpdate) {
   EXPECT_TRUE(shows("تحدّي اليوم يحوي ميزات جديدة"));
   EXPECT_FALSE(onBoard());
   answer("لاحقاً");
+}
+
+TEST_F(DayOpening, TheCoinButtonComparesTheBalanceAndLeavesWithThePrice) {
+  setRemote({{"backWatchOnly", "false"}, {"backForCoins", "20"}});
+  solve(0);
+  servePuzzle(1);
+  coinsManager::setValues(Json{{"coins", 19}});
+  tapDay(1);
+  settle(400);
+  answer("positive");  // the coin button
+  EXPECT_TRUE(shows("رصيدك غير كافي"));
+  EXPECT_TRUE(shows("ليس لديك ما يكفي من القطع الذهبية"));
+  EXPECT_TRUE(content.log().empty()) << "nothing fetched";
+  answer("حسناً");
+
+  coinsManager::setValues(Json{{"coins", 20}});
+  tapDay(1);
+  settle(400);
+  answer("positive");
+  settle();
+  ASSERT_TRUE(onBoard());
+  EXPECT_EQ(BoardStandIn::last["forCoins"], 20);
+  EXPECT_EQ(BoardStandIn::last["day"], back(1).fmt("%Y-%m-%d"));
+  EXPECT_EQ(BoardStandIn::last["hasStars"], false);
+  EXPECT_EQ(coinsManager::coins(), 20) << "the board takes the coins";
+}
+
+TEST_F(DayOpening, ADayBoughtBeforeOpensWithoutACharge) {
+  setRemote({{"backWatchOnly", "false"}});
+  solve(0);
+  servePuzzle(1);
+  app_settings::set(app_settings::dailyBought, Json{{back(1).fmt("%y-%m-%d"), true}});
+  tapDay(1);
+  EXPECT_TRUE(shows("تم فتحه من قبل"));
+  settle();
+  ASSERT_TRUE(onBoard());
+  EXPECT_FALSE(BoardStandIn::last.contains("forCoins"));
+}
+
+TEST_F(DayOpening, WithoutPastDaysOnlyTodayAndReplaysOpen) {
+  setRemote({{"dailyOpenBack", "-1"}});
+  solve(2);
+  servePuzzle(2);
+  servePuzzle(0);
+  tapDay(3);
+  settle(400);
+  EXPECT_FALSE(shows(kOrder));
+  EXPECT_FALSE(shows(kVideoOnly));
+  EXPECT_FALSE(onBoard());
+  tapDay(2);
+  settle();
+  ASSERT_TRUE(onBoard()) << "a solved day replays";
+  EXPECT_EQ(BoardStandIn::last["hasStars"], true);
+  EXPECT_FALSE(BoardStandIn::last.contains("forCoins"));
+  BoardStandIn::last = nullptr;
+  rt->scenes().go("blank");
+  rt->advance(600);
+  tapDay(0);
+  settle();
+  EXPECT_TRUE(onBoard());
+}
+
+TEST_F(DayOpening, AVideoClosedBeforeItsRewardOpensNothing) {
+  testing_support::adsReady(*ads);
+  comm_videoNetworks::init([] {});
+  comm_videoNetworks::load();
+  ASSERT_TRUE(ads->send(native::AdPhase::Loaded, native::AdKind::RewardedVideo, "unit/v"));
+  rt->advance(1);
+  solve(0);
+  servePuzzle(1);
+  tapDay(1);
+  settle(400);
+  answer("positive");
+  settle();
+  ASSERT_EQ(app_settings::get(app_settings::VidwatchedFor), "dailyLevel");
+  for (auto phase : {native::AdPhase::Displayed, native::AdPhase::Closed})
+    ASSERT_TRUE(ads->send(phase, native::AdKind::RewardedVideo, "unit/v"));
+  settle();
+  EXPECT_FALSE(onBoard());
+  EXPECT_EQ(app_settings::get(app_settings::VidwatchedFor), "hint") << "a later video pays for what it is meant to";
+}
+
+TEST_F(DayOpening, RecordVersionsUpToThreeOpen) {
+  for (std::optional<int> ver : {std::optional<int>(), std::optional<int>(3)}) {
+    SCOPED_TRACE(ver.value_or(-1));
+    BoardStandIn::last = nullptr;
+    rt->scenes().go("blank");
+    rt->advance(600);
+    Daily::puzzleFlush();
+    servePuzzle(0, ver);
+    tapDay(0);
+    settle();
+    EXPECT_TRUE(onBoard());
+  }
+}
+
+TEST_F(DayOpening, OneFetchAtATimeUntilItsAnswerOrItsTimeOut) {
+  solve(2);
+  const std::string today = back(0).fmt("%Y-%m-%d");
+  content.set("/d/" + today, {200, "", "text/plain", true});  // never answers
+  servePuzzle(2);
+  tapDay(0);
+  settle(400);
+  EXPECT_TRUE(CalendarView::isFetching());
+  // A replay waits for nothing and fetches nothing; the rules' popups still show.
+  tapDay(2);
+  settle(400);
+  tapDay(4);
+  settle(400);
+  EXPECT_TRUE(shows(kOrder));
+  answer("لاحقاً");
+  for (const auto& path : content.log()) EXPECT_EQ(path.find(back(2).fmt("%Y-%m-%d")), std::string::npos) << path;
+  EXPECT_FALSE(onBoard());
+
+  // The guard time-out of 15 s answers with an error; the day can be tapped again.
+  rt->advance(15000);
+  settle(400);
+  EXPECT_FALSE(CalendarView::isFetching());
+  EXPECT_TRUE(shows("حاول لاحقاً"));
+  answer("موافق");
+  tapDay(2);
+  settle();
+  EXPECT_TRUE(onBoard());
+  EXPECT_EQ(BoardStandIn::last["puzzData"]["id"], back(2).fmt("%Y-%m-%d"));
+}
+
+TEST_F(DayOpening, AFetchErrorShowsTheServicesMessage) {
+  tapDay(0);  // no puzzle served for today
+  settle();
+  EXPECT_TRUE(shows("حاول لاحقاً"));
+  EXPECT_FALSE(onBoard());
+  EXPECT_FALSE(CalendarView::isFetching());
+  EXPECT_TRUE(CalendarView::current() && CalendarView::current()->isOpen) << "the calendar stays";
 }
 
 }  // namespace
