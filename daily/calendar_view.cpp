@@ -484,8 +484,12 @@ void CalendarView::buildMonth(int y, int m) {
 
   // Weekday header and grid: whole weeks from the Sunday on or before the 1st to the Saturday
   // on or after the last day; Sunday is the rightmost column.
-  for (int i = 0; i < 7; ++i)
-    label(monthView, kWeekdays[i], app_consts::daily, 26, colors::textDrakBlue, (3 - i) * kCell, kGridTop - 70);
+  for (int i = 0; i < 7; ++i) {
+    auto w = label(monthView, kWeekdays[i], app_consts::daily, 26, colors::textDrakBlue, (3 - i) * kCell, kGridTop - 70);
+    w->name = "weekday";
+    // Each name keeps inside its column, a few units clear of the next.
+    if (w->width() > kCell - 8) w->setFontSize(26 * (kCell - 8) / w->width());
+  }
   date day = firstDay;
   day.adddays(-(firstDay.getweekday() - 1));
   date lastDay = firstDay;

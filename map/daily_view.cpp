@@ -184,14 +184,15 @@ void DailyView::setShine() {
     return;
   }
   if (shine) return;
-  shine = platform::display::newImage(std::static_pointer_cast<platform::Group>(shared_from_this()),
-                                      "res/daily/bttn_rays.png", Dir::Resource);
-  if (shine) {
-    shine->name = "dailyRays";
-    shine->toBack();
-    platform::tweenTo(shine, {prop::rotation(360)}, 5000).ease(easing::linear).repeat(-1);
-    comm::utils::smoothBeating(shine, 0, 1.1, 1000);
-  }
+  // The rays picture in a holder that turns and pulses; the glow reaches about one and a half
+  // button widths out.
+  shine = platform::display::newGroup(std::static_pointer_cast<platform::Group>(shared_from_this()));
+  shine->name = "dailyRays";
+  shine->toBack();
+  if (auto rays = platform::display::newImage(shine, "res/daily/bttn_rays.png", Dir::Resource))
+    if (rays->width() > 0) rays->xScale = rays->yScale = 300 / rays->width();
+  platform::tweenTo(shine, {prop::rotation(360)}, 5000).ease(easing::linear).repeat(-1);
+  comm::utils::smoothBeating(shine, 0, 1.1, 1000);
   if (!pulsing_) {
     pulsing_ = true;
     comm::utils::smoothBeating(std::static_pointer_cast<platform::Group>(shared_from_this()), 0, 1.07, 1000);

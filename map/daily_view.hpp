@@ -44,8 +44,7 @@ class DailyView : public platform::Group {
   bool isRamadan = false, preRamadan = false, isWorldcup = false, preWorldcup = false, monthToEnd = false,
        newMonth = false;
   platform::Ref<MapButton> button;
-  platform::Ref<platform::Group> lock;  // holds the lock picture
-  platform::Ref<platform::Image> shine;
+  platform::Ref<platform::Group> lock, shine;  // hold the lock and rays pictures
   platform::Ref<platform::Group> extraGroup;
   std::shared_ptr<::countDown> countDown;
   bool requestingSync = false;

@@ -86,6 +86,14 @@ TEST_F(CalendarTest, TheMonthShowsEachDaysStateAndTheNewStars) {
   EXPECT_TRUE(named(cell(dayOf(today, 3)), "circle_gray"));
   EXPECT_FALSE(named(cell(dayOf(today, -1)), "circle_blue") || named(cell(dayOf(today, -1)), "circle_gray"))
       << "tomorrow is bare";
+  // The weekday names stand apart, each inside its column.
+  int weekdays = 0;
+  for (const auto& o : c->monthView->children())
+    if (o->name == "weekday") {
+      ++weekdays;
+      EXPECT_LT(o->localBounds().width() * o->xScale, 82) << std::dynamic_pointer_cast<platform::Text>(o)->text();
+    }
+  EXPECT_EQ(weekdays, 7);
   // Sunday is the rightmost column.
   EXPECT_GT(cell(first)->x - cell(dayOf(first, -1))->x, 0) << "the next day stands to the left";
 
