@@ -17,6 +17,7 @@
 #include "platform/core/runtime.hpp"
 #include "platform/core/test_resets.hpp"
 #include "platform/core/tween.hpp"
+#include "platform/display/stage.hpp"
 #include "platform/native/system_ui.hpp"
 #include "platform/services/files.hpp"
 #include "ui/dialogs/popup.hpp"
@@ -335,9 +336,34 @@ void DailyView::showExtraText() {
   // It pops in after 2000 ms.
   extraGroup->xScale = extraGroup->yScale = 0.1;
   extraGroup->alpha = 0;
+  // Placed by then: a caption wider than the button keeps inside the screen.
+  platform::WeakRef<platform::Group> weakCaption = extraGroup;
   platform::tweenTo(extraGroup, {prop::xScale(1), prop::yScale(1), prop::alpha(1)}, 400)
       .delay(2000)
-      .ease(easing::outBack);
+      .ease(easing::outBack)
+      .onStart([weakCaption] {
+        auto g = weakCaption.lock();
+        if (!g) return;
+        double left = 1e9, right = -1e9;
+        for (const auto& c : g->children()) {
+          const auto b = c->localBounds();
+          left = std::min(left, c->x + b.xMin * c->xScale);
+          right = std::max(right, c->x + b.xMax * c->xScale);
+        }
+        if (left > right) return;
+        const auto& ca = rt().stage().content();
+        const double margin = 6;
+        // Measured at its full size (it is still growing in).
+        const auto o = g->localToContent(0, 0), unit = g->localToContent(1, 0);
+        const double scale = std::max(1e-9, (unit.x - o.x) / std::max(1e-9, g->xScale));
+        const double l = o.x + left * scale, r = o.x + right * scale;
+        const double screenLeft = ca.screenOriginX, screenRight = ca.screenOriginX + ca.actualWidth;
+        if (r > screenRight - margin) {
+          g->x -= (r - (screenRight - margin)) / scale;
+        } else if (l < screenLeft + margin) {
+          g->x += ((screenLeft + margin) - l) / scale;
+        }
+      });
 }
 
 void DailyView::requestClockSync() {
