@@ -5,11 +5,13 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "support/content_peer.hpp"
 #include "support/game_process.hpp"
 #include "support/test_backend.hpp"
 #include "support/virtual_display.hpp"
@@ -318,6 +320,44 @@ TEST_F(Game, OnARealDisplayTheWindowOpensAndATerminationEndsTheGameCleanly) {
   EXPECT_EQ(game.exitWithin(500), std::nullopt) << game.output();
   game.signal(SIGTERM);
   EXPECT_EQ(game.exitWithin(20000), 0) << game.output();
+}
+
+// A daily puzzle from a loopback content server, end to end: the map's daily button opens the
+// calendar, today's cell opens the board, the solved puzzle returns to the map, and the calendar
+// shows today's stars as newly earned (the setting that asked for it is then gone).
+TEST_F(Game, TodaysDailyPuzzleIsPlayedFromTheCalendarAndItsStarsShowOnReturn) {
+  onlinetest::ContentPeer content;
+  const platform::Json record{{"id", "2024-05-14"}, {"type", 5}, {"rows", 1}, {"cols", 3}, {"letters", "بحر"},
+                              {"clues", {{{"a", "بحر"}, {"r", 1}, {"c", 3}, {"d", 1}}}}};
+  content.set("/d/2024-05-14", {200, onlinetest::scramble(record.dump()), "application/octet-stream"});
+  const std::string deployment = file(
+      "deployment.json", platform::Json{{"dailyLink", content.url("/d/")},
+                                        {"imgBaseLink", content.url("/i/")},
+                                        {"base64Positions", onlinetest::kPositions}}
+                             .dump());
+  // Level 30 reached; the first-time popups of the map already seen.
+  fs::create_directories(fs::path(data) / "documents");
+  std::ofstream(fs::path(data) / "documents" / "settings1")
+      << R"({"maxSolvedLevelKey":29,"dailyExp2":true,"updatePopupShown8":true,"wheelStartShown":true,"treasureExp":true})";
+  const std::string out = (dir / "shots").string();
+  auto r = runGame({"--headless", "--now", "2024-05-14T12:00:00", "--device", "iphone-x", "--out", out, "--script",
+                    file("daily.txt",
+                         "wait-until-name start 8000\ntap-name start\nwait 4000\nshot daily-available\n"
+                         "tap-name dailyButton\nwait-until-name calendar 3000\nwait 2000\nshot calendar\n"
+                         "tap-name day14\nwait 3000\nexpect-scene scene_board\nwait 4000\ntap-text روعة\nwait 1500\n"
+                         "drag-names letter:ب letter:ح letter:ر 900\nwait-until-text رائــع 8000\nwait 500\n"
+                         "tap-text رائــع\nwait 2500\nexpect-scene scene_map\nwait-until-name calendar 6000\n"
+                         "wait 3000\nshot calendar-new-stars\nkey back\nwait 3000\nshot daily-solved\n")},
+                   env({"PELORVANSK_DEPLOYMENT=" + deployment}));
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  for (const char* shot : {"daily-available", "calendar", "calendar-new-stars", "daily-solved"})
+    EXPECT_TRUE(fs::exists(fs::path(out) / (std::string(shot) + ".png"))) << shot;
+  const auto log = content.log();
+  EXPECT_NE(std::find(log.begin(), log.end(), "/d/2024-05-14"), log.end());
+  std::ifstream in(fs::path(data) / "documents" / "settings1");
+  const std::string settings{std::istreambuf_iterator<char>(in), {}};
+  EXPECT_EQ(settings.find("\"lastStars\""), std::string::npos) << "shown as new, then removed: " << settings;
+  EXPECT_NE(settings.find("\"dailyPuzzOpened\""), std::string::npos) << settings;
 }
 
 // The deployment's desktop test identity signs in through the test backend's session
