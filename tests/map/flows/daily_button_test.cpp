@@ -158,6 +158,25 @@ TEST_F(DailyButton, ATapExplainsTheLockOrTheComingSoon) {
   EXPECT_TRUE(shows("رائــع"));
 }
 
+TEST_F(DailyButton, AComingSoonDateCountsDown) {
+  date opens;
+  opens.addseconds(50 * 3600);
+  setRemote({{"dailyIsLive", "soon"}, {"dailySoonShort", "\"يفتح بعد Date:" + opens.fmt("%Y-%m-%d %H:%M:%S") + "\""}});
+  auto v = make();
+  EXPECT_EQ(v->status, Status::Soon);
+  EXPECT_TRUE(std::regex_match(text(v, "dailyCountdown"), std::regex("(50:00:00|50:00:01)"))) << text(v, "dailyCountdown");
+  EXPECT_EQ(text(v, "dailyCaptionText").rfind("يفتح بعد\n2 أيام", 0), 0u) << text(v, "dailyCaptionText");
+  v->destory();
+
+  // A date already past: the words alone.
+  date past;
+  past.addseconds(-3600);
+  setRemote({{"dailySoonShort", "\"يفتح بعد Date:" + past.fmt("%Y-%m-%d %H:%M:%S") + "\""}});
+  v = make();
+  EXPECT_FALSE(in(v, "dailyCountdown"));
+  EXPECT_EQ(text(v, "dailyCaptionText"), "يفتح بعد");
+}
+
 TEST_F(DailyButton, ASyncIsAskedForUntilOneSucceeds) {
   peer.answer(500, std::nullopt);
   NetworkClock::setTimeSourceUrl(peer.url());
