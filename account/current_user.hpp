@@ -26,6 +26,7 @@
 #include <string>
 
 #include "platform/core/event_bus.hpp"  // platform::Json
+#include "platform/services/files.hpp"
 
 namespace CurrentUserData {
 
@@ -136,9 +137,11 @@ void setLoginMerge(Merge merge);
 // --- Uploads -------------------------------------------------------------------------------
 
 // Uploads what differs from the uploaded record: name, country, push token, avatar, and with
-// withProgress the progress and waiting daily stars; retries the ids record. onDone(ok,
-// results {data}) once, at once when nothing differs. Nothing for a player not signed in.
-// While failedToFetch is set the login merge runs instead (reason "sync").
+// withProgress the progress and waiting daily stars; retries the ids record. A sign-in photo
+// (photoUrl) not uploaded yet as the profile picture is downloaded into the photo file and
+// uploaded. onDone(ok, results {data, photo}) once both parts have ended, at once when
+// nothing differs; ok is the data part's (the photo never makes it false). Nothing for a
+// player not signed in. While failedToFetch is set the login merge runs instead (reason "sync").
 void sync(std::function<void(bool ok, const platform::Json& results)> onDone = {}, bool withProgress = false);
 
 // Uploads the given progress fields (and a changed push token). On "SUCCESS" the fields join
@@ -156,6 +159,27 @@ void syncWithServer(std::function<void(const platform::Json&)> onDone, bool forc
 // False when minTimeBetweenSyncs is negative; else whether that many seconds have passed since
 // the last successful fetch (lastSyncTime).
 bool canSyncWithServer();
+
+// --- The sign-in photo ------------------------------------------------------------------------
+
+struct PhotoFile {
+  std::string filename;
+  platform::files::Dir baseDirectory = platform::files::Dir::Documents;
+};
+// The photo file: the current user id in the documents folder.
+PhotoFile getPhotoPath();
+// Fetches a picture into the photo file (only a 2xx answer is kept); onDone(whether the file
+// is there now).
+void downloadImage(const std::string& url, std::function<void(bool ok)> onDone);
+// Scales the photo file to fill 256 x 256 and, 10 ms later, uploads it as the player's
+// profile picture; onDone(ok).
+void uploadImage(std::function<void(bool ok)> onDone);
+// The photo file when it is there; otherwise nothing, and (with a photoUrl) its download
+// starts, then its upload when that address was not uploaded before.
+std::optional<PhotoFile> getLocalPlayerRemoteImage();
+// Told with the user id each time the photo file was saved (the avatar handler, installed by
+// start-up).
+void setPhotoSavedListener(std::function<void(const std::string& userId)> listener);
 
 // Saves the ids record when it still waits (failedSaveEmail) and a player is signed in: the
 // e-mail given (else the public one), the earlier account's id and the game-service id.

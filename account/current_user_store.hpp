@@ -27,5 +27,6 @@ void log(const std::string& line);
 inline constexpr const char* kUploaded = "uploadedUserData";
 inline constexpr const char* kFailedToFetch = "failedToFetch";
 inline constexpr const char* kFailedSaveEmail = "failedSaveEmail";
+inline constexpr const char* kUploadedPhoto = "uploadedPhoto";
 
 }  // namespace CurrentUserData::detail

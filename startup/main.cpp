@@ -50,6 +50,7 @@
 #include "friends/leaderboard.hpp"
 #include "friends/notification_center.hpp"
 #include "friends/player.hpp"
+#include "friends/player_image_handler.hpp"
 #include "friends/scene_defeat_friend.hpp"
 #include "friends/share_links.hpp"
 #include "map/scene_main_menu.hpp"
@@ -524,6 +525,7 @@ void start() {
   Aches::installSettingsListener();
   shareDialog::setFeatReporter([](const std::string& id) { Aches::unlock(id); });
   ShareLinks::install();
+  CurrentUserData::setPhotoSavedListener(PlayerImageHandler::setLocalPlayerCachedImage);
   installProgressSources();
   social::FriendsServer::install();
   social::UserData::install();

@@ -29,10 +29,10 @@ class AvatarChooserTest : public UiTest {
     CurrentUserData::onLogin("u-9", {"", "Lina", ""});
     rt->advance(500);
   }
+  // The player's downloaded sign-in photo: the file named by the user id.
   void withPhoto() {
-    PlayerImageHandler::setDownloader([](const social::Player&, bool, auto done) {
-      done(PlayerImageHandler::Picture{"res2/popup/profile/avatar_me_big.png", platform::files::Dir::Resource});
-    });
+    ASSERT_TRUE(platform::files::copy("res2/popup/profile/avatar_me_big.png", platform::files::Dir::Resource, "u-9",
+                                      platform::files::Dir::Documents));
   }
   platform::Ref<popup_select_avatar> open(popup_select_avatar::Options o = {}) {
     o.onConfirm = [this, cb = o.onConfirm](const std::string& g, int i) {
@@ -71,14 +71,12 @@ TEST_F(AvatarChooserTest, TheDefaultListsAndTheChoiceItOpensWith) {
   rt->advance(1500);
 
   withPhoto();
-  PlayerImageHandler::localPhoto();  // asked once: the download starts, the next opening has it
   auto d = open();
   EXPECT_EQ(d->choiceOf("female"), 6) << "the photo stands first";
 }
 
 TEST_F(AvatarChooserTest, EachTabKeepsItsChoiceAndSavingThePhotoClearsTheAvatarName) {
   withPhoto();
-  PlayerImageHandler::localPhoto();
   CurrentUserData::setImage(std::nullopt);
   auto c = open();
   EXPECT_EQ(c->shownTab(), "male");

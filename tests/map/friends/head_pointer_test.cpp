@@ -203,11 +203,10 @@ TEST_F(HeadPointerTest, MoveFromThePreviousLevelTurnsTheShortWay) {
 }
 
 TEST_F(HeadPointerTest, ALaterAvatarCrossFadesAndReadyRunsOnce) {
-  std::function<void(std::optional<PlayerImageHandler::Picture>)> deliver;
-  PlayerImageHandler::setDownloader([&](const social::Player&, bool isBig, auto done) {
-    EXPECT_FALSE(isBig);
-    deliver = std::move(done);
-  });
+  std::function<void(const platform::Json&)> deliver;
+  PlayerImageHandler::setTransferForTests([&](const std::string&, auto done) { deliver = std::move(done); });
+  const platform::Json photo{{"filename", "res2/popup/profile/avatar_me_big.png"},
+                             {"baseDirectory", static_cast<int>(platform::files::Dir::Resource)}};
   int ready = 0;
   auto p = HeadPointer::create(layer(), player("f1", "سارة"), {400, 600}, {400, 500}, [&](HeadPointer&) { ++ready; });
   EXPECT_EQ(ready, 1);
@@ -217,7 +216,7 @@ TEST_F(HeadPointerTest, ALaterAvatarCrossFadesAndReadyRunsOnce) {
   EXPECT_EQ(p->parentRef()->child(p->parentRef()->numChildren()), p);
   EXPECT_EQ(p->child(p->numChildren()), p->additionalCircles);  // the bubble in front of the avatar
   ASSERT_TRUE(deliver);
-  deliver(PlayerImageHandler::Picture{"res2/popup/profile/avatar_me_big.png", platform::files::Dir::Resource});
+  deliver(photo);
   auto second = p->avatarImage;
   ASSERT_NE(first, second);
   EXPECT_NEAR(second->alpha, 0.3, 1e-9);
@@ -231,7 +230,7 @@ TEST_F(HeadPointerTest, ALaterAvatarCrossFadesAndReadyRunsOnce) {
   auto late = deliver;
   const auto shown = gone->avatarImage;
   gone->removeSelf();
-  late(PlayerImageHandler::Picture{"res2/popup/profile/avatar_me_big.png", platform::files::Dir::Resource});
+  late(photo);
   EXPECT_EQ(gone->avatarImage, shown);
 }
 
