@@ -259,7 +259,7 @@ Ref<platform::Group> scene_defeatFriend::makeCard() {
   drawY_ = drawGroup->y;
   card->insert(drawGroup);
   drawGroup->x = 0;
-  drawGroup->y = 10 + 40;
+  drawGroup->y = 10;
   const double lift = 20 * s_;
   text(card, kCongrats, app_consts::tileFont, 62, kDarkYellow, kCardSize / 2 - 150 - lift);
   const std::string line = isRamadan_ ? kRamadanPassed + loserName_ + kRamadanSuffix : std::string(" ") + kPassed + loserName_;

@@ -140,7 +140,8 @@ Ref<platform::DisplayObject> addMark(const FlowRef& f) {
   }
   if (f->o.network == "whatsapp") return nullptr;
   auto tag = popup::centredText(c, "#" + std::string(kAppName), app_consts::bold, 52, colors::ultraDarkYellow);
-  tag->y = -0.5 * h + 0.5 * tag->height() + 116;
+  // Along the card's top edge, clear of what the card shows under it.
+  tag->y = -0.5 * h + 0.5 * tag->height() + 16;
   return tag;
 }
 
