@@ -1,6 +1,9 @@
 #include "friends/friends_manager.hpp"
 
+#include <algorithm>
+
 #include "account/current_user.hpp"
+#include "account/user_data_cache.hpp"
 #include "foundation/config/app_configuration.hpp"
 #include "foundation/stores/app_settings.hpp"
 #include "foundation/stores/comm_datasaver.hpp"
@@ -9,6 +12,7 @@
 #include "foundation/stores/stored_value.hpp"
 #include "friends/leaderboard.hpp"
 #include "friends/player.hpp"
+#include "friends/user_data.hpp"
 #include "platform/core/console.hpp"
 #include "platform/core/runtime.hpp"
 #include "platform/core/test_resets.hpp"
@@ -146,22 +150,89 @@ void FriendsManager::getLeaderboard(bool immediate, std::function<void(const Jso
 }
 
 void FriendsManager::fetch(bool scoresOnly, std::function<void(const Json&)> done) {
+  // A fetch of all the data under way serves a scores ask too.
+  if (!pendingAll_.empty() || (scoresOnly && !pendingScores_.empty())) {
+    (pendingAll_.empty() ? pendingScores_ : pendingAll_).push_back(std::move(done));
+    return;
+  }
+  (scoresOnly ? pendingScores_ : pendingAll_).push_back(std::move(done));
   const std::string id = localUserId_;
-  fetcher()(id, scoresOnly, [id, scoresOnly, done = std::move(done)](const Json& reply) {
+  fetcher()(id, scoresOnly, [id, scoresOnly](const Json& reply) {
     auto& m = current();
     if (!m || m->localUserId_ != id) return;  // another player since
+    auto waiting = std::move(scoresOnly ? m->pendingScores_ : m->pendingAll_);
+    (scoresOnly ? m->pendingScores_ : m->pendingAll_).clear();
+    auto answerAll = [&waiting](const Json& r) {
+      for (auto& w : waiting)
+        if (w) w(r);
+    };
     if (!reply.is_object() || reply.contains("error") || !reply.contains("list")) {
       const Json error = reply.is_object() && reply.contains("error") ? reply["error"] : Json("Unknown error");
       platform::console::print("FriendsManager: fetch failed " + error.dump());
-      done(Json{{"error", error}});
-      return;
+      return answerAll(Json{{"error", error}});
     }
     m->updateStoredData(reply["list"], scoresOnly);
     const std::string now = NetworkClock::localTime().fmt(kTimeFormat);
     app_settings::set(app_settings::friendsScoreFetchTime, now);
     if (!scoresOnly) app_settings::set(app_settings::friendsDataFetchTime, now);
-    done(Json::object());
+    answerAll(Json::object());
   });
+}
+
+Promise::Ptr FriendsManager::getFriends() {
+  auto promise = Promise::create();
+  auto asList = [](const std::set<std::string>& ids) {
+    Json list = Json::array();
+    for (const auto& id : ids) list.push_back(id);
+    return list;
+  };
+  if (!signedIn_) {
+    promise->resolveWith(Json::array());
+    return promise;
+  }
+  const std::string id = localUserId_;
+  getLeaderboard(false, [promise, id, asList](const Json& reply) {
+    if (reply.contains("error")) platform::console::print("Error in getFriends: " + reply["error"].dump());
+    auto& m = current();
+    promise->resolveWith(m && m->localUserId_ == id ? asList(m->friends_) : Json::array());
+  });
+  return promise;
+}
+
+Promise::Ptr FriendsManager::isFriend(const std::string& userId) {
+  return getFriends()->onComplete([userId](const Json& list) {
+    return std::find(list.begin(), list.end(), Json(userId)) != list.end();
+  });
+}
+
+std::optional<std::set<std::string>> FriendsManager::getCachedFriends() const {
+  const Json* list = store_->peek("data");
+  if (!list || !list->is_array()) return std::nullopt;
+  std::set<std::string> ids;
+  for (const Json& id : *list)
+    if (id.is_string()) ids.insert(id.get<std::string>());
+  return ids;
+}
+
+FriendsManager::CachedData FriendsManager::getCachedData() const {
+  CachedData out;
+  out.friends = getCachedFriends();
+  if (!out.friends) return out;
+  for (const auto& id : *out.friends) {
+    if (auto record = UserDataCache::getInstance().getData(id, true)) {
+      out.records[id] = *record;
+    } else {
+      out.missing.push_back(id);
+    }
+  }
+  return out;
+}
+
+Json FriendsManager::getAllFriendsData() const {
+  Json list = Json::array();
+  for (const auto& id : friends_)
+    if (auto record = UserDataCache::getInstance().getData(id, false)) list.push_back(*record);
+  return list;
 }
 
 void FriendsManager::updateStoredData(const Json& list, bool scoresOnly) {
@@ -175,12 +246,15 @@ void FriendsManager::updateStoredData(const Json& list, bool scoresOnly) {
       const int level = number(r, "level", 1), stars = number(r, "stars", 0);
       auto p = Player::get(id);
       if (scoresOnly) {
-        p->level = level;
+        UserDataCache::getInstance().addScore(id, level);
+        p->update(Json{{"level", level}});
       } else {
         Json data = r;
         data["level"] = level;
         data["stars"] = stars;
-        p->setData(data);
+        data["id"] = id;
+        UserDataCache::getInstance().addData(id, data);
+        p->update(data);
       }
       board.addUserScore(id, level, stars);
     }
@@ -216,12 +290,26 @@ void FriendsManager::hasFriends(std::function<void(bool)> answer) {
   });
 }
 
-void FriendsManager::addFriend(const std::string& userId) {
-  if (!signedIn_) return;
-  auto p = Player::get(userId);
-  if (p->hasData()) leaderboard().addUserScore(userId, p->level > 0 ? p->level : 1, p->stars);
+void FriendsManager::addFriend(const std::string& userId, std::function<void(const Json&)> callback) {
+  if (!signedIn_) {
+    if (callback) callback(Json{{"isError", true}, {"status", "not signed in"}});
+    return;
+  }
+  // The friend counts at once; its place on the board waits for its data.
   friends_.insert(userId);
   save();
+  auto p = Player::get(userId);
+  if (p->hasData()) leaderboard().addUserScore(userId, p->level > 0 ? p->level : 1, p->stars);
+  const std::string me = localUserId_;
+  UserData::getUserData(userId, true, [me, userId, callback](const Json& reply) {
+    const Json data = reply.value("data", Json());
+    auto& m = current();
+    if (data.is_object() && m && m->localUserId_ == me && m->friends_.count(userId)) {
+      Player::updateData(userId, data);
+      m->leaderboard().addUserScore(userId, number(data, "level", 1), number(data, "stars", 0));
+    }
+    if (callback) callback(reply);
+  });
 }
 
 void FriendsManager::removeFriend(const std::string& userId) {

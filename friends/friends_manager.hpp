@@ -7,9 +7,14 @@
 // the backend goes through the fetcher the account layer installs; without one the cache alone
 // fills the board.
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
+#include <vector>
+
+#include "foundation/helpers/promise.hpp"
 
 #include "platform/core/event_bus.hpp"  // platform::Json
 
@@ -53,9 +58,28 @@ class FriendsManager {
   bool hasFriendsNow() const;
   // The same test on the stored list, without a request (false when not signed in).
   bool hasCachedFriends() const;
-  // Local changes after a request was accepted or a friend removed.
-  void addFriend(const std::string& userId);
+  // Local changes after a request was accepted or a friend removed. An added friend joins the
+  // friends at once and the board when its data comes (the user data's reply goes to the
+  // callback); signed out, the callback gets {isError, status "not signed in"}.
+  void addFriend(const std::string& userId, std::function<void(const platform::Json& reply)> callback = {});
   void removeFriend(const std::string& userId);
+
+  // The friends' ids as a list, after the leaderboard (which may fetch); never rejects: a
+  // failed fetch gives the current ones.
+  Promise::Ptr getFriends();
+  // true or false, from getFriends().
+  Promise::Ptr isFriend(const std::string& userId);
+  // The stored list, or nothing when the store has none.
+  std::optional<std::set<std::string>> getCachedFriends() const;
+  // The stored list, the cached records of its ids (expired ones too), and the ids without one.
+  struct CachedData {
+    std::optional<std::set<std::string>> friends;
+    std::map<std::string, platform::Json> records;
+    std::vector<std::string> missing;
+  };
+  CachedData getCachedData() const;
+  // The fresh cached records of the current friends.
+  platform::Json getAllFriendsData() const;
 
   // Seconds the friends' scores and data live at the player's level (rows {from level, s}).
   static double scoreLifetime();
@@ -74,6 +98,8 @@ class FriendsManager {
   bool signedIn_ = false;
   std::set<std::string> friends_;
   std::shared_ptr<comm_datasaver> store_;
+  // The callers waiting for the fetch of each kind under way.
+  std::vector<std::function<void(const platform::Json&)>> pendingAll_, pendingScores_;
 };
 
 }  // namespace social

@@ -108,7 +108,7 @@ void acceptFriendRequest(const std::string& me, const std::string& other, bool b
   if (!cb) cb = [](const Json&) {};
   CompositeServer::acceptFriendRequest(me, other, byLink, [me, other, cb](const Json& reply) {
     if (reply.value("isError", false)) return cb(reply);
-    if (auto* m = managerOf(me)) m->addFriend(other);
+    if (auto* m = managerOf(me)) return m->addFriend(other, cb);
     cb(reply);
   });
 }

@@ -31,9 +31,30 @@ class Player {
                                                                                  const std::string& status)>)>;
   static void setDataSource(DataSource source);
 
+  // A player object made from a record {name, id (or userId), country, level, img, stars},
+  // not kept among the players of the run (a one-off head).
+  static std::shared_ptr<Player> create(const platform::Json& record);
+  // The kept player of the id updated with data; without one, one is made from data (its id
+  // set to userId) unless onlyIfCached.
+  static void updateData(const std::string& userId, const platform::Json& data, bool onlyIfCached = false);
+  // True for "local" and the signed-in user's id.
+  static bool isLocalPlayerId(const std::string& userId);
+  // The kept player of the id, updated from seed when given. One not kept yet is made from
+  // the data at hand, else as a placeholder from seed that fills in (and updates its drawn
+  // circle) when the backend answers. The local player is getCurrentPlayer().
+  static std::shared_ptr<Player> getPlayer(const std::string& userId, bool allowExpired = true,
+                                           const platform::Json& seed = nullptr);
+
   // Takes the fields of a user-data record {name, country, level, img, stars}.
   void setData(const platform::Json& data);
   bool hasData() const { return hasData_; }
+  // Copies the fields of data that differ (name, rank, country, level, stars, img) and hands
+  // only those to the drawn circle; answers them.
+  platform::Json update(const platform::Json& data);
+  // The name is present and is no guest's.
+  bool isReady() const;
+  // The default avatar picture of the local player or of another, big for the profile.
+  std::string getDefaultAvatar(bool isBig = false) const;
 
   // The player of this device: the signed-in user, or "local" while nobody is signed in.
   static std::shared_ptr<Player> getCurrentPlayer();
@@ -41,7 +62,8 @@ class Player {
   bool isMe() const;
 
   const std::string& getId() const { return id; }
-  const std::string& getName() const { return name; }
+  // The name; the guest's name "ضيف" for a name "local".
+  std::string getName() const;
 
   std::string id;
   std::string name;

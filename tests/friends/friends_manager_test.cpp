@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "account/current_user.hpp"
+#include "account/user_data_cache.hpp"
 #include "foundation/stores/app_settings.hpp"
 #include "foundation/stores/comm_datasaver.hpp"
 #include "foundation/time/network_clock.hpp"
 #include "friends/friends_manager.hpp"
 #include "friends/leaderboard.hpp"
 #include "friends/player.hpp"
+#include "platform/core/console.hpp"
 #include "platform/core/test_resets.hpp"
 #include "support/runtime_fixture.hpp"
 
@@ -161,6 +163,70 @@ TEST_F(FriendsManagerTest, HasFriendsIsAboutOthersThanThePlayer) {
   m.removeFriend("f1");
   EXPECT_FALSE(m.hasFriendsNow());
   EXPECT_FALSE(Leaderboard::getInstance().hasUser("f1"));
+}
+
+TEST_F(FriendsManagerTest, AScoresAskSharesAFetchOfAllTheDataWhichFillsThePlayersCaches) {
+  storeFriends("me", Json::array({"f1", "ghost"}));
+  installFetcher();
+  auto& m = FriendsManager::getInstance("me");
+  std::vector<Json> answers;
+  m.getLeaderboard(false, [&](const Json& r) { answers.push_back(r); });
+  ASSERT_EQ(fetches, 1);
+  EXPECT_FALSE(lastScoresOnly) << "nothing was fetched yet: all the data";
+  // The data are fresh now but the scores are not: a scores ask, which the fetch under way serves.
+  app_settings::set(app_settings::friendsDataFetchTime, NetworkClock::localTime().fmt("%F%T"));
+  m.getLeaderboard(false, [&](const Json& r) { answers.push_back(r); });
+  EXPECT_EQ(fetches, 1);
+  pending(Json{{"list", {{{"userId", "f1"}, {"name", "Sara"}, {"level", 12}, {"stars", 2}}}}});
+  rt->advance(20);
+  EXPECT_EQ(answers, (std::vector<Json>{Json::object(), Json::object()}));
+  auto& cache = UserDataCache::getInstance();
+  ASSERT_TRUE(cache.getData("f1"));
+  EXPECT_EQ(cache.getData("f1")->value("name", ""), "Sara");
+  EXPECT_EQ(cache.getScore("f1"), Json(12));
+
+  // The stored list, the records cached for it and the ids without one.
+  storeFriends("me", Json::array({"f1", "ghost"}));
+  const auto cached = m.getCachedData();
+  ASSERT_TRUE(cached.friends);
+  EXPECT_EQ(*cached.friends, (std::set<std::string>{"f1", "ghost"}));
+  EXPECT_EQ(cached.records.count("f1"), 1u);
+  EXPECT_EQ(cached.missing, (std::vector<std::string>{"ghost"}));
+  EXPECT_EQ(m.getAllFriendsData().size(), 1u);
+  EXPECT_TRUE(m.hasCachedFriends());
+
+  // A friend added after an accepted request: at once among the friends, on the board with
+  // its cached record's level.
+  cache.addData("f3", Json{{"id", "f3"}, {"name", "Omar"}, {"level", 33}});
+  Json added;
+  m.addFriend("f3", [&](const Json& r) { added = r; });
+  EXPECT_EQ(added.value("status", ""), "SUCCESS");
+  EXPECT_TRUE(m.friends().count("f3"));
+  EXPECT_EQ(Leaderboard::getInstance().getPlayers(33), (std::vector<std::string>{"f3"}));
+  Json refused;
+  FriendsManager::getInstance(CurrentUserData::kLocalId).addFriend("f4", [&](const Json& r) { refused = r; });
+  EXPECT_EQ(refused, (Json{{"isError", true}, {"status", "not signed in"}}));
+}
+
+TEST_F(FriendsManagerTest, GetFriendsNeverRejectsAndIsFriendReadsIt) {
+  storeFriends("me", Json::array({"f1"}));
+  installFetcher();
+  auto& m = FriendsManager::getInstance("me");
+  Json friends, isF1, isF2;
+  m.getFriends()->onComplete([&](const Json& v) { friends = v; }, [&](const Json&) { friends = "rejected"; });
+  m.isFriend("f1")->onComplete([&](const Json& v) { isF1 = v; });
+  m.isFriend("f2")->onComplete([&](const Json& v) { isF2 = v; });
+  EXPECT_EQ(fetches, 1) << "one fetch for the three asks";
+  pending(Json{{"error", "network error"}});
+  rt->advance(20);
+  EXPECT_EQ(friends, Json::array({"f1"})) << "the fetch failed: the friends at hand";
+  EXPECT_EQ(isF1, true);
+  EXPECT_EQ(isF2, false);
+  EXPECT_TRUE(platform::console::contains("Error in getFriends:"));
+  Json none;
+  FriendsManager::getInstance(CurrentUserData::kLocalId).getFriends()->onComplete([&](const Json& v) { none = v; });
+  rt->advance(1);
+  EXPECT_EQ(none, Json::array());
 }
 
 }  // namespace

@@ -154,4 +154,51 @@ TEST_F(UserDataTest, ThePlayersDataSourceIsTheUserData) {
   EXPECT_TRUE(UserDataCache::getInstance().getData(other)) << "the sender's record is cached for the next ask";
 }
 
+TEST_F(UserDataTest, APlayerNotKnownYetIsAPlaceholderThatFillsInWithTheChangedFields) {
+  if (!tb::available()) GTEST_SKIP() << "no test backend (tools/start-test-servers)";
+  ASSERT_NO_FATAL_FAILURE(seedOther(Json{{"name", "Rami"}, {"level", 19}, {"country", "jo"}}));
+  auto p = social::Player::getPlayer(other, false, Json{{"name", "رامي"}, {"level", 3}});
+  EXPECT_EQ(p->getName(), "رامي") << "drawn at once from the seed";
+  EXPECT_FALSE(p->hasData());
+  EXPECT_EQ(social::Player::getPlayer(other), p) << "one object per id";
+  ASSERT_TRUE(waitFor([&] { return p->getName() == "Rami"; }));
+  EXPECT_EQ(p->level, 19);
+  EXPECT_EQ(p->country, "jo");
+  // Only what differs is handed on; equal values hand on nothing.
+  EXPECT_EQ(p->update(Json{{"name", "Rami"}, {"level", 20}, {"country", "jo"}}), (Json{{"level", 20}}));
+  EXPECT_EQ(p->update(Json{{"name", "Rami"}, {"level", 20}}), Json::object());
+}
+
+TEST_F(UserDataTest, NamesReadinessAndDefaultAvatarsOfPlayers) {
+  CurrentUserData::setUser(me);
+  struct Case {
+    Json record;
+    std::string name;
+    bool ready;
+  };
+  const Case cases[] = {
+      {{{"id", "a"}, {"name", "Sara"}}, "Sara", true},
+      {{{"id", "a"}, {"name", "local"}}, "ضيف", true},
+      {{{"id", "a"}, {"name", "ضيف"}}, "ضيف", false},
+      {{{"id", "a"}, {"name", ""}}, "", false},
+      {{{"userId", "a"}}, "", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.record.dump());
+    auto p = social::Player::create(c.record);
+    EXPECT_EQ(p->getId(), "a");
+    EXPECT_EQ(p->getName(), c.name);
+    EXPECT_EQ(p->isReady(), c.ready);
+  }
+  auto mine = social::Player::create(Json{{"id", me}});
+  auto theirs = social::Player::create(Json{{"id", other}});
+  EXPECT_EQ(mine->getDefaultAvatar(), "res2/map/avatar_me.png");
+  EXPECT_EQ(mine->getDefaultAvatar(true), "res2/popup/profile/avatar_me_big.png");
+  EXPECT_EQ(theirs->getDefaultAvatar(), "res2/map/avatar_other.png");
+  EXPECT_EQ(theirs->getDefaultAvatar(true), "res2/popup/profile/avatar_other_big.png");
+  EXPECT_TRUE(social::Player::isLocalPlayerId("local"));
+  EXPECT_TRUE(social::Player::isLocalPlayerId(me));
+  EXPECT_FALSE(social::Player::isLocalPlayerId(other));
+}
+
 }  // namespace
