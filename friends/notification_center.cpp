@@ -1,66 +1,223 @@
 #include "friends/notification_center.hpp"
 
+#include "account/current_user.hpp"
+#include "account/sign_in.hpp"
+#include "foundation/config/app_consts.hpp"
 #include "foundation/config/colors.hpp"
 #include "foundation/device/comm_device.hpp"
+#include "foundation/ui_helpers/comm_utils_dialog.hpp"
+#include "foundation/ui_helpers/comm_utils_anim.hpp"
+#include "foundation/ui_helpers/sounds.hpp"
+#include "friends/friends_server.hpp"
+#include "friends/player_view.hpp"
+#include "friends/popup_player_profile.hpp"
+#include "friends/user_data.hpp"
 #include "platform/core/runtime.hpp"
 #include "platform/core/test_resets.hpp"
+#include "platform/core/tween.hpp"
 #include "platform/display/stage.hpp"
+#include "platform/input/input.hpp"
+#include "ui/buttons/popup_button.hpp"
+#include "ui/dialogs/popup.hpp"
+
+using platform::Json;
 
 namespace {
+
+constexpr double kHeight = 390;
+
 std::shared_ptr<NotificationCenter>& currentSlot() {
   static std::shared_ptr<NotificationCenter> c;
   return c;
 }
+
+void sendAction(const char* action, const std::shared_ptr<social::Player>& player) {
+  auto* rt = platform::Runtime::currentOrNull();
+  if (!rt) return;
+  rt->bus().dispatch("NotificationAction", Json{{"action", action}, {"player", player ? player->getId() : ""}});
+}
+
+platform::Ref<PopupButton> button(const platform::Ref<platform::Group>& parent, const std::string& label,
+                                  const std::string& color, double width, double height, double size,
+                                  std::function<void()> onTap) {
+  auto text = popup::centredText(nullptr, label, app_consts::tileFont, size, "#FFFFFF");
+  comm::utils::fixTextSize(text, size, width - 40, height - 30);
+  PopupButtonOptions o;
+  o.parent = parent;
+  o.width = width;
+  o.height = height;
+  o.color = color;
+  o.iconGroup = text;
+  o.onTap = [onTap = std::move(onTap)](const platform::TapEvent&) {
+    onTap();
+    return true;
+  };
+  auto b = PopupButton::create(std::move(o));
+  if (b) b->name = label;
+  return b;
+}
+
 }  // namespace
 
 std::shared_ptr<NotificationCenter> NotificationCenter::current() { return currentSlot(); }
 
 std::shared_ptr<NotificationCenter> NotificationCenter::create(const Options& options) {
   if (options.type != FriendRequest || !options.player || !platform::Runtime::currentOrNull()) return nullptr;
-  if (auto old = currentSlot()) old->close();
   std::shared_ptr<NotificationCenter> banner(new NotificationCenter(options));
+  banner->build();
+  auto old = currentSlot();
   currentSlot() = banner;
-  banner->show();
+  if (old && old->isShown()) {
+    std::weak_ptr<NotificationCenter> next = banner;
+    CloseOptions o;
+    o.onComplete = [next] {
+      if (auto b = next.lock(); b && currentSlot() == b) b->show();
+    };
+    old->close(std::move(o));
+  } else {
+    banner->show();
+  }
   return banner;
 }
 
-void NotificationCenter::show() {
+void NotificationCenter::build() {
   auto& rt = platform::Runtime::current();
   const auto& ca = rt.stage().content();
   view_ = platform::display::newGroup(rt.stage().topLayer());
+  view_->name = "friendRequestBanner";
   const double w = ca.width * (ca.width > 800 ? 0.75 : 0.94);
-  const double h = 390;
   view_->x = ca.centerX();
-  view_->y = comm_device::safeAreaTop() + 195;
-  auto frame = platform::display::newRoundedRect(view_, 0, 0, w, h, 30);
+  view_->y = -130;
+  view_->alpha = 0;
+  restY_ = comm_device::safeAreaTop() + 195;
+  auto frame = platform::display::newRoundedRect(view_, 0, 0, w, kHeight, 30);
   if (auto c = colors::toRGB(colors::simiWhite)) frame->setFillColor(c->r, c->g, c->b);
+
+  social::PlayerViewOptions pv;
+  pv.skipName = true;
+  if (auto circle = social::PlayerView::draw(options_.player, view_, pv)) {
+    circle->xScale = circle->yScale = 0.78;
+    circle->x = w / 2 - 40 - 0.78 * circle->width() / 2;
+    circle->y = -40;
+  }
   platform::display::TextOptions title;
   title.parent = view_;
   title.text = "طلب صداقة من";
-  title.y = -90;
+  title.x = -70;
+  title.y = -110;
+  title.font = app_consts::bold;
   title.fontSize = 55;
   title.align = platform::TextAlign::Center;
   auto t = platform::display::newText(title);
   if (auto c = colors::toRGB(colors::darkBlue)) t->setFillColor(c->r, c->g, c->b);
   platform::display::TextOptions name = title;
   name.text = options_.player->getName();
-  name.y = 0;
+  name.y = -30;
+  name.font = app_consts::tileFont;
   name.fontSize = 57;
   auto n = platform::display::newText(name);
   if (auto c = colors::toRGB(colors::darkBlue)) n->setFillColor(c->r, c->g, c->b);
-  shown_ = true;
-  closeTimer_ = rt.after(*this, kAutoCloseMs, [this] { close(); });
+  comm::utils::fixTextSize(n, 57, w / 2, 80);
+
+  const double buttonsY = kHeight / 2 - 85;
+  signInOnly_ = !social::SignIn::isSignedIn() || !CurrentUserData::isValid();
+  if (signInOnly_) {
+    options_.byLink = false;
+    auto player = options_.player;
+    if (auto b = button(view_, "تسجيل الدخول", "green", 400, 120, 54, [this, player] {
+          close();
+          popup_PlayerProfile::show([player] {
+            if (social::SignIn::isSignedIn() && CurrentUserData::isValid() && !player->isMe())
+              NotificationCenter::create({FriendRequest, player, false});
+          });
+        })) {
+      b->y = buttonsY;
+    }
+  } else {
+    if (auto b = button(view_, "إضافة", "green", 220, 110, 53, [this] { close(CloseOptions{"accept"}); })) {
+      b->x = 130;
+      b->y = buttonsY;
+    }
+    if (auto b = button(view_, "رفض", "red", 220, 110, 53, [this] { close(CloseOptions{"reject"}); })) {
+      b->x = -130;
+      b->y = buttonsY;
+    }
+  }
+  view_->addTouchListener([this](const platform::TouchEvent& e) { return swipe(e); });
 }
 
-void NotificationCenter::close() {
+void NotificationCenter::show() {
+  shown_ = true;
+  closeTimer_ = platform::Runtime::current().after(*this, kAutoCloseMs, [this] { close(); });
+  platform::tweenTo(view_, {platform::prop::y(restY_), platform::prop::alpha(1)}, 600)
+      .ease(comm::utils::inOutCubicOvershoot);
+  Sounds::playDelayed(*view_, Sounds::alreadyFound, 300);
+}
+
+bool NotificationCenter::swipe(const platform::TouchEvent& e) {
+  if (!shown_) return true;
+  if (e.phase == platform::TouchPhase::Began) {
+    touchStartY_ = e.y;
+    platform::Runtime::current().input().setFocus(view_, e.id);
+    return true;
+  }
+  if (!touchStartY_) return true;
+  const double up = *touchStartY_ - e.y;
+  if (e.phase == platform::TouchPhase::Moved) {
+    if (up > 0) view_->y = restY_ - up;
+    return true;
+  }
+  platform::Runtime::current().input().clearFocus(e.id);
+  touchStartY_.reset();
+  if (up > kSwipeClose) {
+    CloseOptions o;
+    o.swipe = true;
+    close(std::move(o));
+  }
+  return true;
+}
+
+void NotificationCenter::answer(const std::string& action) {
+  const std::string me = social::UserData::localUserId();
+  auto player = options_.player;
+  const std::string other = player->getId();
+  if (action == "accept") {
+    social::Invite::acceptFriendRequest(me, other, options_.byLink,
+                                        [player](const Json&) { sendAction("acceptFR", player); });
+  } else if (action == "reject") {
+    social::Invite::rejectFriendRequest(me, other, [player](const Json&) { sendAction("rejectFR", player); });
+  } else if (options_.byLink) {
+    social::Invite::registerFriendRequest(me, other, [player](const Json&) { sendAction("registerFR", player); });
+  }
+}
+
+void NotificationCenter::close() { close(CloseOptions{}); }
+
+void NotificationCenter::close(CloseOptions options) {
   closeTimer_.cancel();
   if (!shown_) return;
   shown_ = false;
-  if (view_) view_->removeSelf();
-  view_.reset();
-  if (currentSlot().get() == this) currentSlot().reset();
+  answer(options.action);
+  touchStartY_.reset();
+  auto keep = currentSlot().get() == this ? currentSlot() : nullptr;  // alive until its slide-out ends
+  const platform::Ms delay = options.delay;
+  auto finished = [this, keep, onComplete = std::move(options.onComplete)] {
+    if (currentSlot().get() == this) currentSlot().reset();
+    if (view_) view_->removeSelf();
+    if (onComplete) onComplete();
+  };
+  if (options.swipe) {
+    platform::tweenTo(view_, {platform::prop::y(-kHeight / 2)}, 400).ease(platform::easing::outSine).delay(delay);
+    platform::tweenTo(view_, {platform::prop::alpha(0)}, 200).delay(delay + 200).then(std::move(finished));
+  } else {
+    platform::tweenTo(view_, {platform::prop::y(-kHeight / 2)}, 600).ease(comm::utils::inOutCubicOvershoot).delay(delay);
+    platform::tweenTo(view_, {platform::prop::alpha(0)}, 300).delay(delay + 300).then(std::move(finished));
+  }
 }
-PV_TEST_RESET([] {
-  if (auto banner = NotificationCenter::current()) banner->close();
-})
 
+PV_TEST_RESET([] {
+  if (auto banner = NotificationCenter::current()) {
+    if (banner->view()) banner->view()->removeSelf();
+  }
+  currentSlot().reset();
+})

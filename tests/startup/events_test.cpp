@@ -257,6 +257,7 @@ TEST_F(InviteTest, NewestPendingRequestThatIsNotMineNorByLink) {
   EXPECT_EQ(bannerFor(), "newer");
 
   NotificationCenter::current()->close();
+  rt->advance(700);  // its slide-out
   invite(Json{{"me", {{"t", 90}}}, {"viaLink", {{"s", "1"}}}});
   EXPECT_EQ(bannerFor(), "");
 
