@@ -93,23 +93,29 @@ void NotificationCenter::build() {
   auto frame = platform::display::newRoundedRect(view_, 0, 0, w, kHeight, 30);
   if (auto c = colors::toRGB(colors::simiWhite)) frame->setFillColor(c->r, c->g, c->b);
 
+  // The sender's circle on the right; the title and the name centred in the room left of it.
   social::PlayerViewOptions pv;
   pv.skipName = true;
+  double textRight = w / 2 - 30;
   if (auto circle = social::PlayerView::draw(options_.player, view_, pv)) {
     circle->xScale = circle->yScale = 0.78;
-    circle->x = w / 2 - 40 - 0.78 * circle->width() / 2;
-    circle->y = -40;
+    const double half = 0.78 * circle->width() / 2;
+    circle->x = w / 2 - 40 - half;
+    circle->y = -60;
+    textRight = circle->x - half - 20;
   }
+  const double textLeft = -w / 2 + 30, textWidth = textRight - textLeft;
   platform::display::TextOptions title;
   title.parent = view_;
   title.text = "طلب صداقة من";
-  title.x = -70;
+  title.x = (textLeft + textRight) / 2;
   title.y = -110;
   title.font = app_consts::bold;
   title.fontSize = 55;
   title.align = platform::TextAlign::Center;
   auto t = platform::display::newText(title);
   if (auto c = colors::toRGB(colors::darkBlue)) t->setFillColor(c->r, c->g, c->b);
+  comm::utils::fixTextSize(t, 55, textWidth, 80);
   platform::display::TextOptions name = title;
   name.text = options_.player->getName();
   name.y = -30;
@@ -117,9 +123,9 @@ void NotificationCenter::build() {
   name.fontSize = 57;
   auto n = platform::display::newText(name);
   if (auto c = colors::toRGB(colors::darkBlue)) n->setFillColor(c->r, c->g, c->b);
-  comm::utils::fixTextSize(n, 57, w / 2, 80);
+  comm::utils::fixTextSize(n, 57, textWidth, 80);
 
-  const double buttonsY = kHeight / 2 - 85;
+  const double buttonsY = kHeight / 2 - 72;
   signInOnly_ = !social::SignIn::isSignedIn() || !CurrentUserData::isValid();
   if (signInOnly_) {
     options_.byLink = false;
@@ -134,11 +140,11 @@ void NotificationCenter::build() {
       b->y = buttonsY;
     }
   } else {
-    if (auto b = button(view_, "إضافة", "green", 220, 110, 53, [this] { close(CloseOptions{"accept"}); })) {
+    if (auto b = button(view_, "إضافة", "green", 220, 110, 53, [this] { answerWith("accept"); })) {
       b->x = 130;
       b->y = buttonsY;
     }
-    if (auto b = button(view_, "رفض", "red", 220, 110, 53, [this] { close(CloseOptions{"reject"}); })) {
+    if (auto b = button(view_, "رفض", "red", 220, 110, 53, [this] { answerWith("reject"); })) {
       b->x = -130;
       b->y = buttonsY;
     }
@@ -192,6 +198,12 @@ void NotificationCenter::answer(const std::string& action) {
 }
 
 void NotificationCenter::close() { close(CloseOptions{}); }
+
+void NotificationCenter::answerWith(const std::string& action) {
+  CloseOptions o;
+  o.action = action;
+  close(std::move(o));
+}
 
 void NotificationCenter::close(CloseOptions options) {
   closeTimer_.cancel();

@@ -56,6 +56,7 @@ class NotificationCenter {
   void show();
   bool swipe(const platform::TouchEvent& e);
   void answer(const std::string& action);
+  void answerWith(const std::string& action);
 
   Options options_;
   platform::Ref<platform::Group> view_;

@@ -9,9 +9,11 @@
 #include "foundation/stores/comm_datasaver.hpp"
 #include "friends/friends_manager.hpp"
 #include "friends/friends_ui.hpp"
+#include "friends/notification_center.hpp"
 #include "friends/player.hpp"
 #include "friends/player_view.hpp"
 #include "platform/core/test_resets.hpp"
+#include "platform/native/auth.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/render/image_provider.hpp"
 #include "platform/scene/scene.hpp"
@@ -93,6 +95,34 @@ TEST_F(FriendsShots, ThePopupWithAFewFriends) {
   ui->enterDeleteMode();
   rt_->advance(800);
   shoot("friends_popup_delete.png");
+}
+
+TEST_F(FriendsShots, TheFriendRequestBanner) {
+  CurrentUserData::setUser(std::string("me"));
+  social::PlayerView::setIslandPicture([](int) { return std::string("res/items/morocco.png"); });
+  social::Player::get("f1")->setData(Json{{"name", "عبد الرحمن الكبير"}, {"country", "eg"}, {"level", 87}, {"stars", 3}});
+  for (bool signedIn : {false, true}) {
+    if (signedIn) {
+      auto& auth = platform::native::install<platform::native::Auth>(std::make_unique<platform::native::ScriptedAuth>());
+      auth.user = platform::native::AuthUser{"me"};
+    }
+    auto banner = NotificationCenter::create({NotificationCenter::FriendRequest, social::Player::get("f1"), false});
+    rt_->advance(800);
+    shoot(signedIn ? "request_banner.png" : "request_banner_sign_in.png");
+    // Everything of the banner stays inside its frame, and on the screen.
+    const auto& group = banner->view();
+    const auto frame = group->children().front()->contentBounds();
+    EXPECT_GE(frame.yMin, 0);
+    for (const auto& child : group->children()) {
+      const auto b = child->contentBounds();
+      EXPECT_GE(b.xMin, frame.xMin - 1) << child->name;
+      EXPECT_LE(b.xMax, frame.xMax + 1) << child->name;
+      EXPECT_GE(b.yMin, frame.yMin - 1) << child->name;
+      EXPECT_LE(b.yMax, frame.yMax + 1) << child->name;
+    }
+    banner->close();
+    rt_->advance(800);
+  }
 }
 
 }  // namespace
