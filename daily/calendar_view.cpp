@@ -141,7 +141,9 @@ Ref<CalendarView> CalendarView::create(const Options& o) {
   // It grows in; the dim follows.
   c->xScale = c->yScale = 0.2;
   c->alpha = 0;
-  platform::tweenTo(c, {prop::xScale(1), prop::yScale(1), prop::alpha(1)}, 600).ease(comm::utils::inOutCubicOvershoot2);
+  // On a screen narrower than its frame (a phone's 657 units) it is made smaller to fit.
+  const double fit = std::min(1.0, (ca.actualWidth - 8) / 700);
+  platform::tweenTo(c, {prop::xScale(fit), prop::yScale(fit), prop::alpha(1)}, 600).ease(comm::utils::inOutCubicOvershoot2);
   platform::tweenTo(c->overlay, {prop::alpha(0.62)}, 200).delay(500);
   c->showTotalStars();
   Sounds::play(Sounds::dialogAppear);
