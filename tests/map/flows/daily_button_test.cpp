@@ -295,6 +295,27 @@ TEST_F(DailyButton, RamadanFromTheTeaserDaysToTheMirroredMoon) {
   EXPECT_TRUE(scenes.empty());
 }
 
+TEST_F(DailyButton, TheTeaserCountdownEndsInTheRamadanButton) {
+  sync();
+  date start;
+  start.addseconds(5);
+  setRemote({{"ramadanStart", "\"" + start.fmt("%Y-%m-%d %H:%M:%S") + "\""}});
+  map_daily::Hooks h;
+  h.ramadanDay = [start] { return std::optional<double>(date::diff(date(), start).spandays() + 1); };
+  h.moonImage = [](double) { return std::string("res/ui2/ramadan/moons/1.png"); };
+  map_daily::setHooks(h);
+  auto v = make();
+  ASSERT_TRUE(v->preRamadan);
+  EXPECT_TRUE(in(v, "dailyPlate"));
+  rt->advance(6000);
+  EXPECT_TRUE(v->isRamadan);
+  EXPECT_EQ(face(v), "res/ui2/bttn_ramadan.png");
+  EXPECT_EQ(v->button->icon->file, "res/ui2/ramadan/moons/1.png");
+  EXPECT_TRUE(in(v, "dailyTitle2"));
+  EXPECT_FALSE(in(v, "dailyPlate"));
+  EXPECT_FALSE(in(v, "dailyCountdown"));
+}
+
 TEST_F(DailyButton, TheWorldCupTeaserAndButton) {
   sync();
   date start;
