@@ -175,6 +175,16 @@ TEST_F(CalendarStars, TheRankCountsDownToThePlayersPlace) {
   }
 }
 
+TEST_F(CalendarStars, TheLeaderboardIconShowsTheDailyLeaderboard) {
+  useProfile("iphone-x");
+  connect();
+  open();
+  rt->advance(800);
+  ASSERT_TRUE(testing_support::tapNamed(*rt, "dailyLeaderboard", 1));
+  ASSERT_EQ(games->log.count("showLeaderboards"), 1);
+  EXPECT_EQ(games->log.last("showLeaderboards")->args["leaderboard"], "pelorvansk_daily");
+}
+
 TEST_F(CalendarStars, ARankThatComesAfterTheCalendarClosedIsIgnored) {
   connect();
   auto c = open();
