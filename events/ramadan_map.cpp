@@ -1,20 +1,243 @@
 #include "events/ramadan_map.hpp"
 
+#include "events/event_calendar.hpp"
 #include "foundation/config/app_configuration.hpp"
 #include "foundation/helpers/image_util.hpp"
 #include "map/ambient_decor.hpp"
+#include "platform/core/console.hpp"
 #include "platform/core/runtime.hpp"
+#include "platform/core/test_resets.hpp"
 #include "platform/display/stage.hpp"
+#include "platform/services/files.hpp"
 
 namespace ramadan_map {
 
+namespace {
+
+using map_spots::FlagSpot;
+using map_spots::HeadSpot;
+using map_spots::LevelSpot;
+using platform::Json;
+
+struct Model {
+  std::vector<std::shared_ptr<ramadan_map_part>> parts;
+  std::vector<game_map::IslandCard> cards;
+  std::optional<Listener> listener;
+};
+
+std::optional<Model>& model() {
+  static std::optional<Model> m;
+  return m;
+}
+PV_TEST_RESET([] { model().reset(); })
+
+struct Spots {
+  std::vector<LevelSpot> levels;
+  std::vector<HeadSpot> heads;
+  std::optional<FlagSpot> flag;
+  Json nature = Json::array();
+};
+
+// The parts of the Ramadan map as the map data has them (y not yet stored), with the scenery's
+// content-width values settled: the cannon's x (written for a width of 800) and the ship's
+// "contentWidth" end point.
+std::vector<Spots> readSpots(double W) {
+  std::vector<Spots> out;
+  const auto text = platform::files::readText(kMapFile, platform::files::Dir::Resource);
+  const Json all = text ? Json::parse(*text, nullptr, false) : Json();
+  const Json map = all.is_object() ? all.value(kIsland, Json()) : Json();
+  if (!map.is_object() || !map.contains("parts") || !map["parts"].is_array()) {
+    platform::console::print(std::string("ramadan_map: ") + kMapFile + " has no Ramadan map; no level spots");
+    return out;
+  }
+  auto point = [](const Json& v, double& x, double& y) {
+    if (!v.is_array() || v.size() < 2 || !v[0].is_number() || !v[1].is_number()) return false;
+    x = v[0].get<double>();
+    y = v[1].get<double>();
+    return true;
+  };
+  for (const auto& part : map["parts"]) {
+    Spots s;
+    if (!part.is_object()) {
+      out.push_back(std::move(s));
+      continue;
+    }
+    for (const auto& v : part.value("levels", Json::array())) {
+      LevelSpot l;
+      if (point(v, l.x, l.y)) {
+        l.bobs = v.size() >= 3 && v[2] == Json(true);
+        s.levels.push_back(l);
+      }
+    }
+    for (const auto& v : part.value("heads", Json::array())) {
+      HeadSpot h;
+      if (point(v, h.x, h.y)) s.heads.push_back(h);
+    }
+    if (part.contains("flag")) {
+      const Json& f = part["flag"];
+      FlagSpot spot;
+      if (point(f, spot.x, spot.y)) {
+        if (f.size() >= 3 && f[2].is_string()) spot.stick = f[2].get<std::string>();
+        if (f.size() >= 4 && f[3].is_number()) spot.rotation = f[3].get<double>();
+        s.flag = spot;
+      }
+    }
+    for (Json e : part.value("nature", Json::array())) {
+      if (!e.is_array() || e.empty()) continue;
+      if (e[0] == "cannon" && e.size() >= 2 && e[1].is_number()) e[1] = e[1].get<double>() * W / 800;
+      for (auto& v : e)
+        if (v == "contentWidth") v = 800;  // a design x: the width of the content once drawn
+      s.nature.push_back(std::move(e));
+    }
+    out.push_back(std::move(s));
+  }
+  return out;
+}
+
+void levelRelay(map_part&, int level, const platform::Ref<platform::Group>& button) {
+  if (model() && model()->listener && model()->listener->levelClicked) model()->listener->levelClicked(button, level);
+}
+
+void headRelay(int level) {
+  if (model() && model()->listener && model()->listener->headClicked) model()->listener->headClicked(level);
+}
+
+Model build() {
+  Model m;
+  const double W = platform::Runtime::current().stage().content().width;
+  const double k = 800 / W;
+  m.cards.push_back({31, kIsland, getMapName(), "", 0});
+  std::vector<Spots> spots = readSpots(W);
+  for (auto& s : spots) {
+    for (auto& l : s.levels) l.y *= k;
+    for (auto& h : s.heads) h.y *= k;
+    if (s.flag) s.flag->y *= k;
+  }
+  struct Entry {
+    std::string key, image;
+    double width, height;
+  };
+  const Entry islands[] = {{kIsland, kIslandImage, kIslandDesignW, kIslandDesignH}};
+  int s = 1;
+  auto add = [&](const std::string& key, const std::string& image, double width, double h) {
+    const int p = int(m.parts.size()) + 1;
+    auto part = ramadan_map_part::create(p, key, image, width, h, s, levelRelay);
+    const Spots mine = p <= int(spots.size()) ? spots[p - 1] : Spots{};
+    std::optional<LevelSpot> prevLevel;
+    std::optional<HeadSpot> prevHead;
+    if (p > 1 && p - 1 <= int(spots.size())) {
+      // The last spots of the part below, seen from this part: its height higher.
+      const double lift = part->partH * k;
+      const Spots& below = spots[p - 2];
+      if (!below.levels.empty()) {
+        prevLevel = below.levels.back();
+        prevLevel->y += lift;
+      }
+      if (!below.heads.empty()) {
+        prevHead = below.heads.back();
+        prevHead->y += lift;
+      }
+    }
+    part->setLevels(mine.levels, prevLevel);
+    for (const auto& card : m.cards)
+      if (card.island == key) {
+        part->awardFor = card.awardFor;
+        part->awardToken = card.island;
+        break;
+      }
+    s += int(mine.levels.size());
+    if (p % 2 == 0 && mine.flag) part->setFlag(mine.flag);
+    part->nature = mine.nature;
+    part->setHeadLocations(mine.heads, prevHead);
+    part->setHeadListener(headRelay);
+    m.parts.push_back(std::move(part));
+  };
+  for (const auto& e : islands) {
+    add("sea", "sea", W, kSeaDesignH * W / 800);
+    add(e.key, e.image, e.width * W / 800, e.height * W / 800);
+  }
+  return m;
+}
+
+Model& get() {
+  if (!model()) model() = build();
+  return *model();
+}
+
+}  // namespace
+
 std::string getMapName() { return "رمضان"; }
 
-std::optional<PartSize> getPart(const std::string& island) {
-  if (island != kIsland) return std::nullopt;
-  const double k = platform::Runtime::current().stage().content().width / 800;
-  return PartSize{kIslandDesignW * k, kIslandDesignH * k};
+ramadan_map_part* part(int i) {
+  auto& m = get();
+  return i >= 1 && i <= int(m.parts.size()) ? m.parts[i - 1].get() : nullptr;
 }
+
+int count() { return int(get().parts.size()); }
+
+const std::vector<game_map::IslandCard>& cards() { return get().cards; }
+
+std::string levelToIsland(int level) {
+  const auto& c = cards();
+  if (c.empty()) return "";
+  for (const auto& card : c)
+    if (card.awardFor >= level) return card.island;
+  return c.back().island;
+}
+
+ramadan_map_part* getPart(const std::string& island) {
+  for (const auto& p : get().parts)
+    if (p->island == island) return p.get();
+  return nullptr;
+}
+
+int getCurrentPart(int level) {
+  const auto& parts = get().parts;
+  for (std::size_t i = 2; i <= parts.size(); ++i)
+    if (parts[i - 1]->startingIndex > level) return int(i) - 1;
+  return int(parts.size());
+}
+
+std::optional<LevelSpot> getLevelPosInPart(int p, int level) {
+  const ramadan_map_part* pt = part(p);
+  if (!pt || pt->levelsLocations.empty()) return std::nullopt;
+  const int index = level - pt->startingIndex + 1;
+  if (index < 1) return std::nullopt;
+  return pt->levelsLocations[std::min<std::size_t>(std::size_t(index), pt->levelsLocations.size()) - 1];
+}
+
+int getPartMaxLevel(int p) {
+  const ramadan_map_part* pt = part(p);
+  return pt ? pt->lastLevel() : 0;
+}
+
+int getMaxLevel() { return getPartMaxLevel(count()); }
+
+void setListener(std::optional<Listener> listener) { get().listener = std::move(listener); }
+
+platform::Ref<PartDrawing> renderPart(int p, const platform::Ref<platform::Group>& group, bool skipContent,
+                                      bool isRamadan, const EventCalendar& calendar) {
+  ramadan_map_part* pt = part(p);
+  return pt ? pt->renderInGroup(group, skipContent, isRamadan, calendar) : nullptr;
+}
+
+platform::Ref<end_rows::LastPart> renderLastPart(const platform::Ref<platform::Group>& group, bool skipContent,
+                                                 bool isRamadan) {
+  return ramadan_map_part::renderLastPart(group, skipContent, isRamadan);
+}
+
+platform::Ref<end_rows::ToBeCont> renderToBeCont(const platform::Ref<platform::Group>& group, bool isRamadan,
+                                                 std::function<void()> onElapsed) {
+  return ramadan_map_part::renderToBeCont(group, isRamadan, std::move(onElapsed));
+}
+
+void refreshHeads(int p, const platform::Ref<PartDrawing>& drawing, const EventCalendar& calendar) {
+  if (ramadan_map_part* pt = part(p)) pt->showHeads(drawing, calendar, true);
+}
+
+void setTableView(const platform::Ref<platform::ScrollView>& list) { ramadan_map_part::setTableView(list); }
+
+void canelCountDown() { ramadan_map_part::canelCountDown(); }
 
 platform::Ref<game_map::Backdrop> blurredBg(const platform::Ref<platform::Group>& parent, double width, double height,
                                             bool fit, bool lightBlur, std::optional<double> overlayAlpha) {

@@ -223,7 +223,7 @@ void scene_postcard::buildIsland(double cardW, double top) {
     return;
   }
   // The event islands have no band of the world map: the island's picture stands alone.
-  if (const auto size = isRamadan ? ramadan_map::getPart(card->island) : std::nullopt) {
+  if (const auto size = isRamadan ? ramadan_map::getPart(card->island) : nullptr) {
     const double fit = std::min(boxW / size->partW, boxH / size->partH);
     if (auto img = platform::display::newImage(scaled, ramadan_map::kIslandImage, Dir::Resource, size->partW, size->partH)) {
       img->name = "postcardIslandPicture";

@@ -60,12 +60,14 @@ std::string LevelButton::specialIconFile() {
   return "res/ui2/levels/spec_" + name + ".png";
 }
 
-Ref<platform::Group> LevelButton::tokenGroup(const std::string& token) {
+Ref<platform::Group> LevelButton::tokenGroup(const std::string& token, const std::string& documentsToken) {
   auto g = std::make_shared<platform::Group>();
   insert(g);
   g->name = "token";
-  if (auto pic = platform::display::newImage(g, "res/items/" + token + ".png", Dir::Resource, kTokenWidth,
-                                             kTokenHeight)) {
+  auto pic = platform::display::newImage(g, "res/items/" + token + ".png", Dir::Resource, kTokenWidth, kTokenHeight);
+  if (!pic && !documentsToken.empty() && platform::files::isBareName(documentsToken))
+    pic = platform::display::newImage(g, documentsToken, Dir::Documents, kTokenWidth, kTokenHeight);
+  if (pic) {
     pic->rotation = kTokenRotation;
     pic->y = -5;
     if (pic->setMask(kTokenMask, Dir::Resource)) {
@@ -90,14 +92,7 @@ Ref<LevelButton> LevelButton::newLevelButton(int n, int c, bool award, const std
   const bool current = b->state == State::Current;
   const bool unlocked = b->state != State::Locked;
 
-  if (current) {
-    b->glow = glow::showSprite(b, 2, 2);
-    if (b->glow) {
-      b->glow->blendMode = platform::BlendMode::Add;
-      b->glow->alpha = 0.3;
-    }
-  }
-  b->shadow = LevelsSheet::newLevelShadow(b, current);
+  b->addGlowAndShadow(current);
 
   if (award) {
     if (b->state == State::Solved) {
@@ -132,10 +127,7 @@ Ref<LevelButton> LevelButton::newLevelButton(int n, int c, bool award, const std
     b->number->y = (unlocked ? -0.11 : -0.14) * h;
   }
 
-  b->touchArea = platform::display::newRect(b, 0, 0, kTouchSize, kTouchSize);
-  b->touchArea->name = "touchArea";
-  b->touchArea->isVisible = false;
-  b->touchArea->isHitTestable = true;
+  b->addTouchArea();
 
   double scale = 1;
   if (award) {
@@ -154,6 +146,26 @@ Ref<LevelButton> LevelButton::newLevelButton(int n, int c, bool award, const std
   }
   if (current) b->pulse(scale);
   return b;
+}
+
+void LevelButton::addGlowAndShadow(bool current) {
+  auto self = std::static_pointer_cast<platform::Group>(shared_from_this());
+  if (current) {
+    glow = glow::showSprite(self, 2, 2);
+    if (glow) {
+      glow->blendMode = platform::BlendMode::Add;
+      glow->alpha = 0.3;
+    }
+  }
+  shadow = LevelsSheet::newLevelShadow(self, current);
+}
+
+void LevelButton::addTouchArea() {
+  touchArea = platform::display::newRect(std::static_pointer_cast<platform::Group>(shared_from_this()), 0, 0,
+                                         kTouchSize, kTouchSize);
+  touchArea->name = "touchArea";
+  touchArea->isVisible = false;
+  touchArea->isHitTestable = true;
 }
 
 void LevelButton::pulse(double base) {

@@ -54,9 +54,20 @@ class LevelButton : public platform::Group {
   platform::Ref<platform::Image> shadow;
   platform::Ref<platform::Group> number;
 
+ protected:
+  // What the event maps' buttons (a variant of this one) share.
+  // The current level's glow and the shadow.
+  void addGlowAndShadow(bool current);
+  // Pulses for ever around base: base + 0.01 + 0.03 x sin(2 pi t / 2100 ms).
+  void pulse(double base);
+  // The award level's rocking (+-6 degrees in 2600 ms) and pulse (+-0.03 in 1300 ms).
+  void rock();
+  // The award token under its mask in the special frame; a token the resources lack is
+  // taken from documentsToken in the documents folder when one is named.
+  platform::Ref<platform::Group> tokenGroup(const std::string& token, const std::string& documentsToken = "");
+  // The invisible 95 x 95 hit area.
+  void addTouchArea();
+
  private:
   void bob(bool up);
-  void pulse(double base);
-  void rock();
-  platform::Ref<platform::Group> tokenGroup(const std::string& token);
 };

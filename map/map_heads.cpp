@@ -1,5 +1,6 @@
 #include "map/map_heads.hpp"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,8 +29,6 @@ namespace map_heads {
 
 namespace {
 
-constexpr double kStep = 120;
-
 bool configOn(std::string_view member) { return app_configuration::get(member) == Json(true); }
 
 // One drag at a time over all bands.
@@ -42,7 +41,16 @@ std::optional<Drag>& drag() {
   static std::optional<Drag> d;
   return d;
 }
-PV_TEST_RESET([] { drag().reset(); })
+// When the running spread that blocks taps ends (its last pin back home).
+Ms& spreadEnds() {
+  static Ms ends = -1;
+  return ends;
+}
+bool spreading() { return platform::Runtime::current().now() < spreadEnds(); }
+PV_TEST_RESET([] {
+  drag().reset();
+  spreadEnds() = -1;
+})
 
 // Dragging a pin; consume: whether the listener ends the touch there.
 void makeDraggable(const Ref<HeadPointer>& pin, bool consume) {
@@ -90,12 +98,12 @@ void makeDraggable(const Ref<HeadPointer>& pin, bool consume) {
 
 // The pin shows once its avatar is in: it grows in, and with mapFlyHeads a friend's pin also
 // flies in from the right edge and the top of the visible area.
-void appear(HeadPointer& pin) {
+void appear(HeadPointer& pin, bool fly) {
   pin.isVisible = true;
   pin.alpha = 1;
   auto self = std::static_pointer_cast<HeadPointer>(pin.shared_from_this());
   platform::tweenFrom(self, {prop::xScale(0.3), prop::yScale(0.3)}, 1500).ease(platform::easing::outBack);
-  if (!configOn(app_configuration::mapFlyHeads) || pin.isMe || !pin.parent()) return;
+  if (!fly || pin.isMe || !pin.parent()) return;
   const double W = platform::Runtime::current().stage().content().width;
   const double topY = pin.parent()->contentToLocal(0, 0).y;
   platform::tweenFrom(self, {prop::x(W)}, 2500).delay(1000).ease(platform::easing::outSine);
@@ -104,11 +112,8 @@ void appear(HeadPointer& pin) {
 
 // The ids standing on a level, in adding order. The player always sees their own pin at the
 // current level, also before the friends' data has filled the board.
-std::vector<std::string> idsAt(int level) {
-  const auto& board = Leaderboard::getInstance();
+std::vector<std::string> idsAt(int level, const Leaderboard& board, int current) {
   std::vector<std::string> ids = board.getPlayers(level);
-  const int current =
-      int(puzzleRecord::wholeNumber(app_settings::get(app_settings::maxSolvedLevelKey)).value_or(0)) + 1;
   const std::string me = CurrentUserData::getId();
   if (level == current && !board.hasUser(me)) ids.insert(ids.begin(), me);
   return ids;
@@ -121,14 +126,27 @@ bool isMineAt(const Ref<platform::DisplayObject>& o, int level) {
 }  // namespace
 
 void install() {
-  map_part::setLevelHeadsMaker(showLevelHeads);
+  map_part::setLevelHeadsMaker([](map_part& part, const Ref<platform::Group>& heads, const map_part::LevelHeads& where) {
+    showLevelHeads(part, heads, where);
+  });
   map_part::setLeaderboardHasData([] { return Leaderboard::getInstance().hasData(); });
 }
 
 void showLevelHeads(map_part&, const Ref<platform::Group>& heads, const map_part::LevelHeads& where) {
-  const std::vector<std::string> ids = idsAt(where.level);
+  Style world;
+  world.flyIn = configOn(app_configuration::mapFlyHeads);
+  showLevelHeads(heads, where, world);
+}
+
+void showLevelHeads(const Ref<platform::Group>& heads, const map_part::LevelHeads& where, const Style& style) {
+  const Leaderboard& board = style.board ? *style.board : Leaderboard::getInstance();
+  const int current =
+      style.currentLevel > 0
+          ? style.currentLevel
+          : int(puzzleRecord::wholeNumber(app_settings::get(app_settings::maxSolvedLevelKey)).value_or(0)) + 1;
+  const std::vector<std::string> ids = idsAt(where.level, board, current);
   if (ids.empty() || !heads) return;
-  const bool fly = configOn(app_configuration::mapFlyHeads);
+  const bool fly = style.flyIn;
   std::vector<Ref<HeadPointer>> pins;
   Ref<HeadPointer> kept;  // the player's own pin kept from an earlier drawing of the level
   for (const auto& child : heads->children()) {
@@ -140,7 +158,14 @@ void showLevelHeads(map_part&, const Ref<platform::Group>& heads, const map_part
       pins.push_back(kept);
       continue;
     }
-    auto pin = HeadPointer::create(heads, player, where.headSpot, where.levelSpot, appear);
+    if (style.board) {  // a record of its own: the event's level and stars, not the world's
+      auto record = std::make_shared<social::Player>(*player);
+      record->level = where.level;
+      record->stars = board.getStarsForUser(*it);
+      player = record;
+    }
+    auto pin = HeadPointer::create(heads, player, where.headSpot, where.levelSpot,
+                                   [fly](HeadPointer& p) { appear(p, fly); });
     if (fly && pin->alpha == 0) pin->isVisible = false;  // until its avatar is in
     pin->userData = Json{{"level", where.level}, {"isMe", pin->isMe}};
     const bool first = pins.empty();
@@ -151,34 +176,37 @@ void showLevelHeads(map_part&, const Ref<platform::Group>& heads, const map_part
       const Point spot = where.headSpot;
       platform::WeakRef<platform::Group> group = heads;
       const int level = where.level;
-      pin->addTapListener([group, partWidth, spot, level](const platform::TapEvent&) {
+      pin->addTapListener([group, partWidth, spot, level, style](const platform::TapEvent&) {
         auto g = group.lock();
-        if (!g) return true;
+        if (!g || (style.oneSpreadAtATime && spreading())) return true;
         std::vector<Ref<HeadPointer>> same;
         for (const auto& c : g->children()) {
           if (c->userData.is_object() && c->userData.value("level", 0) == level)
             if (auto p = std::dynamic_pointer_cast<HeadPointer>(c)) same.push_back(p);
         }
-        spreadHeads(same, partWidth, spot);
+        spreadHeads(same, partWidth, spot, 0, style);
         return true;
       });
     }
     if (where.prevHeadSpot && pin->isMe) {
-      if (app_settings::get(app_settings::mapShowProg) == Json(true)) {
-        app_settings::set(app_settings::mapShowProg, nullptr);
+      const bool movesIn = style.movesIn ? style.movesIn() : app_settings::get(app_settings::mapShowProg) == Json(true);
+      if (movesIn) {
+        if (!style.movesIn) app_settings::set(app_settings::mapShowProg, nullptr);
         pin->transitionFrom(*where.prevHeadSpot, where.prevLevelSpot.value_or(*where.prevHeadSpot));
       }
       comm::utils::smoothBeating(pin, 1500, 1.1, 1000);
     }
     pins.push_back(pin);
   }
-  spreadHeads(pins, where.partWidth, where.headSpot, fly ? 4500 : 2000);
+  spreadHeads(pins, where.partWidth, where.headSpot, fly ? 4500 : 2000, style);
 }
 
-void spreadHeads(const std::vector<Ref<HeadPointer>>& pins, double partWidth, Point spot, Ms d) {
+bool spreadRunning() { return spreading(); }
+
+void spreadHeads(const std::vector<Ref<HeadPointer>>& pins, double partWidth, Point spot, Ms d, const Style& style) {
   const int n = int(pins.size());
   if (n == 0) return;
-  const auto xs = map_part::spreadPositions(n, spot.x, partWidth);
+  const auto xs = map_part::spreadPositions(n, spot.x, partWidth, style.step, style.margin);
   const double W = platform::Runtime::current().stage().content().width;
   const bool names = configOn(app_configuration::mapShowNames);
   for (int i = 0; i < n; ++i) {
@@ -196,6 +224,7 @@ void spreadHeads(const std::vector<Ref<HeadPointer>>& pins, double partWidth, Po
     platform::tweenTo(pin, {prop::x(xs[i])}, 900).delay(d).ease(comm::utils::inOutCubicOvershoot);
     platform::tweenTo(pin, {prop::x(back)}, 500).delay(d + 2000).ease(comm::utils::inOutCubicOvershoot);
   }
+  if (style.oneSpreadAtATime) spreadEnds() = std::max(spreadEnds(), platform::Runtime::current().now() + d + 2500);
 }
 
 }  // namespace map_heads

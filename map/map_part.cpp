@@ -25,13 +25,17 @@
 std::shared_ptr<map_part> map_part::create(int partIndex, std::string island, double partW, double height,
                                            int startingIndex, PartListener partListener) {
   auto p = std::make_shared<map_part>();
-  p->partIndex = partIndex;
-  p->island = std::move(island);
-  p->partW = partW;
-  p->partH = height * 800 / platform::Runtime::current().stage().content().width;
-  p->startingIndex = startingIndex;
-  p->partListener = std::move(partListener);
+  p->init(partIndex, std::move(island), partW, height, startingIndex, std::move(partListener));
   return p;
+}
+
+void map_part::init(int index, std::string key, double width, double height, int first, PartListener listener) {
+  partIndex = index;
+  island = std::move(key);
+  partW = width;
+  partH = height * 800 / platform::Runtime::current().stage().content().width;
+  startingIndex = first;
+  partListener = std::move(listener);
 }
 
 void map_part::setLevels(std::vector<map_spots::LevelSpot> spots, std::optional<map_spots::LevelSpot> prevSpot) {
@@ -69,10 +73,6 @@ map_part::LevelHeadsMaker& levelHeadsMaker() {
 std::function<bool()>& leaderboardHasData() {
   static std::function<bool()> fn;
   return fn;
-}
-
-int currentLevel() {
-  return static_cast<int>(puzzleRecord::wholeNumber(app_settings::get(app_settings::maxSolvedLevelKey)).value_or(0)) + 1;
 }
 
 double contentWidth() { return platform::Runtime::current().stage().content().width; }
@@ -145,6 +145,20 @@ void PartDrawing::addDestroy(std::function<void()> fn) {
   });
 }
 
+int map_part::drawingLevel() const {
+  return static_cast<int>(puzzleRecord::wholeNumber(app_settings::get(app_settings::maxSolvedLevelKey)).value_or(0)) + 1;
+}
+
+Ref<LevelButton> map_part::makeLevelButton(int n, int c, bool award) {
+  return LevelButton::newLevelButton(n, c, award, awardToken, dynamic);
+}
+
+bool map_part::headsHaveData() const { return leaderboardHasData() && leaderboardHasData()(); }
+
+void map_part::makeLevelHeads(const Ref<platform::Group>& heads, const LevelHeads& where) {
+  if (const auto& maker = levelHeadsMaker()) maker(*this, heads, where);
+}
+
 int map_part::lastPlayableLevel() const {
   int last = static_cast<int>(puzzles::count());
   if (dynamic)
@@ -188,10 +202,14 @@ Ref<PartDrawing> map_part::renderInGroup(const Ref<platform::Group>& group, bool
   }
   if (wavesOnly) return d;
 
-  const int c = currentLevel();
+  const int c = drawingLevel();
   const bool isIsland = island != "sea" && island != "dynamic";
   if (isIsland) {
-    d->bg = platform::display::newImage(d, "res/map2/" + island + ".png", platform::files::Dir::Resource, partW, h);
+    const std::string picture = imagePath.empty() ? "res/map2/" + island + ".png" : imagePath;
+    d->bg = platform::display::newImage(d, picture, platform::files::Dir::Resource, partW, h);
+    // A downloaded island keeps its picture in the documents folder.
+    if (!d->bg && !imagePath.empty() && platform::files::isBareName(imagePath))
+      d->bg = platform::display::newImage(d, imagePath, platform::files::Dir::Documents, partW, h);
     if (d->bg) {
       d->bg->x = W / 2;
       d->bg->y = h / 2;
@@ -214,6 +232,7 @@ Ref<PartDrawing> map_part::renderInGroup(const Ref<platform::Group>& group, bool
     fo.country = island;
     fo.stick = flag->stick;
     fo.rotation = flag->rotation;
+    fo.flagRes = flagRes;
     d->flag = Flag::create(fo);
     if (d->flag) {
       d->flag->x = flag->x * k;
@@ -238,7 +257,7 @@ Ref<PartDrawing> map_part::renderInGroup(const Ref<platform::Group>& group, bool
     if (n > last) return d;  // past the last playable level: nothing more of this drawing
     if (n == c) d->holdsCurrentLevel = true;
     const bool award = awardFor && n == *awardFor;
-    auto button = LevelButton::newLevelButton(n, c, award, awardToken, dynamic);
+    auto button = makeLevelButton(n, c, award);
     if (award && !awardToken.empty()) d->awardLevel = button;
     const auto& spot = levelsLocations[i - 1];
     button->x = spot.x * k;
@@ -272,8 +291,7 @@ void map_part::setLevelHeadsMaker(LevelHeadsMaker maker) { levelHeadsMaker() = s
 
 void map_part::setLeaderboardHasData(std::function<bool()> hasData) { leaderboardHasData() = std::move(hasData); }
 
-std::vector<double> map_part::spreadPositions(int n, double x, double partWidth) {
-  constexpr double step = 120, margin = 60;
+std::vector<double> map_part::spreadPositions(int n, double x, double partWidth, double step, double margin) {
   std::vector<double> xs;
   if (n <= 0) return xs;
   double x0 = std::max(x - (n - 1) / 2.0 * step, margin);
@@ -285,7 +303,7 @@ std::vector<double> map_part::spreadPositions(int n, double x, double partWidth)
 
 std::vector<int> map_part::headLevels(int c, bool all) const {
   std::vector<int> out;
-  const bool every = all || (leaderboardHasData() && leaderboardHasData()());
+  const bool every = all || headsHaveData();
   for (std::size_t i = 1; i <= headLocations.size(); ++i) {
     const int level = startingIndex + static_cast<int>(i) - 1;
     if (every || level == c) out.push_back(level);
@@ -306,8 +324,6 @@ void map_part::showHeads(const Ref<PartDrawing>& drawing, int c, bool all) {
       if (all || !mine) heads->remove(i);
     }
   }
-  const auto& maker = levelHeadsMaker();
-  if (!maker) return;
   const double k = contentWidth() / 800;
   const auto at = [k](double x, double y) { return platform::Point{x * k, y * k}; };
   for (int level : headLevels(c, all)) {
@@ -324,7 +340,7 @@ void map_part::showHeads(const Ref<PartDrawing>& drawing, int c, bool all) {
       if (prevHeadLoc) where.prevHeadSpot = at(prevHeadLoc->x, prevHeadLoc->y);
       if (prevLevelLoc) where.prevLevelSpot = at(prevLevelLoc->x, prevLevelLoc->y);
     }
-    maker(*this, heads, where);
+    makeLevelHeads(heads, where);
   }
 }
 

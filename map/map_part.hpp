@@ -10,6 +10,10 @@
 // backdrop ("main") or inside the island postcard ("postcard"). Every drawing is made anew
 // from the part's data and the settings of that moment, and lives in its PartDrawing, which
 // the row, backdrop or card removes with everything in it.
+//
+// The event maps' parts are a variant of this band (events/ramadan_map_part): they override
+// the virtual steps below (the current level, the level buttons, the flag rule, the heads)
+// and share the rest of the drawing.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -69,6 +73,11 @@ class map_part : public std::enable_shared_from_this<map_part> {
 
   static std::shared_ptr<map_part> create(int partIndex, std::string island, double partW, double height,
                                           int startingIndex, PartListener partListener);
+  virtual ~map_part() = default;
+
+  // Sets the fields create takes (for the variants, which make their own object).
+  void init(int partIndex, std::string island, double partW, double height, int startingIndex,
+            PartListener partListener);
 
   int partIndex = 0;       // 1 for the bottom sea
   std::string island;      // an island key, "sea", or "dynamic" for an online island band
@@ -82,6 +91,8 @@ class map_part : public std::enable_shared_from_this<map_part> {
   std::vector<map_spots::HeadSpot> headLocations;
   std::optional<map_spots::HeadSpot> prevHeadLoc;
   std::optional<map_spots::FlagSpot> flag;
+  std::string imagePath;  // the island picture; empty: "res/map2/" + island + ".png"
+  std::string flagRes;    // a downloaded flag picture in the documents folder, or empty
   platform::Json nature = platform::Json::array();  // the band's scenery list
 
   std::optional<int> awardFor;  // the award level of the island's card
@@ -135,7 +146,9 @@ class map_part : public std::enable_shared_from_this<map_part> {
   // The x of each of n heads fanned out from a head spot at x (content units): 120 apart,
   // centred on x, the row never starting left of 60 and shifted left while its right end
   // (last head + 60) passes the part's width.
-  static std::vector<double> spreadPositions(int n, double x, double partWidth);
+  // The event maps fan them out by step from margin instead.
+  static std::vector<double> spreadPositions(int n, double x, double partWidth, double step = 120,
+                                             double margin = 60);
 
   // Which levels of the band showHeads visits: all of them when all is set or the leaderboard
   // has data, else the current level alone (when it is in the band).
@@ -146,14 +159,25 @@ class map_part : public std::enable_shared_from_this<map_part> {
 
   // The last level a drawing shows buttons up to: the catalogue's, plus the online levels
   // (configuration dynamicLevels) on an online band.
-  int lastPlayableLevel() const;
+  virtual int lastPlayableLevel() const;
 
   // The flag's state in a drawing of this band at current level c.
   struct FlagState {
     bool rises = false;
     platform::Ms delay = 0, time = 0;
   };
-  FlagState flagState(PartDrawing::Mode mode, int currentLevel) const;
+  virtual FlagState flagState(PartDrawing::Mode mode, int currentLevel) const;
+
+ protected:
+  // The steps a variant draws its own way.
+  // The player's current level for a drawing (the world map's: maxSolvedLevelKey + 1).
+  virtual int drawingLevel() const;
+  // The button of level n at current level c; award: n is the band's award level.
+  virtual platform::Ref<LevelButton> makeLevelButton(int n, int c, bool award);
+  // Whether the heads' leaderboard holds data.
+  virtual bool headsHaveData() const;
+  // The pins of one level into the heads group.
+  virtual void makeLevelHeads(const platform::Ref<platform::Group>& heads, const LevelHeads& where);
 
  private:
   platform::WeakRef<platform::Group> headsGroup_;

@@ -136,13 +136,14 @@ void ToBeCont::tick(long long r) {
   if (clock) clock->setText(left.clock);
 }
 
-Ref<ToBeCont> renderToBeCont(const Ref<platform::Group>& row, std::function<void()> onElapsed) {
+Ref<ToBeCont> renderToBeCont(const Ref<platform::Group>& row, std::function<void()> onElapsed,
+                             const ToBeContOptions& options) {
   const double W = content().width, H = content().height;
   auto c = std::make_shared<ToBeCont>();
   platform::display::place(c, row);
   c->x = W / 2;
   c->y = 0.35 * H - 100;
-  const Json t = app_configuration::get(app_configuration::toBeContText);
+  const Json t = app_configuration::get(options.textMember);
   const std::string message = t.is_string() ? t.get<std::string>() : "";
 
   if (auto secs = countdownSeconds(message)) {
@@ -185,7 +186,7 @@ Ref<ToBeCont> renderToBeCont(const Ref<platform::Group>& row, std::function<void
     c->countDown = countDown::create(std::move(o));
     c->addFinalizeListener([cd = c->countDown] { cd->cancel(); });
   } else {
-    c->message = text(c, message, app_consts::tileFont, 64, 0, 0, 0.8 * W);
+    c->message = text(c, message, app_consts::tileFont, options.messageSize, 0, 0, 0.8 * W);
   }
 
   // Entrance: from 0.3 H higher at half size, then a gentle beat.
@@ -206,7 +207,7 @@ Ref<ToBeCont> renderToBeCont(const Ref<platform::Group>& row, std::function<void
 // --- The last row -------------------------------------------------------------------------
 
 Ref<LastPart> renderLastPart(const Ref<platform::Group>& row, bool wavesOnly, const std::string& kind,
-                             std::optional<double> height) {
+                             std::optional<double> height, FinaleDressing dressing) {
   const double W = content().width, H = content().height;
   const double h = height ? *height : (row && row->height() > 0 ? row->height() : H);
   const double s = W / 800 < 0.9 ? W / 800 : 1;
@@ -259,6 +260,11 @@ Ref<LastPart> renderLastPart(const Ref<platform::Group>& row, bool wavesOnly, co
   // The finale.
   Sounds::playDelayed(*p, Sounds::tada, 1000);
   platform::after(*p, kFireworkEvery, [self = p.get()] { self->firework(); }, 0);
+  if (dressing) {
+    dressing(*p, W, h, s);
+    if (flocks()) flocks()(p, 800);
+    return p;
+  }
   const auto spots = flagSpots(W, h, s, int(finaleFlags().size()));
   for (std::size_t i = 0; i < finaleFlags().size(); ++i) {
     Flag::Options f;

@@ -55,6 +55,11 @@ class ToBeCont : public platform::Group {
   void tick(long long secondsLeft);
 };
 
+class LastPart;
+// The finale's own pictures over the shared sea, fireworks, sound and birds (content width W,
+// row height h, picture scale s): the world map's flags when none is given.
+using FinaleDressing = std::function<void(LastPart& row, double W, double h, double s)>;
+
 // The content of the last row.
 class LastPart : public platform::Group {
  public:
@@ -76,18 +81,27 @@ class LastPart : public platform::Group {
   void drawTick(int tick);
   void firework();
   friend platform::Ref<LastPart> renderLastPart(const platform::Ref<platform::Group>&, bool, const std::string&,
-                                                std::optional<double>);
+                                                std::optional<double>, FinaleDressing);
 };
 
 // The finale's flock of birds, made by the scenery's flocks (parent, y); none: no flock.
 using FlockMaker = std::function<void(const platform::Ref<platform::Group>& parent, double y)>;
 void setFlockMaker(FlockMaker maker);
 
+// Where the to-be-continued row's text comes from: the world map's toBeContText, or the
+// event maps' member, whose plain message is a little larger.
+struct ToBeContOptions {
+  std::string textMember = "toBeContText";
+  double messageSize = 64;
+};
 // Draws the to-be-continued row into the row group; onElapsed runs when its countdown ends.
-platform::Ref<ToBeCont> renderToBeCont(const platform::Ref<platform::Group>& row, std::function<void()> onElapsed);
+platform::Ref<ToBeCont> renderToBeCont(const platform::Ref<platform::Group>& row, std::function<void()> onElapsed,
+                                       const ToBeContOptions& options = {});
+
 // Draws the last row: kind "random" or the finale (any other); height: the row's height (the
 // content height when not given).
 platform::Ref<LastPart> renderLastPart(const platform::Ref<platform::Group>& row, bool wavesOnly,
-                                       const std::string& kind, std::optional<double> height = std::nullopt);
+                                       const std::string& kind, std::optional<double> height = std::nullopt,
+                                       FinaleDressing dressing = {});
 
 }  // namespace end_rows
