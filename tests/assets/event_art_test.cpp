@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "asset_files.hpp"
+#include "support/monthly_fixture.hpp"
 
 using namespace assets_test;
 using Picture = std::shared_ptr<platform::render::CairoImage>;
@@ -166,4 +167,34 @@ TEST(EventArt, EventIslandsHoldTheirButtonsOnLand) {
       EXPECT_LT(img->pixel(img->pixelWidth - 1, y).a, 255) << "right edge at " << y;
     }
   }
+}
+
+// The monthly island of the tests: its entry names its info, and the loopback peer hands out
+// each of its three pictures (island, flag, token) at the sizes its info and the flags use.
+TEST(EventArt, MonthlyFixtureIsServedWithItsPictures) {
+  onlinetest::ContentPeer peer;
+  const json config = monthlyfixture::servedBy(peer);
+  ASSERT_TRUE(config.is_object());
+  EXPECT_EQ(config.at("monthlyEnabled"), true);
+  const json& entry = config.at("monthlyIslands").at(0);
+  const json& info = config.at(entry.at(2).get<std::string>());
+  const json& island = info.at("parts").at(0);
+  ASSERT_EQ(island.at(3).size(), 3u);
+  const std::pair<int, int> sizes[] = {{island.at(1).get<int>(), island.at(2).get<int>()},
+                                       pngSize(kAssets / "res/ui2/flags/morocco.png"),
+                                       pngSize(kAssets / "res/items/worldcup.png")};
+  for (int i = 0; i < 3; ++i) {
+    const std::string address = island[3][i];
+    SCOPED_TRACE(address);
+    ASSERT_EQ(address.rfind(peer.url("/"), 0), 0u) << "served by the peer";
+    httplib::Client client(peer.url(""));
+    auto res = client.Get(address.substr(peer.url("").size()));
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
+    EXPECT_EQ(res->get_header_value("Content-Type"), "image/png");
+    auto pic = platform::render::decodePng(std::vector<std::uint8_t>(res->body.begin(), res->body.end()));
+    ASSERT_TRUE(pic);
+    EXPECT_EQ(std::make_pair(pic->pixelWidth, pic->pixelHeight), sizes[i]);
+  }
+  EXPECT_EQ(info.at("cards").at(0).at("island"), island.at(0));
 }

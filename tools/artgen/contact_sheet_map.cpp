@@ -256,6 +256,207 @@ double assembled(Image& canvas, const fs::path& root, double y) {
   return cy0 + ch + 60;
 }
 
+// An image stretched to w x h about its centre, turned by deg (the asked size is that of the
+// turned piece, as the screens ask it).
+void stretch(cairo_t* cr, const Image& img, double cx, double cy, double w, double h, double deg = 0, double alpha = 1) {
+  if (w <= 0 || h <= 0) return;
+  const bool across = std::fmod(std::abs(deg), 180.0) == 90;
+  cairo_save(cr);
+  cairo_translate(cr, cx, cy);
+  cairo_rotate(cr, deg * M_PI / 180);
+  cairo_scale(cr, (across ? h : w) / img.width(), (across ? w : h) / img.height());
+  cairo_set_source_surface(cr, img.surface(), -img.width() / 2.0, -img.height() / 2.0);
+  cairo_paint_with_alpha(cr, alpha);
+  cairo_restore(cr);
+}
+
+Image tinted(const Image& img, Rgb c, double alpha) {
+  Image t(img.width(), img.height());
+  Pen q(t);
+  cairo_set_source_rgba(*q, c.r, c.g, c.b, alpha);
+  cairo_mask_surface(*q, img.surface(), 0, 0);
+  return t;
+}
+
+// The calendar's and the event islands' pieces put together as their screens lay them out: a
+// calendar page over its month picture, the grand total's badge, the daily buttons with the lock
+// and the countdown plate, the Ramadan tiles with moons and star badges, the stars bar at 62 of
+// 90 stars with its milestones, the prize box of the milestone popups with a medal on its rays,
+// the day badges, and the two finales.
+double eventsAssembled(Image& canvas, const fs::path& root, double y) {
+  heading(canvas, "events assembled", 1000, y);
+  Pen p(canvas);
+  cairo_t* cr = *p;
+  y += 40;
+  auto img = [&](const std::string& rel) { return load(root, rel); };
+  const Rgb darkText = hex("#2c4b5e");
+  // The calendar: frame, page, month picture behind a grid of 7 x 5 days, the title line.
+  {
+    const double cx = 360, cy = y + 450;
+    put(cr, img("res/daily/calendar_bg.png"), cx, cy, 1);
+    put(cr, img("res/daily/calendaer_bg_white.png"), cx, cy, 1);
+    const double cell = 80, top = cy - 190;
+    stretch(cr, img("res/daily/bgs/4.png"), cx, top + 2 * cell, 7 * cell, 5 * cell);
+    kit::text(cr, "أبريل", "Lemonada SemiBold", 46, cx, cy - 330, darkText);
+    put(cr, img("res/daily/calendar_arrow.png"), cx + 150, cy - 330, 1);
+    put(cr, img("res/daily/calendar_arrow.png"), cx - 150, cy - 330, 1, 180);
+    put(cr, img("res/daily/calendar_leaderboards_icon.png"), cx - 270, cy - 330, 1);
+    put(cr, img("res/daily/calendar_stars_total.png"), cx + 290, cy - 330, 1);
+    kit::text(cr, "37", "Lemonada SemiBold", 34, cx + 250, cy - 330, darkText);
+    const char* days[] = {"أحد", "اثنين", "ثلاثاء", "أربعاء", "خميس", "جمعة", "سبت"};
+    for (int i = 0; i < 7; ++i) kit::text(cr, days[i], "Lemonada SemiBold", 22, cx + (3 - i) * cell, top - 70, darkText);
+    for (int d = 0; d < 35; ++d) {
+      const double x = cx + (3 - d % 7) * cell, yy = top + (d / 7) * cell;
+      const int n = d - 2;  // the month starts on a Tuesday
+      if (n < 1 || n > 30) continue;
+      const std::string circle = n < 14 ? (n % 4 ? "green" : "gray") : n == 14 ? "blue" : "";
+      if (!circle.empty()) put(cr, img("res/daily/calendar_circle_" + circle + ".png"), x, yy, 1.05);
+      kit::text(cr, std::to_string(n), "Noto Kufi Arabic Bold", 30, x, yy, circle.empty() ? darkText : Rgb{1, 1, 1});
+      if (!circle.empty() && circle == "green") put(cr, img("res/daily/stars_" + std::to_string(1 + n % 3) + ".png"), x, yy + 38, 1);
+    }
+    // The grand total's badge over the calendar.
+    const Image side = img("res/daily/calendar_stars_total_bg_side.png"), mid = img("res/daily/calendar_stars_total_bg_center.png");
+    const double bw = 300, by = cy - 490;
+    stretch(cr, mid, cx, by, bw - 2 * side.width(), mid.height(), 0, 0.6);
+    put(cr, side, cx - bw / 2 + side.width() / 2.0, by, 1, 0, false, 0.6);
+    put(cr, side, cx + bw / 2 - side.width() / 2.0, by, 1, 180, false, 0.6);
+    kit::text(cr, "المجموع الكلي", "Noto Kufi Arabic Bold", 24, cx + 40, by, {1, 1, 1});
+    kit::text(cr, "128", "Lemonada Bold", 26, cx - 85, by, {1, 1, 1});
+    put(cr, img("res/daily/calendar_stars_total.png"), cx - 130, by, 1);
+  }
+  // Daily buttons: locked, with a countdown caption on its plate, Ramadan and World Cup.
+  {
+    const double bx = 820, byy = y + 90;
+    put(cr, img("res/ui2/bttn_gray.png"), bx, byy, 1);
+    put(cr, img("res/daily/icon_calendar.png"), bx, byy - 4, 1);
+    put(cr, img("res/daily/bttn_lock.png"), bx + 30, byy + 28, 1);
+    put(cr, img("res/daily/bttn_rays.png"), bx + 170, byy, 0.3);
+    put(cr, img("res/ui2/bttn_ramadan.png"), bx + 170, byy, 1);
+    put(cr, img("res/ui2/ramadan/moons/5.png"), bx + 170, byy - 4, 1);
+    kit::text(cr, "جزيرة", "Noto Kufi Arabic Bold", 22, bx + 170, byy + 70, {1, 1, 1}, 1e9, 2, palette::ultraDarkBlue);
+    kit::text(cr, "رمضان", "Noto Kufi Arabic Bold", 22, bx + 170, byy + 98, {1, 1, 1}, 1e9, 2, palette::ultraDarkBlue);
+    put(cr, img("res/daily/bttn_timer.png"), bx + 170, byy + 150, 0.8);
+    kit::text(cr, "05:42:17", "Lemonada Bold", 30, bx + 170, byy + 150, {1, 1, 1});
+    put(cr, img("res/ui2/bttn_worldcup.png"), bx + 340, byy, 1);
+    put(cr, img("res/ui2/worldcup/icon_worldcup.png"), bx + 340, byy - 4, 1);
+  }
+  // Ramadan level tiles: released days with their star badges, the next day's countdown badge
+  // on its moon tile, later days on moon tiles.
+  {
+    const double tx = 820, ty = y + 330;
+    const Image sheet = img("res/ui2/levels/levels.png");
+    std::vector<Frame> frames = framesOf(root, "res/ui2/levels/levels.png");
+    for (int i = 0; i < 6; ++i) {
+      const double x = tx + i * 95;
+      if (i < 3) {
+        put(cr, frameOf(sheet, frames.at(10)), x, ty, 0.95);
+        put(cr, img("res/ui2/ramadan/map_ui/ramadan_" + std::to_string(i + 1) + "stars.png"), x, ty + 0.4 * 73, 0.95);
+      } else {
+        put(cr, img("res/ui2/ramadan/map_ui/tile_ramadan.png"), x, ty, 1);
+        Image moon = img("res/ui2/ramadan/moons/" + std::to_string(2 + i) + ".png");
+        cairo_save(cr);
+        cairo_translate(cr, x, ty - 8);
+        cairo_scale(cr, 0.72, 0.54);
+        put(cr, moon, 0, 0, 1);
+        cairo_restore(cr);
+        if (i == 3) {
+          put(cr, img("res/daily/bttn_timer.png"), x, ty + 35, 0.5);
+          kit::text(cr, "12:05", "Noto Kufi Arabic Bold", 21, x, ty + 35, {1, 1, 1});
+        }
+      }
+    }
+    // Day badges: the moon on its dark disc, and the calendar icon with the day's number.
+    const Image disc = tinted(img("res/ui2/ramadan/map_ui/moon_bg.png"), {0, 0, 0}, 0.3);
+    put(cr, disc, tx + 30, ty + 140, 1);
+    put(cr, img("res/ui2/ramadan/moons/6.png"), tx + 30, ty + 140, 1.2);
+    put(cr, disc, tx + 170, ty + 140, 1);
+    put(cr, img("res/daily/calendar_icon.png"), tx + 170, ty + 140, 1);
+    kit::text(cr, "12", "Noto Kufi Arabic Bold", 40, tx + 168, ty + 148, {0.32, 0.32, 0.32});
+    put(cr, tinted(img("res/ui2/ramadan/map_ui/moon_bg.png"), palette::darkBlue, 0.4), tx + 310, ty + 140, 1);
+    put(cr, img("res/daily/calendar_leaderboards_icon.png"), tx + 310, ty + 140, 1);
+  }
+  // The stars bar at 62 of 90 stars, 94 % of an 800-unit screen wide, over the sea.
+  {
+    const double W = 800 * 0.94, bx = 40, by = y + 1060;
+    cairo_rectangle(cr, bx - 24, by - 70, W + 48, 150);
+    kit::fill(cr, palette::ocean);
+    const std::string ui = "res/ui2/ramadan/map_ui/";
+    for (const char* layer : {"bg", "frame"}) {
+      const Image l = img(ui + "bar_stars_" + layer + "_L.png"), m = img(ui + "bar_stars_" + layer + "_M.png"),
+                  r = img(ui + "bar_stars_" + layer + "_R.png");
+      put(cr, l, bx + l.width() / 2.0, by, 1);
+      stretch(cr, m, bx + W / 2, by, W - l.width() - r.width(), m.height());
+      put(cr, r, bx + W - r.width() / 2.0, by, 1);
+      if (std::string(layer) == "bg") {
+        // The fill, 62 / 90 of the fill width from its left end.
+        const double fillW = W - 2 * r.width() + 2, start = bx + r.width() - 1, len = 62.0 / 90 * fillW;
+        const Image fl = img(ui + "bar_stars_fill_L.png"), fm = img(ui + "bar_stars_fill_M.png"),
+                    fr = img(ui + "bar_stars_fill_R.png");
+        put(cr, fl, start + fl.width() / 2.0, by, 1);
+        stretch(cr, fm, start + fl.width() + (len - fl.width() - fr.width()) / 2, by, len - fl.width() - fr.width(), fm.height());
+        put(cr, fr, start + len - fr.width() / 2.0, by, 1);
+      }
+    }
+    const Image r = img(ui + "bar_stars_bg_R.png");
+    const double fillW = W - 2 * r.width() + 2, start = bx + r.width() - 1;
+    const int need[] = {30, 60, 87};
+    for (int i = 0; i < 3; ++i) {
+      const Image star = img(ui + "milestone_" + std::to_string(i + 1) + (i < 2 ? "_fill" : "_empty") + ".png");
+      const double x = start + need[i] / 90.0 * fillW + 0.2 * star.width();
+      put(cr, star, x, by, 1);
+      kit::text(cr, std::to_string(need[i]), "Noto Kufi Arabic Bold", 20, x, by + 42, hex("#004831"));
+    }
+    kit::text(cr, "62", "Lemonada Bold", 26, bx + 50, by - 2, {1, 1, 1}, 1e9, 2, {0, 0, 0});
+    kit::text(cr, "/ 90", "Lemonada Bold", 22, bx + 100, by, {1, 1, 1}, 1e9, 2, {0, 0, 0});
+  }
+  // A milestone popup: the frame, the medal on its rays, the prize box of 530 x 140.
+  {
+    const double px = 1560, py = y + 420;
+    put(cr, img("res/ui2/ramadan/popups/popup_ramadan_big.png"), px, py, 0.8);
+    put(cr, img("res/daily/bttn_rays.png"), px, py - 140, 240 * 0.85 * 0.8 / 520);
+    put(cr, img("res/ui2/ramadan/popups/milestone_2_big.png"), px, py - 140, 0.85 * 0.8);
+    kit::text(cr, "إجمع 60 نجمة", "Noto Kufi Arabic Bold", 28, px, py - 10, {1, 1, 1});
+    kit::text(cr, "في مراحل رمضان لتربح", "Noto Kufi Arabic Bold", 28, px, py + 25, {1, 1, 1});
+    kit::text(cr, "الجائزة الفضية", "Noto Kufi Arabic Bold", 28, px, py + 60, {1, 1, 1});
+    const double bw = 530 * 0.8, bh = 140 * 0.8, c = 56 * 0.8, bx = px, by = py + 150;
+    const double iw = std::max(0.0, bw - 2 * c), ih = std::max(0.0, bh - 2 * c);
+    const Image corner = img("res/ui2/ramadan/popups/prize_bg_corner.png"), side = img("res/ui2/ramadan/popups/prize_bg_side.png"),
+                centre = img("res/ui2/ramadan/popups/prize_bg_center.png");
+    const double ox = (iw + c) / 2, oy = (ih + c) / 2;
+    stretch(cr, corner, bx - ox, by - oy, c, c, 0, 0.5);
+    stretch(cr, corner, bx + ox, by - oy, c, c, 90, 0.5);
+    stretch(cr, corner, bx + ox, by + oy, c, c, 180, 0.5);
+    stretch(cr, corner, bx - ox, by + oy, c, c, 270, 0.5);
+    stretch(cr, side, bx, by - oy, iw, c, 0, 0.5);
+    stretch(cr, side, bx + ox, by, c, ih, 90, 0.5);
+    stretch(cr, side, bx, by + oy, iw, c, 180, 0.5);
+    stretch(cr, side, bx - ox, by, c, ih, 270, 0.5);
+    stretch(cr, centre, bx, by, iw, ih, 0, 0.5);
+    put(cr, img("res/wheel/prize_coins3.png"), bx + bw / 2 - 60, by, 0.7);
+    kit::text(cr, "50 ذهبة", "Noto Kufi Arabic Bold", 32, bx - 20, by, palette::yellow);
+  }
+  // The finales: the Eid flag, word and token; the big cup with a pair of winner's flags and the
+  // congratulation word.
+  {
+    const double fx = 1000, fy = y + 1620, W = 500;
+    cairo_rectangle(cr, fx - W / 2, fy - 420, W, 520);
+    kit::fill(cr, palette::ocean);
+    put(cr, img("res/ui2/flags/ramadan.png"), fx + 100, fy - 330, 1);
+    put(cr, img("res/ui2/ramadan/eid-word.png"), fx, fy - 250, 0.8);
+    put(cr, img("res/ui2/ramadan/eid.png"), fx, fy - 40, 0.8);
+    const double gx = 1560, W2 = 560;
+    cairo_rectangle(cr, gx - W2 / 2, fy - 420, W2, 520);
+    kit::fill(cr, palette::ocean);
+    const Image cup = img("res/ui2/worldcup/bigcup.png");
+    const double cupY = fy - 140;
+    put(cr, cup, gx, cupY, 1);
+    put(cr, img("res/ui2/flags/brazil.png"), gx - cup.width() / 1.2, cupY - cup.height() / 4.0, 1, 0, true);
+    put(cr, img("res/ui2/flags/brazil.png"), gx + cup.width() / 1.2, cupY - cup.height() / 4.0, 1);
+    put(cr, img("res/daily/cong.png"), gx, fy + 40, 0.8);
+  }
+  return y + 1760;
+}
+
 // One island band as the map draws it (at scale s, top-left at x0, y0): sea, the picture, the
 // scenery pieces that stand on fixed places, the flag and every level button on its spot.
 void islandBand(cairo_t* cr, const fs::path& root, const json& isl, const json& band, const json& nature, int number,
@@ -438,7 +639,7 @@ int mapContactSheet(const std::string& assetsDir, const std::string& outPng, con
   const fs::path root = assetsDir;
   const fs::path manifests = fs::path(manifest).parent_path();
   // Drawn on a tall canvas and cut to what the galleries and the assembled pieces took.
-  Image canvas(2000, 9000);
+  Image canvas(2000, 10000);
   {
     Pen p(canvas);
     p.color(palette::ocean);
@@ -466,6 +667,7 @@ int mapContactSheet(const std::string& assetsDir, const std::string& outPng, con
     y = g.bottom() + 40;
   }
   y = assembled(canvas, root, y);
+  y = eventsAssembled(canvas, root, y);
   canvas = canvas.cut(0, 0, canvas.width(), std::min(canvas.height(), static_cast<int>(std::ceil(y)) + 30));
   // The islands on a page of their own beside the sheet; a crop given applies to it too.
   fs::path islandsOut = outPng;

@@ -479,10 +479,7 @@ Painted cupItem(const json& e) {
   const double w = img.width(), h = img.height(), r = std::min(w, h) * 0.47;
   Pen pen(img);
   cairo_t* cr = *pen;
-  cairo_arc(cr, w / 2, h / 2, r, 0, 2 * M_PI);
-  goldFill(cr, h / 2 - r, h / 2 + r);
-  cairo_arc(cr, w / 2, h / 2, r * 0.84, 0, 2 * M_PI);
-  kit::vertical(cr, h / 2 - r, h / 2 + r, hex("#3fbf5a"), hex("#17703a"));
+  medallion(cr, w / 2, h / 2, r, 0.84, hex("#3fbf5a"), hex("#17703a"));
   for (int i = 0; i < 4; ++i) {  // the pitch's stripes
     cairo_save(cr);
     cairo_arc(cr, w / 2, h / 2, r * 0.84, 0, 2 * M_PI);
@@ -492,6 +489,41 @@ Painted cupItem(const json& e) {
     cairo_restore(cr);
   }
   drawCup(cr, w / 2, h / 2 - r * 0.72, r * 0.95, r * 1.42);
+  return {img, {}};
+}
+
+// The monthly fixture's flag (a blossom on spring green) and its award item (the blossom on a
+// medallion), downloaded by the game like any monthly island's pictures.
+void blossom(cairo_t* cr, double cx, double cy, double r) {
+  for (int k = 0; k < 5; ++k) {
+    const double a = -M_PI / 2 + k * 2 * M_PI / 5;
+    kit::ellipse(cr, cx + std::cos(a) * r * 0.55, cy + std::sin(a) * r * 0.55, r * 0.46, r * 0.46);
+    kit::ink(cr, hex("#f7a8c8"), std::max(1.0, r * 0.06), 0.3);
+  }
+  kit::ellipse(cr, cx, cy, r * 0.3, r * 0.3);
+  kit::fill(cr, pal::yellow);
+}
+
+Painted monthFlag(const json& e) {
+  Image img = blank(e);
+  const double w = img.width(), h = img.height();
+  Pen pen(img);
+  cairo_t* cr = *pen;
+  cairo_rectangle(cr, 0, 0, w, h);
+  kit::vertical(cr, 0, h, hex("#8fd45a"), hex("#4fa534"));
+  cairo_rectangle(cr, 0, h * 0.78, w, h * 0.22);
+  kit::fill(cr, pal::white, 0.35);
+  blossom(cr, w / 2, h * 0.44, h * 0.3);
+  return {img, {}};
+}
+
+Painted monthToken(const json& e) {
+  Image img = blank(e);
+  const double w = img.width(), h = img.height(), r = std::min(w, h) * 0.47;
+  Pen pen(img);
+  cairo_t* cr = *pen;
+  medallion(cr, w / 2, h / 2, r, 0.84, hex("#bfe9ff"), hex("#8fd45a"));
+  blossom(cr, w / 2, h / 2, r * 0.55);
   return {img, {}};
 }
 
@@ -518,6 +550,8 @@ void addEventPainters(std::map<std::string, Painter>& into) {
     if (what == "prize") return prizePiece(e);
     if (what == "bigCup") return bigCup(e);
     if (what == "cupItem") return cupItem(e);
+    if (what == "monthFlag") return monthFlag(e);
+    if (what == "monthToken") return monthToken(e);
     throw std::runtime_error("eventArt: unknown picture " + what);
   };
 }

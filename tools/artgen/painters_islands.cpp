@@ -92,6 +92,8 @@ const Theme& themeOf(const std::string& key) {
       // The event islands.
       {"ramadan", {H("#7ccc4a"), sand, H("#c9b8ff"), {P::Palm, P::Bush, P::Palm, P::Flowers}}},
       {"worldcup", {H("#6fc24a"), sand, sky, {P::RoundTree, P::Bush, P::Flowers, P::RoundTree}, false, 0.7}},
+      // The monthly island of the test fixture: a spring island.
+      {"m2703", {H("#8fd45a"), sand, sky, {P::Cherry, P::Tulips, P::Flowers, P::RoundTree}}},
   };
   auto it = t.find(key);
   if (it == t.end()) throw std::runtime_error("no island named " + key);
@@ -196,6 +198,32 @@ Place eventPlaceOf(const std::string& key) {
         if (entry.at(0) == "cannon") pl.anchors.push_back({"cannon", pl.at(num(entry.at(1)), num(entry.at(2)))});
     }
   }
+  // The monthly island of the test fixture: its info's parts, spots by part number and flags by
+  // island number.
+  const json& monthly = mapData("monthly_fixture.json");
+  if (!pl.index && monthly.is_object())
+    for (auto& [name, info] : monthly.items()) {
+      if (!info.is_object() || !info.contains("parts")) continue;
+      const json& parts = info.at("parts");
+      for (size_t i = 0; i < parts.size(); ++i) {
+        if (parts[i].at(0) != key) continue;
+        pl.index = 140 + static_cast<int>(i);
+        pl.w = parts[i].at(1);
+        pl.h = parts[i].at(2);
+        pl.dx = (pl.w - 800) / 2;
+        const json& f = info.at("flagLoc").at(i);
+        pl.flag = pl.at(f.at(0), f.at(1));
+        pl.hasFlag = true;
+        const json& levels = info.at("levelsLoc").at(2 * i + 1);
+        const json& heads = info.at("headLoc").at(2 * i + 1);
+        for (size_t k = 0; k < levels.size(); ++k) {
+          const json& l = levels[k];
+          const bool bob = l.size() > 2 && l[2] == true;
+          (bob ? pl.shore : pl.land).push_back(pl.at(l.at(0), l.at(1)));
+          if (!bob && k < heads.size()) pl.heads.push_back(pl.at(heads[k].at(0), heads[k].at(1)));
+        }
+      }
+    }
   if (!pl.index) throw std::runtime_error("no island " + key + " in the map data");
   return pl;
 }
@@ -577,7 +605,7 @@ bool placeLandmark(const Scene& sc, const Reach& reach, double* x, double* base,
 // landmark, draw none in their picture (their tokens still show it).
 bool ownLandmark(const std::string& key) {
   static const std::set<std::string> none = {"netherlands", "volcano", "waterfall", "mountain", "canada", "amusement",
-                                             "worldcup"};
+                                             "worldcup", "m2703"};
   return !none.count(key);
 }
 

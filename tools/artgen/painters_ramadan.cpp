@@ -21,6 +21,15 @@ void crescentPath(cairo_t* cr, double cx, double cy, double r) {
 
 void goldFill(cairo_t* cr, double y0, double y1) { fillVertical(cr, y0, y1, palette::yellow, palette::bronze); }
 
+void medallion(cairo_t* cr, double cx, double cy, double r, double inner, Rgb top, Rgb bottom) {
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+  goldFill(cr, cy - r, cy + r);
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, cx, cy, r * inner, 0, 2 * M_PI);
+  fillVertical(cr, cy - r, cy + r, top, bottom);
+}
+
 }  // namespace ramadan
 
 namespace {

@@ -228,10 +228,7 @@ Painted item(const json& e) {
   const double w = img.width(), h = img.height(), r = std::min(w, h) * 0.47;
   Pen pen(img);
   cairo_t* cr = *pen;
-  cairo_arc(cr, w / 2, h / 2, r, 0, 2 * M_PI);
-  goldFill(cr, h / 2 - r, h / 2 + r);
-  cairo_arc(cr, w / 2, h / 2, r * 0.82, 0, 2 * M_PI);
-  fillVertical(cr, h / 2 - r, h / 2 + r, kPlum, kNight);
+  medallion(cr, w / 2, h / 2, r, 0.82, kPlum, kNight);
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
   crescentPath(cr, w / 2 - r * 0.05, h / 2 + r * 0.05, r * 0.62);
   goldFill(cr, h / 2 - r, h / 2 + r);

@@ -101,8 +101,9 @@ class Generator {
         "the build copies into x/ram/; clue pictures carry their folder.",
         "levels", ramadan_);
     files["x/worldcup_levels.json"] = recordsFile(
-        "Built-in World Cup levels, made by tools/levelgen: entry n is event day n. Each names its picture sheet "
-        "module in x/wc/.",
+        "Built-in World Cup levels, made by tools/levelgen: entry n is event day n, of the kinds of the plan's "
+        "cycle. Picture sheets are modules in x/wc/; the syllable levels' pool pictures are copied there by the "
+        "build; clue pictures carry their folder.",
         "levels", worldcup_);
     for (const auto& [path, d] : descriptors_) files[path] = descriptorFile(d);
     Json names = Json::array();
@@ -127,6 +128,9 @@ class Generator {
     std::string ram;
     for (const auto& key : ramPictures_) ram += key + ".png\n";
     files["levels/ram_pictures.txt"] = ram;
+    std::string wc;
+    for (const auto& name : wcPictures_) wc += name + "\n";
+    files["levels/wc_pictures.txt"] = wc;
     return files;
   }
 
@@ -482,12 +486,19 @@ class Generator {
       }
       if (int(words.size()) < count - 1) return std::nullopt;
     }
+    const std::string img = "hollin_" + id;
+    return searchRecord(id, rows, cols, words, dirs, forced, rng, img, "x/hollin/" + img + ".png", theme->name);
+  }
+
+  // The word search of the chosen words in a grid of rows x cols, its picture sheet at sheetPath.
+  std::optional<Json> searchRecord(const std::string& id, int rows, int cols, const std::vector<const PictureWord*>& words,
+                                   const std::vector<std::string>& dirs, const std::vector<std::string>& forced, Rng& rng,
+                                   const std::string& img, const std::string& sheetPath, const std::string& title) {
     std::vector<Word> ws;
     for (auto* w : words) ws.push_back(w->letters);
     auto grid = buildSearchGrid(rows, cols, ws, dirs, forced, rng);
     if (!grid) return std::nullopt;
-    const std::string img = "hollin_" + id;
-    Json sheet = sheetOf("x/hollin/" + img + ".png", words);
+    Json sheet = sheetOf(sheetPath, words);
     Json places = picturePlaces(sheet);
     Json entries = Json::array();
     for (std::size_t i = 0; i < words.size(); ++i) {
@@ -495,7 +506,7 @@ class Generator {
       entries.push_back({{"r", p.r}, {"c", p.c}, {"d", p.d}, {"w", words[i]->word}, {"pos", places[i]}});
       use(words[i]->word);
     }
-    return Json{{"id", id}, {"type", 4}, {"rows", rows}, {"cols", cols}, {"img", img}, {"title", theme->name},
+    return Json{{"id", id}, {"type", 4}, {"rows", rows}, {"cols", cols}, {"img", img}, {"title", title},
                 {"letters", join(grid->letters)}, {"words", entries}, {"sheetInfo", sheet}};
   }
 
@@ -696,17 +707,58 @@ class Generator {
                 {"hasTimers", true}, {"clues", clues}};
   }
 
+  // A word search over the event's words, its picture sheet in the event's folder.
+  std::optional<Json> eventHollin(const std::string& id, Rng& rng, const Theme& t, int level) {
+    Json size = sizeAt(plan_["sizes"]["hollin"], level);
+    const int rows = size[1], cols = size[2], count = size[3];
+    std::vector<std::string> dirs = sizeAt(plan_["directions"], level)[1].get<std::vector<std::string>>();
+    std::vector<const PictureWord*> words;
+    for (auto* w : freshFirst(t.words, [](const PictureWord* w) { return w->word; }, rng)) {
+      if (int(words.size()) == count) break;
+      const Word& l = w->letters;
+      if (l.size() < 3 || int(l.size()) > std::max(rows, cols)) continue;
+      bool clash = false;
+      for (auto* o : words) clash = clash || o->word.find(w->word) != std::string::npos || w->word.find(o->word) != std::string::npos;
+      if (!clash) words.push_back(w);
+    }
+    if (int(words.size()) < count - 1) return std::nullopt;
+    const std::string img = "hollin_" + id + ".png";
+    return searchRecord(id, rows, cols, words, dirs, {}, rng, img, "x/wc/" + img, t.name);
+  }
+
   void buildWorldcup() {
     const Json& e = plan_.at("worldcup");
     Theme t = eventTheme(e);
-    // The list starts with the records wc6, wc2 and wc3, in that order.
+    // The list starts with the records wc6, wc2 and wc3, in that order. The days take their
+    // kinds from the plan's cycle, as the map's levels do; the kinds drawn from the map's own
+    // generators (letter mix, syllables) take the sizes of a map level a little past the middle.
     std::vector<int> order{6, 2, 3, 4, 5, 1};
     for (int n = 7; n <= e.at("count").get<int>(); ++n) order.push_back(n);
+    const Json& cycle = e.at("cycle");
     for (std::size_t day = 1; day <= order.size(); ++day) {
       const std::string id = "wc" + std::to_string(order[day - 1]);
-      Json rec = make(id, Source::Worldcup, [&](Rng& rng) { return eventFill(id, rng, t, int(day), true); });
+      const int kind = cycle[(day - 1) % cycle.size()];
+      const int level = 300 + 10 * int(day);
+      Json rec = make(id, Source::Worldcup, [&](Rng& rng) -> std::optional<Json> {
+        switch (kind) {
+          case 2: {
+            auto r = poolSyllLevel(id, rng, level);
+            if (r) {  // its picture is copied into the event's folder, as the Ramadan pictures are
+              std::string img = (*r)["img"];
+              img = img.substr(img.rfind('/') + 1);
+              (*r)["img"] = img;
+            }
+            return r;
+          }
+          case 3: return eventCross(id, rng, t);
+          case 4: return eventHollin(id, rng, t, level);
+          case 5: return cookLevel(id, rng, level);
+          default: return eventFill(id, rng, t, int(day), true);
+        }
+      });
       rec["bgColor"] = e["bgColor"];
-      rec["timers"] = cellTimers(rec);
+      if (kind == 1) rec["timers"] = cellTimers(rec);
+      if (kind == 2) wcPictures_.insert(rec["img"].get<std::string>());
       worldcup_.push_back(rec);
     }
   }
@@ -725,7 +777,7 @@ class Generator {
   std::vector<Json> catalogue_, ramadan_, worldcup_, sheets_;
   std::map<std::string, Json> descriptors_;
   std::map<int, std::vector<Base>> bases_;
-  std::set<std::string> ramPictures_;
+  std::set<std::string> ramPictures_, wcPictures_;
   std::string lastFault_ = "no candidate";
 };
 

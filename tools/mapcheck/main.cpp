@@ -240,8 +240,9 @@ void checkOnline(const json& online) {
 constexpr double kEventSeaHeight = 740;
 constexpr double kEventLevelSlack = 60, kEventHeadSlack = 120;
 
-void checkEventMap(const std::string& name, const json& m, const fs::path& lists) {
-  const std::string where = "event_maps.json " + name;
+// where: how the problem lines name the map; name: the map, whose level list is
+// <name>_levels.json in lists.
+void checkEventMap(const std::string& where, const std::string& name, const json& m, const fs::path& lists) {
   const json& islands = m.value("islands", json());
   const json& cards = m.value("cards", json());
   const json& parts = m.value("parts", json());
@@ -359,6 +360,91 @@ void checkEventMap(const std::string& name, const json& m, const fs::path& lists
   std::cout << "mapcheck: " << name << ": " << done.size() << " parts, " << total << " level spots\n";
 }
 
+// Days from the first to the last date of a monthly entry ("1 Mar 2027 00:00:00"), both
+// counted; nothing when a date does not read.
+std::optional<int> entryDays(const json& from, const json& to) {
+  auto dayNumber = [](const json& v) -> std::optional<long> {
+    static const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    if (!v.is_string()) return std::nullopt;
+    std::istringstream in(v.get<std::string>());
+    int d = 0, y = 0;
+    std::string mon;
+    if (!(in >> d >> mon >> y)) return std::nullopt;
+    int m = 0;
+    for (int i = 0; i < 12; ++i)
+      if (mon == months[i]) m = i + 1;
+    if (!m || d < 1 || d > 31) return std::nullopt;
+    // Days since the civil epoch (the proleptic Gregorian calendar).
+    const int yy = y - (m <= 2), era = (yy >= 0 ? yy : yy - 399) / 400, yoe = yy - era * 400;
+    const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1, doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return static_cast<long>(era) * 146097 + doe;
+  };
+  auto a = dayNumber(from), b = dayNumber(to);
+  if (!a || !b || *b < *a) return std::nullopt;
+  return static_cast<int>(*b - *a + 1);
+}
+
+// The monthly island fixture (monthly_fixture.json): the configuration members that switch a
+// monthly island on, an entry of monthlyIslands and the island info it names. The info is held
+// to the event maps' rules, read as the monthly map reads it (a sea part 740 high before each
+// island of `parts`, the spots of `levelsLoc` and `headLoc` and the scenery of `nature` by part
+// number, the flags of `flagLoc` by island number), and its spots number the entry's days.
+void checkMonthlyFixture(const json& f) {
+  const json& entries = f.value("monthlyIslands", json());
+  if (f.value("monthlyEnabled", false) != true) problem("monthly_fixture.json: monthlyEnabled is not on");
+  if (!entries.is_array() || entries.empty()) {
+    problem("monthly_fixture.json: no monthlyIslands entry");
+    return;
+  }
+  for (const json& e : entries) {
+    if (!e.is_array() || e.size() != 3 || !e[2].is_string()) {
+      problem("monthly_fixture.json: an entry is not [start, end, info key]");
+      continue;
+    }
+    const std::string key = e[2];
+    const json& info = f.value(key, json());
+    if (!info.is_object()) {
+      problem("monthly_fixture.json: the entry names the info \"", key, "\" that it does not hold");
+      continue;
+    }
+    const json& parts = info.value("parts", json());
+    if (!parts.is_array() || parts.empty()) {
+      problem("monthly_fixture.json ", key, ": no parts");
+      continue;
+    }
+    json m = {{"islands", json::array()}, {"parts", json::array()}, {"cards", info.value("cards", json::array())}};
+    m["name"] = m["cards"].empty() ? key : m["cards"][0].value("island_ar", key);
+    auto byPart = [&](const char* field, std::size_t p) {
+      const json& l = info.value(field, json());
+      return l.is_array() && p < l.size() ? l[p] : json::array();
+    };
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+      const json& isl = parts[i];
+      if (!isl.is_array() || isl.size() < 4 || !isl[0].is_string() || !number(isl[1]) || !number(isl[2]) ||
+          !isl[3].is_array() || isl[3].empty() || isl[3].size() > 3) {
+        problem("monthly_fixture.json ", key, ": island ", i + 1, " is not [key, width, height, [addresses]]");
+        return;
+      }
+      for (const json& a : isl[3])
+        if (!a.is_string() || a.get<std::string>().rfind("http://127.0.0.1:", 0) != 0)
+          problem("monthly_fixture.json ", key, ": a picture address is not on this machine: ", a.dump());
+      m["islands"].push_back({{"key", isl[0]}, {"width", isl[1]}, {"height", isl[2]}});
+      for (std::size_t p : {2 * i, 2 * i + 1}) {
+        json part = {{"part", p + 1}, {"island", p % 2 ? isl[0] : json("sea")}, {"height", p % 2 ? isl[2] : json(740)},
+                     {"levels", byPart("levelsLoc", p)}, {"heads", byPart("headLoc", p)}, {"nature", byPart("nature", p)}};
+        if (p % 2) part["flag"] = byPart("flagLoc", i);
+        m["parts"].push_back(part);
+      }
+    }
+    checkEventMap("monthly_fixture.json " + key, key, m, {});
+    int spots = 0;
+    for (const json& p : m["parts"]) spots += static_cast<int>(p["levels"].size());
+    const auto days = entryDays(e[0], e[1]);
+    if (!days) problem("monthly_fixture.json ", key, ": the entry's dates do not read");
+    else if (*days != spots) problem("monthly_fixture.json ", key, ": ", spots, " level spots for ", *days, " days");
+  }
+}
+
 int usage() {
   std::cerr << "usage: mapcheck --map <map data folder> [--catalogue <levels.json>] [--event-lists <folder>]\n";
   return 2;
@@ -458,12 +544,14 @@ int main(int argc, char** argv) {
   }
 
   if (natureJ) checkNature(*natureJ);
+  if (fs::exists(mapDir / "monthly_fixture.json"))
+    if (auto monthly = readJson(mapDir / "monthly_fixture.json")) checkMonthlyFixture(*monthly);
   if (auto events = readJson(mapDir / "event_maps.json")) {
     if (!events->is_object() || events->empty()) problem("event_maps.json: not an object of event maps");
     else
       for (auto& [name, m] : events->items())
         if (!m.is_object()) problem("event_maps.json ", name, ": not an event map");
-        else checkEventMap(name, m, eventLists);
+        else checkEventMap("event_maps.json " + name, name, m, eventLists);
   }
   if (onlineJ) checkOnline(*onlineJ);
 

@@ -125,6 +125,25 @@ TEST_F(MapCheck, ReportsEachFault) {
       {"an island part of the wrong height",
        [](MapCheck& t) { t.edit("event_maps.json", [](json& j) { j["ramadan"]["parts"][1]["height"] = 900; }); },
        "event_maps.json ramadan part 2: height 900 but the part is 918.76 high"},
+      {"a monthly picture served from another machine",
+       [](MapCheck& t) {
+         t.edit("monthly_fixture.json",
+                [](json& j) { j["monthly_2703"]["parts"][0][3][1] = "https://img.example.invalid/m2703_f.png"; });
+       },
+       "monthly_fixture.json monthly_2703: a picture address is not on this machine: \"https://img.example.invalid/m2703_f.png\""},
+      {"a monthly island a day short",
+       [](MapCheck& t) {
+         t.edit("monthly_fixture.json", [](json& j) {
+           j["monthly_2703"]["levelsLoc"][1].erase(5);
+           j["monthly_2703"]["headLoc"][1].erase(5);
+         });
+       },
+       "monthly_fixture.json monthly_2703: 30 level spots for 31 days"},
+      {"a monthly button over its flag",
+       [](MapCheck& t) {
+         t.edit("monthly_fixture.json", [](json& j) { j["monthly_2703"]["levelsLoc"][1][4] = json::array({720, 440}); });
+       },
+       "monthly_fixture.json monthly_2703 part 2: the button of level 11 covers the flag"},
       {"an online picture short of a level",
        [](MapCheck& t) { t.edit("online_islands.json", [](json& j) { j["pictures"][3]["levels"].erase(9); }); },
        "online_islands.json picture 4: needs 10 level and 10 head spots"},

@@ -401,16 +401,17 @@ TEST_F(LevelDataTest, WorldCupOffersOnlyLevelsWhoseSheetsShip) {
   EXPECT_EQ((*day1)["id"], "2022-11-20");
   EXPECT_EQ(worldcupPuzzles::at(2)->value("id", ""), "wc2");
 
-  // With only the first two modules listed, only the first two days are offered rather than a
-  // level that cannot be built.
+  // With only the first day's module listed, the days up to the next one that names a sheet
+  // module (day 5: days 2 to 4 are a letter mix, a crossword and a word search, which name none)
+  // are offered rather than a level that cannot be built.
   const auto dir = std::filesystem::temp_directory_path() / ("pv_wc_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir / "x");
   std::filesystem::copy_file(std::string(PV_SOURCE_DIR) + "/assets/x/worldcup_levels.json", dir / "x/worldcup_levels.json");
-  std::ofstream(dir / "x/modules.json") << R"({"descriptors": ["x.wc.wc6", "x.wc.wc2"]})";
+  std::ofstream(dir / "x/modules.json") << R"({"descriptors": ["x.wc.wc6"]})";
   platform::files::setResourceRoot(dir.string());
   resetRun();
-  EXPECT_EQ(worldcupPuzzles::count(), 2u);
-  EXPECT_TRUE(platform::console::contains("eventPuzzles: x/worldcup_levels.json offers 2 days: \"wc3\" names a picture sheet that is not shipped"));
+  EXPECT_EQ(worldcupPuzzles::count(), 4u);
+  EXPECT_TRUE(platform::console::contains("eventPuzzles: x/worldcup_levels.json offers 4 days: \"wc5\" names a picture sheet that is not shipped"));
   std::filesystem::remove_all(dir);
 }
 
