@@ -11,6 +11,7 @@
 #include "friends/friends_server.hpp"
 #include "friends/player.hpp"
 #include "friends/player_view.hpp"
+#include "friends/requests_panel.hpp"
 #include "platform/core/console.hpp"
 #include "platform/core/runtime.hpp"
 #include "platform/core/tween.hpp"
@@ -140,10 +141,14 @@ void FriendsUI::build() {
     raw->showInviteDialog(nullptr);
     return true;
   };
+  double stripY = H / 2 - 200;
   if (auto button = PopupButton::create(std::move(b))) {
     button->name = "addFriends";
     button->y = H / 2 - 20 - button->getHeight() / 2 - 40;
+    stripY = button->y - button->getHeight() / 2 - 30;
   }
+  // The friend requests, in a panel that opens above the invitation.
+  requests = social::RequestsPanel::create(*this, stripY);
 
   // What the manager holds now, then its answer.
   auto& manager = social::FriendsManager::getInstance(localPlayerId);

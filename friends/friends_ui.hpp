@@ -4,7 +4,7 @@
 // the middle, 2 on the right, 3 on the left; later rows right to left). A press of 500 ms on
 // the table starts delete mode, where each friend's circle offers its remove icon; a tap on
 // the table, or closing, ends it. "إضافة أصدقاء" opens the share dialog, through which the
-// player invites friends to the game.
+// player invites friends to the game; the arrow above it opens the friend requests.
 //
 // The table shows what the friends manager holds at once and again when its leaderboard
 // answers; a failed refresh keeps what is shown and adds "تأكد من إتصالك بالنت". Closing
@@ -28,6 +28,7 @@ class Dialog;
 namespace social {
 class Player;
 class PlayerCircle;
+class RequestsPanel;
 }  // namespace social
 
 class FriendsUI : public comm::utils::PopupContent {
@@ -75,6 +76,7 @@ class FriendsUI : public comm::utils::PopupContent {
   platform::Ref<comm::utils::DialogFrame> bg;
   platform::Ref<platform::TableView> tableView;
   platform::Ref<platform::Text> noConnection;
+  platform::Ref<social::RequestsPanel> requests;  // the friend requests under the table
   double popupWidth = 0, popupHeight = 0;
 
  private:

@@ -37,26 +37,6 @@ void sendAction(const char* action, const std::shared_ptr<social::Player>& playe
   rt->bus().dispatch("NotificationAction", Json{{"action", action}, {"player", player ? player->getId() : ""}});
 }
 
-platform::Ref<PopupButton> button(const platform::Ref<platform::Group>& parent, const std::string& label,
-                                  const std::string& color, double width, double height, double size,
-                                  std::function<void()> onTap) {
-  auto text = popup::centredText(nullptr, label, app_consts::tileFont, size, "#FFFFFF");
-  comm::utils::fixTextSize(text, size, width - 40, height - 30);
-  PopupButtonOptions o;
-  o.parent = parent;
-  o.width = width;
-  o.height = height;
-  o.color = color;
-  o.iconGroup = text;
-  o.onTap = [onTap = std::move(onTap)](const platform::TapEvent&) {
-    onTap();
-    return true;
-  };
-  auto b = PopupButton::create(std::move(o));
-  if (b) b->name = label;
-  return b;
-}
-
 }  // namespace
 
 std::shared_ptr<NotificationCenter> NotificationCenter::current() { return currentSlot(); }
@@ -130,7 +110,7 @@ void NotificationCenter::build() {
   if (signInOnly_) {
     options_.byLink = false;
     auto player = options_.player;
-    if (auto b = button(view_, "تسجيل الدخول", "green", 400, 120, 54, [this, player] {
+    if (auto b = PopupButton::withLabel(view_, "تسجيل الدخول", "green", 400, 120, 54, [this, player] {
           close();
           popup_PlayerProfile::show([player] {
             if (social::SignIn::isSignedIn() && CurrentUserData::isValid() && !player->isMe())
@@ -140,11 +120,11 @@ void NotificationCenter::build() {
       b->y = buttonsY;
     }
   } else {
-    if (auto b = button(view_, "إضافة", "green", 220, 110, 53, [this] { answerWith("accept"); })) {
+    if (auto b = PopupButton::withLabel(view_, "إضافة", "green", 220, 110, 53, [this] { answerWith("accept"); })) {
       b->x = 130;
       b->y = buttonsY;
     }
-    if (auto b = button(view_, "رفض", "red", 220, 110, 53, [this] { answerWith("reject"); })) {
+    if (auto b = PopupButton::withLabel(view_, "رفض", "red", 220, 110, 53, [this] { answerWith("reject"); })) {
       b->x = -130;
       b->y = buttonsY;
     }

@@ -12,8 +12,11 @@
 #include "friends/notification_center.hpp"
 #include "friends/player.hpp"
 #include "friends/player_view.hpp"
+#include "friends/requests_panel.hpp"
 #include "platform/core/test_resets.hpp"
 #include "platform/native/auth.hpp"
+#include "platform/native/realtime_db.hpp"
+#include "ui/panels/items_slider.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/render/image_provider.hpp"
 #include "platform/scene/scene.hpp"
@@ -123,6 +126,35 @@ TEST_F(FriendsShots, TheFriendRequestBanner) {
     banner->close();
     rt_->advance(800);
   }
+}
+
+TEST_F(FriendsShots, TheFriendRequestsPanelOpen) {
+  CurrentUserData::setUser(std::string("me"));
+  social::PlayerView::setIslandPicture([](int) { return std::string("res/items/morocco.png"); });
+  social::Player::get("me")->setData(Json{{"name", "ليلى"}, {"country", "jo"}, {"level", 42}, {"stars", 12}});
+  auto& db = platform::native::install<platform::native::RealtimeDb>(std::make_unique<platform::native::MemoryRealtimeDb>());
+  db.set("requests/me", Json{{"r1", {{"t", 30}}}, {"r2", {{"t", 50}, {"s", "1"}}}, {"r3", {{"t", 10}}}}, nullptr);
+  const std::pair<const char*, const char*> senders[] = {{"r1", "سارة"}, {"r2", "عبد الرحمن الكبير"}, {"r3", "Omar"}};
+  for (const auto& [id, name] : senders) social::Player::get(id)->setData(Json{{"name", name}, {"country", "eg"}, {"level", 30}});
+  auto ui = FriendsUI::create({});
+  rt_->advance(800);
+  ASSERT_TRUE(ui->requests);
+  ui->requests->expandRequstArea();
+  rt_->advance(2000);
+  shoot("friends_requests_open.png");
+  ASSERT_TRUE(ui->requests->itemsSlider());
+  EXPECT_EQ(ui->requests->itemsSlider()->itemsCount(), 3);
+  // The buttons stand inside the popup's frame.
+  const auto frame = ui->bg->contentBounds();
+  for (const auto& b : {ui->requests->acceptButton(), ui->requests->rejectButton()}) {
+    const auto box = b->contentBounds();
+    EXPECT_GE(box.xMin, frame.xMin);
+    EXPECT_LE(box.xMax, frame.xMax);
+    EXPECT_LE(box.yMax, frame.yMax);
+  }
+  ui->requests->hideRequstArea();
+  rt_->advance(800);
+  shoot("friends_requests_closed.png");
 }
 
 }  // namespace

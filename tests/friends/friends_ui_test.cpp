@@ -131,10 +131,10 @@ class FriendsUiTest : public UiTest {
     rt->input().tapAt(c.x, c.y);
     rt->advance(after);
   }
-  // A tap on the table below its rows.
+  // A tap on the table below its rows (beside the requests' arrow, which stands in the middle).
   void tapTableBelowRows(const Ref<FriendsUI>& ui) {
     const auto b = ui->tableView->contentBounds();
-    rt->input().tapAt((b.xMin + b.xMax) / 2, b.yMax - 15);
+    rt->input().tapAt(b.xMin + (b.xMax - b.xMin) / 4, b.yMax - 15);
     rt->advance(50);
   }
   // Lets the loopback backend's answers arrive.

@@ -8,6 +8,9 @@
 #include "platform/core/tween.hpp"
 #include "platform/input/input.hpp"
 #include "ui/buttons/button_sheet.hpp"
+#include "foundation/config/app_consts.hpp"
+#include "foundation/ui_helpers/comm_utils_dialog.hpp"
+#include "ui/dialogs/popup.hpp"
 
 namespace {
 
@@ -118,4 +121,24 @@ bool PopupButton::tap(const platform::TapEvent& e) {
   if (!options_.noSound && !options_.soundOnTouch) Sounds::play(Sounds::tap);
   if (!enabled) return false;
   return options_.onTap ? options_.onTap(e) : false;
+}
+
+platform::Ref<PopupButton> PopupButton::withLabel(const platform::Ref<platform::Group>& parent, const std::string& label,
+                                                  const std::string& color, double width, double height,
+                                                  double textSize, std::function<void()> onTap) {
+  auto text = popup::centredText(nullptr, label, app_consts::tileFont, textSize, "#FFFFFF");
+  comm::utils::fixTextSize(text, textSize, width - 40, (height > 0 ? height : 110) - 30);
+  PopupButtonOptions o;
+  o.parent = parent;
+  o.width = width;
+  o.height = height;
+  o.color = color;
+  o.iconGroup = text;
+  o.onTap = [onTap = std::move(onTap)](const platform::TapEvent&) {
+    if (onTap) onTap();
+    return true;
+  };
+  auto b = create(std::move(o));
+  if (b) b->name = label;
+  return b;
 }

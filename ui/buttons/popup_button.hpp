@@ -26,6 +26,11 @@ class PopupButton : public platform::Group {
   // Builds the button (in options.parent when given). A piece whose frame the sheet lacks is
   // left out, with a console line; without content nothing is built (console line).
   static platform::Ref<PopupButton> create(PopupButtonOptions options);
+  // A button with a white label in the tile font, fitted inside it, named by the label; a
+  // height of 0 keeps the pieces' own.
+  static platform::Ref<PopupButton> withLabel(const platform::Ref<platform::Group>& parent, const std::string& label,
+                                              const std::string& color, double width, double height, double textSize,
+                                              std::function<void()> onTap);
 
   platform::Ref<platform::Group> btn;          // plain pieces
   platform::Ref<platform::Group> btn_pressed;  // pressed pieces, hidden at rest

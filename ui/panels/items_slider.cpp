@@ -35,6 +35,7 @@ Ref<ItemsSlider> ItemsSlider::create(Options options) {
   s->name = "itemsSlider";
   s->options_ = std::move(options);
   platform::display::place(s, s->options_.parent);
+  s->options_.parent.reset();  // the tree holds it; a parent that keeps its slider is no cycle
   s->build();
   return s;
 }
