@@ -21,7 +21,7 @@
 #include "map/cards.hpp"
 #include "map/flag.hpp"
 #include "map/level_button.hpp"
-#include "map/scene_map.hpp"
+#include "map/award_card_receiver.hpp"
 #include "map/sea_part.hpp"
 #include "platform/core/console.hpp"
 #include "platform/core/runtime.hpp"
@@ -324,8 +324,8 @@ void scene_postcard::hide(platform::ScenePhase phase) {
       handed = nullptr;
     }
   }
-  if (auto* map = dynamic_cast<scene_map*>(parent)) {
-    map->awardCardClosed(card ? card->island : std::string(), handed);
+  if (auto* receiver = dynamic_cast<AwardCardReceiver*>(parent)) {
+    receiver->awardCardClosed(card ? card->island : std::string(), handed);
   } else if (handed) {
     handed->removeSelf();
   }

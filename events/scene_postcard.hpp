@@ -9,7 +9,7 @@
 // reports a world island to the achievements and may tell the player's friends. The first
 // share of an award level pays 10 coins 12 s later (gotAwardedForReachingLevel keeps the
 // highest level paid, for world and event cards alike). As it hides it hands the item picture,
-// moved into the map's view where it stands on screen, to the map (scene_map::awardCardClosed).
+// moved into the map's view where it stands on screen, to the map (AwardCardReceiver).
 //
 // It closes by its close icon at any time, and by a tap on the dark backdrop or the back key
 // once its opening has ended (kAllVisibleMs after it was made).

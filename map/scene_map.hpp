@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "friends/scene_defeat_friend.hpp"
+#include "map/award_card_receiver.hpp"
 #include "platform/core/timers.hpp"
 #include "platform/display/table_view.hpp"
 #include "platform/scene/scene.hpp"
@@ -30,7 +31,7 @@ namespace VanskPanel {
 class Menu;
 }
 
-class scene_map : public platform::Scene, public DefeatHideListener {
+class scene_map : public platform::Scene, public DefeatHideListener, public AwardCardReceiver {
  public:
   static constexpr const char* kName = "scene_map";
   static void registerScene();
@@ -54,7 +55,7 @@ class scene_map : public platform::Scene, public DefeatHideListener {
   // --- Called by other modules ----------------------------------------------------------------
   // The island postcard, as it hides: raise the island's flag, fly the token to the award
   // button, and reveal the new bands at the top of the map. token may be empty.
-  void awardCardClosed(const std::string& island, const platform::Ref<platform::DisplayObject>& token);
+  void awardCardClosed(const std::string& island, const platform::Ref<platform::DisplayObject>& token) override;
   // The random-level button of the last row: scroll to the level, then open it as a replay.
   void playGivenLevel(int level);
   // Redraws the friends' heads of every drawn band.

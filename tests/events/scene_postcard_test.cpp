@@ -9,6 +9,7 @@
 #include "events/scene_postcard.hpp"
 #include "foundation/stores/app_settings.hpp"
 #include "foundation/stores/comm_datasaver.hpp"
+#include "map/award_card_receiver.hpp"
 #include "map/cards.hpp"
 #include "map/drawing/drawing_fixture.hpp"
 #include "map/scene_map.hpp"
@@ -22,12 +23,26 @@ namespace {
 using platform::Json;
 using platform::Ref;
 
+// An event map as far as the postcard sees it: a scene that takes the card's hand-back.
+class EventMapScene : public platform::Scene, public AwardCardReceiver {
+ public:
+  void awardCardClosed(const std::string& island, const Ref<platform::DisplayObject>& item) override {
+    closedIsland = island;
+    handedItem = item;
+    ++closed;
+  }
+  std::string closedIsland;
+  Ref<platform::DisplayObject> handedItem;
+  int closed = 0;
+};
+
 class Postcard : public map_tests::DrawingTest {
  protected:
   void SetUp() override {
     DrawingTest::SetUp();
     scene_map::registerScene();
     rt->scenes().registerScene("scene_main_menu", [] { return std::make_unique<platform::Scene>(); });
+    rt->scenes().registerScene("event_map", [] { return std::make_unique<EventMapScene>(); });
     home_dressing::install();
   }
 
@@ -40,6 +55,19 @@ class Postcard : public map_tests::DrawingTest {
     rt->scenes().go(scene_map::kName);
     rt->advance(50);
     return dynamic_cast<scene_map*>(rt->scenes().getScene(scene_map::kName));
+  }
+  // The Ramadan postcard over an event map, its card (award level 31) just earned.
+  EventMapScene* eventMapWithRamadanCard() {
+    monthlyCards::setMonthType(monthlyCards::calcMonthType(true, false));
+    monthlyCards::levelFinished(31, true, false);
+    rt->scenes().go("event_map");
+    rt->advance(50);
+    platform::SceneOptions o;
+    o.isModal = true;
+    o.params = Json{{"monthly", true}, {"isRamadan", true}};
+    if (!rt->scenes().showOverlay(scene_postcard::kName, o)) return nullptr;
+    rt->advance(10);
+    return dynamic_cast<EventMapScene*>(rt->scenes().getScene("event_map"));
   }
   scene_postcard* postcard() { return dynamic_cast<scene_postcard*>(rt->scenes().overlay()); }
   bool islandReported() { return !comm_datasaver::create("aches")->get("newIslandStartTime", nullptr).is_null(); }
@@ -102,6 +130,24 @@ TEST_F(Postcard, EventCardIsNotAWorldIsland) {
   EXPECT_TRUE(p->item) << "the month's item";
   EXPECT_FALSE(monthlyCards::cardToAward()) << "awarded as it shows";
   EXPECT_FALSE(islandReported());
+}
+
+TEST_F(Postcard, EventCardHandsItsItemToTheEventMap) {
+  EventMapScene* m = eventMapWithRamadanCard();
+  ASSERT_TRUE(m);
+  auto* p = postcard();
+  ASSERT_TRUE(p && p->card && p->item);
+  back();  // still opening: held
+  EXPECT_EQ(postcard(), p);
+  EXPECT_EQ(m->closed, 0);
+  rt->advance(2350);
+  back();
+  EXPECT_EQ(m->closed, 1);
+  EXPECT_EQ(m->closedIsland, "ramadan");
+  ASSERT_TRUE(m->handedItem);
+  const platform::DisplayObject* o = m->handedItem.get();
+  while (o && o != m->view().get()) o = o->parent();
+  EXPECT_TRUE(o) << "the item now lies in the event map's view";
 }
 
 TEST_F(Postcard, FirstShareOfAnAwardLevelPaysTenCoinsLater) {
