@@ -13,6 +13,7 @@
 #include "friends/player_image_handler.hpp"
 #include "platform/core/console.hpp"
 #include "platform/core/runtime.hpp"
+#include "platform/core/test_resets.hpp"
 #include "platform/core/tween.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/services/files.hpp"
@@ -35,8 +36,15 @@ constexpr std::string_view kDarkYellow = colors::ultraDarkYellow;
 constexpr double kFrameScale = 0.859;
 constexpr const char* kDiscMask = "res/ui2/levels/token_mask2.png";  // a disc
 constexpr double kDiscMaskSize = 100;
+constexpr double kMoonDisc = 120;  // the moon's disc picture, before its 1.2 scale
 
 std::string art(const char* file) { return std::string(kArt) + file; }
+
+scene_defeatFriend::MoonMaker& moonMaker() {
+  static scene_defeatFriend::MoonMaker m;
+  return m;
+}
+PV_TEST_RESET([] { moonMaker() = nullptr; })
 
 std::string textOf(const Json& record, const char* key) {
   if (!record.is_object()) return {};
@@ -72,6 +80,8 @@ struct BackHandler {
 };
 
 }  // namespace
+
+void scene_defeatFriend::setMoonMaker(MoonMaker maker) { moonMaker() = std::move(maker); }
 
 void scene_defeatFriend::registerScene(platform::SceneManager& scenes) {
   if (!scenes.isRegistered(kName)) scenes.registerScene(kName, [] { return std::make_unique<scene_defeatFriend>(); });
@@ -265,6 +275,25 @@ Ref<platform::Group> scene_defeatFriend::makeCard() {
   const std::string line = isRamadan_ ? kRamadanPassed + loserName_ + kRamadanSuffix : std::string(" ") + kPassed + loserName_;
   auto l = text(card, line, app_consts::tileFont, isRamadan_ ? 56 : 62, kDarkYellow, kCardSize / 2 - 75 - lift);
   if (l->width() > kCardSize - 40) l->xScale = l->yScale = (kCardSize - 40) / l->width();
+  // From the Ramadan map: the day's moon on a dark disc in the top right corner.
+  if (isRamadan_ && moonMaker()) {
+    if (auto moon = moonMaker()()) {
+      auto corner = platform::display::newGroup(card);
+      corner->name = "cardMoon";
+      if (auto disc = platform::display::newImage(corner, "res/ui2/ramadan/map_ui/moon_bg.png", Dir::Resource)) {
+        disc->setFillColor(0, 0, 0);
+        disc->alpha = 0.3;
+        disc->xScale = disc->yScale = 1.2;
+      }
+      corner->insert(moon);
+      moon->xScale *= 1.2;
+      moon->yScale *= 1.2;
+      moon->alpha = 0.9;
+      const double r = 0.6 * kMoonDisc;
+      corner->x = kCardSize / 2 - r - 14;
+      corner->y = -kCardSize / 2 + r + 14;
+    }
+  }
   return card;
 }
 

@@ -8,6 +8,7 @@
 // Parameters: me and loser (player records {id, name}), levelNum (the player's new current
 // level), myRank (the player's rank there), loserRank (the friend's at the level below),
 // isRamadan (opened from the Ramadan map).
+#include <functional>
 #include <string>
 
 #include "platform/display/display.hpp"
@@ -37,6 +38,10 @@ class scene_defeatFriend : public platform::Scene {
   static constexpr double kWidth = 625, kHeight = 725, kCardSize = 680;
 
   static void registerScene(platform::SceneManager& scenes);
+  // The moon of the present Ramadan day for the card from the Ramadan map (the event islands
+  // lie above and start-up installs it); nothing when none.
+  using MoonMaker = std::function<platform::Ref<platform::Group>()>;
+  static void setMoonMaker(MoonMaker maker);
 
   void create(const platform::Json& params) override;
   void show(platform::ScenePhase phase, const platform::Json& params) override;

@@ -24,6 +24,7 @@
 #include "economy/add_coins.hpp"
 #include "economy/iap.hpp"
 #include "events/home_dressing.hpp"
+#include "events/moon.hpp"
 #include "events/ramadan_utils.hpp"
 #include "events/worldcup_utils.hpp"
 #include "economy/popup_get_hints.hpp"
@@ -568,6 +569,10 @@ void start() {
   popup_GetHints::registerScene(rt.scenes());
   scene_wheel::registerScene(rt.scenes());
   scene_defeatFriend::registerScene(rt.scenes());
+  scene_defeatFriend::setMoonMaker([]() -> platform::Ref<platform::Group> {
+    const auto day = RamadanUtils::ramadanDay(true);
+    return day ? Moon::getMoon(*day) : nullptr;
+  });
   screens::registerAll();
   rt.scenes().go(scene_main_menu::kName);
   // 16-19. Notifications.

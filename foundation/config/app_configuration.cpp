@@ -69,7 +69,6 @@ void refresh() { comm::firebase_config::refresh(); }
 
 Json getDynamicParams() {
   Json p = Json::object();
-  p["apiKey"] = get(DlgApiKey);
   p["domain"] = get(DlgDomain);
   p["prefix"] = textOrEmpty(get(DlgPrefix));
   p["defaultUrl"] = get(DlgDefaultUrl);

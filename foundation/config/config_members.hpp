@@ -255,7 +255,6 @@
   PV_CONFIG_MEMBER(uploadStrategy, "", None, "", "") \
   /* friends and challenges */ \
   PV_CONFIG_MEMBER(DlgApiEndpoint, "", Deployment, "", "") \
-  PV_CONFIG_MEMBER(DlgApiKey, "", Deployment, "", "") \
   PV_CONFIG_MEMBER(DlgCheckParse, "", Value, R"(true)", "") \
   PV_CONFIG_MEMBER(DlgDefaultUrl, "", Deployment, "", "") \
   PV_CONFIG_MEMBER(DlgDomain, "", Deployment, "", "") \

@@ -36,7 +36,7 @@ class DefeatFriendTest : public UiTest {
     native::resetAll();
     UiTest::TearDown();
   }
-  scene_defeatFriend* open(const char* below, int level) {
+  scene_defeatFriend* open(const char* below, int level, bool ramadan = false) {
     rt->scenes().go(below);
     rt->advance(10);
     platform::SceneOptions o;
@@ -45,7 +45,8 @@ class DefeatFriendTest : public UiTest {
                     {"loser", {{"id", "f1"}, {"name", "Sara"}}},
                     {"levelNum", level},
                     {"myRank", 2},
-                    {"loserRank", 3}};
+                    {"loserRank", 3},
+                    {"isRamadan", ramadan}};
     rt->scenes().showOverlay(scene_defeatFriend::kName, o);
     rt->advance(3000);
     return dynamic_cast<scene_defeatFriend*>(rt->scenes().overlay());
@@ -113,6 +114,31 @@ TEST_F(DefeatFriendTest, TheSharedPictureIsMadeOnceAndTheDrawingComesBack) {
   rt->advance(500);
   EXPECT_EQ(d->cardsMade, 1) << "the picture made before is reused";
   EXPECT_EQ(sharer->log.count("shareSheet"), 1);
+}
+
+// From the Ramadan map the card carries the day's moon in its corner and the Ramadan words;
+// from the world map neither.
+TEST_F(DefeatFriendTest, TheRamadanCardCarriesTheMoon) {
+  scene_defeatFriend::setMoonMaker([] { return std::make_shared<platform::Group>(); });
+  for (const bool ramadan : {true, false}) {
+    scene_defeatFriend* d = open("below", 51, ramadan);
+    ASSERT_TRUE(d);
+    d->share("whatsapp");
+    rt->advance(10);  // the card is out of sight until its picture is taken
+    auto* card = d->drawGroup->parent();
+    ASSERT_NE(card, d->dialog.get());
+    bool moon = false, words = false;
+    for (const auto& c : card->children()) {
+      moon |= c->name == "cardMoon";
+      if (auto* t = dynamic_cast<platform::Text*>(c.get())) words |= t->text() == "تجاوزت Sara في رمضان!";
+    }
+    EXPECT_EQ(moon, ramadan);
+    EXPECT_EQ(words, ramadan);
+    rt->advance(500);
+    EXPECT_EQ(d->drawGroup->parent(), d->dialog.get());
+    d->close();
+    rt->advance(400);
+  }
 }
 
 }  // namespace

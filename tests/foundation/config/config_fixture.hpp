@@ -33,7 +33,6 @@ class ConfigTest : public testing_support::RuntimeTest {
             {"filesDir", "https://backend.test.invalid/parse/files/"},
             {"renderToken", "dummy-token-1"},
             {"shaderCacheKey", "dummy-token-2"},
-            {"DlgApiKey", "DUMMYDUMMYDUMMYDUMMY0000"},
             {"DlgDomain", "links.test.invalid"},
             {"androidPackageName", "com.test.android"},
             {"iosBundleId", "com.test.ios"},

@@ -165,24 +165,24 @@ TEST_F(ConfigTest, DeploymentFileFromTheDocumentedSetting) {
   config_deployment::reload();  // no file: every deployment value reads as nothing
   EXPECT_TRUE(cfg::get(cfg::graphicsPoint).is_null());
 
-  std::ofstream(file) << R"({"graphicsPoint": "https://b.test.invalid/parse", "DlgApiKey": "SECRETSECRET"})";
+  std::ofstream(file) << R"({"graphicsPoint": "https://b.test.invalid/parse", "legacyParseRestKey": "SECRETSECRET"})";
   config_deployment::reload();
   EXPECT_EQ(cfg::get(cfg::graphicsPoint), Json("https://b.test.invalid/parse"));
 
-  std::ofstream(file) << R"({"DlgApiKey": "SECRETSECRET", )";
+  std::ofstream(file) << R"({"legacyParseRestKey": "SECRETSECRET", )";
   config_deployment::reload();
   platform::console::clear();
-  EXPECT_TRUE(cfg::get(cfg::DlgApiKey).is_null());
+  EXPECT_TRUE(cfg::get(cfg::legacyParseRestKey).is_null());
   EXPECT_TRUE(platform::console::contains("config_deployment: \"" + file.string() +
-                                          "\" does not decode (byte 30: syntax error while parsing object key"));
+                                          "\" does not decode (byte 39: syntax error while parsing object key"));
   EXPECT_FALSE(platform::console::contains("SECRET"));
 
   // A value past its end is refused with the rest, quoted nowhere.
-  std::ofstream(file) << std::string(R"({"DlgApiKey": "SECRETSECRET"})") + '\0' + "SECRET";
+  std::ofstream(file) << std::string(R"({"legacyParseRestKey": "SECRETSECRET"})") + '\0' + "SECRET";
   config_deployment::reload();
   platform::console::clear();
-  EXPECT_TRUE(cfg::get(cfg::DlgApiKey).is_null());
-  EXPECT_TRUE(platform::console::contains("(byte 29: a NUL byte after the value); no deployment values"));
+  EXPECT_TRUE(cfg::get(cfg::legacyParseRestKey).is_null());
+  EXPECT_TRUE(platform::console::contains("(byte 38: a NUL byte after the value); no deployment values"));
   EXPECT_FALSE(platform::console::contains("SECRET"));
 
   ::unsetenv("PELORVANSK_DEPLOYMENT");
@@ -257,7 +257,7 @@ TEST_F(ConfigTest, DynamicParams) {
   Json p = cfg::getDynamicParams();
   EXPECT_EQ(p["prefix"], Json("vansk/"));
   EXPECT_EQ(p["shorten"], Json(true));
-  EXPECT_EQ(p["apiKey"], Json("DUMMYDUMMYDUMMYDUMMY0000"));
+  EXPECT_FALSE(p.contains("apiKey")) << "the short-link key stays on the backend";
   EXPECT_EQ(p["domain"], Json("links.test.invalid"));
   EXPECT_EQ(p["androidPackageName"], Json("com.test.android"));
   EXPECT_EQ(p["iosBundleId"], Json("com.test.ios"));
