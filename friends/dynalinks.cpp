@@ -15,6 +15,8 @@ namespace {
 constexpr double kTimeoutSeconds = 10;
 
 std::string textOf(const Json& v) { return v.is_string() ? v.get<std::string>() : std::string(); }
+// A member that is exactly true (a reply of another type reads as not).
+bool isTrue(const Json& o, const char* key) { return o.is_object() && o.contains(key) && o[key] == true; }
 
 std::string prefix() {
   const std::string p = textOf(app_configuration::get(app_configuration::DlgPrefix));
@@ -44,15 +46,15 @@ std::string domainUrl() {
   return d.starts_with("http://") || d.starts_with("https://") ? d : "https://" + d;
 }
 
-std::string urlEncode(const std::string& text) {
+std::string urlEncodeKeeping(const std::string& text, std::string_view marks) {
   static const char* hex = "0123456789ABCDEF";
   std::string out;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
     if (c == '\n' && (i == 0 || text[i - 1] != '\r')) {
       out += "%0D%0A";
-    } else if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-               c == '_' || c == '~') {
+    } else if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+               (c != 0 && marks.find(static_cast<char>(c)) != std::string_view::npos)) {
       out += static_cast<char>(c);
     } else if (c == ' ') {
       out += '+';
@@ -64,6 +66,8 @@ std::string urlEncode(const std::string& text) {
   }
   return out;
 }
+
+std::string urlEncode(const std::string& text) { return urlEncodeKeeping(text, "-._~"); }
 
 Builder& Builder::setPath(const std::string& path) {
   path_ = prefix() + path;
@@ -107,8 +111,8 @@ void Builder::buildUrl(Callback callback) const {
   put("referrer", referrer_);
   ParseModBase::callCloud("PV_createShortLink", fields, [callback](const Json& reply) {
     if (!reply.is_object()) return fail(callback, "Failed to create link");
-    if (reply.value("exists", false) == true) return fail(callback, "path already taken", true);
-    if (reply.value("success", false) != true) return fail(callback, errorOf(reply, "Failed to create link"));
+    if (isTrue(reply, "exists")) return fail(callback, "path already taken", true);
+    if (!isTrue(reply, "success")) return fail(callback, errorOf(reply, "Failed to create link"));
     const std::string domain = domainUrl();
     const std::string path = textOf(reply.value("path", Json())), shortPath = textOf(reply.value("shortened_path", Json()));
     if (path.empty() && shortPath.empty()) return fail(callback, "Failed to create link");

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/core/event_bus.hpp"  // platform::Json
 
@@ -60,5 +61,7 @@ std::string domainUrl();
 // Letters, digits, "-", ".", "_" and "~" kept, a blank as "+", every other byte (a line feed
 // first as CR LF) as %XX.
 std::string urlEncode(const std::string& text);
+// The same keeping letters, digits, blanks and the given marks only.
+std::string urlEncodeKeeping(const std::string& text, std::string_view marks);
 
 }  // namespace comm::dynalinks

@@ -110,25 +110,7 @@ std::string nowSeconds() {
 
 }  // namespace
 
-std::string urlEncode(const std::string& s) {
-  static const char* hex = "0123456789ABCDEF";
-  std::string out;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c == '\n' && (i == 0 || s[i - 1] != '\r')) {
-      out += "%0D%0A";
-    } else if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
-      out += static_cast<char>(c);
-    } else if (c == ' ') {
-      out += '+';
-    } else {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    }
-  }
-  return out;
-}
+std::string urlEncode(const std::string& s) { return comm::dynalinks::urlEncodeKeeping(s, ""); }
 
 std::string urlDecode(const std::string& s) {
   auto hexval = [](char c) -> int {

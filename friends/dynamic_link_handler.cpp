@@ -140,8 +140,8 @@ void handleDynalink(const std::string& url) {
 
 void handleReferrer(const Json& event) {
   // The platform's answer {params, clickTimestamp}; an event named otherwise, or a failure, is ignored.
-  if (!event.is_object() || event.value("isError", false) == true) return;
-  if (event.value("name", "installReferrer") != "installReferrer") return;
+  if (!event.is_object() || (event.contains("isError") && event["isError"] == true)) return;
+  if (event.contains("name") && event["name"] != "installReferrer") return;
   const Json params = event.value("params", Json::object());
   const std::string sender = textOf(params, "senderId"), code = textOf(params, "short");
   std::string action = textOf(params, "action");
@@ -165,10 +165,10 @@ void handleReferrer(const Json& event) {
 
 void handleUniversalLink(const Json& event) {
   if (!event.is_object() || !event.contains("url") || !event["url"].is_string()) return;
-  if (event.value("name", "dynamicLinks") != "dynamicLinks") return;
+  if (event.contains("name") && event["name"] != "dynamicLinks") return;
   app_settings::set(app_settings::skipFriendCodePopup, true);
   const std::string url = event["url"].get<std::string>();
-  const std::string key = url + "#sender:" + rawSenderOf(url) + "#source:" + event.value("name", "dynamicLinks");
+  const std::string key = url + "#sender:" + rawSenderOf(url) + "#source:dynamicLinks";
   if (state().linkKey.repeats(key)) return;
   handleDynalink(url);
 }
