@@ -153,6 +153,7 @@ struct Place {
   std::vector<std::pair<std::string, Pt>> anchors;  // landmark entries of the scenery list
   std::vector<Pt> trees;                            // trees placed by the scenery list
   std::vector<Pt> offshore;                         // spots that must stay water (rocks at sea)
+  std::vector<std::pair<Pt, double>> water;         // water the island keeps open (centre, radius)
   double dx = 0;                                    // design x to picture x
   // The base oval of the land: centre and half axes (the picture's own oval when zero).
   double ovalX = 0, ovalY = 0, ovalRx = 0, ovalRy = 0;
@@ -194,8 +195,16 @@ Place eventPlaceOf(const std::string& key) {
         (bob ? pl.shore : pl.land).push_back(q);
         if (!bob && k < heads.size()) pl.heads.push_back(pl.at(heads[k].at(0), heads[k].at(1)));
       }
-      for (const json& entry : part.value("nature", json::array()))
+      for (const json& entry : part.value("nature", json::array())) {
         if (entry.at(0) == "cannon") pl.anchors.push_back({"cannon", pl.at(num(entry.at(1)), num(entry.at(2)))});
+        if (entry.at(0) == "ship") {
+          // A ship of the island part sails from its place to the edge it heads for: the
+          // island leaves it a channel of open water.
+          const Pt from = pl.at(num(entry.at(1)), num(entry.at(2)) - 25);
+          const double dir = entry.size() > 3 && num(entry.at(3)) < 0 ? -1 : 1;
+          for (double x = from.x; x > -60 && x < pl.w + 60; x += 25 * dir) pl.water.push_back({{x, from.y}, 78});
+        }
+      }
     }
   }
   // The monthly island of the test fixture: its info's parts, spots by part number and flags by
@@ -486,6 +495,10 @@ Field landField(const Place& pl, const std::vector<Fixed>& fixed) {
     for (Pt q : shoreWater) {  // buttons that bob stand in the water at the shore
       const double d2 = (x - q.x) * (x - q.x) + (y - q.y) * (y - q.y);
       if (d2 < 50 * 50) v = std::min(v, kLand - 0.2 + std::sqrt(d2) / 50 * 0.12);
+    }
+    for (auto& [q, r] : pl.water) {  // open water the scenery sails through
+      const double d2 = (x - q.x) * (x - q.x) + (y - q.y) * (y - q.y);
+      if (d2 < r * r) v = std::min(v, kLand - 0.3 + std::sqrt(d2) / r * 0.24);
     }
     for (Pt q : pl.offshore) {  // rocks stand in the water off the coast
       const double d2 = (x - q.x) * (x - q.x) + (y - q.y) * (y - q.y);
@@ -870,6 +883,7 @@ Painted paintIsland(const json& e) {
     sc.keepOut.push_back({pl.flag, 24});
   }
   for (auto& [kind, q] : pl.anchors) sc.keepOut.push_back({{q.x, q.y - 40}, kind == "fence" ? 50.0 : 80.0});
+  for (auto& [q, r] : pl.water) sc.keepOut.push_back({q, r});  // a ship's channel: nothing stands over it
   for (Pt q : pl.trees) sc.keepOut.push_back({{q.x, q.y - 20}, 34});
   for (const Fixed& fx : fixed)
     for (size_t i = 0; i < fx.path.size(); ++i) {
