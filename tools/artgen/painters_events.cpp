@@ -356,18 +356,19 @@ Painted milestoneStar(const json& e) {
   return {img, {}};
 }
 
-// The big medal of a milestone: a ribbon over a disc of its metal with a star in relief.
+// The big medal of a milestone: a disc of its metal with a star in relief, centred in its
+// picture (the rays turn about the same centre), two ribbon tails hanging below it.
 Painted medal(const json& e) {
   const int n = intParam(e, "n", 1);
   Image img = blank(e);
   const double w = img.width(), h = img.height();
   const Rgb metal = metalOf(n);
-  const double cx = w / 2, cy = h * 0.6, r = std::min(w * 0.45, h * 0.38);
+  const double cx = w / 2, cy = h / 2, r = std::min(w, h) * 0.4;
   Pen pen(img);
   cairo_t* cr = *pen;
-  for (int side = -1; side <= 1; side += 2) {  // the ribbon's two tails
-    kit::poly(cr, {{cx + side * w * 0.05, cy - r * 0.6}, {cx + side * w * 0.36, 2}, {cx + side * w * 0.12, 2},
-                   {cx - side * w * 0.12, cy - r * 0.9}});
+  for (int side = -1; side <= 1; side += 2) {  // the ribbon's two tails, cut in a V at their ends
+    const double x0 = cx + side * r * 0.18, x1 = cx + side * r * 0.78, bottom = h - 3;
+    kit::poly(cr, {{x0, cy}, {x1, cy + r * 0.3}, {x1, bottom}, {(x0 + x1) / 2, bottom - r * 0.22}, {x0, bottom - r * 0.1}});
     kit::ink(cr, side < 0 ? pal::red : hex("#3b7dd8"), 2.5, 0.35);
   }
   cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
