@@ -19,12 +19,14 @@
 #include "platform/input/input.hpp"
 #include "ui/buttons/popup_button.hpp"
 #include "ui/dialogs/popup.hpp"
+#include "ui/dialogs/toast.hpp"
 
 using platform::Json;
 
 namespace {
 
 constexpr double kHeight = 390;
+constexpr const char* kNoConnection = "تأكد من إتصالك بالنت, وحاول لاحقاً";
 
 std::shared_ptr<NotificationCenter>& currentSlot() {
   static std::shared_ptr<NotificationCenter> c;
@@ -167,11 +169,21 @@ void NotificationCenter::answer(const std::string& action) {
   const std::string me = social::UserData::localUserId();
   auto player = options_.player;
   const std::string other = player->getId();
+  // The event follows the answer, whatever it is; a failure is told.
+  auto then = [player](const char* event) {
+    return [player, event](const Json& reply) {
+      if (reply.value("isError", false)) {
+        ToastOptions o;
+        o.duration = 1500;
+        Toast::show(kNoConnection, o);
+      }
+      sendAction(event, player);
+    };
+  };
   if (action == "accept") {
-    social::Invite::acceptFriendRequest(me, other, options_.byLink,
-                                        [player](const Json&) { sendAction("acceptFR", player); });
+    social::Invite::acceptFriendRequest(me, other, options_.byLink, then("acceptFR"));
   } else if (action == "reject") {
-    social::Invite::rejectFriendRequest(me, other, [player](const Json&) { sendAction("rejectFR", player); });
+    social::Invite::rejectFriendRequest(me, other, then("rejectFR"));
   } else if (options_.byLink) {
     social::Invite::registerFriendRequest(me, other, [player](const Json&) { sendAction("registerFR", player); });
   }

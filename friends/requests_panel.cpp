@@ -101,7 +101,9 @@ void RequestsPanel::build(double stripY) {
   arrowGroup_->y = stripY;
   auto strip = platform::display::newRect(arrowGroup_, 0, 16, width_ - 120, 6);
   strip->setFillColor(0.55, 0.65, 0.75, 0.5);
+  // The arrow points down (the panel goes down) and stands upside down while it is closed.
   auto arrow = platform::display::newLine(arrowGroup_, {{-26, -10}, {0, 10}, {26, -10}});
+  arrow->rotation = 180;
   arrow->strokeWidth = 9;
   arrow->setStrokeColor(0.11, 0.31, 0.54);
   auto area = platform::display::newRect(arrowGroup_, 0, 0, 180, 90);
@@ -179,7 +181,7 @@ void RequestsPanel::expandRequstArea() {
     raw->inMovement_ = false;
   });
   if (auto arrow = arrowGroup_->children().size() > 1 ? arrowGroup_->children()[1] : nullptr)
-    platform::tweenTo(arrow, {prop::rotation(180)}, 250).delay(250).ease(easing::inOutSine);
+    platform::tweenTo(arrow, {prop::rotation(0)}, 250).delay(250).ease(easing::inOutSine);
   frame_->xScale = frame_->yScale = 1;
   platform::tweenTo(frame_, {prop::alpha(1)}, 300).delay(100).ease(easing::inOutSine);
   platform::tweenTo(title_, {prop::alpha(1)}, 200).delay(200).ease(easing::inOutSine);
@@ -231,7 +233,7 @@ void RequestsPanel::hideRequstArea() {
     raw->inMovement_ = false;
   });
   if (auto arrow = arrowGroup_->children().size() > 1 ? arrowGroup_->children()[1] : nullptr)
-    platform::tweenTo(arrow, {prop::rotation(0)}, 250).delay(250).ease(easing::inOutSine);
+    platform::tweenTo(arrow, {prop::rotation(180)}, 250).delay(250).ease(easing::inOutSine);
   platform::tweenTo(frame_, {prop::alpha(0)}, 200);
   platform::tweenTo(frame_, {prop::xScale(0.6), prop::yScale(0.3)}, 300).ease(comm::utils::inOutCubicOvershoot);
   platform::tweenTo(title_, {prop::alpha(0)}, 100);

@@ -117,6 +117,7 @@ TEST_F(RequestBannerTest, AcceptAndRejectSendTheirEventOnceTheOperationAnswered)
   EXPECT_TRUE(actions.empty()) << "not before the answer";
   settle([&] { return !actions.empty(); });
   EXPECT_EQ(actions, (std::vector<std::string>{"acceptFR:ann"})) << "a failed accept sends it too";
+  EXPECT_TRUE(testing_support::stageHasText(*rt, "تأكد من إتصالك بالنت, وحاول لاحقاً")) << "and tells the player";
 
   actions.clear();
   rt->advance(1000);
