@@ -248,13 +248,8 @@ Ref<BuyDialog> showBuyDialog(const Ref<platform::Group>& group) {
       "common", "blue");
   if (frame) {
     frame->y = H / 2;
-    if (frame->head) {
-      if (auto title = platform::display::newImage(frame, "res/ui2/popup/purchase/purchase_text_arabic.png",
-                                                   platform::files::Dir::Resource)) {
-        title->x = frame->head->x;
-        title->y = frame->head->y;
-      }
-    }
+    // On the header's band, where the dialogs put their title pictures.
+    if (frame->head) popup::headerTitle(frame, "res/ui2/popup/purchase/purchase_text_arabic.png", 1, 0, "AddCoins");
   }
 
   double drop = 0;

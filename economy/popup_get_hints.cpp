@@ -11,6 +11,7 @@
 #include "platform/services/files.hpp"
 #include "services/ads.hpp"
 #include "services/analytics.hpp"
+#include "ui/dialogs/popup.hpp"
 
 using platform::Json;
 using platform::Ref;
@@ -71,13 +72,8 @@ void popup_GetHints::create(const Json& params) {
       "common", "blue");
   if (frame) {
     frame->y = built.height / 2;
-    if (frame->head) {
-      if (auto title = platform::display::newImage(frame, "res/ui2/popup/get_coins/getcoins_text_arabic.png",
-                                                   platform::files::Dir::Resource)) {
-        title->x = frame->head->x;
-        title->y = frame->head->y;
-      }
-    }
+    // On the header's band, where the dialogs put their title pictures.
+    if (frame->head) popup::headerTitle(frame, "res/ui2/popup/get_coins/getcoins_text_arabic.png", 1, 0, "popup_GetHints");
   }
 }
 

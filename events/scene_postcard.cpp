@@ -137,7 +137,9 @@ void scene_postcard::create(const Json& params) {
   const double top = -cardH / 2;
   if (auto title = platform::display::newImage(container, art("complete_text_arabic3.png"), Dir::Resource)) {
     title->name = "postcardTitle";
-    title->y = frame->head ? frame->head->y : top;
+    // On the header's band, where the dialogs put their title pictures.
+    const double headH = frame->head ? frame->head->height() * frame->head->yScale : 0;
+    title->y = frame->head ? frame->y - 0.5 * frame->height() - 0.5 * title->height() + 0.18 * headH : top;
   }
   auto name = popup::centredText(container, islandVisName, app_consts::rounded2, 72, colors::textDrakBlue);
   name->name = "islandName";

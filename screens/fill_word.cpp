@@ -227,6 +227,7 @@ void FillWord::placeBadge(int index, const Ref<StarBadge>& badge) {
   // The badge's foot on the foot of the visible tile (the cell box less the art's margin).
   badge->y = tile->height() / 2 - FillTile::paddingSize / 2 - bh / 2;
   tile->adJustTextBy(-0.25 * bh + 4, -4);
+  tile->keepLetterAbove(badge->y - bh / 2, 2);
 }
 
 void FillWord::showPuzzleStatus() {

@@ -307,6 +307,23 @@ void letterTile::adJustTextBy(double dy, double dsize) {
   letterText->setFontSize(letterText->fontSize() + dsize);
 }
 
+void letterTile::keepLetterAbove(double limit, double gap) {
+  if (!letterText || letterText->text().empty() || h_ <= 0) return;
+  const double faceTop = -0.45 * h_;  // the room fitLetter leaves at the top of the face
+  for (int i = 0; i < 4; ++i) {
+    const platform::Bounds ink = letterText->inkBounds();
+    const double top = letterText->y + ink.yMin, bottom = letterText->y + ink.yMax;
+    const double over = bottom - (limit - gap);
+    if (over <= 0.5) break;
+    const double up = std::min(over, std::max(0.0, top - faceTop));
+    letterText->y -= up;
+    if (up >= over - 0.5) break;
+    const double tall = bottom - top, wanted = tall - (over - up);
+    if (tall <= 0 || wanted <= 1) break;
+    letterText->setFontSize(letterText->fontSize() * wanted / tall);
+  }
+}
+
 void letterTile::setBlending(bool on) {
   if (!letterText) return;
   letterText->blendMode = on ? platform::BlendMode::Multiply : platform::BlendMode::Normal;

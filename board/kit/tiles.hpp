@@ -159,6 +159,10 @@ class letterTile : public platform::Group {
   void setTextPos(double dy, double dsize);
   // Adds to the letter's current place and size.
   void adJustTextBy(double dy, double dsize);
+  // Keeps the letter's ink above `limit` (the tile's own y), `gap` clear of it: the letter
+  // moves up as far as the tile's face allows and is made smaller for the rest (a badge on the
+  // tile's foot leaves a letter with a tail or dots below whole).
+  void keepLetterAbove(double limit, double gap);
   // On: the letter multiply-blended at 0.65; off: normal at 1. Holds until the next change.
   void setBlending(bool on);
   // The letter drawn normally on a white or syllable-white surface, else multiply at 0.78.

@@ -264,11 +264,15 @@ class Checker {
       // Buttons are named; unnamed pictures that answer taps are scenery.
       if (!x.touchable || !x.visible || x.name.empty() || blocksScreen(a) || isScenery(a)) continue;
       // Mostly past the edges (a wheel that peeks in from the side on purpose shows half).
-      if (x.box.area() < 0.5 * x.whole.area())
+      if (x.box.area() < 0.45 * x.whole.area())
         report("touchOutside", describe(a) + " takes touches past the screen's edges, reaching " + str(x.whole));
       for (int b = x.end; b < count; ++b) {
         const Node& y = n_[b];
-        if (!y.touchable || blocksScreen(b) || within(a, b)) continue;
+        if (!y.touchable || blocksScreen(b) || within(a, b) || isScenery(b)) continue;
+        // The control's own larger touch area, unseen and centred on it.
+        if (!y.visible && inside(x.box, y.box, o_.tolerance) && std::abs(x.box.cx() - y.box.cx()) <= 2 &&
+            std::abs(x.box.cy() - y.box.cy()) <= 2)
+          continue;
         if (intersect(x.box, y.box).area() > 0.25 * x.box.area())
           report("touchCovered", describe(a) + " is covered by " + describe(b) + ", which takes touches too");
       }

@@ -10,7 +10,8 @@
 //    title, a button over the last line, a badge over a letter); one that covers all of a
 //    text hides it, and a hidden text is not judged; a dialog's close mark keeps off every
 //    glyph, drawn under it or over it;
-//  - no named object that takes touches (a button) is covered by another one that takes touches (a layer over
+//  - no named object that takes touches (a button) is covered by another one that takes touches
+//    (its own larger touch area, centred on it, aside; a layer over
 //    the whole screen, such as a dialog's dim, is a blocker and takes the screen below it
 //    out of play);
 //  - no button lies mostly past the screen's edges.
@@ -29,10 +30,11 @@ struct Finding {
 
 struct Options {
   double tolerance = 1;  // content units a box may pass another by before it counts
-  // What may stand over texts on purpose (a tutorial hand and the trail it draws, sparkles):
+  // What may stand over texts on purpose (a tutorial hand and the trail it draws, sparkles,
+  // birds flying past):
   // a picture whose file or name, or its group's name, holds one of these (in any case) is
   // left out of the "covered" rule.
-  std::vector<std::string> overlays = {"hand", "trail", "particle", "sparkle", "glow", "shine"};
+  std::vector<std::string> overlays = {"hand", "trail", "particle", "sparkle", "glow", "shine", "firework", "bird"};
   // The map's scenery answers taps where no button stands and may drift past the edges: its
   // names (and what they hold) are left out of the touch rules.
   std::vector<std::string> scenery = {"cloud", "bird", "birds", "dino", "coloumn", "lighthouse"};

@@ -4,7 +4,8 @@
 // screen. The scripts are tests/app/layout/*.txt; each `dump NAME` in them is a screen to
 // judge. A script's first lines may give the game more arguments ("# args: --open-level 1635")
 // and the settings it starts with ("# settings: {"maxSolvedLevelKey": 150}").
-// Set PV_LAYOUT_SHOTS to a folder to get a shot beside every dump there.
+// Set PV_LAYOUT_SHOTS to a folder to get a shot beside every dump there, and PV_LAYOUT_ONLY to
+// a comma-separated list of script names to run only those.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -58,10 +59,13 @@ Json dialog(double widen = 0, double closeLeft = 440) {
                       {"touchable", true},
                       {"children", Json::array({node("image", {250, 330, 350, 380}), text("ok", {280, 340, 320, 370})})}});
   Json close = node("image", {closeLeft, 110, closeLeft + 40, 150}, {{"name", "close"}, {"touchable", true}});
+  // The close mark's larger touch area, centred on it and unseen: it covers no button.
+  Json closeArea = node("rect", {closeLeft - 24, 86, closeLeft + 64, 174},
+                        {{"name", "touchArea"}, {"touchable", true}, {"visible", false}});
   Json popup = node("group", {100, 100, 500, 400},
                     {{"name", "popupView"},
                      {"children", Json::array({frame, text("title", {160 - widen, 115, 440 + widen, 150}),
-                                               text("body", {130, 170, 470, 300}), button, close})}});
+                                               text("body", {130, 170, 470, 300}), button, close, closeArea})}});
   Json root = node("group", {0, 0, 600, 800},
                    {{"children", Json::array({node("rect", {0, 0, 600, 800}, {{"alpha", 0.6}, {"touchable", true}}), popup})}});
   return {{"content", {{"width", 600}, {"height", 800}}}, {"tree", root}};
@@ -101,8 +105,8 @@ TEST(LayoutCheck, FindsCoversOverlapsAndTouchesOffTheScreen) {
   // The frame's own close mark, drawn before the title as the dialogs draw it.
   Json underTitle = dialog(0, 420);
   auto& kids = underTitle["tree"]["children"][1]["children"];
-  Json mark = kids.back();
-  kids.erase(kids.size() - 1);
+  Json mark = kids[kids.size() - 2];
+  kids.erase(kids.size() - 2);
   kids.insert(kids.begin() + 1, mark);
   Json overlap = dialog();
   overlap["tree"]["children"][1]["children"].push_back(text("second", {300, 120, 380, 180}));
@@ -142,8 +146,11 @@ struct Script {
 
 std::vector<Script> scripts() {
   std::vector<Script> out;
+  const char* only = std::getenv("PV_LAYOUT_ONLY");
+  const std::string wanted = only ? "," + std::string(only) + "," : "";
   for (const auto& e : fs::directory_iterator(fs::path(PV_TEST_DIR) / "layout")) {
     if (e.path().extension() != ".txt") continue;
+    if (only && wanted.find("," + e.path().stem().string() + ",") == std::string::npos) continue;
     Script s{e.path().stem().string(), {}, {}, readFile(e.path())};
     std::istringstream lines(s.body);
     for (std::string line; std::getline(lines, line) && line.rfind("#", 0) == 0;)

@@ -105,6 +105,7 @@ void popup_scene::create(const platform::Json& params) {
       textH = boldText(probe, o.text, *o.textFontSize, kMeasureWidth, colors::textBlue)->height();
       probe->removeSelf();
     }
+    measuredTextH_ = textH;
     height_ = textH + 2 * kTextPadding + (inside ? kButtonsInsideRoom : 0);
   }
 
@@ -182,7 +183,43 @@ void popup_scene::create(const platform::Json& params) {
       pv->positiveButton = b;
     }
   }
+  keepTextClear();
   comm::utils::addShowupTransition(pv);
+}
+
+// The body is measured at one width for every dialog, but drawn at nine tenths of the
+// dialog's own: on a narrow screen it wraps into more lines than were measured, and its last
+// line would run under the buttons. The dialog then grows by those lines, so the body keeps the
+// room the title and the buttons leave it. A title whose glyphs would reach the body's moves
+// the body down by what is missing (a dialog given its height moves the body within the room
+// above its buttons).
+void popup_scene::keepTextClear() {
+  auto& pv = popupView_;
+  if (!pv || !pv->textView) return;
+  double grow = 0, shift = 0;
+  if (!options_.height && pv->bg) grow = std::max(0.0, pv->textView->height() - measuredTextH_);
+  const auto ink = pv->textView->inkBounds();
+  if (pv->titleText && ink.height() > 0) {
+    const auto t = pv->titleText->inkBounds();
+    const double above = t.height() > 0 ? pv->titleText->y - grow / 2 + t.yMax + 1 - (pv->textView->y + ink.yMin) : 0;
+    if (above > 0 && !options_.height && pv->bg) {
+      grow += above;
+      shift = above / 2;
+    } else if (above > 0) {
+      double buttonsTop = 0.5 * height_;
+      for (const auto& b : {pv->positiveButton, pv->negativeButton})
+        if (b) buttonsTop = std::min(buttonsTop, b->y - 0.4 * b->height());  // its face, not its shadow
+      shift = std::min(above, std::max(0.0, buttonsTop - 1 - (pv->textView->y + ink.yMax)));
+    }
+  }
+  if (grow > 0) {
+    pv->bg->updateHeight(height_ + grow);
+    height_ += grow;
+    if (pv->titleText) pv->titleText->y -= grow / 2;
+    for (const auto& b : {pv->positiveButton, pv->negativeButton})
+      if (b) b->y += grow / 2;
+  }
+  pv->textView->y += shift;
 }
 
 Ref<PopupButton> popup_scene::makeButton(const std::string& id, const std::string& label,

@@ -63,11 +63,13 @@ class popup_scene : public platform::Scene {
   void cancel();
   // The pop-out, then the overlay's fade; `next` runs 205 ms after the fade starts.
   void dismissal(std::function<void()> next);
+  void keepTextClear();
   platform::Ref<PopupButton> makeButton(const std::string& id, const std::string& label,
                                         const platform::Ref<platform::Group>& group);
 
   PopupOptions options_;
   double width_ = 0, height_ = 0;
+  double measuredTextH_ = 0;  // the body's height as the dialog's height was measured
   platform::Ref<View> popupView_;
   bool answered_ = false;
   bool closing_ = false;

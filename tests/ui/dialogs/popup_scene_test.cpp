@@ -35,6 +35,26 @@ TEST_F(PopupSceneTest, HeightFromTheTextMeasuredAtFiveHundred) {
   }
 }
 
+// The body is measured 500 wide but drawn at nine tenths of the dialog's width: on a 657-wide
+// phone a long text takes more lines than measured, and the dialog grows by them so that the
+// last line stays clear of the button.
+TEST_F(PopupSceneTest, ABodyWrappedNarrowerThanMeasuredGrowsTheDialog) {
+  restart(657);
+  PopupOptions o;
+  o.text = "يومياً بإنتظارك لغز جديد ومشترك بين اللاعبين, قم بحله وأحصل على مساعدات\nوكن في قائمة المتصدرين";
+  o.positiveText = "رائع";
+  auto probe = platform::display::newGroup(nullptr);
+  const double measured = popup::boldText(probe, o.text, 50 * popup::scaleRatioFor(657), 500, "#000000")->height();
+  auto& s = open(o);
+  auto& v = *s.popupView();
+  ASSERT_GT(v.textView->height(), measured) << "the text takes no more lines than measured";
+  EXPECT_DOUBLE_EQ(s.dialogHeight(), v.textView->height() + 190);
+  EXPECT_DOUBLE_EQ(v.bg->frameHeight(), s.dialogHeight());
+  EXPECT_DOUBLE_EQ(v.textView->y, -20);
+  const double bh = v.positiveButton->height();
+  EXPECT_NEAR(v.positiveButton->y, 0.5 * s.dialogHeight() - 0.5 * bh - 10, 1e-9);
+}
+
 TEST_F(PopupSceneTest, ButtonPlaces) {
   PopupOptions o;
   o.text = "هل أنت متأكد؟";
