@@ -216,6 +216,9 @@ bool scene_board::showTraining(int phase) {
     // Left of where the first bubble moves to, pointing at the picture.
     const double bubbleLeft = imgMessage ? imgMessage->x + 0.33 * W - 0.45 * imgMessage->width() : 0.6 * W;
     arrow->x = bubbleLeft - 45;
+    // Never over the picture it points at (on a wide screen the bubble stops close to it).
+    if (image && image->parent() == imgGroup.get())
+      arrow->x = std::max(arrow->x, image->x + 0.5 * image->width() * orgScaleOf(image) + 28);
     arrow->y = (imgMessage ? imgMessage->y : 0) + 65;
     tweenFrom(arrow, {prop::xScale(0.1), prop::alpha(0)}, 200).delay(100);
     auto bubble = imgMessage;

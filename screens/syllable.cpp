@@ -102,8 +102,13 @@ void Syllable::build(const PuzzleScreenOptions& o) {
   InputField::Options fo;
   fo.parent = self;
   inputField = InputField::create(fo);
+  // The field and its submit button beside it keep both rounded ends on a narrow screen.
+  constexpr double kEdge = 12, kGap = 4;
+  const double fit = std::min(1.0, (W - 2 * kEdge) / (inputField->fieldWidth() + kGap + submitWidth));
+  inputField->xScale = inputField->yScale = fit;
+  const double fieldH = fit * inputField->fieldHeight(), fieldW = fit * inputField->fieldWidth();
   inputField->x = W / 2;
-  inputField->y = o.top + inputField->fieldHeight() / 2;
+  inputField->y = o.top + fieldH / 2;
   inputField->clear();
 
   // The word panel under the field.
@@ -117,7 +122,7 @@ void Syllable::build(const PuzzleScreenOptions& o) {
   wordsHolder = WordsHolder::create(w);
   wordsHolder->name = "wordsHolder";
   wordsHolder->x = 0;
-  wordsHolder->y = inputField->y + inputField->fieldHeight() / 2;
+  wordsHolder->y = inputField->y + fieldH / 2;
   const double panelH = std::max(w.height, wordsHolder->height());
   int k = 0;
   for (const auto& word : syll->getFoundWords())
@@ -144,9 +149,9 @@ void Syllable::build(const PuzzleScreenOptions& o) {
   grid->layoutCells();
 
   // A quarter of the free space above the field, a fifth between field and panel.
-  const double fieldTop = inputField->y - inputField->fieldHeight() / 2;
+  const double fieldTop = inputField->y - fieldH / 2;
   const double gridTop = grid->y + grid->top();
-  const double free = std::max(0.0, gridTop - fieldTop - inputField->fieldHeight() - panelH);
+  const double free = std::max(0.0, gridTop - fieldTop - fieldH - panelH);
   inputField->y += 0.25 * free;
   wordsHolder->y += 0.45 * free;
 
@@ -158,8 +163,8 @@ void Syllable::build(const PuzzleScreenOptions& o) {
   }
   ActionButtonOptions b;
   b.parent = self;
-  b.width = submitWidth;
-  b.height = inputField->fieldHeight();
+  b.width = fit * submitWidth;
+  b.height = fieldH;
   b.iconGroup = icon ? Ref<platform::DisplayObject>(icon) : platform::display::newGroup(nullptr);
   b.noSound = true;
   b.onTap = [this](const platform::TapEvent&) {
@@ -167,10 +172,10 @@ void Syllable::build(const PuzzleScreenOptions& o) {
     return true;
   };
   submitButton = ActionButton::create(b);
-  inputField->x -= submitWidth / 2 + 4;
+  inputField->x -= fit * submitWidth / 2 + kGap;
   if (submitButton) {
     submitButton->name = "submit";
-    submitButton->x = inputField->x + inputField->fieldWidth() / 2 + 4 + submitButton->getWidth() / 2;
+    submitButton->x = inputField->x + fieldW / 2 + kGap + submitButton->getWidth() / 2;
     submitButton->y = inputField->y;
   }
   inputField->setOnCleared([this] { releaseTappedTiles(); });

@@ -140,6 +140,11 @@ struct Walker {
         n["alpha"] = hundredths(here.alpha);
         n["visible"] = shown;
         n["touchable"] = touchable;
+        // Which of the two it answers: a layer that takes touches lets taps through to what
+        // lies under it.
+        if (touchable) n["takes"] = o->hasTouchListeners() && o->hasTapListeners() ? "both"
+                                    : o->hasTapListeners()                          ? "taps"
+                                                                                    : "touches";
         if (!kids.empty()) n["children"] = std::move(kids);
         *node = std::move(n);
       }

@@ -52,6 +52,7 @@ struct Node {
   std::optional<Box> ink;  // texts
   double alpha = 1;
   bool visible = false, touchable = false;
+  bool touches = false, taps = false;  // the listeners it has (both when the dump does not say)
   bool leaf = true;
   bool sliced = false;  // a group of pictures alone (a frame cut in slices, a button's three parts)
 };
@@ -73,6 +74,9 @@ void flatten(const Json& n, int parent, std::vector<Node>& out) {
     // A box without area (a panel slid shut to a line on the edge) shows nothing.
     x.visible = n.value("visible", false) && x.box.area() > 0;
     x.touchable = n.value("touchable", false);
+    const std::string takes = n.value("takes", "both");
+    x.touches = x.touchable && takes != "taps";
+    x.taps = x.touchable && takes != "touches";
   }
   if (auto kids = n.find("children"); kids != n.end() && kids->is_array() && !kids->empty()) {
     out[me].leaf = false;
@@ -269,6 +273,9 @@ class Checker {
       for (int b = x.end; b < count; ++b) {
         const Node& y = n_[b];
         if (!y.touchable || blocksScreen(b) || within(a, b) || isScenery(b)) continue;
+        // Touches and taps go their own ways: a band that takes touches alone leaves a button
+        // that answers taps under it in play.
+        if (!(x.taps && y.taps) && !(!x.taps && x.touches && y.touches)) continue;
         // The control's own larger touch area, unseen and centred on it.
         if (!y.visible && inside(x.box, y.box, o_.tolerance) && std::abs(x.box.cx() - y.box.cx()) <= 2 &&
             std::abs(x.box.cy() - y.box.cy()) <= 2)

@@ -30,11 +30,11 @@ struct Finding {
 
 struct Options {
   double tolerance = 1;  // content units a box may pass another by before it counts
-  // What may stand over texts on purpose (a tutorial hand and the trail it draws, sparkles,
+  // What may stand over texts on purpose (a tutorial hand and the trail it draws, sparkles, rays,
   // birds flying past):
   // a picture whose file or name, or its group's name, holds one of these (in any case) is
   // left out of the "covered" rule.
-  std::vector<std::string> overlays = {"hand", "trail", "particle", "sparkle", "glow", "shine", "firework", "bird"};
+  std::vector<std::string> overlays = {"hand", "trail", "particle", "sparkle", "glow", "shine", "rays", "firework", "bird"};
   // The map's scenery answers taps where no button stands and may drift past the edges: its
   // names (and what they hold) are left out of the touch rules.
   std::vector<std::string> scenery = {"cloud", "bird", "birds", "dino", "coloumn", "lighthouse"};
