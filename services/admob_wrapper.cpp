@@ -105,7 +105,9 @@ void gated(const std::string& name, const std::string& unitId) {
 
 void onConsentEvent(const ConsentEvent& e) {
   if (e.status != ConsentStatus::Unknown) {
-    app_settings::set(app_settings::cachedConsentStatus, platform::native::nameOf(e.status));
+    // Only a shortcut for the next start (which otherwise waits for this answer again): it goes
+    // with the settings' next write instead of a write of its own a few frames after the start's.
+    app_settings::setWithNextWrite(app_settings::cachedConsentStatus, platform::native::nameOf(e.status));
     print(std::string("Cached from UMP event: ") + platform::native::nameOf(e.status));
   }
   if (auto fn = state().ump) fn(e);

@@ -280,7 +280,9 @@ void onSystemEvent(const Json& event) {
   } else if (type == "exit") {
     if (auto* board = currentBoard(rt)) board->stop();
     comm::crash_report::log("app event " + type);
-    app_settings::set(app_settings::fbSessionValid, false);
+    // Set only when it reads otherwise: a set of the value held would also write what waits
+    // for the settings' next write (the ads' consent cache), which is not worth an exit's write.
+    if (app_settings::get(app_settings::fbSessionValid) != Json(false)) app_settings::set(app_settings::fbSessionValid, false);
     comm_datasaver::flushAll();
   }
 }

@@ -204,6 +204,7 @@ std::string getText(std::string_view key) {
 }
 
 bool set(std::string_view key, Json value) { return store()->set(key, std::move(value)); }
+bool setWithNextWrite(std::string_view key, Json value) { return store()->set(key, std::move(value), true); }
 
 std::optional<Json> inc(std::string_view key) {
   Json current = get(key);

@@ -167,6 +167,9 @@ std::string getText(std::string_view key);
 // it reads as its default again. False when the store cannot be written (see
 // comm_datasaver::set); the value is kept in memory.
 bool set(std::string_view key, Json value);
+// Stores the value as set does, but writes it only with the settings' next write: for a cache
+// whose loss costs nothing but a later answer (a start then asks again).
+bool setWithNextWrite(std::string_view key, Json value);
 
 // Stores the current value (nothing counts as 0) plus 1, as set does, and gives the new
 // value. A stored value that is not a number is left alone: one console line, nothing back.

@@ -17,6 +17,7 @@
 #include "platform/native/offer_wall.hpp"
 #include "platform/native/remote_config.hpp"
 #include "platform/services/device.hpp"
+#include "platform/services/files.hpp"
 #include "platform/services/random.hpp"
 #include "services/admob_wrapper.hpp"
 #include "services/ads.hpp"
@@ -289,6 +290,30 @@ TEST_F(AdsTest, TheConsentFlowEndsByEnablingAdsAtItsTimers) {
   EXPECT_FALSE(comm_admobWrapper::isConsentFlowFinished());
   rt->advance(1);
   EXPECT_TRUE(comm_admobWrapper::isConsentFlowFinished());
+}
+
+// The consent answer comes a few frames after a start has written its settings: the cached
+// status costs no write of its own and goes with the settings' next one.
+TEST_F(AdsTest, TheCachedConsentGoesWithTheSettingsNextWrite) {
+  int settingsWrites = 0;
+  platform::files::testing::setCrashBeforeRename([&](const std::string& path) {
+    settingsWrites += path.ends_with(app_settings::fileName);
+    return false;
+  });
+  ads->status = ConsentStatus::NotRequired;
+  comm_fullscreenAds::init(nullptr);
+  sdkStarted();
+  Consent::init();
+  consent(AdPhase::Refreshed);
+  rt->advance(100);
+  EXPECT_EQ(app_settings::get(app_settings::cachedConsentStatus), "notRequired");
+  EXPECT_EQ(settingsWrites, 0);
+  app_settings::set(app_settings::appLaunchCount, 2);
+  rt->advance(20);
+  EXPECT_EQ(settingsWrites, 1);
+  platform::files::testing::setCrashBeforeRename(nullptr);
+  comm_datasaver::forgetAll();
+  EXPECT_EQ(app_settings::get(app_settings::cachedConsentStatus), "notRequired") << "read back from the file";
 }
 
 TEST_F(AdsTest, ConsentConsiderStatusDecidesWhetherTheFormShows) {
