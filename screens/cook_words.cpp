@@ -252,6 +252,13 @@ void CookWords::makeWheel(Ms delay) {
   w.delay = delay;
   w.onWordBuilt = [this](const std::string& word) { return onWordBuilt(word); };
   w.addCoin = [this](double x, double y) { addCoin(x, y); };
+  w.roomTop = [this] {
+    double foot = 0;
+    if (grid)
+      for (const auto& [index, tile] : grid->cells)
+        if (tile) foot = std::max(foot, tile->contentBounds().yMax);
+    return foot;
+  };
   wheel = CookieWheel::create(w);
   wheel->x = content().width / 2;
   wheel->y = keyboardY;

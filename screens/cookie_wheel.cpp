@@ -108,7 +108,8 @@ Ref<CookieWheel> CookieWheel::create(Options o) {
   return w;
 }
 
-CookieWheel::CookieWheel(Options o) : onWordBuilt(std::move(o.onWordBuilt)), addCoin(std::move(o.addCoin)) {
+CookieWheel::CookieWheel(Options o)
+    : onWordBuilt(std::move(o.onWordBuilt)), addCoin(std::move(o.addCoin)), roomTop_(std::move(o.roomTop)) {
   name = "cookieWheel";
   if (!tips().on) tips().on = noSpecialSolved();
 }
@@ -497,6 +498,27 @@ void CookieWheel::tipCheck() {
 }
 
 Ref<GameMessage> CookieWheel::message(const std::string& text, double w, double h, double size, Ms leave) {
+  double y = -2 * circleR;
+  // Off the grid's foot: between it and the top letter. Where the room there is less than its
+  // height it is made as much wider (up to the screen's width less 20 a side) and shorter, its
+  // text smaller only when that is not enough.
+  if (roomTop_ && parent()) {
+    constexpr double kGap = 8;
+    const double centre = parent()->localToContent(x, this->y).y;
+    const double top = roomTop_() + kGap - centre;  // in the wheel's own units
+    const double lettersTop = -(circleR - 8) - tileSize_ / 2 - kGap;
+    if (y - h / 2 < top) {
+      const double room = lettersTop - top;
+      if (room < h && room > 0) {
+        const double wider = std::min(contentWidth() - 40, w * h / room);
+        const double tall = h * w / wider;
+        if (tall > room) size *= room / tall;
+        w = wider;
+        h = std::min(tall, room);
+      }
+      y = std::max(y, top + h / 2);
+    }
+  }
   GameMessage::Options m;
   m.parent = std::static_pointer_cast<platform::Group>(shared_from_this());
   m.width = w;
@@ -506,7 +528,7 @@ Ref<GameMessage> CookieWheel::message(const std::string& text, double w, double 
   auto msg = GameMessage::create(m);
   msg->name = "wheelMessage";
   msg->x = 0;
-  msg->y = -2 * circleR;
+  msg->y = y;
   keepClear(msg, w, h);
   if (leave > 0) msg->hide(after(leave));
   return msg;

@@ -46,6 +46,9 @@ class CookieWheel : public platform::Group {
     WordHandler onWordBuilt;
     std::function<void(double x, double y)> addCoin;  // the parent's coin, content position
     Ms delay = 3000;                                  // before the wheel appears
+    // The content y of what stands above the wheel (the grid's foot): the wheel's message
+    // bubbles keep below it.
+    std::function<double()> roomTop;
   };
   static platform::Ref<CookieWheel> create(Options options);
   explicit CookieWheel(Options options);
@@ -139,6 +142,7 @@ class CookieWheel : public platform::Group {
 
  private:
   void build(Options& o);
+  std::function<double()> roomTop_;
   void drawTrail();
   void drawPoints(const std::vector<Point>& points);
   void handPass(std::vector<std::shared_ptr<Letter>> tiles, int passesLeft, Ms delay);

@@ -265,12 +265,20 @@ TEST_F(CookWordsTest, TheDictionaryMessageShowsOnTheFirstThreeBonusWordsClearOfT
   // The first answer after a demonstration praises the player above the wheel; a bonus word
   // right after it puts its message where it does not cover the praise.
   w.showHelpForWord("بحر", 0);
+  ASSERT_TRUE(w.helpMessage);
+  const double requestY = w.helpMessage->y;
   spell(s, "بحر");
   platform::Ref<GameMessage> praise;
   for (const auto& c : w.children())
     if (c->name == "wheelMessage" && !c->isRemoved()) praise = std::dynamic_pointer_cast<GameMessage>(c);
   ASSERT_TRUE(praise);
-  EXPECT_NEAR(praise->y, -2 * w.circleR, 1e-9);  // where the leaving request stood
+  EXPECT_NEAR(praise->y, requestY, 1e-9);  // where the leaving request stood
+  // 2R above the wheel's centre would cover the grid's last row here: both keep below it.
+  double foot = 0;
+  for (const auto& [index, tile] : s->grid->cells)
+    if (tile) foot = std::max(foot, tile->contentBounds().yMax);
+  EXPECT_GT(requestY, -2 * w.circleR);
+  EXPECT_GE(praise->localToContent(0, 0).y - 0.5 * praise->darkFrame->height(), foot);
   spell(s, "حبر");
   ASSERT_TRUE(w.dictText);
   rt->advance(500);  // both have popped in
