@@ -19,6 +19,7 @@ int ramadanDay() {
 
 void install() {
   scene_postcard::registerScene(platform::Runtime::current().scenes());
+  scene_postcard::payPendingShareRewards();  // a share reward the last run granted and did not credit
   auto& h = scene_main_menu::hooks();
   h.ramadanDay = ramadanDay;
   h.ramadanBackdrop = [](const platform::Ref<platform::Group>& parent, double width, double height, bool lightBlur) {

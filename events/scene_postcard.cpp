@@ -6,6 +6,7 @@
 #include "account/parse_mod_base.hpp"
 #include "economy/aches.hpp"
 #include "economy/coins_manager.hpp"
+#include "events/event_calendar.hpp"
 #include "events/monthly_cards.hpp"
 #include "events/ramadan_map.hpp"
 #include "foundation/config/app_configuration.hpp"
@@ -73,9 +74,50 @@ void scene_postcard::registerScene(platform::SceneManager& scenes) {
   if (!scenes.isRegistered(kName)) scenes.registerScene(kName, [] { return std::make_unique<scene_postcard>(); });
 }
 
-std::string scene_postcard::shareText(int atLevel, const std::string& islandName) {
-  return "لقد أنهيت " + comm::utils::countToArabicString(atLevel, "مرحلة", "مرحلتين", "مراحل") + " وأكملت جزيرة " +
-         islandName + " 🌴";
+bool scene_postcard::claimShareReward(const std::optional<std::string>& eventCard, int awardFor) {
+  if (!eventCard) {
+    const auto paid = puzzleRecord::wholeNumber(app_settings::get(app_settings::gotAwardedForReachingLevel)).value_or(0);
+    if (paid >= awardFor) return false;
+    app_settings::set(app_settings::gotAwardedForReachingLevel, awardFor);
+    return true;
+  }
+  Json levels = app_settings::get(app_settings::gotAwardedForEventCards);
+  if (!levels.is_object()) levels = Json::object();
+  const auto paid = puzzleRecord::wholeNumber(levels.value(*eventCard, Json())).value_or(0);
+  if (paid >= awardFor) return false;
+  levels[*eventCard] = awardFor;
+  app_settings::set(app_settings::gotAwardedForEventCards, levels);
+  return true;
+}
+
+namespace {
+
+// Credits one pending share reward and takes it off the list; nothing when it is not pending.
+void payShareReward(const std::string& id) {
+  Json pending = app_settings::get(app_settings::shareRewardsPending);
+  if (!pending.is_array()) return;
+  const auto it = std::find(pending.begin(), pending.end(), Json(id));
+  if (it == pending.end()) return;
+  // The ledger keeps a credit that reached the coins before the list was rewritten from
+  // being paid twice.
+  coinsManager::credit(id, Json{{"coins", scene_postcard::kShareCoins}}, "share");
+  pending.erase(it);
+  app_settings::set(app_settings::shareRewardsPending, pending);
+  coinsManager::forgetCredit(id);
+}
+
+}  // namespace
+
+void scene_postcard::payPendingShareRewards() {
+  const Json pending = app_settings::get(app_settings::shareRewardsPending);
+  if (pending.is_null()) return;
+  if (!pending.is_array()) {
+    platform::console::print("scene_postcard: the pending share rewards are not a list; dropped");
+    app_settings::set(app_settings::shareRewardsPending, nullptr);
+    return;
+  }
+  for (const auto& id : pending)
+    if (id.is_string()) payShareReward(id.get<std::string>());
 }
 
 std::optional<platform::Point> scene_postcard::flagOffset(const std::string& island) {
@@ -102,6 +144,11 @@ void scene_postcard::create(const Json& params) {
       islandVisName = isRamadan ? ramadan_map::getMapName() : isWorldcup ? std::string("كأس العالم") : card->island_ar;
       itemFile = monthlyCards::getItem(*card);
       itemDir = monthlyCards::getResFolder();
+      const EventCalendar& calendar = isRamadan    ? eventCalendars::ramadan()
+                                      : isWorldcup ? eventCalendars::worldcup()
+                                                   : eventCalendars::monthly();
+      const auto index = calendar.monthIndex();
+      eventCardKey = card->island + "#" + (index ? std::to_string(*index) : std::string());
     }
   } else if (const game_map::IslandCard* waiting = cards::cardToAward()) {
     card = *waiting;
@@ -362,13 +409,17 @@ void scene_postcard::share(const std::string& network) {
   if (!card->dynamicLink.empty()) o.dynamicLink = card->dynamicLink;
   // In the picture the game's logo stands where the share icons were.
   if (shareIcons) o.toHide = {shareIcons};
-  // Paid once per award level, even when the overlay has closed meanwhile.
-  o.onShared = [awardFor](const Json& result) {
+  // Paid once per award level, even when the overlay has closed meanwhile: the level and the
+  // pending credit are stored at once, the coins come 12 s later.
+  o.onShared = [awardFor, key = eventCardKey](const Json& result) {
     if (!(result.is_object() && result.value("completed", false) == true)) return;
-    const auto paid = puzzleRecord::wholeNumber(app_settings::get(app_settings::gotAwardedForReachingLevel)).value_or(0);
-    if (paid >= awardFor) return;
-    app_settings::set(app_settings::gotAwardedForReachingLevel, awardFor);
-    rt().after(kShareRewardMs, [] { coinsManager::update(Json{{"coins", kShareCoins}}, "share"); });
+    if (!claimShareReward(key, awardFor)) return;
+    const std::string id = "share_" + key.value_or("world") + "_" + std::to_string(awardFor);
+    Json pending = app_settings::get(app_settings::shareRewardsPending);
+    if (!pending.is_array()) pending = Json::array();
+    pending.push_back(id);
+    app_settings::set(app_settings::shareRewardsPending, pending);
+    rt().after(kShareRewardMs, [id] { payShareReward(id); });
   };
   o.owner = platform::Owner(*this);
   ShareUtils::shareContent(std::move(o));

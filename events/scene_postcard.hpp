@@ -7,8 +7,11 @@
 //
 // As it shows it marks the card awarded (so an interrupted postcard is not shown again),
 // reports a world island to the achievements and may tell the player's friends. The first
-// share of an award level pays 10 coins 12 s later (gotAwardedForReachingLevel keeps the
-// highest level paid, for world and event cards alike). As it hides it hands the item picture,
+// share of an award level pays 10 coins 12 s later. World and event cards keep their paid
+// levels apart (gotAwardedForReachingLevel for the world's, gotAwardedForEventCards per event
+// card and event index), so a paid world level never blocks an event card's reward. The
+// reward is stored as pending the moment it is granted and credited once, by the timer or, when
+// the app stopped before it ran, at the next start (payPendingShareRewards). As it hides it hands the item picture,
 // moved into the map's view where it stands on screen, to the map (AwardCardReceiver).
 //
 // It closes by its close icon at any time, and by a tap on the dark backdrop or the back key
@@ -53,8 +56,11 @@ class scene_postcard : public platform::Scene {
   void cleanShare();
   void close();
 
-  // The island-completion words shared with the picture.
-  static std::string shareText(int atLevel, const std::string& islandName);
+  // Records the reward of a first share of award level awardFor: true when it is due (and then
+  // the level is stored). eventCard: the event card's key; nothing for a world card.
+  static bool claimShareReward(const std::optional<std::string>& eventCard, int awardFor);
+  // Credits the share rewards still pending (each once, through the coins' credit ledger).
+  static void payPendingShareRewards();
   // The postcard's flag offsets of some islands, in design units.
   static std::optional<platform::Point> flagOffset(const std::string& island);
 
@@ -64,6 +70,7 @@ class scene_postcard : public platform::Scene {
   platform::Ref<platform::DisplayObject> item;
   bool allVisible = false;
   int fireworksShown = 0;
+  std::optional<std::string> eventCardKey;  // an event card's: island + "#" + event index
 
   platform::Ref<platform::Group> container;  // the card and everything on it
   platform::Ref<comm::utils::DialogFrame> frame;

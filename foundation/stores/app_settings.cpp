@@ -82,6 +82,8 @@ const storedValue::Kinds& kinds() {
       {notiAskOpenLastLevel, level},
       {progNotifyCount, level},
       {gotAwardedForReachingLevel, level},
+      {gotAwardedForEventCards, Kind::object()},
+      {shareRewardsPending, list},
       {defeatedCheckMaxLevel, level},
       {defeatedCheckMaxLevelR, level},
       {fbLoginDialogShown, level},

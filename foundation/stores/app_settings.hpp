@@ -77,7 +77,11 @@ inline constexpr const char* followUsCount = "followUsCount";
 inline constexpr const char* signInAwarded = "signInAwarded";
 inline constexpr const char* newSignedUser = "newSignedUser";
 inline constexpr const char* Ach_submitedIncremental = "Ach_submitedIncremental";
-inline constexpr const char* gotAwardedForReachingLevel = "gotAwardedForReachingLevel";
+inline constexpr const char* gotAwardedForReachingLevel = "gotAwardedForReachingLevel";  // world cards
+// The event cards' paid share levels, one per event card ({island + "#" + event index: level}).
+inline constexpr const char* gotAwardedForEventCards = "gotAwardedForEventCards";
+// The share rewards granted and not yet credited (their credit ids).
+inline constexpr const char* shareRewardsPending = "shareRewardsPending";
 inline constexpr const char* awardCardNumKey = "awardCardNumKey";
 
 // Tutorials, tips and announcements

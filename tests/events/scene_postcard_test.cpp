@@ -16,6 +16,7 @@
 #include "platform/audio/sounds.hpp"
 #include "platform/core/runtime.hpp"
 #include "platform/input/input.hpp"
+#include "platform/native/remote_config.hpp"
 #include "platform/native/share.hpp"
 
 namespace {
@@ -150,38 +151,85 @@ TEST_F(Postcard, EventCardHandsItsItemToTheEventMap) {
   EXPECT_TRUE(o) << "the item now lies in the event map's view";
 }
 
+// World and event cards keep their paid levels apart: a world level above 31 already paid
+// leaves the Ramadan card's first share paid, and each card pays once.
 TEST_F(Postcard, FirstShareOfAnAwardLevelPaysTenCoinsLater) {
+  auto& remote = platform::native::install<platform::native::RemoteConfig>(
+      std::make_unique<platform::native::ScriptedRemoteConfig>());
+  remote.stage("shareHashTags", R"("#جزيرة_مكتملة")");
+  remote.fetch(0, {});
+  remote.completeFetches(true);
+  rt->advance(1);
   auto& share = platform::native::install<platform::native::Share>(std::make_unique<platform::native::ScriptedShare>());
   share.installed = {"whatsapp"};
   const int award = cards::cards().front().awardFor;
   struct Case {
-    int paidBefore;
-    int coins;
-  } cases[] = {{0, 10}, {award + 40, 0}};
+    bool ramadan;
+    int worldPaid;
+    std::optional<int> ramadanPaid;  // already paid for this year's Ramadan card
+    int coins, worldAfter;
+  } cases[] = {
+      {false, 0, {}, 10, award},
+      {false, award + 40, {}, 0, award + 40},
+      {true, 40, {}, 10, 40},
+      {true, 0, 31, 0, 0},
+  };
   for (const auto& c : cases) {
-    app_settings::set(app_settings::gotAwardedForReachingLevel, c.paidBefore);
-    scene_map* m = mapWithWorldCard();
+    app_settings::set(app_settings::gotAwardedForReachingLevel, c.worldPaid);
+    app_settings::set(app_settings::gotAwardedForEventCards, nullptr);
+    const bool opened = c.ramadan ? eventMapWithRamadanCard() != nullptr : mapWithWorldCard() != nullptr;
     auto* p = postcard();
-    ASSERT_TRUE(m && p);
+    ASSERT_TRUE(opened && p && p->card) << c.ramadan;
+    if (c.ramadanPaid) app_settings::set(app_settings::gotAwardedForEventCards, Json{{*p->eventCardKey, *c.ramadanPaid}});
     rt->advance(2500);
     const int coins = coinsManager::coins();
     for (int round = 0; round < 2; ++round) {  // a second share of the same level pays nothing
       p->share("whatsapp");
       rt->advance(200);  // the card's picture is captured first
       ASSERT_TRUE(share.answer(Json{{"completed", true}, {"network", "whatsapp"}}));
-      rt->advance(scene_postcard::kShareRewardMs - 100);
+      rt->advance(12000 - 100);
       EXPECT_EQ(coinsManager::coins(), coins + (round ? c.coins : 0)) << "not before 12 s";
       rt->advance(200);
-      EXPECT_EQ(coinsManager::coins(), coins + c.coins) << c.paidBefore;
+      EXPECT_EQ(coinsManager::coins(), coins + c.coins) << c.ramadan << " " << c.worldPaid;
     }
-    EXPECT_EQ(app_settings::get(app_settings::gotAwardedForReachingLevel), std::max(c.paidBefore, award));
+    EXPECT_EQ(app_settings::get(app_settings::gotAwardedForReachingLevel), c.worldAfter);
+    if (c.ramadan) {
+      const Json levels = app_settings::get(app_settings::gotAwardedForEventCards);
+      ASSERT_TRUE(levels.is_object() && levels.size() == 1) << levels.dump();
+      EXPECT_EQ(levels.begin().value(), 31);
+      EXPECT_EQ(levels.begin().key().rfind("ramadan", 0), 0u) << levels.dump();
+    }
     const std::string words = share.log.calls().back().args.value("text", "");
     EXPECT_NE(words.find(" وأكملت جزيرة " + p->islandVisName), std::string::npos) << words;
+    EXPECT_NE(words.find("#جزيرة_مكتملة"), std::string::npos) << words;
     back();
     rt->advance(500);
     rt->scenes().go("scene_main_menu");
     rt->advance(600);
   }
+}
+
+// The reward is stored as pending the moment the share completes: a start before its timer
+// has run credits it, and the timer then pays nothing more.
+TEST_F(Postcard, PendingShareRewardIsCreditedOnce) {
+  auto& share = platform::native::install<platform::native::Share>(std::make_unique<platform::native::ScriptedShare>());
+  share.installed = {"whatsapp"};
+  ASSERT_TRUE(eventMapWithRamadanCard());
+  auto* p = postcard();
+  ASSERT_TRUE(p);
+  rt->advance(2500);
+  const int coins = coinsManager::coins();
+  p->share("whatsapp");
+  rt->advance(200);
+  ASSERT_TRUE(share.answer(Json{{"completed", true}, {"network", "whatsapp"}}));
+  rt->advance(1000);
+  EXPECT_EQ(coinsManager::coins(), coins);
+  home_dressing::install();  // what the next start runs
+  EXPECT_EQ(coinsManager::coins(), coins + 10);
+  home_dressing::install();
+  rt->advance(12000);
+  EXPECT_EQ(coinsManager::coins(), coins + 10);
+  EXPECT_EQ(app_settings::get(app_settings::shareRewardsPending), Json::array());
 }
 
 TEST_F(Postcard, OnlyTheFirstTwelveFireworksSound) {

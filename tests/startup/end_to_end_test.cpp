@@ -196,7 +196,8 @@ const char* const kUntypedSettings[] = {
     "fbInviteRewards", "defeatedCheckMaxLevel", "defeatedCheckMaxLevelR", "friendsCount", "friendsObjId",
     "progNotifyCount", "skipFriendCodePopup", "lastSyncTime", "cloudId", "appleSignUserId", "wasGuest",
     "googleReauthCount", "friendsDataFetchTime", "friendsScoreFetchTime", "DlgUserPath", "referreClickTime",
-    "notiAskOpenLastLevel", "myIfdaAccepted", "cachedConsentStatus", "rewardedInterP1Answer"};
+    "notiAskOpenLastLevel", "myIfdaAccepted", "cachedConsentStatus", "rewardedInterP1Answer", "gotAwardedForEventCards",
+    "shareRewardsPending"};
 
 bool fitsKind(const platform::Json& v, Kind k) {
   switch (k) {
