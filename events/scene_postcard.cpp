@@ -144,10 +144,7 @@ void scene_postcard::create(const Json& params) {
       islandVisName = isRamadan ? ramadan_map::getMapName() : isWorldcup ? std::string("كأس العالم") : card->island_ar;
       itemFile = monthlyCards::getItem(*card);
       itemDir = monthlyCards::getResFolder();
-      const EventCalendar& calendar = isRamadan    ? eventCalendars::ramadan()
-                                      : isWorldcup ? eventCalendars::worldcup()
-                                                   : eventCalendars::monthly();
-      const auto index = calendar.monthIndex();
+      const auto index = eventCalendar().monthIndex();
       eventCardKey = card->island + "#" + (index ? std::to_string(*index) : std::string());
     }
   } else if (const game_map::IslandCard* waiting = cards::cardToAward()) {
@@ -219,9 +216,10 @@ void scene_postcard::create(const Json& params) {
   });
 }
 
-// The island in its frame under the name: a sea layer, the map's drawing of the island (the
-// world band in postcard mode; the month's island picture for Ramadan) fitted into 104 % of the
-// card's width by 59 % of its height, clipped to the card's width.
+// The island in its frame under the name: a sea layer, then the map part of the card's island
+// (a world band, or the event map's part with its event's level buttons) drawn in postcard
+// mode, fitted into 104 % of the card's width by 59 % of its height and clipped to the card's
+// width; its level buttons pop in one after another.
 void scene_postcard::buildIsland(double cardW, double top) {
   const auto& ca = rt().stage().content();
   const double k = ca.width / 800;
@@ -241,44 +239,56 @@ void scene_postcard::buildIsland(double cardW, double top) {
   SeaPart::create(sea);
   if (!card) return;
 
-  auto scaled = platform::display::newGroup(island);
+  // The card's island part: the world map's band, or the event map's part, which draws its
+  // event's level buttons from that event's calendar.
+  map_part* part = nullptr;
+  double partW = 0, partH = 0;
+  ramadan_map_part* eventPart = nullptr;
   if (!isMonthly) {
-    map_part* part = game_map::getPart(card->island);
-    const auto size = cards::getIslandSize(*card);
-    if (!part || !size || size->partW <= 0 || size->partH <= 0) return;
-    const double h = size->partH * k;
-    const double fit = std::min(boxW / size->partW, boxH / h);
-    scaled->xScale = scaled->yScale = fit;
-    scaled->x = -ca.width / 2 * fit;
-    scaled->y = -h / 2 * fit;
-    auto drawing = part->renderInGroup(scaled, false, PartDrawing::Mode::Postcard);
-    if (!drawing) return;
-    int i = 0;
-    for (const auto& button : drawing->levels) {
-      ++i;
-      const double sx = button->xScale, sy = button->yScale;
-      button->xScale = 0.1 * sx;
-      button->yScale = 0.1 * sy;
-      button->alpha = 0;
-      platform::tweenTo(button, {prop::xScale(sx), prop::yScale(sy), prop::alpha(1)}, 250).delay(150 * i + 300);
+    part = game_map::getPart(card->island);
+    if (const auto size = cards::getIslandSize(*card)) {
+      partW = size->partW;
+      partH = size->partH;
     }
-    if (drawing->flag) {
-      drawing->flag->xScale = drawing->flag->yScale = 1.1 / fit;
-      if (const auto off = flagOffset(card->island)) {
-        drawing->flag->x += off->x * k;
-        drawing->flag->y += off->y * k;
-      }
-    }
+  } else if (ramadan_map_part* p = isRamadan ? ramadan_map::getPart(card->island) : nullptr) {
+    part = eventPart = p;
+    partW = p->partW;
+    partH = p->partH;
+  }
+  if (!part || partW <= 0 || partH <= 0) {
+    platform::console::print("scene_postcard: no map part of the island " + card->island);
     return;
   }
-  // The event islands have no band of the world map: the island's picture stands alone.
-  if (const auto size = isRamadan ? ramadan_map::getPart(card->island) : nullptr) {
-    const double fit = std::min(boxW / size->partW, boxH / size->partH);
-    if (auto img = platform::display::newImage(scaled, ramadan_map::kIslandImage, Dir::Resource, size->partW, size->partH)) {
-      img->name = "postcardIslandPicture";
-      scaled->xScale = scaled->yScale = fit;
+  auto scaled = platform::display::newGroup(island);
+  const double h = partH * k;
+  const double fit = std::min(boxW / partW, boxH / h);
+  scaled->xScale = scaled->yScale = fit;
+  scaled->x = -ca.width / 2 * fit;
+  scaled->y = -h / 2 * fit;
+  const Ref<PartDrawing> drawing =
+      eventPart ? eventPart->renderInGroup(scaled, false, isRamadan, eventCalendar(), PartDrawing::Mode::Postcard)
+                : part->renderInGroup(scaled, false, PartDrawing::Mode::Postcard);
+  if (!drawing) return;
+  int i = 0;
+  for (const auto& button : drawing->levels) {
+    ++i;
+    const double sx = button->xScale, sy = button->yScale;
+    button->xScale = 0.1 * sx;
+    button->yScale = 0.1 * sy;
+    button->alpha = 0;
+    platform::tweenTo(button, {prop::xScale(sx), prop::yScale(sy), prop::alpha(1)}, 250).delay(150 * i + 300);
+  }
+  if (drawing->flag) {
+    drawing->flag->xScale = drawing->flag->yScale = 1.1 / fit;
+    if (const auto off = flagOffset(card->island)) {
+      drawing->flag->x += off->x * k;
+      drawing->flag->y += off->y * k;
     }
   }
+}
+
+const EventCalendar& scene_postcard::eventCalendar() const {
+  return isRamadan ? eventCalendars::ramadan() : isWorldcup ? eventCalendars::worldcup() : eventCalendars::monthly();
 }
 
 // The dark strip with "وحصلت على" on its right half; the item takes its left half.

@@ -26,6 +26,7 @@
 #include "platform/services/files.hpp"
 #include "services/share_utils.hpp"
 
+class EventCalendar;
 namespace comm::utils {
 class DialogFrame;
 }
@@ -81,6 +82,7 @@ class scene_postcard : public platform::Scene {
   void buildItemRow(double y);
   void startFireworks();
   void notifyFriends();
+  const EventCalendar& eventCalendar() const;  // the shown event card's
 
   double s_ = 1;
   std::shared_ptr<ShareUtils::ShareState> shareState_;

@@ -5,6 +5,7 @@
 
 #include "economy/coins_manager.hpp"
 #include "events/home_dressing.hpp"
+#include "events/ramadan_map_part.hpp"
 #include "events/monthly_cards.hpp"
 #include "events/scene_postcard.hpp"
 #include "foundation/stores/app_settings.hpp"
@@ -70,6 +71,15 @@ class Postcard : public map_tests::DrawingTest {
     rt->advance(10);
     return dynamic_cast<EventMapScene*>(rt->scenes().getScene("event_map"));
   }
+  static const PartDrawing* findDrawing(const Ref<platform::Group>& group) {
+    if (!group) return nullptr;
+    for (const auto& child : group->children()) {
+      if (const auto* d = dynamic_cast<const PartDrawing*>(child.get())) return d;
+      if (auto g = std::dynamic_pointer_cast<platform::Group>(child))
+        if (const auto* d = findDrawing(g)) return d;
+    }
+    return nullptr;
+  }
   scene_postcard* postcard() { return dynamic_cast<scene_postcard*>(rt->scenes().overlay()); }
   bool islandReported() { return !comm_datasaver::create("aches")->get("newIslandStartTime", nullptr).is_null(); }
   void back() {
@@ -133,15 +143,28 @@ TEST_F(Postcard, EventCardIsNotAWorldIsland) {
   EXPECT_FALSE(islandReported());
 }
 
-TEST_F(Postcard, EventCardHandsItsItemToTheEventMap) {
+// The Ramadan card: its island drawn by the Ramadan map's part with its day buttons (levels 7
+// to 31) popping in, and the item handed to the event map as it closes.
+TEST_F(Postcard, EventCardDrawsItsEventPartAndHandsItsItemToTheEventMap) {
   EventMapScene* m = eventMapWithRamadanCard();
   ASSERT_TRUE(m);
   auto* p = postcard();
   ASSERT_TRUE(p && p->card && p->item);
+  const PartDrawing* drawing = findDrawing(p->island);
+  ASSERT_TRUE(drawing) << "the event part draws the island";
+  EXPECT_EQ(drawing->mode, PartDrawing::Mode::Postcard);
+  ASSERT_EQ(drawing->levels.size(), 25u);
+  for (const auto& button : drawing->levels) {
+    EXPECT_TRUE(dynamic_cast<EventLevelButton*>(button.get())) << "an event level button";
+    EXPECT_EQ(button->alpha, 0) << "pops in later";
+  }
+  rt->advance(150);
+  EXPECT_EQ(drawing->levels.front()->alpha, 0) << "the first starts at 450 ms";
   back();  // still opening: held
   EXPECT_EQ(postcard(), p);
   EXPECT_EQ(m->closed, 0);
-  rt->advance(2350);
+  rt->advance(4200);  // the 25th at 150 x 25 + 300 ms, for 250 ms
+  for (const auto& button : drawing->levels) EXPECT_EQ(button->alpha, 1);
   back();
   EXPECT_EQ(m->closed, 1);
   EXPECT_EQ(m->closedIsland, "ramadan");
