@@ -31,23 +31,15 @@ std::optional<Model>& model() {
 }
 PV_TEST_RESET([] { model().reset(); })
 
-struct Spots {
-  std::vector<LevelSpot> levels;
-  std::vector<HeadSpot> heads;
-  std::optional<FlagSpot> flag;
-  Json nature = Json::array();
-};
+}  // namespace
 
-// The parts of the Ramadan map as the map data has them (y not yet stored), with the scenery's
-// content-width values settled: the cannon's x (written for a width of 800) and the ship's
-// "contentWidth" end point.
-std::vector<Spots> readSpots(double W) {
+std::vector<Spots> readSpots(const std::string& mapKey, double W) {
   std::vector<Spots> out;
   const auto text = platform::files::readText(kMapFile, platform::files::Dir::Resource);
   const Json all = text ? Json::parse(*text, nullptr, false) : Json();
-  const Json map = all.is_object() ? all.value(kIsland, Json()) : Json();
+  const Json map = all.is_object() ? all.value(mapKey, Json()) : Json();
   if (!map.is_object() || !map.contains("parts") || !map["parts"].is_array()) {
-    platform::console::print(std::string("ramadan_map: ") + kMapFile + " has no Ramadan map; no level spots");
+    platform::console::print(std::string("ramadan_map: ") + kMapFile + " has no map \"" + mapKey + "\"; no level spots");
     return out;
   }
   auto point = [](const Json& v, double& x, double& y) {
@@ -94,6 +86,8 @@ std::vector<Spots> readSpots(double W) {
   return out;
 }
 
+namespace {
+
 void levelRelay(map_part&, int level, const platform::Ref<platform::Group>& button) {
   if (model() && model()->listener && model()->listener->levelClicked) model()->listener->levelClicked(button, level);
 }
@@ -107,7 +101,7 @@ Model build() {
   const double W = platform::Runtime::current().stage().content().width;
   const double k = 800 / W;
   m.cards.push_back({31, kIsland, getMapName(), "", 0});
-  std::vector<Spots> spots = readSpots(W);
+  std::vector<Spots> spots = readSpots(kIsland, W);
   for (auto& s : spots) {
     for (auto& l : s.levels) l.y *= k;
     for (auto& h : s.heads) h.y *= k;

@@ -37,6 +37,18 @@ inline constexpr double kSeaDesignH = 740;
 
 std::string getMapName();  // "رمضان"
 
+// One part of an event map as the map data has it (y not yet stored).
+struct Spots {
+  std::vector<map_spots::LevelSpot> levels;
+  std::vector<map_spots::HeadSpot> heads;
+  std::optional<map_spots::FlagSpot> flag;
+  platform::Json nature = platform::Json::array();
+};
+// The parts of the event map of that key in kMapFile ("ramadan", "worldcup"), from the bottom
+// up, with the scenery's content-width values settled: the cannon's x (written for a width of
+// 800) and the ship's "contentWidth" end point. None, with a console line, when it is missing.
+std::vector<Spots> readSpots(const std::string& mapKey, double W);
+
 // Part i, counted from 1 at the bottom (nullptr outside 1..count()).
 ramadan_map_part* part(int i);
 int count();

@@ -122,22 +122,10 @@ Ref<EventLevelButton> EventLevelButton::create(const Facts& f) {
   b->level = n;
   b->state = stateOf(n, f.current);
   b->isAward = f.award;
-  const bool open = n <= f.current, current = n == f.current, passed = n < f.current;
 
-  b->addGlowAndShadow(current);
+  b->addGlowAndShadow(n == f.current);
   if (f.award) {
-    if (passed) {
-      b->levelBg = b->tokenGroup(f.token, f.documentsToken);
-    } else if (auto icon = platform::display::newImage(b, specialIconFile(), Dir::Resource)) {
-      icon->rotation = kSpecialRotation;
-      b->levelBg = icon;
-    }
-    if (f.justSolved) {
-      b->levelBg2 = platform::display::newImage(b, specialIconFile(), Dir::Resource);
-      if (b->levelBg2) b->levelBg2->rotation = kSpecialRotation;
-      if (b->levelBg) b->levelBg->alpha = 0;
-      b->specialSolved = true;
-    }
+    b->addAwardTile();
   } else if (f.isRamadan && f.day < n) {
     auto g = platform::display::newGroup(b);
     g->name = "moonTile";
@@ -158,18 +146,41 @@ Ref<EventLevelButton> EventLevelButton::create(const Facts& f) {
   if (n == int(std::floor(f.day)) + 1) b->startCountdown();
   b->addNumber();
   b->addTouchArea();
-
-  double scale = 1;
-  if (f.award) {
-    scale = open ? 0.83 : 0.78;
-    b->xScale = b->yScale = scale;
-    if (passed) b->rock();
-  } else {
-    scale = scaleOf(current, passed, f.notched);
-    b->xScale = b->yScale = scale;
-  }
-  if (current) b->pulse(scale);
+  b->scaleAndMove();
   return b;
+}
+
+void EventLevelButton::addAwardTile() {
+  auto self = std::static_pointer_cast<platform::Group>(shared_from_this());
+  if (facts.level < facts.current) {
+    levelBg = tokenGroup(facts.token, facts.documentsToken);
+  } else if (auto icon = platform::display::newImage(self, specialIconFile(), Dir::Resource)) {
+    icon->rotation = kSpecialRotation;
+    levelBg = icon;
+  }
+  if (facts.justSolved) {
+    levelBg2 = platform::display::newImage(self, specialIconFile(), Dir::Resource);
+    if (levelBg2) levelBg2->rotation = kSpecialRotation;
+    if (levelBg) levelBg->alpha = 0;
+    specialSolved = true;
+  }
+}
+
+// The award level's scale, rocking once passed; any other level's scale. The current level
+// pulses.
+void EventLevelButton::scaleAndMove() {
+  const int n = facts.level;
+  const bool open = n <= facts.current, current = n == facts.current, passed = n < facts.current;
+  double scale = 1;
+  if (facts.award) {
+    scale = open ? 0.83 : 0.78;
+    xScale = yScale = scale;
+    if (passed) rock();
+  } else {
+    scale = scaleOf(current, passed, facts.notched);
+    xScale = yScale = scale;
+  }
+  if (current) pulse(scale);
 }
 
 void EventLevelButton::addNumber() {
@@ -225,7 +236,7 @@ void EventLevelButton::addStars() {
 }
 
 void EventLevelButton::startCountdown() {
-  const auto span = Daily::tillNextPuzzle(facts.isRamadan, false, true);
+  const auto span = Daily::tillNextPuzzle(facts.isRamadan, facts.isWorldcup, true);
   if (!span) return;
   const long long secs = std::llround(std::ceil(span->spanseconds()));
   auto self = std::static_pointer_cast<platform::Group>(shared_from_this());

@@ -35,6 +35,7 @@ class EventLevelButton : public LevelButton {
     int current = 1;         // the calendar's maxSolvedLevel + 1
     double day = 0;          // the event day number, fractional
     bool isRamadan = false;  // Ramadan tiles (moons); else the monthly island's grey tiles
+    bool isWorldcup = false;  // the countdown runs to the next World Cup release
     bool award = false;      // L is the island card's award level
     std::string token;       // the award token's key ("res/items/" + token + ".png")
     std::string documentsToken;  // the downloaded token file, when the resources lack it
@@ -58,12 +59,15 @@ class EventLevelButton : public LevelButton {
   platform::Ref<platform::Text> timerText;
   std::shared_ptr<::countDown> countDown;     // while the countdown runs
 
- private:
-  void addNumber();
+ protected:
+  // The steps the World Cup's buttons (a variant of these) take their own way.
+  virtual void addNumber();
+  void addAwardTile();
   void addStars();
+  void scaleAndMove();
   void startCountdown();
-  void released();  // the countdown reached zero
-  platform::Ref<platform::DisplayObject> plainTile();
+  virtual void released();  // the countdown reached zero
+  virtual platform::Ref<platform::DisplayObject> plainTile();
 };
 
 class ramadan_map_part : public map_part {

@@ -144,30 +144,36 @@ void showLevelHeads(const Ref<platform::Group>& heads, const map_part::LevelHead
       style.currentLevel > 0
           ? style.currentLevel
           : int(puzzleRecord::wholeNumber(app_settings::get(app_settings::maxSolvedLevelKey)).value_or(0)) + 1;
-  const std::vector<std::string> ids = idsAt(where.level, board, current);
-  if (ids.empty() || !heads) return;
+  std::vector<std::shared_ptr<social::Player>> players;
+  if (style.playersAt) {
+    players = style.playersAt(where.level);
+  } else {
+    for (const auto& id : idsAt(where.level, board, current)) players.push_back(social::Player::get(id));
+  }
+  if (players.empty() || !heads) return;
+  const auto keeps = [&style](const social::Player& p) { return style.keeps ? style.keeps(p) : p.isMe(); };
   const bool fly = style.flyIn;
   std::vector<Ref<HeadPointer>> pins;
   Ref<HeadPointer> kept;  // the player's own pin kept from an earlier drawing of the level
   for (const auto& child : heads->children()) {
     if (isMineAt(child, where.level)) kept = std::dynamic_pointer_cast<HeadPointer>(child);
   }
-  for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
-    auto player = social::Player::get(*it);
-    if (kept && player->isMe()) {
+  for (auto it = players.rbegin(); it != players.rend(); ++it) {
+    auto player = *it;
+    if (kept && keeps(*player)) {
       pins.push_back(kept);
       continue;
     }
-    if (style.board) {  // a record of its own: the event's level and stars, not the world's
+    if (style.board && !style.playersAt) {  // a record of its own: the event's level and stars
       auto record = std::make_shared<social::Player>(*player);
       record->level = where.level;
-      record->stars = board.getStarsForUser(*it);
+      record->stars = board.getStarsForUser(player->id);
       player = record;
     }
     auto pin = HeadPointer::create(heads, player, where.headSpot, where.levelSpot,
                                    [fly](HeadPointer& p) { appear(p, fly); });
     if (fly && pin->alpha == 0) pin->isVisible = false;  // until its avatar is in
-    pin->userData = Json{{"level", where.level}, {"isMe", pin->isMe}};
+    pin->userData = Json{{"level", where.level}, {"isMe", keeps(*player)}};
     const bool first = pins.empty();
     makeDraggable(pin, !first);
     if (first) {
@@ -198,6 +204,7 @@ void showLevelHeads(const Ref<platform::Group>& heads, const map_part::LevelHead
     }
     pins.push_back(pin);
   }
+  if (kept && style.keeps) kept->toFront();
   spreadHeads(pins, where.partWidth, where.headSpot, fly ? 4500 : 2000, style);
 }
 
@@ -211,7 +218,9 @@ void spreadHeads(const std::vector<Ref<HeadPointer>>& pins, double partWidth, Po
   const bool names = configOn(app_configuration::mapShowNames);
   for (int i = 0; i < n; ++i) {
     const auto& pin = pins[i];
-    if (names) {
+    if (names && style.namesOnly) {
+      pin->showNameWithAnimation(d);
+    } else if (names) {
       pin->showNameWithAnimation(d + 100);
       pin->showCirclesWithAnimation(d);
     }

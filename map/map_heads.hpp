@@ -4,6 +4,7 @@
 // level's pins fans them out; a pin can be dragged and glides back when let go; the current
 // player's pin moves in from the previous level once after a first solve and then beats.
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "map/map_part.hpp"
@@ -11,6 +12,9 @@
 
 class HeadPointer;
 class Leaderboard;
+namespace social {
+class Player;
+}
 
 namespace map_heads {
 
@@ -25,6 +29,14 @@ struct Style {
   std::function<bool()> movesIn;
   // A tap on a level's pins while a spread of them runs is ignored.
   bool oneSpreadAtATime = false;
+  // The records of the players at a level, one pin each, in place of the board's players;
+  // none: the player of each id the board stands there.
+  std::function<std::vector<std::shared_ptr<social::Player>>(int level)> playersAt;
+  // Whose pin is kept when a level's pins are made again (and raised to the front); none: the
+  // player's own.
+  std::function<bool(const social::Player&)> keeps;
+  // The spread pops out the names alone, after the delay (no badge or card).
+  bool namesOnly = false;
 };
 
 // Hands the map parts the head pins and the leaderboard's data flag.

@@ -262,7 +262,7 @@ Ref<LastPart> renderLastPart(const Ref<platform::Group>& row, bool wavesOnly, co
   platform::after(*p, kFireworkEvery, [self = p.get()] { self->firework(); }, 0);
   if (dressing) {
     dressing(*p, W, h, s);
-    if (flocks()) flocks()(p, 800);
+    if (flocks()) flocks()(p, p->flockY);
     return p;
   }
   const auto spots = flagSpots(W, h, s, int(finaleFlags().size()));
@@ -306,7 +306,7 @@ void LastPart::firework() {
   auto self = std::static_pointer_cast<LastPart>(shared_from_this());
   if (auto fw = platform::display::newEmitter(self, "fireworks.json", Dir::Resource)) {
     fw->x = double(r.uniformInt(200, std::max<std::int64_t>(200, std::int64_t(W) - 200)));
-    fw->y = double(r.uniformInt(300, 1200));
+    fw->y = double(r.uniformInt(fireworkTop, fireworkBottom));
   }
   ++fireworks;
   if (fireworks <= int(app_configuration::number(app_configuration::fireSoundTimes))) Sounds::play(Sounds::fSounds);

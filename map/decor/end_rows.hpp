@@ -74,6 +74,9 @@ class LastPart : public platform::Group {
   std::vector<platform::Ref<Flag>> flags;
   platform::Ref<platform::Image> all, allText;
   int fireworks = 0;     // fireworks shot so far
+  // Where the finale's fireworks go off (y range) and its birds fly; a dressing may move them.
+  int fireworkTop = 300, fireworkBottom = 1200;
+  double flockY = 800;
 
   void startDraw();
 
