@@ -7,6 +7,7 @@
 #include "friends/player.hpp"
 #include "friends/player_image_handler.hpp"
 #include "friends/player_view.hpp"
+#include "friends/skewed_image.hpp"
 #include "platform/core/easing.hpp"
 #include "platform/core/tween.hpp"
 #include "ui/widgets/flip_card.hpp"
@@ -57,7 +58,8 @@ std::string PlayerHead::avatarFile(const social::Player& player) {
   return player.isMe() ? "res2/popup/profile/avatar_me_big.png" : "res2/popup/profile/avatar_other_big.png";
 }
 
-std::string PlayerHead::frameFile(const social::Player& player) {
+std::string PlayerHead::frameFile(const social::Player& player, bool big) {
+  if (!big) return player.isMe() ? "res2/map/playerTileFrameGold.png" : "res2/map/playerTileFrame.png";
   return player.isMe() ? "res2/popup/profile/avatar_me_big_frame.png" : "res2/popup/profile/avatar_other_big_frame.png";
 }
 
@@ -72,24 +74,80 @@ std::string PlayerHead::flagFile(const std::string& country) {
   return platform::files::exists(file, kRes) ? file : "";
 }
 
-Ref<PlayerHead> PlayerHead::create(const Ref<platform::Group>& parent, std::shared_ptr<social::Player> player) {
+Ref<PlayerHead> PlayerHead::create(const Ref<platform::Group>& parent, std::shared_ptr<social::Player> player,
+                                   Options options, std::function<void(PlayerHead&)> onImage) {
   auto head = std::make_shared<PlayerHead>();
   head->name = "playerHead";
   platform::display::place(head, parent);
+  head->big = options.big;
+  head->x = options.pos.x;
+  head->y = options.pos.y;
   head->player = std::move(player);
-  head->imgGroup = platform::display::newGroup(head);
+  head->onImage_ = std::move(onImage);
+  if (options.showName) {
+    head->nameText = text(head, head->player ? head->player->name : std::string(), app_consts::bold, 40);
+    head->nameText->name = "playerName";
+    head->nameText->x = outwardX(options.namePos.x, head->nameText->width());
+    head->nameText->y = options.namePos.y;
+  }
   if (head->player) {
     PlayerHead* h = head.get();
-    PlayerImageHandler::getImagePath(*head->player, true, platform::Owner(*head).bind([h](const PlayerImageHandler::Picture& p, bool) {
-      auto img = platform::display::newImage(h->imgGroup, p.filename, p.baseDirectory, kAvatarWidth, kAvatarHeight);
-      if (!img) return;
-      if (h->imgFill) h->imgFill->removeSelf();
-      h->imgFill = img;
-      img->toBack();  // under the frame
-    }));
-    head->frame = platform::display::newImage(head->imgGroup, frameFile(*head->player), kRes);
+    PlayerImageHandler::getImagePath(*head->player, head->big,
+                                     platform::Owner(*head).bind([h](const PlayerImageHandler::Picture& p, bool later) {
+                                       h->showUserImage(p, later && h->imgFill);
+                                     }));
   }
   return head;
+}
+
+bool PlayerHead::isMe() const { return player && player->isMe(); }
+
+void PlayerHead::showUserImage(const PlayerImageHandler::Picture& picture, bool replace) {
+  if (isRemoved() || picture.filename.empty()) return;
+  const double w = big ? kAvatarWidth : kTileWidth, h = big ? kAvatarHeight : kTileHeight;
+  auto place = [&](const Ref<platform::Image>& img) {
+    // The mask is drawn for the tile's avatar; the big one takes it at its own size.
+    if (img->setMask("res2/map/playerTileAvatarMask.png", kRes) && big) {
+      img->mask->scaleX = kAvatarWidth / kTileWidth;
+      img->mask->scaleY = kAvatarHeight / kTileHeight;
+    }
+    if (frame) {
+      img->toFront();
+      frame->toFront();
+    }
+  };
+  if (replace && imgFill) {
+    auto img = platform::display::newImage(imgGroup, picture.filename, picture.baseDirectory, w, h);
+    if (!img) return;  // a later picture that does not load leaves the current one
+    place(img);
+    auto old = imgFill;
+    platform::tweenTo(old, {prop::alpha(0.3), prop::xScale(0.9 * old->xScale)}, 300).then([old] { old->removeSelf(); });
+    img->alpha = 0.3;
+    platform::tweenTo(img, {prop::alpha(1)}, 300).delay(50);
+    imgFill = img;
+    return;
+  }
+  if (imgFill) return;  // the first picture is drawn already
+  if (!imgGroup) imgGroup = platform::display::newGroup(self());
+  imgGroup->toBack();
+  if (!big) {
+    platform::display::newImage(imgGroup, "res2/map/playerTileShadow.png", kRes);
+    if (auto plate = platform::display::newImage(imgGroup, "res2/map/lvl_bg.png", kRes)) plate->y = -5;
+  }
+  auto img = platform::display::newImage(imgGroup, picture.filename, picture.baseDirectory, w, h);
+  if (!img && player) {
+    social::Player stand = *player;
+    stand.img.clear();
+    img = platform::display::newImage(imgGroup, avatarFile(stand), kRes, w, h);
+  }
+  if (!img) return;
+  imgFill = img;
+  if (player) frame = platform::display::newImage(imgGroup, frameFile(*player, big), kRes);
+  place(img);
+  if (onImage_) {
+    auto done = std::move(onImage_);
+    done(*this);
+  }
 }
 
 Ref<platform::Group> PlayerHead::showCircles(std::optional<int> level, const std::string& country,
@@ -139,7 +197,7 @@ Ref<platform::Group> PlayerHead::showCircles(std::optional<int> level, const std
     leftItem->enableTapToFlip();
     leftItem->x = -0.5 * avatarW + 0.3817 * bw + 6;
   }
-  circlesGroup->y = y.value_or(kCirclesY * avatarH);
+  circlesGroup->y = y.value_or(big ? kCirclesY * avatarH : avatarH / 3);
   return circlesGroup;
 }
 
@@ -160,8 +218,11 @@ void PlayerHead::showIsland(int level) {
   islandItem.reset();
   const std::string file = social::PlayerView::islandPictureOf(level);
   if (file.empty()) return;
-  islandItem = platform::display::newImage(leftCicleFace1, file, kRes, kIslandW, kIslandH);
-  if (islandItem) islandItem->rotation = -3;  // the token lies a little askew on its card
+  // The token lies a little turned away on its card.
+  auto token = SkewedImage::create(leftCicleFace1, file, kRes, kIslandW, kIslandH);
+  if (!token) return;
+  token->corners = {platform::Point{-5, -5}, platform::Point{0, 0}, platform::Point{0, 12}, platform::Point{-15, 5}};
+  islandItem = token;
 }
 
 void PlayerHead::update(const platform::Json& data) {

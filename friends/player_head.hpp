@@ -1,12 +1,14 @@
 #pragma once
-// The big head of a player (the profile entry of the side menu, the profile popup): the
-// avatar in its frame, the badges under it (level and country flag) and the name.
+// A player's head: the avatar in its frame, the badges under it (level and country flag) and
+// the name. The big head is the profile popup's and the side menu's; the map tile head is a
+// small one with a shadow and a level plate under its avatar, for a head placed on a map.
 //
 // The avatar is what PlayerImageHandler answers: the player's built-in picture
 // ("res2/avatars/<img>") when the player chose one, else the default big avatar of the
 // player's own or another player's kind, and a downloaded photo in its place when one comes.
 // With the player's stars and level the badges hold a flip card too: the token of the island
 // before the level on one face, the stars on the other.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,12 +22,39 @@ namespace social {
 class Player;
 }
 
+namespace PlayerImageHandler {
+struct Picture;
+}
+
 class PlayerHead : public platform::Group {
  public:
   static constexpr double kAvatarWidth = 216, kAvatarHeight = 208;
+  static constexpr double kTileWidth = 101, kTileHeight = 95;
 
+  struct Options {
+    bool big = true;
+    platform::Point pos{0, 0};
+    // A name text (the player's name, or "" when it has none; bold, 40) at namePos, moved
+    // outward (outwardX).
+    bool showName = false;
+    platform::Point namePos{0, 0};
+  };
+  // The head, asking the avatar handler for the player's picture; onImage runs once the first
+  // picture is drawn.
   static platform::Ref<PlayerHead> create(const platform::Ref<platform::Group>& parent,
-                                          std::shared_ptr<social::Player> player);
+                                          std::shared_ptr<social::Player> player, Options options,
+                                          std::function<void(PlayerHead&)> onImage = {});
+  static platform::Ref<PlayerHead> create(const platform::Ref<platform::Group>& parent,
+                                          std::shared_ptr<social::Player> player) {
+    return create(parent, std::move(player), Options{});
+  }
+
+  // Draws a picture: the first builds the avatar (a file that does not load gives the default
+  // avatar), its mask and frame (a tile: the shadow and level plate first); a later one
+  // (replace) fades in over the current one, which fades out and goes; a later one that does
+  // not load is dropped. Nothing once the head was removed or without a file name.
+  void showUserImage(const PlayerImageHandler::Picture& picture, bool replace);
+  bool isMe() const;
 
   // The badge group under the avatar: the level badge when a level is given, the flag badge
   // when the country has a flag, the flip card when both the level and the stars are given.
@@ -64,12 +93,13 @@ class PlayerHead : public platform::Group {
   // over 82, at x above 20 right by as much.
   static double outwardX(double x, double textWidth);
 
-  // The picture files of a player's avatar and frame.
+  // The picture files of a player's avatar and frame (the big head's unless big is false).
   static std::string avatarFile(const social::Player& player);
-  static std::string frameFile(const social::Player& player);
+  static std::string frameFile(const social::Player& player, bool big = true);
   // "res2/friends/flags/<code>.png" for a two-letter country code whose flag exists; "" else.
   static std::string flagFile(const std::string& country);
 
+  bool big = true;
   std::shared_ptr<social::Player> player;
   platform::Ref<platform::Group> imgGroup;
   platform::Ref<platform::Image> imgFill, frame;
@@ -84,6 +114,7 @@ class PlayerHead : public platform::Group {
  private:
   void showCountry(const std::string& country, double k);
   void showIsland(int level);
+  std::function<void(PlayerHead&)> onImage_;
   std::optional<int> level_, stars_;
   std::string country_;
   platform::Ref<platform::Group> self() { return std::static_pointer_cast<platform::Group>(shared_from_this()); }

@@ -482,7 +482,7 @@ double showHead(Profile& p, double y) {
 
 double refreshButtons(Profile& p, double y) {
   const bool in = CurrentUserData::isValid();
-  auto place = [&](const Ref<PopupButton>& b) {
+  auto place = [&](const Ref<platform::DisplayObject>& b) {
     if (!b) return;
     y = stack(b, y, kButtonGap);
     comm::utils::addShowupTransition(b);
@@ -490,6 +490,23 @@ double refreshButtons(Profile& p, double y) {
   SignInUtils::ButtonOptions o;
   o.width = 380;
   p.signOutButton.reset();
+  if (in && socialButtons(in)) {
+    // The social network's account button, with a caption under it while not connected.
+    auto group = display::newGroup(p.body);
+    group->name = "facebookAccountRow";
+    auto caption = text(group, "إنضم والعب مع أصدقائك", app_consts::bold, 30, colors::textBlue);
+    caption->name = "facebookCaption";
+    FacebookButton::Options fo;
+    fo.parent = group;
+    fo.width = 380;
+    fo.onStatusChanged = [caption](std::optional<FacebookButton::Status>,
+                                   FacebookButton::Status now) {
+      caption->isVisible = now != FacebookButton::Status::CONNECTED;
+    };
+    FacebookButton::create(fo);
+    caption->y = 0.5 * 122 + 26;
+    place(group);
+  }
   if (in) {
     o.signListener = [uid = CurrentUserData::getId()](const Ref<platform::Group>&, bool ok) {
       if (ok) signOutSteps(uid);
@@ -502,7 +519,9 @@ double refreshButtons(Profile& p, double y) {
   }
   // A completed sign-in reaches the profile as SignEvent "signedIn", which lays it out anew.
   if (socialButtons(in)) place(SignInUtils::createFacebookButton(p.body, o));
+  o.dark = true;
   place(SignInUtils::createGoogleButton(p.body, o));
+  o.dark = false;
   if (AppleSignin::isEnabled()) place(SignInUtils::createAppleButton(p.body, o));
   return y;
 }

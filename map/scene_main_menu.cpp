@@ -5,6 +5,7 @@
 #include "account/current_user.hpp"
 #include "account/progress_loader.hpp"
 #include "account/sign_in.hpp"
+#include "account/sign_in_utils.hpp"
 #include "account/sync_manager.hpp"
 #include "account/user_country.hpp"
 #include "foundation/config/app_configuration.hpp"
@@ -77,10 +78,6 @@ scene_main_menu::Hooks defaultHooks() {
   h.restoreProgress = [](const std::string& source) { ProgressLoader::restoreProgress(source); };
   h.signInFreshInstall = [] { social::SignIn::signInFreshInstall(); };
   h.syncWithServer = [](bool force) { UserDataSyncManager::getInstance().syncWithServer(nullptr, force); };
-  h.signIn = [](const std::string& provider) {
-    using social::SignIn::Method;
-    social::SignIn::signIn(provider == "apple" ? Method::Apple : provider == "facebook" ? Method::Facebook : Method::Google);
-  };
   h.appleSignInEnabled = [] { return AppleSignin::isEnabled(); };
   h.openProfilePopup = [] { popup_PlayerProfile::show(); };
   h.closeProfilePopup = [] { popup_PlayerProfile::close(true); };
@@ -481,43 +478,23 @@ void scene_main_menu::setupButtons() {
   }
 
   makeStartButton();
-  auto signButton = [this](const std::string& provider, const std::string& label, const std::string& color,
+  // The sign-in buttons; a completed sign-in reaches the scene as SignEvent.
+  auto signButton = [this](Ref<SignInUtils::SignInButton> (*make)(const Ref<platform::Group>&, SignInUtils::ButtonOptions),
                            double width, double heightScale) {
-    display::TextOptions t;
-    t.text = label;
-    t.fontSize = 44;
-    t.align = platform::TextAlign::Center;
-    PopupButtonOptions o;
-    o.parent = elements;
+    SignInUtils::ButtonOptions o;
     o.width = width;
-    o.color = color;
-    auto text = display::newText(t);
-    o.iconGroup = text;
-    o.onTap = [provider](const platform::TapEvent&) {
-      if (hookTable().signIn) {
-        hookTable().signIn(provider);
-      } else {
-        platform::console::print("scene_main_menu: no " + provider + " sign-in in this build");
-      }
-      return true;
-    };
-    auto b = PopupButton::create(o);
-    if (b) {
-      b->name = provider;
-      b->yScale = heightScale;
-      // The label stays inside the button's face, whatever the font measures.
-      const double room = 0.8 * (b->btn ? b->btn->width() : width);
-      if (text->width() > room) text->xScale = text->yScale = room / text->width();
-      text->yScale /= heightScale;
-    }
-    return b;
+    o.heightScale = heightScale;
+    return make(elements, o);
   };
-  auto google = signButton("google", "الدخول بحساب جوجل", "gp", 325, 0.75);
-  Ref<PopupButton> apple;
+  Ref<platform::Group> google = signButton(SignInUtils::createGoogleButton, 325, 0.75);
+  Ref<platform::Group> apple;
   if (hooks().appleSignInEnabled && hooks().appleSignInEnabled()) {
-    apple = signButton("apple", "الدخول بحساب آبل", "blue", 360, 0.84);
+    apple = signButton(SignInUtils::createAppleButton, 360, 0.84);
   }
-  auto facebook = signButton("facebook", "الدخول بحساب فيسبوك", "fb", 360, 0.8);
+  SignInUtils::ButtonOptions fo;
+  fo.width = 360;
+  fo.heightScale = 0.8;
+  Ref<platform::Group> facebook = SignInUtils::createFacebookButton(elements, fo);
 
   const auto& ca = content();
   const bool in = signedIn();

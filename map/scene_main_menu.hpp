@@ -61,8 +61,6 @@ class scene_main_menu : public platform::Scene {
     std::function<void(const std::string& source)> restoreProgress;
     std::function<void()> signInFreshInstall;
     std::function<void(bool force)> syncWithServer;
-    // Starts the sign-in flow of "google", "apple" or "facebook".
-    std::function<void(const std::string& provider)> signIn;
     std::function<bool()> appleSignInEnabled;
     // The profile popup: open it, close it.
     std::function<void()> openProfilePopup;

@@ -4,6 +4,8 @@
 
 #include "friends/player.hpp"
 #include "friends/player_head.hpp"
+#include "friends/player_image_handler.hpp"
+#include "friends/skewed_image.hpp"
 #include "friends/player_view.hpp"
 #include "platform/core/test_resets.hpp"
 #include "support/ui_fixture.hpp"
@@ -92,6 +94,95 @@ TEST_F(PlayerHeadTest, SetNameFocusAndTheNamesOutwardMove) {
   EXPECT_DOUBLE_EQ(head->y, 300);
   EXPECT_NEAR(head->xScale, 1, 1e-9) << "the pulse comes back";
   EXPECT_EQ(done, 1);
+}
+
+TEST_F(PlayerHeadTest, TheIslandTokenLiesTurnedAwayOnItsCard) {
+  head->showCircles(42, "eg", 7);
+  auto token = std::dynamic_pointer_cast<SkewedImage>(head->islandItem);
+  ASSERT_TRUE(token);
+  const auto b = token->localBounds();
+  // 100.98 x 92.4 with the first corner moved by (-5, -5), the third down 12, the fourth by (-15, 5).
+  EXPECT_NEAR(b.xMin, -100.98 / 2 - 5, 1e-9);
+  EXPECT_NEAR(b.yMin, -92.4 / 2 - 5, 1e-9);
+  EXPECT_NEAR(b.xMax, 100.98 / 2, 1e-9) << "the third corner keeps its x";
+  EXPECT_NEAR(b.yMax, 92.4 / 2 + 12, 1e-9);
+  EXPECT_NEAR(token->corner(3).x, 100.98 / 2 - 15, 1e-9);
+  EXPECT_NEAR(token->corner(3).y, -92.4 / 2 + 5, 1e-9);
+}
+
+class TileHeadTest : public PlayerHeadTest {};
+
+TEST_F(TileHeadTest, TheSmallHeadHasItsShadowPlateMaskAndFrame) {
+  int images = 0;
+  PlayerHead::Options o;
+  o.big = false;
+  o.pos = {120, 340};
+  auto tile = PlayerHead::create(platform::display::newGroup(), player, o, [&](PlayerHead&) { ++images; });
+  EXPECT_EQ(images, 1) << "the first picture is drawn at once";
+  EXPECT_FALSE(tile->big);
+  EXPECT_EQ(tile->x, 120);
+  EXPECT_EQ(tile->y, 340);
+  ASSERT_TRUE(tile->imgGroup);
+  const auto& parts = tile->imgGroup->children();
+  ASSERT_EQ(parts.size(), 4u) << "shadow, level plate, avatar, frame";
+  auto file = [&](std::size_t i) { return std::static_pointer_cast<platform::Image>(parts[i])->file; };
+  EXPECT_EQ(file(0), "res2/map/playerTileShadow.png");
+  EXPECT_EQ(file(1), "res2/map/lvl_bg.png");
+  EXPECT_EQ(parts[1]->y, -5) << "5 units higher";
+  EXPECT_EQ(parts[2], tile->imgFill);
+  EXPECT_EQ(file(3), "res2/map/playerTileFrame.png") << "another player's frame";
+  EXPECT_NEAR(tile->imgFill->width(), 101, 1e-9);
+  EXPECT_NEAR(tile->imgFill->height(), 95, 1e-9);
+  ASSERT_TRUE(tile->imgFill->mask);
+  EXPECT_EQ(tile->imgFill->mask->file, "res2/map/playerTileAvatarMask.png");
+  EXPECT_EQ(tile->imgFill->mask->scaleX, 1);
+
+  const double height = tile->height();
+  tile->showCircles(42, "eg", 7);
+  EXPECT_NEAR(tile->circlesGroup->y, height / 3, 1e-9) << "a third of the head's height below its centre";
+
+  // The own player wears the gold frame; the big head takes the tile's mask at its size.
+  auto me = PlayerHead::create(platform::display::newGroup(), social::Player::getCurrentPlayer(), o);
+  EXPECT_EQ(me->frame->file, "res2/map/playerTileFrameGold.png");
+  ASSERT_TRUE(head->imgFill && head->imgFill->mask);
+  EXPECT_NEAR(head->imgFill->mask->scaleX, 216.0 / 101, 1e-9);
+  EXPECT_NEAR(head->imgFill->mask->scaleY, 208.0 / 95, 1e-9);
+  EXPECT_EQ(head->frame->file, "res2/popup/profile/avatar_other_big_frame.png");
+}
+
+TEST_F(TileHeadTest, ANameMovesOutwardAndALaterPictureFadesIn) {
+  std::function<void(std::optional<PlayerImageHandler::Picture>)> deliver;
+  PlayerImageHandler::setDownloader([&](const social::Player&, bool, auto done) { deliver = std::move(done); });
+  player->name = "عبد الرحمن الكبير";
+  PlayerHead::Options o;
+  o.big = false;
+  o.showName = true;
+  o.namePos = {-30, 70};
+  auto tile = PlayerHead::create(platform::display::newGroup(), player, o);
+  ASSERT_TRUE(tile->nameText);
+  EXPECT_EQ(tile->nameText->text(), "عبد الرحمن الكبير");
+  ASSERT_GT(tile->nameText->width(), 82);
+  EXPECT_DOUBLE_EQ(tile->nameText->x, -30 - (tile->nameText->width() - 82) / 2);
+  EXPECT_EQ(tile->nameText->y, 70);
+
+  ASSERT_TRUE(deliver);
+  const auto first = tile->imgFill;
+  deliver(PlayerImageHandler::Picture{"res2/missing/photo.png", platform::files::Dir::Resource});
+  EXPECT_EQ(tile->imgFill, first) << "a later picture that does not load is dropped";
+  deliver(PlayerImageHandler::Picture{"res2/popup/profile/avatar_me_big.png", platform::files::Dir::Resource});
+  ASSERT_NE(tile->imgFill, first);
+  EXPECT_DOUBLE_EQ(tile->imgFill->alpha, 0.3);
+  EXPECT_EQ(tile->imgGroup->children().back(), tile->frame);
+  rt->advance(400);
+  EXPECT_TRUE(first->isRemoved());
+  EXPECT_DOUBLE_EQ(tile->imgFill->alpha, 1);
+  EXPECT_TRUE(tile->imgFill->mask) << "masked as the first";
+
+  // Removed: nothing more is drawn.
+  tile->removeSelf();
+  const auto last = tile->imgFill;
+  deliver(PlayerImageHandler::Picture{"res2/popup/profile/avatar_other_big.png", platform::files::Dir::Resource});
+  EXPECT_EQ(tile->imgFill, last);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ using nlohmann::json;
 std::map<std::string, Painter> withMapPainters(std::map<std::string, Painter> base) {
   for (auto add : {addFlagPainters, addDecorPainters, addMapUiPainters, addIslandPainters, addFriendsPainters,
                     addFlowsPainters, addRamadanPainters, addRamadanHomePainters, addDefeatPainters, addCalendarPainters,
-                    addPromoPainters, addEventPainters}) {
+                    addPromoPainters, addEventPainters, addAccountPainters}) {
     std::map<std::string, Painter> more;
     add(more);
     for (auto& [name, painter] : more)

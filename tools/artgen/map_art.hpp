@@ -94,6 +94,7 @@ void addDefeatPainters(std::map<std::string, Painter>& into);
 void addCalendarPainters(std::map<std::string, Painter>& into);
 void addPromoPainters(std::map<std::string, Painter>& into);
 void addEventPainters(std::map<std::string, Painter>& into);
+void addAccountPainters(std::map<std::string, Painter>& into);
 
 // The flag of an island or team, drawn into the box (x, y, w, h) of the current transform.
 void drawFlag(cairo_t* cr, const std::string& key, double x, double y, double w, double h);
