@@ -300,14 +300,17 @@ bool ScrollView::onTouch(const TouchEvent& e) {
   }
   if (std::abs(vx_) < kMinSpeed) vx_ = 0;
   if (std::abs(vy_) < kMinSpeed) vy_ = 0;
-  const bool past = content_->x > lim.xMax || content_->x < lim.xMin || content_->y > lim.yMax ||
-                    content_->y < lim.yMin;
+  // A locked direction is never moved: content reaching past the view on that axis (a wide
+  // glow in a vertical list) stays where it was laid out.
+  const bool past = (canX && (content_->x > lim.xMax || content_->x < lim.xMin)) ||
+                    (canY && (content_->y > lim.yMax || content_->y < lim.yMin));
   if (past) {
     vx_ = vy_ = 0;
     returning_ = true;
     returnStart_ = rt->now();
     returnFrom_ = getContentPosition();
-    returnTo_ = {std::clamp(content_->x, lim.xMin, lim.xMax), std::clamp(content_->y, lim.yMin, lim.yMax)};
+    returnTo_ = {canX ? std::clamp(content_->x, lim.xMin, lim.xMax) : content_->x,
+                 canY ? std::clamp(content_->y, lim.yMin, lim.yMax) : content_->y};
   }
   if (isMoving()) ensureFrameListener();
   notify(e.phase, e, limit);
@@ -336,15 +339,18 @@ void ScrollView::frame(Ms now) {
                   easing::outQuad(t, kReturnTime, returnFrom_.y, returnTo_.y - returnFrom_.y));
     if (now - returnStart_ >= kReturnTime) returning_ = false;
   } else if ((vx_ != 0 || vy_ != 0) && !dragging_) {
+    const bool canX = !opts_.horizontalScrollDisabled, canY = !opts_.verticalScrollDisabled;
     const Bounds lim = limits();
+    auto clampX = [&](double x) { return canX ? std::clamp(x, lim.xMin, lim.xMax) : x; };
+    auto clampY = [&](double y) { return canY ? std::clamp(y, lim.yMin, lim.yMax) : y; };
     moveContentTo(content_->x + vx_ * double(dt), content_->y + vy_ * double(dt));
     const double keep = std::pow(opts_.friction, double(dt) / (1000.0 / 60.0));
     vx_ *= keep;
     vy_ *= keep;
-    const bool past = content_->x > lim.xMax || content_->x < lim.xMin || content_->y > lim.yMax ||
-                      content_->y < lim.yMin;
+    const bool past = (canX && (content_->x > lim.xMax || content_->x < lim.xMin)) ||
+                      (canY && (content_->y > lim.yMax || content_->y < lim.yMin));
     if (past && !opts_.isBounceEnabled) {
-      moveContentTo(std::clamp(content_->x, lim.xMin, lim.xMax), std::clamp(content_->y, lim.yMin, lim.yMax));
+      moveContentTo(clampX(content_->x), clampY(content_->y));
       vx_ = vy_ = 0;
     } else if (past) {
       // Past a limit the content slows hard, then comes back.
@@ -357,7 +363,7 @@ void ScrollView::frame(Ms now) {
         returning_ = true;
         returnStart_ = now;
         returnFrom_ = getContentPosition();
-        returnTo_ = {std::clamp(content_->x, lim.xMin, lim.xMax), std::clamp(content_->y, lim.yMin, lim.yMax)};
+        returnTo_ = {clampX(content_->x), clampY(content_->y)};
       }
     }
   }

@@ -11,6 +11,7 @@
 #include "friends/friends_ui.hpp"
 #include "friends/notification_center.hpp"
 #include "friends/player.hpp"
+#include "friends/player_head.hpp"
 #include "friends/player_view.hpp"
 #include "friends/requests_panel.hpp"
 #include "platform/core/test_resets.hpp"
@@ -155,6 +156,40 @@ TEST_F(FriendsShots, TheFriendRequestsPanelOpen) {
   ui->requests->hideRequstArea();
   rt_->advance(800);
   shoot("friends_requests_closed.png");
+}
+
+TEST_F(FriendsShots, MapTileHeadsOnTheSea) {
+  CurrentUserData::setUser(std::string("me"));
+  social::PlayerView::setIslandPicture([](int) { return std::string("res/items/morocco.png"); });
+  auto me = social::Player::get("me");
+  me->setData(Json{{"name", "ليلى"}, {"country", "jo"}, {"level", 42}, {"stars", 12}});
+  auto other = social::Player::get("f2");
+  other->setData(Json{{"name", "عبد الرحمن الكبير"}, {"country", "sa"}, {"level", 87}, {"stars", 3}});
+  auto layer = rt_->stage().topLayer();
+  std::vector<platform::Ref<PlayerHead>> heads;
+  const struct {
+    std::shared_ptr<social::Player> player;
+    double x;
+  } placed[] = {{me, 250}, {other, 450}};
+  for (const auto& p : placed) {
+    PlayerHead::Options o;
+    o.big = false;
+    o.pos = {p.x, 600};
+    o.showName = true;
+    o.namePos = {p.x < 400 ? -30.0 : 30.0, 130};
+    auto head = PlayerHead::create(layer, p.player, o);
+    ASSERT_TRUE(head->frame) << p.player->id;
+    head->showCircles(p.player->level, p.player->country, p.player->stars);
+    heads.push_back(head);
+  }
+  rt_->advance(3000);
+  shoot("map_tile_heads.png");
+  for (const auto& h : heads) {
+    const auto b = h->contentBounds();
+    EXPECT_GE(b.xMin, 0) << h->player->id;
+    EXPECT_LE(b.xMax, 800) << h->player->id;
+  }
+  EXPECT_LT(heads[0]->contentBounds().xMax, heads[1]->contentBounds().xMin) << "two heads side by side do not meet";
 }
 
 }  // namespace

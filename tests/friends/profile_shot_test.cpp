@@ -92,9 +92,20 @@ TEST_P(ProfileShots, RenamingAndTheChooser) {
   ASSERT_TRUE(cell);
   EXPECT_GE(cell->contentBounds().xMin, 0);
   EXPECT_LE(cell->contentBounds().xMax, GetParam());
+  // The grid stands in the middle of the screen, on either tab, whichever cell is chosen.
+  auto rowMiddle = [&] {
+    auto first = testing_support::findNamed(rt_->stage().root(), "avatar:1");
+    auto fourth = testing_support::findNamed(rt_->stage().root(), "avatar:4");
+    if (!first || !fourth) return -1.0;
+    const auto a = first->contentBounds(), b = fourth->contentBounds();
+    return (a.xMin + a.xMax + b.xMin + b.xMax) / 4;
+  };
+  EXPECT_NEAR(rowMiddle(), GetParam() / 2.0, 1);
   tap("tab:ذكر");
+  EXPECT_NEAR(rowMiddle(), GetParam() / 2.0, 1) << "nothing chosen on this tab";
   tap("avatar:3");
   rt_->advance(600);
+  EXPECT_NEAR(rowMiddle(), GetParam() / 2.0, 1);
   shoot("avatar_chooser_male" + suffix());
 }
 

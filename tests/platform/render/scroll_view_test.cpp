@@ -267,6 +267,34 @@ TEST_F(ScrollViewTest, ADragThatStartsOnAChildTakesTheTouchOverAndCancelsIt) {
   }
 }
 
+TEST_F(ScrollViewTest, ALockedDirectionStaysPutWhenTheContentReachesPastTheView) {
+  // A vertical list whose content overhangs on the left (a wide picture round its first cell):
+  // a drag and a flick move it up and down only.
+  ScrollViewOptions o;
+  o.width = 400;
+  o.height = 300;
+  o.horizontalScrollDisabled = true;
+  auto v = display::newScrollView(rt->stage().sceneLayer(), o);
+  v->insert(display::newRect(nullptr, 200, 400, 360, 800));
+  v->insert(display::newRect(nullptr, 0, 50, 244, 244));  // reaches 122 past the left edge
+  auto& in = rt->input();
+  in.touch(TouchPhase::Began, 200, 250);
+  for (int i = 1; i <= 5; ++i) {
+    rt->advance(16);
+    in.touch(TouchPhase::Moved, 200 + 6 * i, 250 - 30 * i);
+  }
+  in.touch(TouchPhase::Ended, 230, 100);
+  rt->advance(3000);
+  EXPECT_DOUBLE_EQ(v->getContentPosition().x, 0) << "no sideways move, not even back to a limit";
+  EXPECT_LT(v->getContentPosition().y, 0);
+
+  // A plain tap that ends past a limit sideways leaves it there too.
+  in.touch(TouchPhase::Began, 200, 150);
+  in.touch(TouchPhase::Ended, 200, 150);
+  rt->advance(1000);
+  EXPECT_DOUBLE_EQ(v->getContentPosition().x, 0);
+}
+
 TEST_F(ScrollViewTest, OfNestedViewsTheOneAlongTheFingersWayTakesTheTouch) {
   // A vertical outer view holding a sideways strip with a button on it.
   ScrollViewOptions oo;
