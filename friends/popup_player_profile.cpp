@@ -1,5 +1,6 @@
 #include "friends/popup_player_profile.hpp"
 
+#include <algorithm>
 #include <regex>
 
 #include "account/current_user.hpp"
@@ -53,6 +54,7 @@ namespace {
 
 constexpr double kWidth = 650;
 constexpr double kTopRoom = 80;       // the title's band above the stack
+constexpr double kTitleLine = 56;     // each further line of a title adds this much
 constexpr double kButtonGap = 16;
 constexpr double kPolicyWidth = 210, kPolicyHeight = 92;
 
@@ -638,9 +640,15 @@ double layout(Profile& p, bool relayout, const std::string& phase) {
   return y + 100;
 }
 
+// The title's band: one line fits kTopRoom, a longer title pushes the stack down.
+double topRoom(const Options& options) {
+  const std::string title = titleFor(options);
+  return kTopRoom + kTitleLine * double(std::count(title.begin(), title.end(), '\n'));
+}
+
 void relayout(const std::shared_ptr<Profile>& p, const std::string& phase) {
   if (!p->body || !p->popup) return;
-  const double h = kTopRoom + layout(*p, true, phase) - 100 + 40;
+  const double h = topRoom(p->options) + layout(*p, true, phase) - 100 + 40;
   p->popup->updateTitle(titleFor(p->options));
   if (h != p->height) {
     DialogHeightOptions o;
@@ -651,7 +659,7 @@ void relayout(const std::shared_ptr<Profile>& p, const std::string& phase) {
     p->popup->updateHeight(h, o);
     p->height = h;
   }
-  p->body->y = p->frameTop + kTopRoom;
+  p->body->y = p->frameTop + topRoom(p->options);
 }
 
 void finish(const std::shared_ptr<Profile>& p) {
@@ -729,9 +737,9 @@ std::shared_ptr<popup2> show(std::function<void()> onClosed, bool showAvatar, Op
   p->onClosed = std::move(onClosed);
   p->body = display::newGroup();
   p->body->name = "profile";
-  p->height = kTopRoom + layout(*p, false, "") - 100 + 40;
+  p->height = topRoom(p->options) + layout(*p, false, "") - 100 + 40;
   p->frameTop = -p->height / 2;
-  p->body->y = p->frameTop + kTopRoom;
+  p->body->y = p->frameTop + topRoom(p->options);
 
   PopupOptions o;
   o.newMethod = true;

@@ -117,6 +117,7 @@
   PV_CONFIG_MEMBER(mapDelayRender, "", Value, R"(false)", "") \
   PV_CONFIG_MEMBER(mapFlyHeads, "", Value, R"(false)", "") \
   PV_CONFIG_MEMBER(mapShowNames, "", Value, R"(true)", "") \
+  PV_CONFIG_MEMBER(mapShowStars, "", Value, R"(true)", "") \
   PV_CONFIG_MEMBER(mapShowStarsAnim, "", Value, R"(true)", "") \
   PV_CONFIG_MEMBER(noFish, "", None, "", "") \
   PV_CONFIG_MEMBER(onlineToBeCont, "", Value, R"("سيتم إضافة مراحل جديدة دون حاجة للتحديث فقط تأكد من إتصالك بالنت")", "") \

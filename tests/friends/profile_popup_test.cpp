@@ -131,8 +131,13 @@ TEST_F(ProfileTest, SignedOutItIsTheSignInFormAndASignInLaysItOutAsTheProfile) {
 }
 
 TEST_F(ProfileTest, SignOnlyHasNoPrivacyRowAndATitleOfItsOwn) {
-  popup_PlayerProfile::show({}, false, {"العب مع أصدقائك\nسجل دخولك", true});
+  auto popup = popup_PlayerProfile::show({}, false, {"العب مع أصدقائك\nسجل دخولك", true});
   rt->advance(600);
+  // Both lines of the title stand above the head.
+  ASSERT_TRUE(popup && popup->content && popup->content->titleText);
+  auto head = onScreen("head");
+  ASSERT_TRUE(head);
+  EXPECT_LT(popup->content->titleText->contentBounds().yMax, head->contentBounds().yMin);
   EXPECT_TRUE(hasText("العب مع أصدقائك"));
   EXPECT_TRUE(onScreen("google"));
   EXPECT_FALSE(onScreen("privacy"));
