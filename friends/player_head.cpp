@@ -135,11 +135,7 @@ void PlayerHead::showUserImage(const PlayerImageHandler::Picture& picture, bool 
     if (auto plate = platform::display::newImage(imgGroup, "res2/map/lvl_bg.png", kRes)) plate->y = -5;
   }
   auto img = platform::display::newImage(imgGroup, picture.filename, picture.baseDirectory, w, h);
-  if (!img && player) {
-    social::Player stand = *player;
-    stand.img.clear();
-    img = platform::display::newImage(imgGroup, avatarFile(stand), kRes, w, h);
-  }
+  if (!img) img = platform::display::newImage(imgGroup, PlayerImageHandler::getDefaultImagePath(isMe(), big), kRes, w, h);
   if (!img) return;
   imgFill = img;
   if (player) frame = platform::display::newImage(imgGroup, frameFile(*player, big), kRes);

@@ -151,8 +151,6 @@ TEST_F(TileHeadTest, TheSmallHeadHasItsShadowPlateMaskAndFrame) {
 }
 
 TEST_F(TileHeadTest, ANameMovesOutwardAndALaterPictureFadesIn) {
-  std::function<void(std::optional<PlayerImageHandler::Picture>)> deliver;
-  PlayerImageHandler::setDownloader([&](const social::Player&, bool, auto done) { deliver = std::move(done); });
   player->name = "عبد الرحمن الكبير";
   PlayerHead::Options o;
   o.big = false;
@@ -165,14 +163,15 @@ TEST_F(TileHeadTest, ANameMovesOutwardAndALaterPictureFadesIn) {
   EXPECT_DOUBLE_EQ(tile->nameText->x, -30 - (tile->nameText->width() - 82) / 2);
   EXPECT_EQ(tile->nameText->y, 70);
 
-  ASSERT_TRUE(deliver);
+  // A later picture (a downloaded photo) comes over the first.
   const auto first = tile->imgFill;
-  deliver(PlayerImageHandler::Picture{"res2/missing/photo.png", platform::files::Dir::Resource});
+  ASSERT_TRUE(first);
+  tile->showUserImage({"res2/missing/photo.png", platform::files::Dir::Resource}, true);
   EXPECT_EQ(tile->imgFill, first) << "a later picture that does not load is dropped";
-  deliver(PlayerImageHandler::Picture{"res2/popup/profile/avatar_me_big.png", platform::files::Dir::Resource});
+  tile->showUserImage({"res2/popup/profile/avatar_me_big.png", platform::files::Dir::Resource}, true);
   ASSERT_NE(tile->imgFill, first);
   EXPECT_DOUBLE_EQ(tile->imgFill->alpha, 0.3);
-  EXPECT_EQ(tile->imgGroup->children().back(), tile->frame);
+  EXPECT_EQ(tile->imgGroup->children().back(), tile->frame) << "the frame stays on top";
   rt->advance(400);
   EXPECT_TRUE(first->isRemoved());
   EXPECT_DOUBLE_EQ(tile->imgFill->alpha, 1);
@@ -181,7 +180,7 @@ TEST_F(TileHeadTest, ANameMovesOutwardAndALaterPictureFadesIn) {
   // Removed: nothing more is drawn.
   tile->removeSelf();
   const auto last = tile->imgFill;
-  deliver(PlayerImageHandler::Picture{"res2/popup/profile/avatar_other_big.png", platform::files::Dir::Resource});
+  tile->showUserImage({"res2/popup/profile/avatar_other_big.png", platform::files::Dir::Resource}, true);
   EXPECT_EQ(tile->imgFill, last);
 }
 

@@ -380,6 +380,21 @@ TEST_F(RenameTest, ClosingWithAnUnsavedNameAsksAndModerationRefuses) {
   EXPECT_EQ(CurrentUserData::getName(), "Lina");
 }
 
+TEST_F(RenameTest, WithSocialSignInASignedInProfileShowsTheNetworksButtonAndItsCaption) {
+  EXPECT_FALSE(onScreen("facebookAccount")) << "fbSignin is never by default";
+  popup_PlayerProfile::close(true);
+  rt->advance(1000);
+  configure({{"fbSignin", "connect"}});
+  popup_PlayerProfile::show();
+  rt->advance(600);
+  EXPECT_TRUE(onScreen("facebookAccount"));
+  EXPECT_TRUE(onScreen("facebookToggle")) << "signed in: the connect toggle";
+  EXPECT_TRUE(hasText("غير متصل"));
+  EXPECT_TRUE(hasText("إنضم والعب مع أصدقائك")) << "not connected: the caption shows";
+  // Above the sign-out button.
+  EXPECT_LT(onScreen("facebookAccount")->contentBounds().yMax, onScreen("signout")->contentBounds().yMin);
+}
+
 TEST_F(RenameTest, TheGuestRenamesWithoutAQuestionAndNoAnswerKeepsTheName) {
   configure({{"enableNameEdit", "always"}, {"moderateProb", "100"}});
   typeName("Nour");
