@@ -29,6 +29,7 @@ namespace {
 
 constexpr std::uint64_t kMinPictureBytes = 10000;
 constexpr platform::Ms kCaptureDelayMs = 30;
+constexpr platform::Ms kOldCaptureDelayMs = 28;
 constexpr platform::Ms kPlainShareDelayMs = 50;
 constexpr const char* kAppName = "بيلور فانسك";
 constexpr const char* kRandomChars = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
@@ -82,6 +83,7 @@ struct Flow {
   std::string cardText;
   bool withLink = false;
   bool ended = false;
+  bool old = false;  // the older flow (shareUtilsUseOld)
 };
 using FlowRef = std::shared_ptr<Flow>;
 
@@ -109,7 +111,8 @@ void plainShare(const FlowRef& f) {
   const Json tags = app_configuration::get(app_configuration::shareHashTags);
   const std::string words = f->cardText + "\n" + (tags.is_string() ? tags.get<std::string>() : std::string());
   if (f->o.network == "other") {
-    if (!image) platform::console::print("SHARE FAILED: The 'other' network requires an image to share.");
+    if (f->old) sharer.shareSheet(std::nullopt, image, replyOf(f));  // the older flow opens the sheet even empty
+    else if (!image) platform::console::print("SHARE FAILED: The 'other' network requires an image to share.");
     else sharer.shareSheet(std::nullopt, image, replyOf(f));
   } else {
     sharer.shareToApp(f->o.network, words, image, replyOf(f));
@@ -156,7 +159,7 @@ void capture(const FlowRef& f, std::function<void(std::optional<std::string>)> d
       hidden.emplace_back(o, o->isVisible);
       o->isVisible = false;
     }
-  later(f, kCaptureDelayMs, [f, mark, hidden, tf, done] {
+  later(f, f->old ? kOldCaptureDelayMs : kCaptureDelayMs, [f, mark, hidden, tf, done] {
     const auto b = f->o.container->contentBounds();
     const double side = std::max(1.0, app_configuration::number(app_configuration::dlgImgSize));
     platform::render::SaveOptions so;
@@ -231,6 +234,49 @@ void pictureRoute(const FlowRef& f) {
   });
 }
 
+platform::Ms shareDelay() {
+  const Json d = app_configuration::get(app_configuration::dlgImgShareDelay);
+  return d.is_number() && d.get<double>() > 0 ? static_cast<platform::Ms>(d.get<double>()) : 1;
+}
+
+// The older flow: the picture first; without one the plain share at once; with one and a
+// link drawn, the upload 15 ms later and the link 1 ms after it; every failure the plain share.
+void oldRoute(const FlowRef& f) {
+  obtainPicture(f, [f](std::optional<std::string> path) {
+    f->o.parent->shareImagePath = path.value_or("");
+    if (f->o.onImageReady) f->o.onImageReady(path.value_or(""));
+    if (!path) return plainShare(f);
+    if (!f->withLink) return later(f, kPlainShareDelayMs, [f] { plainShare(f); });
+    later(f, 15, [f, file = *path] {
+      const auto linkPathOf = linkPath(f->o.shareType, f->o.data, true);
+      const TypeFiles* tf = filesOf(f->o.shareType);
+      if (!backend().upload || !tf || !linkPathOf) return plainShare(f);
+      backend().upload(tf->imageType, file, *linkPathOf, f->o.owner->bind([f, linkPathOf](std::optional<std::string> address) {
+        if (!address || address->empty() || !backend().buildLink) return plainShare(f);
+        later(f, 1, [f, linkPathOf, address] {
+          LinkRequest req;
+          req.path = *linkPathOf;
+          req.title = f->cardText;
+          req.description = std::string("في لعبة ") + kAppName;
+          req.imageUrl = *address;
+          const Json page = app_configuration::get(app_configuration::DlgPreviewPage);
+          req.fallbackUrl = page.is_string() ? page.get<std::string>() : "";
+          req.name = linkName(f->o.shareType, f->o.data);
+          backend().buildLink(req, f->o.owner->bind([f](std::optional<std::string> link) {
+            if (!link || link->empty()) return plainShare(f);
+            later(f, shareDelay(), [f, l = *link] {
+              shareLink(f, l);
+              f->o.parent->shareDynamicLink = l;
+            });
+          }));
+        });
+      }));
+    });
+  });
+}
+
+bool useOldFlow() { return app_configuration::getOnce(app_configuration::shareUtilsUseOld) == true; }
+
 }  // namespace
 
 void setBackend(Backend b) { backend() = std::move(b); }
@@ -248,9 +294,11 @@ std::string cardText(const std::string& type, const Json& data) {
   return "";
 }
 
-std::optional<std::string> linkPath(const std::string& type, const Json& data) {
+std::optional<std::string> linkPath(const std::string& type, const Json& data, bool olderFlow) {
   // A random tail on every path: two cards of one second never take each other's link.
   if (type == SHARE_TYPES::DEFEAT_FRIEND) return text(data, "myId") + "_" + stamp() + "_" + randomChars(6);
+  if (type == SHARE_TYPES::ISLAND_COMPLETE && olderFlow)
+    return "island_" + text(data, "island") + "_" + stamp() + "_" + randomChars(10);
   if (type == SHARE_TYPES::ISLAND_COMPLETE) return text(data, "island") + "_" + randomChars(10);
   return std::nullopt;
 }
@@ -289,16 +337,27 @@ void shareContent(Options options) {
     return;
   }
   auto& state = *options.parent;
+  const bool old = useOldFlow();
+  // The older flow keeps a given link with the card before anything else.
+  if (old && options.dynamicLink) state.shareDynamicLink = *options.dynamicLink;
   if (!state.handler) state.handler = comm::Cooldown::create(3000);
   if (state.handler->busy()) return;
   state.handler->start();
   auto f = std::make_shared<Flow>();
   f->o = std::move(options);
+  f->old = old;
   f->cardText = cardText(f->o.shareType, f->o.data);
   const int r = static_cast<int>(platform::random().uniformInt(1, 100));
   f->withLink = r <= linkChance(f->o.network);
   comm::firebase_analytics::reportEvent(
       "popup_shared", Json{{"popup", f->o.shareType}, {"network", f->o.network}, {"dlg", f->withLink ? "true" : "false"}});
+  if (f->old) {
+    if (!state.shareDynamicLink.empty() && f->withLink) {
+      f->o.onComplete = nullptr;  // the older flow's known link reports no completion
+      return shareLink(f, state.shareDynamicLink);
+    }
+    return oldRoute(f);
+  }
   const std::string known = f->o.dynamicLink.value_or(state.shareDynamicLink);
   if (!known.empty() && f->withLink) return shareLink(f, known);
   if (f->withLink) return linkRoute(f);

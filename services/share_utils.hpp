@@ -7,6 +7,11 @@
 // made for the card) lives in a ShareState the caller keeps with its view; several taps on
 // one card (one per network) capture, upload and link only once.
 //
+// With the configuration member shareUtilsUseOld on (read once a run) the older flow runs: a
+// given link is kept with the card, the island's link path is "island_", the island, a stamp
+// and a random tail, every failure falls back without a console line, and the system sheet
+// opens even without a picture.
+//
 // The upload and the link go through a Backend that start-up installs (the account layer's
 // image upload and the friends layer's short links, both through the backend's cloud
 // functions under the player's session); without one, or when either fails, the ordinary
@@ -77,7 +82,7 @@ void setBackend(Backend backend);
 
 // The card's text, link path (nothing for a type without one) and link name.
 std::string cardText(const std::string& shareType, const platform::Json& data);
-std::optional<std::string> linkPath(const std::string& shareType, const platform::Json& data);
+std::optional<std::string> linkPath(const std::string& shareType, const platform::Json& data, bool olderFlow = false);
 std::string linkName(const std::string& shareType, const platform::Json& data);
 // The chance in percent that a share to that network carries a link.
 int linkChance(const std::string& network);

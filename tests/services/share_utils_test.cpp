@@ -258,4 +258,40 @@ TEST_F(ShareUtilsTest, AnIslandCardWithAConfiguredLinkNeverUploads) {
   EXPECT_TRUE(uploads.empty());
 }
 
+// The older flow (shareUtilsUseOld): a given link is kept with the card and shared without a
+// completion; its island path carries a stamp and a random tail; the system sheet opens even
+// when no picture could be made.
+TEST_F(ShareUtilsTest, TheOlderFlowKeepsAGivenLinkAndOpensTheSheetWithoutAPicture) {
+  setRemote({{"shareUtilsUseOld", "true"}, {"dlgNetworkProb", "[100, 100, 100, 100, 100]"}});
+  auto o = defeat("whatsapp");
+  o.dynamicLink = "https://l.test/given";
+  shareContent(o);
+  EXPECT_EQ(state->shareDynamicLink, "https://l.test/given");
+  EXPECT_EQ(shares("shareToApp").at(0)["text"], "https://l.test/given");
+  EXPECT_TRUE(completed.empty()) << "the known link reports no completion";
+
+  const auto island = linkPath(SHARE_TYPES::ISLAND_COMPLETE, {{"island", "oman"}}, true);
+  ASSERT_TRUE(island);
+  EXPECT_TRUE(std::regex_match(*island, std::regex(R"(island_oman_\d\d_\d+_\d+_\d+_\d+_\d+_[A-Za-z0-9]{10})"))) << *island;
+
+  cleanShareContent(*state);
+  setRemote({{"dlgNetworkProb", "[0, 0, 0, 0, 0]"}});
+  auto nothing = defeat("other");
+  nothing.container = nullptr;
+  shareContent(nothing);
+  rt->advance(200);
+  EXPECT_EQ(shares("shareSheet").at(0), (Json{{"text", nullptr}, {"image", nullptr}}));
+  EXPECT_EQ(completed, std::vector<Json>{Json()});
+
+  // With a picture and a link drawn: uploaded, linked, shared, then kept.
+  cleanShareContent(*state);
+  setRemote({{"dlgNetworkProb", "[100, 100, 100, 100, 100]"}});
+  shareContent(defeat("facebook"));
+  rt->advance(600);
+  ASSERT_EQ(links.size(), 1u);
+  const std::string link = "https://l.test/" + links[0]["path"].get<std::string>();
+  EXPECT_EQ(shares("shareToApp").back()["text"], link);
+  EXPECT_EQ(state->shareDynamicLink, link);
+}
+
 }  // namespace
