@@ -180,6 +180,13 @@ void RequestsPanel::expandRequstArea() {
     raw->expanded_ = true;
     raw->inMovement_ = false;
   });
+  // On a short popup (a tablet's) the open panel would stand over the table's first row: the
+  // table gives way while the panel is open.
+  if (auto ui = ui_.lock(); ui && ui->tableView) {
+    const double tableTop = ui->tableView->contentBounds().yMin - ui->bg->content->localToContent(0, 0).y;
+    if (arrowGroup_->y - kOpenRise - 45 < tableTop + FriendsUI::kFirstRowHeight)
+      platform::tweenTo(ui->tableView, {prop::alpha(0)}, kMoveMs);
+  }
   if (auto arrow = arrowGroup_->children().size() > 1 ? arrowGroup_->children()[1] : nullptr)
     platform::tweenTo(arrow, {prop::rotation(0)}, 250).delay(250).ease(easing::inOutSine);
   frame_->xScale = frame_->yScale = 1;
@@ -232,6 +239,8 @@ void RequestsPanel::hideRequstArea() {
     raw->expanded_ = false;
     raw->inMovement_ = false;
   });
+  if (auto ui = ui_.lock(); ui && ui->tableView && ui->tableView->alpha < 1)
+    platform::tweenTo(ui->tableView, {prop::alpha(1)}, kMoveMs);
   if (auto arrow = arrowGroup_->children().size() > 1 ? arrowGroup_->children()[1] : nullptr)
     platform::tweenTo(arrow, {prop::rotation(180)}, 250).delay(250).ease(easing::inOutSine);
   platform::tweenTo(frame_, {prop::alpha(0)}, 200);
