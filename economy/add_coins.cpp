@@ -32,6 +32,7 @@
 #include "services/share_dialog.hpp"
 #include "ui/buttons/popup_button.hpp"
 #include "ui/dialogs/popup.hpp"
+#include "ui/dialogs/toast.hpp"
 #include "ui/share/comm_utils_share.hpp"
 
 namespace AddCoins {
@@ -302,7 +303,8 @@ Ref<BuyDialog> showBuyDialog(const Ref<platform::Group>& group) {
     bo.iconGroup = labelGroup;
     const std::string product = iap::productId(pack);
     bo.onTap = [product](const platform::TapEvent&) {
-      iap::purchase(product, [](const std::string&) { Sounds::play(Sounds::mthlReveal); });
+      const bool started = iap::purchase(product, [](const std::string&) { Sounds::play(Sounds::mthlReveal); });
+      if (!started && !iap::isAvailable()) Toast::show(Toast::kNotOnThisDevice);
       return true;
     };
     if (auto button = PopupButton::create(bo)) {

@@ -84,6 +84,7 @@
 #include "services/notifications_handler.hpp"
 #include "services/share_dialog.hpp"
 #include "ui/dialogs/popup_scene.hpp"
+#include "ui/dialogs/toast.hpp"
 
 namespace app_main {
 
@@ -556,6 +557,8 @@ void start() {
   rt.input().addKeyListener(onKey);
   // 15. Home (and the modal dialog scene every screen may open).
   popup_scene::registerScene(rt.scenes());
+  // A screen this device does not have answers the tap that asked for it.
+  platform::native::setUnavailableNotice([](const std::string&) { Toast::show(Toast::kNotOnThisDevice); });
   if (!rt.scenes().isRegistered(scene_main_menu::kName)) {
     rt.scenes().registerScene(scene_main_menu::kName, [] { return std::make_unique<scene_main_menu>(); });
   }

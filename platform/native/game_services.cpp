@@ -29,8 +29,12 @@ void DesktopGameServices::init(const std::string& provider, GameServiceListener 
   sink.send(notAvailableEvent(GameServicePhase::Init));
 }
 
-void DesktopGameServices::login(bool, GameServiceListener listener) {
-  notAvailable(kDesktop, "sign-in");
+void DesktopGameServices::login(bool userInitiated, GameServiceListener listener) {
+  // The player's own sign-in (to open the service's screens) is answered on the screen too.
+  if (userInitiated)
+    notAvailableToPlayer(kDesktop, "sign-in");
+  else
+    notAvailable(kDesktop, "sign-in");
   EventSink<GameServiceEvent> sink;
   sink.set(std::move(listener));
   sink.send(notAvailableEvent(GameServicePhase::Login));
@@ -44,9 +48,9 @@ void DesktopGameServices::loadLocalPlayer(std::function<void(const GamePlayerAns
   if (reply) later([reply = std::move(reply)] { reply(GamePlayerAnswer{std::nullopt, "not available"}); });
 }
 
-void DesktopGameServices::showLeaderboards(const std::string&) { notAvailable(kDesktop, "the leaderboards"); }
+void DesktopGameServices::showLeaderboards(const std::string&) { notAvailableToPlayer(kDesktop, "the leaderboards"); }
 
-void DesktopGameServices::showAchievements() { notAvailable(kDesktop, "the achievements"); }
+void DesktopGameServices::showAchievements() { notAvailableToPlayer(kDesktop, "the achievements"); }
 
 void DesktopGameServices::loadScores(const ScoresQuery&, std::function<void(const ScoresAnswer&)> reply) {
   if (reply) later([reply = std::move(reply)] { reply(ScoresAnswer{{}, std::nullopt, true, std::nullopt, "not available"}); });

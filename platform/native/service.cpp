@@ -4,6 +4,7 @@
 
 #include "platform/core/console.hpp"
 #include "platform/core/runtime.hpp"
+#include "platform/core/test_resets.hpp"
 
 namespace platform::native {
 
@@ -57,6 +58,23 @@ bool writeSharedFile(const std::string& name, std::string_view bytes) {
 
 void notAvailable(const std::string& service, const std::string& op) {
   console::print(service + ": " + op + " is not available on this device");
+}
+
+namespace {
+std::function<void(const std::string&)>& unavailableNotice() {
+  static std::function<void(const std::string&)> notice;
+  return notice;
+}
+}  // namespace
+PV_TEST_RESET([] { unavailableNotice() = nullptr; })
+
+void setUnavailableNotice(std::function<void(const std::string& what)> notice) {
+  unavailableNotice() = std::move(notice);
+}
+
+void notAvailableToPlayer(const std::string& service, const std::string& op) {
+  notAvailable(service, op);
+  if (auto& notice = unavailableNotice()) notice(op);
 }
 
 void notAvailableReply(const std::string& service, const std::string& op, Reply reply) {

@@ -133,6 +133,12 @@ bool writeSharedFile(const std::string& name, std::string_view bytes);
 
 // The console line of a service that this device does not have.
 void notAvailable(const std::string& service, const std::string& op);
+// What the player sees when a screen or sheet they asked for does not exist on this device
+// (the desktop's stand-ins for the game service's screens): the UI kit installs a visible
+// answer at start; without one it is the console line alone. nullptr removes it.
+void setUnavailableNotice(std::function<void(const std::string& what)> notice);
+// notAvailable(), and then the notice with what was asked for.
+void notAvailableToPlayer(const std::string& service, const std::string& op);
 // notAvailable(), then reply gets {isError: true, errorMessage: "not available"} later.
 void notAvailableReply(const std::string& service, const std::string& op, Reply reply);
 

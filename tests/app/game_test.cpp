@@ -144,12 +144,16 @@ TEST_F(Game, FromHomeThroughTheMapToTheFirstLevelAndBack) {
 }
 
 // The home screen's settings button opens the side menu; while it is open the back key closes
-// it instead of leaving the game.
+// it instead of leaving the game. Its achievements row answers on the screen where the device has
+// no game service.
 TEST_F(Game, TheSideMenuOpensFromHomeAndTheBackKeyClosesIt) {
   const std::string out = (dir / "shots").string();
   auto r = runGame({"--headless", "--out", out, "--script",
                     file("menu.txt", "wait 6000\nexpect-scene scene_main_menu\ntap-text لا\nwait 1000\ntap-name settings\nwait 600\n"
-                                     "expect-text إنجازات\nshot menu-open\nkey back\nwait 600\n"
+                                     "expect-text إنجازات\nshot menu-open\n"
+                                     // no game service here: the row's tap says so on the screen
+                                     "tap-name achievements\nwait 600\nexpect-text غير متاح على هذا الجهاز\nwait 2000\n"
+                                     "key back\nwait 600\n"
                                      "expect-scene scene_main_menu\nshot menu-closed\n")},
                    env());
   EXPECT_EQ(r.exitCode, 0) << r.output;

@@ -19,6 +19,10 @@ struct ToastOptions {
 
 namespace Toast {
 
+// The answer to a tap on something this device does not have (a store, the game service's
+// screens).
+inline constexpr const char* kNotOnThisDevice = "غير متاح على هذا الجهاز";
+
 // Shows the message and returns the toast's group.
 platform::Ref<platform::Group> show(const std::string& message, std::optional<ToastOptions> options = std::nullopt);
 

@@ -94,6 +94,9 @@ TEST_F(AddCoinsTest, BuyDialogSellsThePacksAtListPricesUntilTheStoreGivesItsOwn)
     EXPECT_TRUE(named(name)) << name;
   EXPECT_TRUE(shows("أفضل عرض"));
   EXPECT_TRUE(shows("+ 1000"));
+  tap("pack:coins:100");  // without a store the tap answers on the screen
+  EXPECT_TRUE(shows("غير متاح على هذا الجهاز"));
+  EXPECT_EQ(store->log.count("purchase"), 0);
   dialog->close();
 
   store->active = true;

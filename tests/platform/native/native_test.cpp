@@ -306,6 +306,24 @@ TEST_F(NativeTest, AnAnswerBoundToAnOwnerThatEndedIsDropped) {
   EXPECT_EQ(pressed, (std::vector<int>{11}));
 }
 
+// The game service's screens and sign-in, asked for by the player, are answered by the notice
+// the UI kit installs; a sign-in in the background is not.
+TEST_F(NativeTest, TheDesktopTellsThePlayerItHasNoGameServiceScreens) {
+  std::vector<std::string> told;
+  native::setUnavailableNotice([&](const std::string& what) { told.push_back(what); });
+  auto& games = native::get<native::GameServices>();
+  games.login(false, [](const native::GameServiceEvent&) {});
+  games.login(true, [](const native::GameServiceEvent&) {});
+  games.showAchievements();
+  games.showLeaderboards("board");
+  settle();
+  EXPECT_EQ(told, (std::vector<std::string>{"sign-in", "the achievements", "the leaderboards"}));
+  EXPECT_TRUE(platform::console::contains("the achievements is not available on this device"));
+  native::setUnavailableNotice(nullptr);
+  games.showAchievements();
+  EXPECT_EQ(told.size(), 3u);
+}
+
 TEST_F(NativeTest, DesktopServicesAnswerAsADeviceWithoutThem) {
   std::vector<std::string> got;
   auto& ads = native::get<native::Ads>();
