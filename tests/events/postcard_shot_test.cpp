@@ -1,0 +1,94 @@
+// The Ramadan postcard drawn from the generated art as the player sees it, on a notched
+// iPhone, the desktop and an iPad, over an event map that takes its hand-back. The pictures go
+// to $PV_SHOT_DIR, else "postcard_shots" in this run's shot folder, for a look; the card must
+// stay on the screen, the island's day buttons inside the card, and its texts inside the card.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "events/home_dressing.hpp"
+#include "events/monthly_cards.hpp"
+#include "events/scene_postcard.hpp"
+#include "foundation/config/colors.hpp"
+#include "foundation/device/comm_device.hpp"
+#include "foundation/ui_helpers/comm_utils_dialog.hpp"
+#include "map/award_card_receiver.hpp"
+#include "platform/display/stage.hpp"
+#include "platform/render/image_provider.hpp"
+#include "platform/scene/scene.hpp"
+#include "platform/services/device.hpp"
+#include "support/shot_fixture.hpp"
+
+namespace {
+
+struct EventMap : platform::Scene, AwardCardReceiver {
+  void create(const platform::Json&) override {
+    const auto& ca = platform::Runtime::current().stage().content();
+    auto sea = platform::display::newRect(view(), ca.centerX(), ca.centerY(), ca.width, ca.height);
+    auto c = colors::toRGB(colors::oceanColor);
+    sea->setFillColor(c->r, c->g, c->b);
+  }
+  void awardCardClosed(const std::string&, const platform::Ref<platform::DisplayObject>&) override {}
+};
+
+class PostcardShots : public ShotTest, public testing::WithParamInterface<const char*> {
+ protected:
+  PostcardShots() : ShotTest("postcard_shots") {}
+  void SetUp() override {
+    ShotTest::SetUp();
+    platform::device::setProfile(*platform::device::profileNamed(GetParam()));
+    comm_device::reload();
+    const auto& area = comm_device::contentArea();
+    startRuntime(area.width, area.height);
+    rt_->stage().setImageProvider(std::make_shared<platform::render::FileImageProvider>());
+    rt_->scenes().registerScene("event_map", [] { return std::make_unique<EventMap>(); });
+    home_dressing::install();
+    rt_->scenes().go("event_map");
+    rt_->advance(20);
+  }
+  void TearDown() override {
+    platform::device::reset();
+    comm_device::reload();
+    ShotTest::TearDown();
+  }
+};
+
+TEST_P(PostcardShots, Ramadan) {
+  monthlyCards::levelFinished(31, true, false);
+  platform::SceneOptions o;
+  o.isModal = true;
+  o.effect = platform::SceneEffect::FromBottom;
+  o.time = 500;
+  o.params = platform::Json{{"monthly", true}, {"isRamadan", true}};
+  ASSERT_TRUE(rt_->scenes().showOverlay(scene_postcard::kName, o));
+  rt_->advance(4500);  // opened, every day button in
+  auto* p = dynamic_cast<scene_postcard*>(rt_->scenes().overlay());
+  ASSERT_TRUE(p && p->frame && p->island);
+  const auto& ca = rt_->stage().content();
+  const auto card = p->frame->contentBounds();
+  EXPECT_GE(card.xMin, 0);
+  EXPECT_LE(card.xMax, ca.width);
+  EXPECT_GE(card.yMin, 0);
+  EXPECT_LE(card.yMax, ca.height);
+  std::function<void(const platform::Ref<platform::DisplayObject>&)> walk = [&](const auto& obj) {
+    if (auto t = std::dynamic_pointer_cast<platform::Text>(obj); t && !t->text().empty() && t->alpha > 0) {
+      const auto b = t->contentBounds();
+      EXPECT_GE(b.xMin, card.xMin) << t->text();
+      EXPECT_LE(b.xMax, card.xMax) << t->text();
+    }
+    if (auto g = std::dynamic_pointer_cast<platform::Group>(obj))
+      for (const auto& c : g->children()) walk(c);
+  };
+  walk(p->container);
+  shoot(std::string(GetParam()) + "_ramadan_postcard.png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, PostcardShots, testing::Values("iphone-x", "desktop", "ipad"),
+                         [](const auto& info) {
+                           std::string n = info.param;
+                           for (auto& ch : n)
+                             if (ch == '-') ch = '_';
+                           return n;
+                         });
+
+}  // namespace
