@@ -9,6 +9,7 @@
 #include "events/event_calendar.hpp"
 #include "events/monthly_cards.hpp"
 #include "events/ramadan_map.hpp"
+#include "events/worldcup_map.hpp"
 #include "foundation/config/app_configuration.hpp"
 #include "foundation/config/app_consts.hpp"
 #include "foundation/config/colors.hpp"
@@ -141,7 +142,7 @@ void scene_postcard::create(const Json& params) {
     monthlyCards::setMonthType(monthlyCards::calcMonthType(isRamadan, isWorldcup));
     card = monthlyCards::cardToAward();
     if (card) {
-      islandVisName = isRamadan ? ramadan_map::getMapName() : isWorldcup ? std::string("كأس العالم") : card->island_ar;
+      islandVisName = isRamadan ? ramadan_map::getMapName() : isWorldcup ? worldcup_map::getMapName() : card->island_ar;
       itemFile = monthlyCards::getItem(*card);
       itemDir = monthlyCards::getResFolder();
       const auto index = eventCalendar().monthIndex();
@@ -244,6 +245,7 @@ void scene_postcard::buildIsland(double cardW, double top) {
   map_part* part = nullptr;
   double partW = 0, partH = 0;
   ramadan_map_part* eventPart = nullptr;
+  worldcup_map_part* worldcupPart = nullptr;  // draws with the World Cup calendar of its own
   if (!isMonthly) {
     part = game_map::getPart(card->island);
     if (const auto size = cards::getIslandSize(*card)) {
@@ -254,6 +256,10 @@ void scene_postcard::buildIsland(double cardW, double top) {
     part = eventPart = p;
     partW = p->partW;
     partH = p->partH;
+  } else if (worldcup_map_part* w = isWorldcup ? worldcup_map::getPart(card->island) : nullptr) {
+    part = worldcupPart = w;
+    partW = w->partW;
+    partH = w->partH;
   }
   if (!part || partW <= 0 || partH <= 0) {
     platform::console::print("scene_postcard: no map part of the island " + card->island);
@@ -266,8 +272,9 @@ void scene_postcard::buildIsland(double cardW, double top) {
   scaled->x = -ca.width / 2 * fit;
   scaled->y = -h / 2 * fit;
   const Ref<PartDrawing> drawing =
-      eventPart ? eventPart->renderInGroup(scaled, false, isRamadan, eventCalendar(), PartDrawing::Mode::Postcard)
-                : part->renderInGroup(scaled, false, PartDrawing::Mode::Postcard);
+      worldcupPart ? worldcupPart->renderInGroup(scaled, false, PartDrawing::Mode::Postcard)
+      : eventPart  ? eventPart->renderInGroup(scaled, false, isRamadan, eventCalendar(), PartDrawing::Mode::Postcard)
+                   : part->renderInGroup(scaled, false, PartDrawing::Mode::Postcard);
   if (!drawing) return;
   int i = 0;
   for (const auto& button : drawing->levels) {

@@ -51,37 +51,45 @@ class PostcardShots : public ShotTest, public testing::WithParamInterface<const 
     comm_device::reload();
     ShotTest::TearDown();
   }
+
+  // The event's card earned at its award level, its postcard opened over the map and drawn
+  // once every day button is in; the card on the screen and its texts inside it.
+  void showCard(bool isRamadan, const std::string& shot) {
+    monthlyCards::levelFinished(isRamadan ? 31 : 30, isRamadan, !isRamadan);
+    platform::SceneOptions o;
+    o.isModal = true;
+    o.effect = platform::SceneEffect::FromBottom;
+    o.time = 500;
+    o.params = platform::Json{{"monthly", true}, {isRamadan ? "isRamadan" : "isWorldcup", true}};
+    ASSERT_TRUE(rt_->scenes().showOverlay(scene_postcard::kName, o));
+    rt_->advance(5000);
+    auto* p = dynamic_cast<scene_postcard*>(rt_->scenes().overlay());
+    ASSERT_TRUE(p && p->frame && p->island) << shot;
+    expectInsideCard(*p);
+    shoot(std::string(GetParam()) + "_" + shot + ".png");
+  }
+  void expectInsideCard(scene_postcard& postcard) {
+    auto* p = &postcard;
+    const auto& ca = rt_->stage().content();
+    const auto card = p->frame->contentBounds();
+    EXPECT_GE(card.xMin, 0);
+    EXPECT_LE(card.xMax, ca.width);
+    EXPECT_GE(card.yMin, 0);
+    EXPECT_LE(card.yMax, ca.height);
+    std::function<void(const platform::Ref<platform::DisplayObject>&)> walk = [&](const auto& obj) {
+      if (auto t = std::dynamic_pointer_cast<platform::Text>(obj); t && !t->text().empty() && t->alpha > 0) {
+        const auto b = t->contentBounds();
+        EXPECT_GE(b.xMin, card.xMin) << t->text();
+        EXPECT_LE(b.xMax, card.xMax) << t->text();
+      }
+      if (auto g = std::dynamic_pointer_cast<platform::Group>(obj))
+        for (const auto& c : g->children()) walk(c);
+    };
+    walk(p->container);
+  }
 };
 
-TEST_P(PostcardShots, Ramadan) {
-  monthlyCards::levelFinished(31, true, false);
-  platform::SceneOptions o;
-  o.isModal = true;
-  o.effect = platform::SceneEffect::FromBottom;
-  o.time = 500;
-  o.params = platform::Json{{"monthly", true}, {"isRamadan", true}};
-  ASSERT_TRUE(rt_->scenes().showOverlay(scene_postcard::kName, o));
-  rt_->advance(4500);  // opened, every day button in
-  auto* p = dynamic_cast<scene_postcard*>(rt_->scenes().overlay());
-  ASSERT_TRUE(p && p->frame && p->island);
-  const auto& ca = rt_->stage().content();
-  const auto card = p->frame->contentBounds();
-  EXPECT_GE(card.xMin, 0);
-  EXPECT_LE(card.xMax, ca.width);
-  EXPECT_GE(card.yMin, 0);
-  EXPECT_LE(card.yMax, ca.height);
-  std::function<void(const platform::Ref<platform::DisplayObject>&)> walk = [&](const auto& obj) {
-    if (auto t = std::dynamic_pointer_cast<platform::Text>(obj); t && !t->text().empty() && t->alpha > 0) {
-      const auto b = t->contentBounds();
-      EXPECT_GE(b.xMin, card.xMin) << t->text();
-      EXPECT_LE(b.xMax, card.xMax) << t->text();
-    }
-    if (auto g = std::dynamic_pointer_cast<platform::Group>(obj))
-      for (const auto& c : g->children()) walk(c);
-  };
-  walk(p->container);
-  shoot(std::string(GetParam()) + "_ramadan_postcard.png");
-}
+TEST_P(PostcardShots, Ramadan) { showCard(true, "ramadan_postcard"); }
 
 INSTANTIATE_TEST_SUITE_P(Devices, PostcardShots, testing::Values("iphone-x", "desktop", "ipad"),
                          [](const auto& info) {

@@ -176,6 +176,24 @@ TEST_F(Postcard, EventCardDrawsItsEventPartAndHandsItsItemToTheEventMap) {
 
 // World and event cards keep their paid levels apart: a world level above 31 already paid
 // leaves the Ramadan card's first share paid, and each card pays once.
+TEST_F(Postcard, WorldCupCardDrawsTheWorldCupPart) {
+  monthlyCards::levelFinished(30, false, true);
+  rt->scenes().go("event_map");
+  rt->advance(50);
+  platform::SceneOptions o;
+  o.isModal = true;
+  o.params = Json{{"monthly", true}, {"isWorldcup", true}};
+  ASSERT_TRUE(rt->scenes().showOverlay(scene_postcard::kName, o));
+  rt->advance(10);
+  auto* p = postcard();
+  ASSERT_TRUE(p && p->card);
+  EXPECT_EQ(p->islandVisName, "كأس العالم");
+  const PartDrawing* drawing = findDrawing(p->island);
+  ASSERT_TRUE(drawing) << "the World Cup part draws the island";
+  EXPECT_EQ(drawing->mode, PartDrawing::Mode::Postcard);
+  EXPECT_EQ(drawing->levels.size(), 21u);  // levels 10 to 30
+}
+
 TEST_F(Postcard, FirstShareOfAnAwardLevelPaysTenCoinsLater) {
   auto& remote = platform::native::install<platform::native::RemoteConfig>(
       std::make_unique<platform::native::ScriptedRemoteConfig>());
