@@ -1,5 +1,7 @@
 #include "events/monthly_cards.hpp"
 
+#include "events/monthly_map.hpp"
+#include "events/ramadan_map.hpp"
 #include "foundation/stores/app_settings.hpp"
 #include "platform/core/console.hpp"
 #include "platform/core/test_resets.hpp"
@@ -87,23 +89,68 @@ void setMonthlyCards(const platform::Json& list) {
   }
 }
 
+namespace {
+
+// The waiting card as stored: {kind, island, index}; an old plain place (a number) is read
+// against the selected list, as it was, and stored in the new form once it names a card there.
+struct Waiting {
+  int kind = 0;
+  std::string island;
+  int index = 0;
+};
+
+void store(const Waiting& w) {
+  app_settings::set(app_settings::awardCardMonthly, platform::Json{{"kind", w.kind}, {"island", w.island}, {"index", w.index}});
+}
+
+std::optional<Waiting> waiting() {
+  const platform::Json v = app_settings::get(app_settings::awardCardMonthly);
+  if (v.is_object()) {
+    Waiting w;
+    w.kind = int(puzzleRecord::wholeNumber(v.value("kind", platform::Json())).value_or(-1));
+    w.island = textOf(v, "island");
+    w.index = int(puzzleRecord::wholeNumber(v.value("index", platform::Json())).value_or(0));
+    if (w.index < 1 || w.island.empty()) return std::nullopt;
+    return w;
+  }
+  const auto n = puzzleRecord::wholeNumber(v).value_or(0);
+  const auto type = selected();
+  const auto& list = cards();
+  if (n < 1 || !type || n > std::int64_t(list.size())) return std::nullopt;
+  Waiting w{int(*type), list[std::size_t(n - 1)].island, int(n)};
+  store(w);
+  return w;
+}
+
+}  // namespace
+
 void levelFinished(int level, bool isRamadan, bool isWorldcup) {
   setMonthType(calcMonthType(isRamadan, isWorldcup));
   const auto& list = cards();
   for (std::size_t i = 0; i < list.size(); ++i)
     if (list[i].awardFor == level) {
-      app_settings::set(app_settings::awardCardMonthly, int(i) + 1);
+      store({int(*selected()), list[i].island, int(i) + 1});
       return;
     }
 }
 
 std::optional<IslandCard> cardToAward() {
-  const auto n = puzzleRecord::wholeNumber(app_settings::get(app_settings::awardCardMonthly)).value_or(0);
+  const auto w = waiting();
+  const auto type = selected();
+  if (!w || !type || w->kind != int(*type)) return std::nullopt;
   const auto& list = cards();
-  if (n < 1 || n > std::int64_t(list.size())) return std::nullopt;
-  IslandCard card = list[std::size_t(n - 1)];
-  card.cardIndex = int(n);
-  return card;
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (list[i].island == w->island) {
+      IslandCard card = list[i];
+      card.cardIndex = int(i) + 1;
+      return card;
+    }
+  return std::nullopt;
+}
+
+bool cardWaitingFor(monthType type, const std::string& island) {
+  const auto w = waiting();
+  return w && w->kind == int(type) && w->island == island;
 }
 
 void cardAwarded() { app_settings::set(app_settings::awardCardMonthly, 0); }
@@ -115,13 +162,25 @@ int getCollectedAwards(int level) {
   return int(list.size());
 }
 
-std::optional<std::string> getItem(const IslandCard&) {
+std::optional<std::string> getItem(const IslandCard& card) {
   const auto type = selected();
   if (type == monthType::Ramadan) return std::string("res/items/ramadan.png");
   if (type == monthType::Worldcup) return std::string("res/items/worldcup.png");
-  return std::nullopt;
+  if (!type) return std::nullopt;
+  return monthly_map::getTokenRes(card.island);
 }
 
-platform::files::Dir getResFolder() { return platform::files::Dir::Resource; }
+platform::files::Dir getResFolder() {
+  return selected() == monthType::Reg ? monthly_map::getResFolder() : platform::files::Dir::Resource;
+}
+
+std::optional<IslandSize> getIslandSize(const IslandCard& card) {
+  const auto type = selected();
+  ramadan_map_part* part = type == monthType::Ramadan ? ramadan_map::getPart(card.island)
+                           : type == monthType::Reg   ? monthly_map::getPart(card.island)
+                                                      : nullptr;
+  if (!part) return std::nullopt;
+  return IslandSize{part->partW, part->partH, part};
+}
 
 }  // namespace monthlyCards

@@ -1,18 +1,23 @@
 #pragma once
 // Award cards of the event islands: the event counterpart of the world map's island cards.
 // Each event map ends in an award level whose first solution earns the island's card; the
-// card waiting to be shown is kept in the setting awardCardMonthly (its 1-based place in the
-// selected event's card list, 0 for none), one value for all three events, so it survives
-// restarts until the postcard has shown it.
+// card waiting to be shown is kept in the setting awardCardMonthly with its event kind and
+// island ({kind, island, index}, 0 for none), so it survives restarts until the postcard has
+// shown it and is shown only on its own event's map (another event's map reads no card from
+// it and leaves it waiting). An older plain place is read against the selected list once and
+// stored in that form.
 //
 // One event is selected at a time (setMonthType); nothing is selected before the first call.
 // The Ramadan and World Cup islands carry one card each; the monthly island's cards come with
 // its downloaded island info, which the monthly map hands over through setMonthlyCards.
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "map/game_map.hpp"  // game_map::IslandCard
 #include "platform/services/files.hpp"
+
+class ramadan_map_part;
 
 namespace monthlyCards {
 
@@ -39,14 +44,23 @@ void levelFinished(int level, bool isRamadan, bool isWorldcup);
 // event is selected or the waiting place is beyond the selected list.
 std::optional<IslandCard> cardToAward();
 void cardAwarded();
+// Whether the waiting card is that event's card of that island.
+bool cardWaitingFor(monthType type, const std::string& island);
 // The cards already earned by a player whose current level is `level`.
 int getCollectedAwards(int level);
 
 // The award item's picture of a card of the selected event: "res/items/ramadan.png" and
-// "res/items/worldcup.png"; nothing for the monthly island, whose token picture comes with its
-// downloaded island info.
+// "res/items/worldcup.png"; the monthly island's downloaded token file of the card's island
+// (nothing when it is missing).
 std::optional<std::string> getItem(const IslandCard& card);
-// Where getItem's picture is found: the resources.
+// Where getItem's picture is found: the resources, or the documents for the monthly island.
 platform::files::Dir getResFolder();
+
+// The selected model's part of the card's island, with its size; nothing when it has none.
+struct IslandSize {
+  double partW = 0, partH = 0;
+  ramadan_map_part* part = nullptr;
+};
+std::optional<IslandSize> getIslandSize(const IslandCard& card);
 
 }  // namespace monthlyCards

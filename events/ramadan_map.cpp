@@ -19,17 +19,11 @@ using map_spots::HeadSpot;
 using map_spots::LevelSpot;
 using platform::Json;
 
-struct Model {
-  std::vector<std::shared_ptr<ramadan_map_part>> parts;
-  std::vector<game_map::IslandCard> cards;
-  std::optional<Listener> listener;
-};
-
-std::optional<Model>& model() {
-  static std::optional<Model> m;
+std::unique_ptr<EventMapModel>& built() {
+  static std::unique_ptr<EventMapModel> m;
   return m;
 }
-PV_TEST_RESET([] { model().reset(); })
+PV_TEST_RESET([] { built().reset(); })
 
 }  // namespace
 
@@ -88,16 +82,7 @@ std::vector<Spots> readSpots(const std::string& mapKey, double W) {
 
 namespace {
 
-void levelRelay(map_part&, int level, const platform::Ref<platform::Group>& button) {
-  if (model() && model()->listener && model()->listener->levelClicked) model()->listener->levelClicked(button, level);
-}
-
-void headRelay(int level) {
-  if (model() && model()->listener && model()->listener->headClicked) model()->listener->headClicked(level);
-}
-
-Model build() {
-  Model m;
+void build(EventMapModel& m) {
   const double W = platform::Runtime::current().stage().content().width;
   const double k = 800 / W;
   m.cards.push_back({31, kIsland, getMapName(), "", 0});
@@ -112,107 +97,51 @@ Model build() {
     double width, height;
   };
   const Entry islands[] = {{kIsland, kIslandImage, kIslandDesignW, kIslandDesignH}};
-  int s = 1;
   auto add = [&](const std::string& key, const std::string& image, double width, double h) {
-    const int p = int(m.parts.size()) + 1;
-    auto part = ramadan_map_part::create(p, key, image, width, h, s, levelRelay);
-    const Spots mine = p <= int(spots.size()) ? spots[p - 1] : Spots{};
-    std::optional<LevelSpot> prevLevel;
-    std::optional<HeadSpot> prevHead;
-    if (p > 1 && p - 1 <= int(spots.size())) {
-      // The last spots of the part below, seen from this part: its height higher.
-      const double lift = part->partH * k;
-      const Spots& below = spots[p - 2];
-      if (!below.levels.empty()) {
-        prevLevel = below.levels.back();
-        prevLevel->y += lift;
-      }
-      if (!below.heads.empty()) {
-        prevHead = below.heads.back();
-        prevHead->y += lift;
-      }
-    }
-    part->setLevels(mine.levels, prevLevel);
+    const int p = m.count() + 1;
+    const Spots mine = p <= int(spots.size()) ? spots[std::size_t(p) - 1] : Spots{};
+    auto& part = m.addPart(key, image, width, h, mine.levels, mine.heads);
     for (const auto& card : m.cards)
       if (card.island == key) {
-        part->awardFor = card.awardFor;
-        part->awardToken = card.island;
+        part.awardFor = card.awardFor;
+        part.awardToken = card.island;
         break;
       }
-    s += int(mine.levels.size());
-    if (p % 2 == 0 && mine.flag) part->setFlag(mine.flag);
-    part->nature = mine.nature;
-    part->setHeadLocations(mine.heads, prevHead);
-    part->setHeadListener(headRelay);
-    m.parts.push_back(std::move(part));
+    if (p % 2 == 0 && mine.flag) part.setFlag(mine.flag);
+    part.nature = mine.nature;
   };
   for (const auto& e : islands) {
     add("sea", "sea", W, kSeaDesignH * W / 800);
     add(e.key, e.image, e.width * W / 800, e.height * W / 800);
   }
-  return m;
-}
-
-Model& get() {
-  if (!model()) model() = build();
-  return *model();
 }
 
 }  // namespace
 
+EventMapModel& model() {
+  if (!built()) {
+    built() = std::make_unique<EventMapModel>();
+    build(*built());
+  }
+  return *built();
+}
+
 std::string getMapName() { return "رمضان"; }
 
-ramadan_map_part* part(int i) {
-  auto& m = get();
-  return i >= 1 && i <= int(m.parts.size()) ? m.parts[i - 1].get() : nullptr;
-}
-
-int count() { return int(get().parts.size()); }
-
-const std::vector<game_map::IslandCard>& cards() { return get().cards; }
-
-std::string levelToIsland(int level) {
-  const auto& c = cards();
-  if (c.empty()) return "";
-  for (const auto& card : c)
-    if (card.awardFor >= level) return card.island;
-  return c.back().island;
-}
-
-ramadan_map_part* getPart(const std::string& island) {
-  for (const auto& p : get().parts)
-    if (p->island == island) return p.get();
-  return nullptr;
-}
-
-int getCurrentPart(int level) {
-  const auto& parts = get().parts;
-  for (std::size_t i = 2; i <= parts.size(); ++i)
-    if (parts[i - 1]->startingIndex > level) return int(i) - 1;
-  return int(parts.size());
-}
-
-std::optional<LevelSpot> getLevelPosInPart(int p, int level) {
-  const ramadan_map_part* pt = part(p);
-  if (!pt || pt->levelsLocations.empty()) return std::nullopt;
-  const int index = level - pt->startingIndex + 1;
-  if (index < 1) return std::nullopt;
-  return pt->levelsLocations[std::min<std::size_t>(std::size_t(index), pt->levelsLocations.size()) - 1];
-}
-
-int getPartMaxLevel(int p) {
-  const ramadan_map_part* pt = part(p);
-  return pt ? pt->lastLevel() : 0;
-}
-
-int getMaxLevel() { return getPartMaxLevel(count()); }
-
-void setListener(std::optional<Listener> listener) { get().listener = std::move(listener); }
+ramadan_map_part* part(int i) { return model().part(i); }
+int count() { return model().count(); }
+const std::vector<game_map::IslandCard>& cards() { return model().cards; }
+std::string levelToIsland(int level) { return model().levelToIsland(level); }
+ramadan_map_part* getPart(const std::string& island) { return model().getPart(island); }
+int getCurrentPart(int level) { return model().getCurrentPart(level); }
+std::optional<LevelSpot> getLevelPosInPart(int p, int level) { return model().getLevelPosInPart(p, level); }
+int getPartMaxLevel(int p) { return model().getPartMaxLevel(p); }
+int getMaxLevel() { return model().getMaxLevel(); }
+void setListener(std::optional<Listener> listener) { model().listener = std::move(listener); }
 
 platform::Ref<PartDrawing> renderPart(int p, const platform::Ref<platform::Group>& group, bool skipContent,
                                       bool isRamadan, const EventCalendar& calendar) {
-  ramadan_map_part* pt = part(p);
-  return pt ? pt->renderInGroup(group, skipContent, isRamadan, calendar) : nullptr;
+  return model().renderPart(p, group, skipContent, isRamadan, calendar);
 }
 
 platform::Ref<end_rows::LastPart> renderLastPart(const platform::Ref<platform::Group>& group, bool skipContent,
@@ -226,7 +155,7 @@ platform::Ref<end_rows::ToBeCont> renderToBeCont(const platform::Ref<platform::G
 }
 
 void refreshHeads(int p, const platform::Ref<PartDrawing>& drawing, const EventCalendar& calendar) {
-  if (ramadan_map_part* pt = part(p)) pt->showHeads(drawing, calendar, true);
+  model().refreshHeads(p, drawing, calendar);
 }
 
 void setTableView(const platform::Ref<platform::ScrollView>& list) { ramadan_map_part::setTableView(list); }

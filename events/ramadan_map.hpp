@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "events/event_map_model.hpp"
 #include "events/ramadan_map_part.hpp"
 #include "map/blurred_bg.hpp"  // game_map::Backdrop
 #include "map/game_map.hpp"    // game_map::IslandCard
@@ -48,6 +49,8 @@ struct Spots {
 // up, with the scenery's content-width values settled: the cannon's x (written for a width of
 // 800) and the ship's "contentWidth" end point. None, with a console line, when it is missing.
 std::vector<Spots> readSpots(const std::string& mapKey, double W);
+// The model itself (built at first use); the functions below read it.
+EventMapModel& model();
 
 // Part i, counted from 1 at the bottom (nullptr outside 1..count()).
 ramadan_map_part* part(int i);
@@ -69,12 +72,7 @@ std::optional<map_spots::LevelSpot> getLevelPosInPart(int p, int level);
 int getPartMaxLevel(int p);
 int getMaxLevel();  // 31
 
-// Who hears the taps on the level buttons and pins (the event map scene); taps are dropped
-// while nobody is set.
-struct Listener {
-  std::function<void(const platform::Ref<platform::Group>& button, int level)> levelClicked;
-  std::function<void(int level)> headClicked;
-};
+using Listener = EventMapModel::Listener;
 void setListener(std::optional<Listener> listener);
 
 // Row drawing, with the running event's calendar.

@@ -8,6 +8,7 @@
 #include "daily/daily.hpp"
 #include "events/cannon.hpp"
 #include "events/event_calendar.hpp"
+#include "events/monthly_cards.hpp"
 #include "events/moon.hpp"
 #include "foundation/config/app_configuration.hpp"
 #include "foundation/config/app_consts.hpp"
@@ -18,6 +19,7 @@
 #include "foundation/ui_helpers/comm_utils_anim.hpp"
 #include "foundation/ui_helpers/sounds.hpp"
 #include "friends/leaderboard.hpp"
+#include "map/decor/ship.hpp"
 #include "map/flag.hpp"
 #include "map/levels_sheet.hpp"
 #include "map/map_heads.hpp"
@@ -304,7 +306,12 @@ Ref<PartDrawing> ramadan_map_part::renderInGroup(const Ref<platform::Group>& gro
                                                  const EventCalendar& cal, PartDrawing::Mode mode) {
   calendar_ = &cal;
   isRamadan_ = isRamadan;
-  return map_part::renderInGroup(group, skipContent, mode);
+  auto d = map_part::renderInGroup(group, skipContent, mode);
+  // The event islands' ships sail behind the island: they show only on the water.
+  if (d && mode == PartDrawing::Mode::Row)
+    for (const auto& c : d->children())
+      if (std::dynamic_pointer_cast<Ship>(c)) c->toBack();
+  return d;
 }
 
 void ramadan_map_part::showHeads(const Ref<PartDrawing>& drawing, const EventCalendar& cal, bool all) {
@@ -320,8 +327,9 @@ map_part::FlagState ramadan_map_part::flagState(PartDrawing::Mode mode, int c) c
   if (mode != PartDrawing::Mode::Row) return map_part::flagState(mode, c);
   if (!awardFor) return {};
   if (c == *awardFor + 1) {
-    const auto waiting = puzzleRecord::wholeNumber(app_settings::get(app_settings::awardCardMonthly)).value_or(0);
-    if (waiting != 0) return {};
+    // The island's card is still to be shown: its postcard raises the flag.
+    const auto kind = isRamadan_ ? monthlyCards::monthType::Ramadan : monthlyCards::monthType::Reg;
+    if (monthlyCards::cardWaitingFor(kind, island)) return {};
     return {true, 700, 500};
   }
   if (c > *awardFor + 1) return {true, 700, 500};

@@ -149,16 +149,9 @@ void addPart(Model& m, const Source& src, std::shared_ptr<DynamicIsland> layout 
   std::optional<LevelSpot> prevLevel;
   std::optional<HeadSpot> prevHead;
   if (!m.parts.empty()) {
-    const map_part& below = *m.parts.back();
-    const double lift = part->partH * 800 / m.W;
-    if (!below.levelsLocations.empty()) {
-      prevLevel = below.levelsLocations.back();
-      prevLevel->y += lift;
-    }
-    if (!below.headLocations.empty()) {
-      prevHead = below.headLocations.back();
-      prevHead->y += lift;
-    }
+    const auto below = part->spotsBelow(*m.parts.back());
+    prevLevel = below.level;
+    prevHead = below.head;
   }
   part->setLevels(levels, prevLevel);
   if (layout) part->setDynamic(layout);

@@ -43,6 +43,20 @@ void map_part::setLevels(std::vector<map_spots::LevelSpot> spots, std::optional<
   prevLevelLoc = prevSpot;
 }
 
+map_part::BelowSpots map_part::spotsBelow(const map_part& below) const {
+  const double lift = partH * 800 / platform::Runtime::current().stage().content().width;
+  BelowSpots out;
+  if (!below.levelsLocations.empty()) {
+    out.level = below.levelsLocations.back();
+    out.level->y += lift;
+  }
+  if (!below.headLocations.empty()) {
+    out.head = below.headLocations.back();
+    out.head->y += lift;
+  }
+  return out;
+}
+
 void map_part::setHeadLocations(std::vector<map_spots::HeadSpot> spots, std::optional<map_spots::HeadSpot> prevSpot) {
   headLocations = std::move(spots);
   prevHeadLoc = prevSpot;

@@ -104,6 +104,13 @@ class map_part : public std::enable_shared_from_this<map_part> {
   HeadListener headListener;
 
   void setLevels(std::vector<map_spots::LevelSpot> spots, std::optional<map_spots::LevelSpot> prevSpot);
+  // The last level and head spots of the band below, seen from this band (this band's height
+  // lower, in the stored form); nothing of a band without spots.
+  struct BelowSpots {
+    std::optional<map_spots::LevelSpot> level;
+    std::optional<map_spots::HeadSpot> head;
+  };
+  BelowSpots spotsBelow(const map_part& below) const;
   void setHeadLocations(std::vector<map_spots::HeadSpot> spots, std::optional<map_spots::HeadSpot> prevSpot);
   void setFlag(std::optional<map_spots::FlagSpot> flagSpot);
   void setHeadListener(HeadListener listener);

@@ -14,6 +14,7 @@
 #include "foundation/ui_helpers/sounds.hpp"
 #include "map/cards.hpp"
 #include "map/cloud_block.hpp"
+#include "map/decor/end_rows.hpp"
 #include "map/flag.hpp"
 #include "map/game_map.hpp"
 #include "map/level_button.hpp"
@@ -155,17 +156,7 @@ void scene_map::renderRow(const platform::TableRowEvent& e) {
       renderEndRow(e.row);
       return;
     }
-    // The ordinary top: three wire fences across the middle, 50 below the row's top.
-    const double mid = area().width / 2;
-    for (double dx : {-160.0, 0.0, 160.0}) {
-      auto fence = platform::display::newImage(e.row, "res/map2/wire_fence.png", platform::files::Dir::Resource);
-      if (!fence) break;
-      fence->anchorY = 0;
-      fence->x = mid + dx;
-      fence->y = 50;
-      fence->xScale = 1.3;
-      fence->yScale = 1.2;
-    }
+    end_rows::drawFenceRow(e.row);
     return;
   }
   game_map::renderPart(p, e.row, delayPending_);

@@ -25,6 +25,7 @@
 #include "economy/iap.hpp"
 #include "events/home_dressing.hpp"
 #include "events/moon.hpp"
+#include "events/scene_ramadan_map.hpp"
 #include "events/ramadan_utils.hpp"
 #include "events/worldcup_utils.hpp"
 #include "economy/popup_get_hints.hpp"
@@ -569,6 +570,7 @@ void start() {
   map_flows::install();
   home_services::install();
   home_dressing::install();
+  scene_ramadan_map::install();
   scene_reference::registerScene();
   scene_board::registerScene();
   popup_GetHints::registerScene(rt.scenes());

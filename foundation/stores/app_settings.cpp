@@ -90,7 +90,6 @@ const storedValue::Kinds& kinds() {
       {fbLoginDialogShownR, level},
       {lastRateAt, level},
       {awardCardNumKey, count},
-      {awardCardMonthly, count},
       {wheelDaily, day},
       {lastOpenedDay, day},
       {aggregateOpens, count},

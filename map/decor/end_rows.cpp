@@ -128,6 +128,20 @@ const std::vector<std::string>& finaleFlags() {
   return keys;
 }
 
+void drawFenceRow(const Ref<platform::Group>& row) {
+  const double mid = content().width / 2;
+  for (double dx : {-160.0, 0.0, 160.0}) {
+    auto fence = platform::display::newImage(row, "res/map2/wire_fence.png", Dir::Resource);
+    if (!fence) break;
+    fence->name = "fence";
+    fence->anchorY = 0;
+    fence->x = mid + dx;
+    fence->y = 50;
+    fence->xScale = 1.3;
+    fence->yScale = 1.2;
+  }
+}
+
 // --- To be continued ----------------------------------------------------------------------
 
 void ToBeCont::tick(long long r) {

@@ -97,6 +97,9 @@ struct ToBeContOptions {
   std::string textMember = "toBeContText";
   double messageSize = 64;
 };
+// The plain top row of a map: three wire fences across its middle, 50 below its top.
+void drawFenceRow(const platform::Ref<platform::Group>& row);
+
 // Draws the to-be-continued row into the row group; onElapsed runs when its countdown ends.
 platform::Ref<ToBeCont> renderToBeCont(const platform::Ref<platform::Group>& row, std::function<void()> onElapsed,
                                        const ToBeContOptions& options = {});

@@ -44,7 +44,7 @@ TEST_F(MonthlyCards, EachEventRecordsItsOwnAwardLevel) {
   EXPECT_EQ(monthlyCards::selected(), monthType::Ramadan);
   EXPECT_EQ(waiting(), 0);
   monthlyCards::levelFinished(31, true, false);
-  EXPECT_EQ(waiting(), 1);
+  EXPECT_EQ(waiting(), (Json{{"kind", 1}, {"island", "ramadan"}, {"index", 1}}));
   auto card = monthlyCards::cardToAward();
   ASSERT_TRUE(card);
   EXPECT_EQ(card->island, "ramadan");
@@ -81,15 +81,37 @@ TEST_F(MonthlyCards, TheMonthlyIslandUsesItsDownloadedCards) {
                                              Json{{"awardFor", 20}, {"island", "c"}}}));
   EXPECT_EQ(monthlyCards::cards().size(), 3u);
   monthlyCards::levelFinished(20, false, false);
-  EXPECT_EQ(waiting(), 2) << "the first of two cards with one award level";
+  EXPECT_EQ(waiting(), (Json{{"kind", 0}, {"island", "b"}, {"index", 2}}))
+      << "the first of two cards with one award level";
   EXPECT_EQ(monthlyCards::getCollectedAwards(21), 3);
   EXPECT_TRUE(platform::console::contains("monthlyCards: a monthly card without an award level"));
 
-  // The waiting place outlives the run; read against a shorter list it names no card.
+  // The waiting card outlives the run and belongs to its own event: the Ramadan map shows
+  // nothing of it and leaves it waiting for the monthly island.
   platform::test_resets::runAll();
-  EXPECT_EQ(waiting(), 2);
   monthlyCards::setMonthType(monthType::Ramadan);
   EXPECT_FALSE(monthlyCards::cardToAward());
+  EXPECT_FALSE(monthlyCards::cardWaitingFor(monthType::Ramadan, "ramadan"));
+  monthlyCards::setMonthType(monthType::Reg);
+  monthlyCards::setMonthlyCards(Json::array({Json{{"awardFor", 10}, {"island", "a"}},
+                                             Json{{"awardFor", 20}, {"island", "b"}}}));
+  ASSERT_TRUE(monthlyCards::cardToAward());
+  EXPECT_EQ(monthlyCards::cardToAward()->island, "b");
+  EXPECT_TRUE(monthlyCards::cardWaitingFor(monthType::Reg, "b"));
+}
+
+TEST_F(MonthlyCards, AnOldWaitingPlaceIsReadOnceAndStoredWithItsEvent) {
+  app_settings::set(app_settings::awardCardMonthly, 1);
+  monthlyCards::setMonthType(monthType::Ramadan);
+  ASSERT_TRUE(monthlyCards::cardToAward());
+  EXPECT_EQ(waiting(), (Json{{"kind", 1}, {"island", "ramadan"}, {"index", 1}}));
+  // Now stored with its event, the World Cup map reads no card from it.
+  monthlyCards::setMonthType(monthType::Worldcup);
+  EXPECT_FALSE(monthlyCards::cardToAward());
+  // A place beyond the selected list names nothing and stays as it was.
+  app_settings::set(app_settings::awardCardMonthly, 3);
+  EXPECT_FALSE(monthlyCards::cardToAward());
+  EXPECT_EQ(waiting(), 3);
 }
 
 }  // namespace

@@ -3,18 +3,18 @@
 // end rows, and a released row that leaves nothing running.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
-#include <thread>
 
 #include "daily/daily.hpp"
 #include "events/event_calendar.hpp"
+#include "events/monthly_cards.hpp"
 #include "events/test_calendar.hpp"
 #include "events/ramadan_map.hpp"
 #include "events/ramadan_map_part.hpp"
 #include "foundation/config/colors.hpp"
 #include "foundation/stores/app_settings.hpp"
 #include "foundation/time/count_down.hpp"
+#include "foundation/time/network_clock.hpp"
 #include "friends/leaderboard.hpp"
 #include "map/decor/fish.hpp"
 #include "map/decor/map_decor.hpp"
@@ -295,7 +295,8 @@ TEST_F(RamadanMap, AwardLevelJustSolvedAndItsFlag) {
   } cases[] = {{1, false}, {0, true}};
   for (const auto& c : cases) {
     app_settings::set(app_settings::showMonthlyProg, 31);
-    app_settings::set(app_settings::awardCardMonthly, c.waiting);
+    monthlyCards::cardAwarded();
+    if (c.waiting) monthlyCards::levelFinished(31, true, false);  // the island's card waits
     auto d = drawPart(2);
     auto award = button(d, 31);
     ASSERT_TRUE(award);
@@ -452,12 +453,9 @@ TEST_F(RamadanMap, ToBeContinuedRows) {
   // A date 2 days 23:59:59 ahead, and 40 stars asked for at element 107.
   Json lock = Json::object();
   lock["107"] = 40;
-  // Written to the second: start early in a second, so the whole test stays inside it.
-  while (std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-             .count() % 1000 > 200)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  const std::string when = ::date().adddays(3).addseconds(-1).fmt("%d %h %Y %T");
-  useRemote({{"ramadanToBeCont", Json("Date:" + when).dump()}, {"starLockMap", lock.dump()}});
+  date when = NetworkClock::localTime();  // the runtime's clock, which only the test moves
+  when.addseconds(3 * 86400 - 1);
+  useRemote({{"ramadanToBeCont", Json("Date:" + when.fmt("%Y-%m-%d %H:%M:%S")).dump()}, {"starLockMap", lock.dump()}});
   bool elapsed = false;
   row = platform::display::newGroup(layer());
   c = ramadan_map::renderToBeCont(row, true, [&] { elapsed = true; });

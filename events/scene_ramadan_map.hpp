@@ -1,0 +1,119 @@
+#pragma once
+// The event map scene: one event island (Ramadan, or the monthly island) as a vertical map of
+// table-view rows from the sea at the bottom up to the island, with the star bar, the map,
+// leaderboard and previous-days buttons, the day badge, the header, the explanation and news
+// popups and the rating request. Entered with {isRamadan}; it sets the back target to the
+// world map at every show and is removed whenever it hides.
+//
+// While its event is off (no day number: Ramadan switched off, or no monthly island running)
+// the scene does not stay: it goes back to the world map at its show, with one console line.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "events/event_map_model.hpp"
+#include "events/monthly_cards.hpp"
+#include "platform/display/table_view.hpp"
+#include "platform/scene/scene.hpp"
+
+class CloudBlock;
+class EventCalendar;
+class MapButton;
+class StarsFiller;
+class GameServiceScreens;
+
+// The calendar-day badge: the moon disc tinted black at 0.3, the calendar icon and the day
+// number rounded down (bold 51, grey 0.32, turned 15 degrees), unplaced.
+namespace CalendarIcon {
+platform::Ref<platform::Group> create(double day);
+}
+
+class scene_ramadan_map : public platform::Scene {
+ public:
+  static constexpr const char* kName = "scene_ramadan_map";
+  static void registerScene();
+  // Start-up: registers the scene, then gives the world map's daily routing the events it
+  // leads to (the Ramadan day, the monthly island's info and set-up).
+  static void install();
+
+  static constexpr double kFriction = 0.9, kMaxVelocity = 1.4;
+  static constexpr double kFenceRowHeight = 300;
+  static constexpr const char* kPrevCaption = "مراحل سابقة";
+  static constexpr const char* kCalendarTitle = "الالغاز اليومية";
+  static constexpr const char* kBannerText = "🔎    عليك حل مراحل أخرى    🔭\n⚓   لتكشف المزيد...  🏆";
+  static constexpr const char* kRateTitle = "#بيلور_فانسك من #كوينفيك";
+  static constexpr const char* kRateText =
+      "نرجو أن تكون\nلعبتنا الجديدة قد أعجبتك.\nبذلنا في إعدادها جهد كبير\nرجاءً إدعمنا بتقييمها\nب 5 نجوم ونشرها\nشكراً لك";
+
+  // What differs between the two islands, chosen once at creation.
+  struct Island {
+    bool isRamadan = true;
+    EventMapModel* model = nullptr;
+    const EventCalendar* calendar = nullptr;
+    monthlyCards::monthType cardKind = monthlyCards::monthType::Ramadan;
+    std::string refusalName;  // in the calendar refusal text
+  };
+  static Island islandFor(bool isRamadan);
+
+  // --- Decisions, from the current state -------------------------------------------------------
+  // min(2 x collected cards + 2, parts).
+  static int maxPartFor(int collectedCards, int parts);
+  // The top row is the to-be-continued row (only asked once every part is visible).
+  static bool toBeContFor(const platform::Json& text);
+  // How far the scroll-in moves the list for a level spot at screen y on a screen H high: the
+  // jump done at once and the glide over 2500 ms.
+  struct ScrollIn {
+    double jump = 0, glide = 0;
+  };
+  static ScrollIn scrollInFor(double spotScreenY, double H);
+  // The text refusing the calendar on day d.
+  static std::string refusalText(const std::string& islandName, int d);
+  // Whether the previous-days button shows on event day d.
+  static bool showsPrevDays(bool isRamadan, std::optional<double> day);
+  // The header's words ("جزيرة" and the map name's words) and their size.
+  static std::vector<std::string> headerWords(const std::string& mapName);
+  static double headerSize(const std::vector<std::string>& words) { return words.size() == 2 ? 92 : 82; }
+
+  void create(const platform::Json& params) override;
+  void show(platform::ScenePhase phase, const platform::Json& params) override;
+  void hide(platform::ScenePhase phase) override;
+
+  // The previous-days entry: the month calendar once every released level is solved.
+  void showCalendar();
+  // The list's scroll events: the clouds at the top, the solve-more banner past it.
+  bool onScroll(const platform::ScrollEvent& e);
+
+  // --- State -----------------------------------------------------------------------------------
+  Island island;
+  bool isRamadan = true;
+  bool eventOff = false;  // the event has no day number: the scene leaves at its show
+  int currentLevel = 1;
+  int currPart = 1, maxPart = 1, maxVisibleLevel = 0;
+  bool allLevelsSolved = false, toBeCont = false;
+  std::string showingDialog;
+  bool isHiding = false;
+
+  platform::Ref<platform::TableView> list;
+  platform::Ref<StarsFiller> starsFiller;
+  platform::Ref<MapButton> backIcon;
+  platform::Ref<platform::Group> cloudGroup, leaderboardButton, prevButton, prevCaption, dayBadge, header;
+  platform::Ref<CloudBlock> cloudsBlock;
+  platform::Ref<platform::Group> toBeContRow;
+  platform::Ref<platform::Group> solveToCont;
+
+ private:
+  void buildList();
+  void renderRow(const platform::TableRowEvent& e);
+  void scrollIn();
+  void makeButtons();
+  void makeHeader();
+  void makeDayBadge();
+  void explain();
+  void askForRating();
+  void showBanner(double y);
+  void removeBanner();
+  void leave(platform::Ms time);
+
+  std::shared_ptr<GameServiceScreens> gameScreens_;
+  platform::ScrollHandle scroll_;
+};
