@@ -4,6 +4,10 @@
 #include <cmath>
 
 #include "daily/calendar_view.hpp"
+#include "daily/daily.hpp"
+#include "daily/loading_spinner.hpp"
+#include "platform/native/system_ui.hpp"
+#include "puzzle/catalogue/event_puzzles.hpp"
 #include "economy/game_center.hpp"
 #include "events/event_calendar.hpp"
 #include "events/monthly_map.hpp"
@@ -206,6 +210,8 @@ void scene_ramadan_map::create(const Json& params) {
   allLevelsSolved = currentLevel > m.getMaxLevel();
   toBeCont = maxPart == m.count() && toBeContFor(app_configuration::get(app_configuration::ramadanToBeCont));
   buildList();
+  m.listener = EventMapModel::Listener{
+      [this](const Ref<platform::Group>& button, int level) { levelClicked(button, level); }, [](int) {}};
 
   int stars = island.calendar->monthStars();
   if (just && *just > 0) stars -= island.calendar->starsInDay(int(*just));
@@ -540,6 +546,91 @@ void scene_ramadan_map::showCalendar() {
   CalendarView::Options c;
   c.parent = view();
   CalendarView::create(c);
+}
+
+// --- Level taps ---------------------------------------------------------------------------
+
+void scene_ramadan_map::levelClicked(const Ref<platform::Group>& button, int level) {
+  if (isHiding) return;
+  const double day = island.calendar->day().value_or(0);
+  PopupOptions o;
+  if (day <= level) {
+    o.title = kDayLockTitle;
+    o.text = app_configuration::text(app_configuration::ramadanLockedLvl);
+    o.positiveText = "حسنــاً";
+    popup::show(o);
+    return;
+  }
+  if (level > currentLevel) {
+    o.title = kOrderLockTitle;
+    o.text = kOrderLockText;
+    o.positiveText = "موافق";
+    popup::show(o);
+    return;
+  }
+  if (NetworkClock::isSynced()) app_settings::set(app_settings::dailyPuzzOpened, Json(NetworkClock::localTime()));
+  openLevel(button, level);
+}
+
+void scene_ramadan_map::openLevel(const Ref<platform::Group>& button, int level) {
+  const auto date = island.calendar->dayToDate(level);
+  if (!date) return;
+  const bool hasStars = Daily::getDateStars(*date) > 0;
+  const auto go = [this, level, hasStars](const Json& record, bool local) {
+    if (flightLock || isHiding) return;
+    Json p{{"daily", true}, {"monthlyLevel", level}, {"puzzData", record}, {"hasStars", hasStars}};
+    if (isRamadan) p["ramadanLevel"] = level;
+    if (local) p["localDaily"] = true;
+    app_settings::set(app_settings::dailyPuzzOpened, Json(NetworkClock::localTime()));
+    platform::SceneOptions o;
+    o.effect = platform::SceneEffect::SlideLeft;
+    o.time = 300;
+    o.params = std::move(p);
+    rt().scenes().go("scene_board", o);
+  };
+  // The built-in entry of the level's day (on the monthly island too while ramadanLocal is on);
+  // a day the list lacks is fetched like any other.
+  if (Json* entry = eventPuzzles::dateId(eventPuzzles::Event::Ramadan, std::size_t(level), *date)) {
+    go(*entry, true);
+    return;
+  }
+  if (downloadPending) return;
+  downloadPending = true;
+  platform::WeakRef<platform::Sprite> spinner;
+  if (button) spinner = res::daily::loading::showSprite(button);
+  const bool today = date->fmt("%Y-%m-%d") == NetworkClock::localTime().fmt("%Y-%m-%d");
+  platform::SceneRef<scene_ramadan_map> self(this);
+  Daily::getPuzzleData(*date, today, [self, spinner, go](const Json& result) {
+    if (auto sp = spinner.lock()) sp->removeSelf();
+    auto* s = self.get();
+    if (!s || s->isHiding) return;  // a late answer while the scene goes
+    s->downloadPending = false;
+    if (result.value("isError", false)) {
+      const Json m = result.value("message", Json());
+      PopupOptions o;
+      o.title = "حاول لاحقاً";
+      o.text = m.is_string() && !m.get<std::string>().empty() ? m.get<std::string>() : "حاول ثانيةً";
+      o.positiveText = "موافق";
+      popup::show(o);
+      return;
+    }
+    const Json record = result.value("dailyPuzzleData", Json::object());
+    const Json ver = record.value("ver", Json(1));
+    if ((ver.is_number() ? ver.get<double>() : 1) > app_consts::get(app_consts::dailyVersion).get<double>()) {
+      PopupOptions o;
+      o.title = "مطلوب تحديث اللعبة";
+      o.text = "تحدّي اليوم يحوي ميزات جديدة\nعليك تحديث اللعبة لتتمكن من فتحه";
+      o.positiveText = "موافق";
+      o.negativeText = "لاحقاً";
+      o.onPositive = [] {
+        const std::string url = app_configuration::text(app_configuration::appRatingPageKey);
+        if (!url.empty()) platform::native::get<platform::native::SystemUi>().openURL(url);
+      };
+      popup::show(o);
+      return;
+    }
+    go(record, false);
+  });
 }
 
 // --- The list's scroll --------------------------------------------------------------------

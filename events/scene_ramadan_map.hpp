@@ -83,6 +83,16 @@ class scene_ramadan_map : public platform::Scene {
   // The list's scroll events: the clouds at the top, the solve-more banner past it.
   bool onScroll(const platform::ScrollEvent& e);
 
+  // A tap on event level N: the day lock, the order lock, else the level opens.
+  void levelClicked(const platform::Ref<platform::Group>& button, int level);
+  // Opens level N: the built-in entry of its day, else the daily puzzle of its date.
+  void openLevel(const platform::Ref<platform::Group>& button, int level);
+  static constexpr const char* kDayLockTitle = "المرحلة مقفلة";
+  static constexpr const char* kOrderLockTitle = "مرحلة مقفلة";
+  static constexpr const char* kOrderLockText = "عليك حل المراحل السابقة";
+  bool flightLock = false;       // the stars of a just-solved level are flying
+  bool downloadPending = false;  // a level's puzzle is being fetched
+
   // --- State -----------------------------------------------------------------------------------
   Island island;
   bool isRamadan = true;

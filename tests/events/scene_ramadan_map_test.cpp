@@ -4,6 +4,9 @@
 // the world map's daily routing with the hooks installed at start-up.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "daily/calendar_view.hpp"
 #include "daily/daily.hpp"
 #include "events/monthly_map.hpp"
@@ -276,6 +279,55 @@ TEST_F(EventMapScene, TheDailyRoutingReachesTheEventIslandWithTheStartUpHooks) {
   ASSERT_TRUE(scene());
   EXPECT_TRUE(scene()->isRamadan);
   EXPECT_NEAR(*map_daily::currentHooks().ramadanDay(), 3.5, 0.01);
+}
+
+TEST_F(EventMapScene, LevelTapsOpenReleasedLevelsInOrder) {
+  ramadanDay(5.3, {{"ramadanSkipLocal", R"(["3"])"}});
+  solve(3);
+  auto* s = open();
+  rt->advance(500);
+  struct Case {
+    int level;
+    std::string title;  // the popup, or "" when the board opens
+  } cases[] = {{6, "المرحلة مقفلة"}, {5, "مرحلة مقفلة"}, {7, "المرحلة مقفلة"}};
+  for (const auto& c : cases) {
+    closeOverlay();
+    s->levelClicked(nullptr, c.level);
+    rt->advance(300);
+    EXPECT_EQ(dialogTitle(), c.title) << c.level;
+  }
+  closeOverlay();
+  EXPECT_FALSE(wasOpened("scene_board"));
+
+  // Level 4, built in: the board with the day's entry under its date.
+  s->levelClicked(nullptr, 4);
+  rt->advance(400);
+  ASSERT_TRUE(wasOpened("scene_board"));
+  const Json p = flows_tests::opened().back().params;
+  EXPECT_EQ(p.value("daily", false), true);
+  EXPECT_EQ(p.value("localDaily", false), true);
+  EXPECT_EQ(p.value("monthlyLevel", 0), 4);
+  EXPECT_EQ(p.value("ramadanLevel", 0), 4);
+  EXPECT_EQ(p.value("hasStars", true), false);
+  EXPECT_EQ(p["puzzData"].value("id", ""), RamadanUtils::ramadanDayToDate(4)->fmt("%Y-%m-%d"));
+  EXPECT_TRUE(app_settings::get(app_settings::dailyPuzzOpened).is_object());
+
+  // Level 3 is skipped in the built-in list: it is fetched, and a failed fetch says so.
+  s = open();
+  rt->advance(500);
+  flows_tests::opened().clear();
+  auto button = platform::display::newGroup(s->view());
+  s->levelClicked(button, 3);
+  EXPECT_TRUE(s->downloadPending);
+  for (int i = 0; i < 400 && s->downloadPending; ++i) {
+    rt->advance(50);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  rt->advance(300);
+  EXPECT_FALSE(s->downloadPending);
+  EXPECT_EQ(dialogTitle(), "حاول لاحقاً");
+  EXPECT_EQ(button->numChildren(), 0);  // the spinner went
+  EXPECT_FALSE(wasOpened("scene_board"));
 }
 
 // A monthly island of three islands (six parts), its pictures already in the documents folder.
