@@ -8,6 +8,7 @@
 #include "daily/loading_spinner.hpp"
 #include "platform/native/system_ui.hpp"
 #include "puzzle/catalogue/event_puzzles.hpp"
+#include "economy/coins_manager.hpp"
 #include "economy/game_center.hpp"
 #include "events/event_calendar.hpp"
 #include "events/monthly_map.hpp"
@@ -337,7 +338,11 @@ void scene_ramadan_map::show(platform::ScenePhase phase, const Json&) {
     o.params = Json{{"monthly", !isRamadan}, {"isRamadan", isRamadan}};
     scenes.showOverlay("scene_postcard", o);
   }
-  if (app_settings::get(app_settings::showMonthlyProg).is_null()) explain();
+  const auto just = puzzleRecord::wholeNumber(app_settings::get(app_settings::showMonthlyProg));
+  if (just && *just > 0)
+    starFlight(int(*just));
+  else
+    explain();
   askForRating();
   makeDayBadge();
 }
@@ -633,6 +638,86 @@ void scene_ramadan_map::openLevel(const Ref<platform::Group>& button, int level)
   });
 }
 
+// --- The way back from a solved level ---------------------------------------------------------
+
+void scene_ramadan_map::releaseFlight() {
+  flightLock = false;
+  auto& scenes = rt().scenes();
+  scenes.onBack = nullptr;
+  if (!isHiding) scenes.returnTo = kMap;
+}
+
+void scene_ramadan_map::starFlight(int level) {
+  auto& scenes = rt().scenes();
+  flightLock = true;
+  scenes.returnTo.clear();
+  scenes.onBack = [] { return true; };  // the back key waits for the stars
+  after(300, [this, level] {
+    if (isHiding) return releaseFlight();
+    const int n = island.calendar->starsInDay(level);
+    const double W = area().width;
+    // Where the level's button stands on the screen.
+    platform::Point from{W / 2, area().height / 2};
+    const int p = island.model->getCurrentPart(level);
+    if (const auto spot = island.model->getLevelPosInPart(p, level); spot && list) {
+      const int row = maxPart - p + 2;
+      const double x = spot->x * W / 800, y = spot->y * W / 800;
+      if (auto g = list->rowGroup(row))
+        from = g->localToContent(x, y);
+      else
+        from = {x, list->getContentPosition().y + list->rowTop(row) + y};
+    }
+    std::int64_t paid = settingInt(app_settings::RamadanGiven);
+    const std::string key = isRamadan ? RamadanUtils::getIslandName() : MonthlyUtils::getIslandName().value_or("");
+    const bool unique = app_configuration::get(app_configuration::monthlyUniqueGifts) == Json(true);
+    if (unique && app_settings::get(app_settings::prizeGrantedFor) != Json(key)) paid = 0;
+    std::optional<int> m = starsFiller ? starsFiller->willGrantAward(n) : std::nullopt;
+    if (m && paid > 0 && *m <= paid) m.reset();
+    const double fillX = starsFiller ? starsFiller->x + starsFiller->getNextFillPos() : W / 2;
+    std::optional<StarsFiller::AwardInfo> info;
+    if (m && starsFiller) info = starsFiller->getAwardInfo(*m);
+    if (info) {
+      coinsManager::update(Json{{"coins", info->award}}, "coinTile", true);
+      app_settings::set(app_settings::RamadanGiven, *m);
+      if (unique) app_settings::set(app_settings::prizeGrantedFor, key);
+    }
+    app_settings::set(app_settings::showMonthlyProg, nullptr);
+    if (n <= 0) return releaseFlight();
+    const double barY = starsFiller ? starsFiller->y : area().height - 80;
+    for (int i = 1; i <= n; ++i) {
+      auto star = platform::display::newImage(view(), "res/daily/calendar_stars_total.png", Dir::Resource);
+      if (!star) continue;
+      star->name = "flyingStar";
+      star->x = from.x + 20 * (i - 2);
+      star->y = from.y + 20;
+      const Ms t = 500 + 400 * (i - 1), t2 = t - 100;
+      star->xScale = star->yScale = 0.01;
+      platform::tweenTo(star, {prop::xScale(1.5), prop::yScale(1.5)}, 700).delay(t).ease(easing::outBack);
+      platform::tweenTo(star, {prop::y(star->y + 0.05 * (barY - star->y))}, 700).delay(t);
+      platform::tweenTo(star, {prop::rotation(720)}, 2200).delay(t);
+      platform::tweenTo(star, {prop::xScale(1), prop::yScale(1)}, 800).delay(t2 + 1200);
+      platform::tweenTo(star, {prop::x(fillX)}, 1100).delay(t2 + 1000).ease(easing::inQuad);
+      platform::tweenTo(star, {prop::y(barY)}, 1300).delay(t2 + 750);
+      const bool last = i == n;
+      after(t + 1950, [this, star, last, m, info] {
+        star->removeSelf();
+        if (starsFiller) starsFiller->grantStars(1, true);
+        if (!last) return;
+        if (!info || isHiding) return releaseFlight();
+        const auto next = starsFiller ? starsFiller->getAwardInfo(*m + 1) : std::nullopt;
+        auto done = [self = platform::SceneRef<scene_ramadan_map>(this)] {
+          if (auto* s = self.get()) s->releaseFlight();
+        };
+        const std::optional<int> nextRequired = next ? std::optional<int>(next->required) : std::nullopt;
+        if (isRamadan)
+          RamadanPopup::showRewardGranted(info->required, *m, info->award, nextRequired, done);
+        else
+          MonthlyPopup::showRewardGranted(info->required, *m, info->award, nextRequired, done);
+      });
+    }
+  });
+}
+
 // --- The list's scroll --------------------------------------------------------------------
 
 bool scene_ramadan_map::onScroll(const platform::ScrollEvent& e) {
@@ -724,6 +809,7 @@ void scene_ramadan_map::hide(platform::ScenePhase phase) {
       platform::after(*c, 2000, [raw = c.get()] { raw->removeSelf(); });
     }
     ramadan_map_part::canelCountDown();
+    if (flightLock) releaseFlight();  // the coins already paid stay; no popup follows
     if (auto row = std::dynamic_pointer_cast<end_rows::ToBeCont>(toBeContRow); row && row->countDown)
       row->countDown->cancel();
     return;

@@ -90,6 +90,10 @@ class scene_ramadan_map : public platform::Scene {
   static constexpr const char* kDayLockTitle = "المرحلة مقفلة";
   static constexpr const char* kOrderLockTitle = "مرحلة مقفلة";
   static constexpr const char* kOrderLockText = "عليك حل المراحل السابقة";
+  // The stars of the level just solved fly from its button into the star bar; a milestone
+  // they reach is paid once (RamadanGiven, per island with monthlyUniqueGifts).
+  void starFlight(int level);
+  void releaseFlight();
   bool flightLock = false;       // the stars of a just-solved level are flying
   bool downloadPending = false;  // a level's puzzle is being fetched
 

@@ -11,6 +11,7 @@
 #include "daily/daily.hpp"
 #include "events/monthly_map.hpp"
 #include "events/monthly_utils.hpp"
+#include "economy/coins_manager.hpp"
 #include "events/ramadan_map.hpp"
 #include "events/ramadan_utils.hpp"
 #include "events/scene_ramadan_map.hpp"
@@ -97,7 +98,9 @@ TEST_F(EventMapScene, TheRamadanIslandShowsBothPartsUnderItsTopRow) {
     EXPECT_DOUBLE_EQ(s->list->rowHeight(1), c.height) << c.text;
     EXPECT_NEAR(s->list->rowHeight(2), 918.76, 1e-9);
     EXPECT_DOUBLE_EQ(s->list->rowHeight(3), 740);
-    if (c.row == "fence") EXPECT_EQ(count("fence"), 3) << c.text;
+    if (c.row == "fence") {
+      EXPECT_EQ(count("fence"), 3) << c.text;
+    }
   }
   // Every level solved: the finale, as high as the screen.
   ramadanDay(32.2);
@@ -330,6 +333,69 @@ TEST_F(EventMapScene, LevelTapsOpenReleasedLevelsInOrder) {
   EXPECT_FALSE(wasOpened("scene_board"));
 }
 
+TEST_F(EventMapScene, TheSolvedLevelsStarsFlyIntoTheBarOnTheirTimes) {
+  ramadanDay(12.5, {{"ramadanToBeCont", "\"xxx\""}});
+  solve(10);  // 2 stars each: 20 stars
+  Daily::dailySolved(*RamadanUtils::ramadanDayToDate(11), 3);
+  app_settings::set(app_settings::showMonthlyProg, 11);
+  const int balance = coinsManager::coins();
+  auto* s = open();
+  ASSERT_TRUE(s && s->starsFiller);
+  EXPECT_EQ(s->starsFiller->starsCount, 20);  // the new stars are still to fly in
+  EXPECT_TRUE(s->flightLock);
+  EXPECT_EQ(rt->scenes().returnTo, "");
+  // The back key waits for the stars: the scene's onBack takes it, and no back target is set.
+  ASSERT_TRUE(rt->scenes().onBack);
+  EXPECT_TRUE(rt->scenes().onBack());
+  rt->advance(100);
+  const platform::Ms t0 = rt->now() - 150;  // the show, 50 ms into the visit
+  std::vector<platform::Ms> landed;
+  int count = s->starsFiller->starsCount;
+  while (rt->now() < t0 + 5000) {
+    rt->advance(10);
+    if (s->starsFiller->starsCount != count) {
+      count = s->starsFiller->starsCount;
+      landed.push_back(rt->now() - t0);
+    }
+  }
+  ASSERT_EQ(landed.size(), 3u);
+  EXPECT_NEAR(double(landed[0]), 300 + 500 + 1950, 20);
+  EXPECT_NEAR(double(landed[1] - landed[0]), 400, 20);
+  EXPECT_NEAR(double(landed[2] - landed[0]), 800, 20);
+  EXPECT_TRUE(app_settings::get(app_settings::showMonthlyProg).is_null());
+  // 23 stars reach no milestone: nothing paid, the lock released.
+  EXPECT_EQ(coinsManager::coins(), balance);
+  EXPECT_FALSE(s->flightLock);
+  EXPECT_EQ(rt->scenes().returnTo, "scene_map");
+}
+
+TEST_F(EventMapScene, AMilestoneIsPaidInFullWhenTheStarsReachIt) {
+  ramadanDay(16.5, {{"ramadanToBeCont", "\"xxx\""}});
+  solve(14);  // 28 stars
+  Daily::dailySolved(*RamadanUtils::ramadanDayToDate(15), 3);
+  app_settings::set(app_settings::showMonthlyProg, 15);
+  const int balance = coinsManager::coins();
+  auto* s = open();
+  ASSERT_TRUE(s && s->starsFiller);
+  const auto first = s->starsFiller->getAwardInfo(1);
+  ASSERT_TRUE(first);
+  ASSERT_LE(first->required, 31);  // the three stars reach the first milestone
+  rt->advance(400);
+  EXPECT_EQ(coinsManager::coins(), balance + first->award);  // credited at once
+  EXPECT_EQ(app_settings::getInt(app_settings::RamadanGiven), 1);
+  rt->advance(4000);
+  EXPECT_TRUE(rt->scenes().overlay() || s->flightLock);  // the reward popup
+  // Leaving keeps the coins and releases the lock.
+  rt->scenes().go(scene_reference::kName);
+  rt->advance(500);
+  EXPECT_EQ(coinsManager::coins(), balance + first->award);
+  // Paid once: the same milestone again pays nothing.
+  app_settings::set(app_settings::showMonthlyProg, 15);
+  s = open();
+  rt->advance(400);
+  EXPECT_EQ(coinsManager::coins(), balance + first->award);
+}
+
 // A monthly island of three islands (six parts), its pictures already in the documents folder.
 class MonthlyEventMapScene : public EventMapScene {
  protected:
@@ -397,7 +463,9 @@ TEST_F(MonthlyEventMapScene, EachCollectedCardUncoversTheNextIsland) {
     EXPECT_EQ(s->maxPart, c.visible) << c.solved;
     EXPECT_EQ(s->list->numRows(), c.visible + 1) << c.solved;
     EXPECT_EQ(s->toBeCont, c.visible == 6) << c.solved;  // asked once every part shows
-    if (c.visible == 6) EXPECT_TRUE(s->list->rowHeight(1) == 0.35 * 1422);
+    if (c.visible == 6) {
+      EXPECT_DOUBLE_EQ(s->list->rowHeight(1), 0.35 * 1422);
+    }
   }
   // The day badge is the calendar-day badge; the header names the island in three words.
   EXPECT_TRUE(find("calendarIcon"));
