@@ -182,7 +182,10 @@ bool scene_ramadan_map::showsPrevDays(bool ramadan, std::optional<double> d) {
 
 std::vector<std::string> scene_ramadan_map::headerWords(const std::string& name) {
   std::vector<std::string> out{"جزيرة"};
-  for (auto& w : words(name)) out.push_back(std::move(w));
+  auto rest = words(name);
+  // A name that already begins with the word is not given it twice.
+  if (!rest.empty() && rest.front() == out.front()) rest.erase(rest.begin());
+  for (auto& w : rest) out.push_back(std::move(w));
   return out;
 }
 

@@ -70,7 +70,8 @@ class scene_ramadan_map : public platform::Scene {
   static std::string refusalText(const std::string& islandName, int d);
   // Whether the previous-days button shows on event day d.
   static bool showsPrevDays(bool isRamadan, std::optional<double> day);
-  // The header's words ("جزيرة" and the map name's words) and their size.
+  // The header's words ("جزيرة" and the map name's words, without a second "جزيرة") and
+  // their size.
   static std::vector<std::string> headerWords(const std::string& mapName);
   static double headerSize(const std::vector<std::string>& words) { return words.size() == 2 ? 92 : 82; }
 

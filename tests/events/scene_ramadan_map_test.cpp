@@ -142,6 +142,7 @@ TEST_F(EventMapScene, Decisions) {
   EXPECT_EQ(two.size(), 3u);
   EXPECT_DOUBLE_EQ(scene_ramadan_map::headerSize(two), 82);
   EXPECT_DOUBLE_EQ(scene_ramadan_map::headerSize(scene_ramadan_map::headerWords("رمضان")), 92);
+  EXPECT_EQ(scene_ramadan_map::headerWords("جزيرة الربيع"), (std::vector<std::string>{"جزيرة", "الربيع"}));
 }
 
 TEST_F(EventMapScene, TheScrollInBringsTheCurrentLevelUp) {
