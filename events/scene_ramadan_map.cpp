@@ -28,8 +28,10 @@
 #include "foundation/time/count_down.hpp"
 #include "foundation/time/network_clock.hpp"
 #include "foundation/ui_helpers/comm_utils_anim.hpp"
+#include "foundation/ui_helpers/sounds.hpp"
 #include "friends/leaderboard.hpp"
 #include "map/cloud_block.hpp"
+#include "map/flag.hpp"
 #include "map/daily_view.hpp"
 #include "map/game_map.hpp"
 #include "map/map_button.hpp"
@@ -721,6 +723,70 @@ void scene_ramadan_map::starFlight(int level) {
   });
 }
 
+// --- The award card --------------------------------------------------------------------------
+
+void scene_ramadan_map::awardCardClosed(const std::string& key, const Ref<platform::DisplayObject>& item) {
+  showingDialog.clear();
+  bool taken = false;
+  if (list) {
+    for (int row : list->drawnRows()) {
+      auto g = list->rowGroup(row);
+      Ref<PartDrawing> d;
+      if (g)
+        for (const auto& c : g->children())
+          if ((d = std::dynamic_pointer_cast<PartDrawing>(c))) break;
+      if (!d || d->island != key) continue;
+      if (d->flag) {  // the reveal follows the rise; without a flag nothing is revealed
+        d->flag->rise(200, 1500, [self = platform::SceneRef<scene_ramadan_map>(this)] {
+          if (auto* s = self.get(); s && !s->isHiding) s->reveal();
+        });
+      }
+      auto award = d->specLevel;
+      if (award && item && award->levelBg) {
+        taken = true;
+        Sounds::play(Sounds::hit);
+        const auto at = award->levelBg->localToContent(0, 0);
+        const auto to = item->parent() ? item->parent()->contentToLocal(at.x, at.y) : at;
+        const double s = item->width() > 0 ? 0.7 * award->levelBg->width() / item->width() : 1;
+        platform::tweenTo(item, {prop::x(to.x), prop::y(to.y), prop::xScale(s), prop::yScale(s)}, 750)
+            .ease(easing::inBack)
+            .then([item] { item->removeSelf(); });
+        after(730, [award] {
+          if (award->levelBg) platform::tweenTo(award->levelBg, {prop::alpha(1)}, 10);
+          if (award->levelBg2) platform::tweenTo(award->levelBg2, {prop::alpha(0)}, 10);
+          award->specialSolved = false;
+        });
+      }
+      break;
+    }
+  }
+  if (item && !taken) item->removeSelf();
+}
+
+void scene_ramadan_map::reveal() {
+  if (!list) return;
+  if (!cloudsBlock && cloudGroup) {
+    CloudBlock::Options co;
+    co.parent = cloudGroup;
+    co.maxLevel = maxVisibleLevel;
+    co.ramadan = true;
+    cloudsBlock = CloudBlock::create(co);
+  }
+  if (cloudsBlock) cloudsBlock->show(200, 350);
+  const int k = std::min(island.model->count(), 4);
+  scroll_ = list->scrollToIndex(k, 800, [this, k] {
+    openIslandTimer_ = after(500, [this, k] {
+      if (!list) return;
+      scroll_ = list->scrollToIndex(std::max(k - 1, 1), 1000, [this] {
+        if (cloudsBlock) cloudsBlock->hide(50);
+        openIslandTimer_ = after(2000, [this] {
+          if (list) scroll_ = list->scrollToIndex(std::max(maxPart - currPart + 1, 1), 1500);
+        });
+      });
+    });
+  });
+}
+
 // --- The list's scroll --------------------------------------------------------------------
 
 bool scene_ramadan_map::onScroll(const platform::ScrollEvent& e) {
@@ -811,6 +877,7 @@ void scene_ramadan_map::hide(platform::ScenePhase phase) {
       c->hide();
       platform::after(*c, 2000, [raw = c.get()] { raw->removeSelf(); });
     }
+    openIslandTimer_.cancel();
     ramadan_map_part::canelCountDown();
     if (flightLock) releaseFlight();  // the coins already paid stay; no popup follows
     if (auto row = std::dynamic_pointer_cast<end_rows::ToBeCont>(toBeContRow); row && row->countDown)

@@ -13,6 +13,7 @@
 
 #include "events/event_map_model.hpp"
 #include "events/monthly_cards.hpp"
+#include "map/award_card_receiver.hpp"
 #include "platform/display/table_view.hpp"
 #include "platform/scene/scene.hpp"
 
@@ -28,7 +29,7 @@ namespace CalendarIcon {
 platform::Ref<platform::Group> create(double day);
 }
 
-class scene_ramadan_map : public platform::Scene {
+class scene_ramadan_map : public platform::Scene, public AwardCardReceiver {
  public:
   static constexpr const char* kName = "scene_ramadan_map";
   static void registerScene();
@@ -94,6 +95,9 @@ class scene_ramadan_map : public platform::Scene {
   // The stars of the level just solved fly from its button into the star bar; a milestone
   // they reach is paid once (RamadanGiven, per island with monthlyUniqueGifts).
   void starFlight(int level);
+  // The postcard has closed: the island's flag rises, the item flies into the award level,
+  // and the map scrolls over the part the card uncovered.
+  void awardCardClosed(const std::string& island, const platform::Ref<platform::DisplayObject>& item) override;
   void releaseFlight();
   bool flightLock = false;       // the stars of a just-solved level are flying
   bool downloadPending = false;  // a level's puzzle is being fetched
@@ -129,6 +133,8 @@ class scene_ramadan_map : public platform::Scene {
   void removeBanner();
   void leave(platform::Ms time);
 
+  void reveal();
   std::shared_ptr<GameServiceScreens> gameScreens_;
+  platform::TimerHandle openIslandTimer_;
   platform::ScrollHandle scroll_;
 };

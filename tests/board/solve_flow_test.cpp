@@ -287,7 +287,9 @@ TEST_F(SolveTest, AnEventIslandsAwardLevelLeavesItsCardWaiting) {
     auto* b = play(c.params);
     ASSERT_TRUE(b);
     b->puzzleFinished(200, 2);
-    EXPECT_EQ(app_settings::get(app_settings::awardCardMonthly), c.waiting);
+    // The waiting card is kept with its event and island: {kind, island, index}.
+    const Json stored = app_settings::get(app_settings::awardCardMonthly);
+    EXPECT_EQ(stored.is_object() ? stored.value("index", 0) : stored.get<int>(), c.waiting);
     b->moveBack();
     rt->advance(400);
   }

@@ -453,7 +453,11 @@ TEST_F(RamadanMap, ToBeContinuedRows) {
   // A date 2 days 23:59:59 ahead, and 40 stars asked for at element 107.
   Json lock = Json::object();
   lock["107"] = 40;
-  date when = NetworkClock::localTime();  // the runtime's clock, which only the test moves
+  // The clock on the runtime's time, which only the test moves.
+  NetworkClock::trustWallClock();
+  NetworkClock::sync();
+  rt->runUntilIdle();
+  date when = NetworkClock::localTime();
   when.addseconds(3 * 86400 - 1);
   useRemote({{"ramadanToBeCont", Json("Date:" + when.fmt("%Y-%m-%d %H:%M:%S")).dump()}, {"starLockMap", lock.dump()}});
   bool elapsed = false;

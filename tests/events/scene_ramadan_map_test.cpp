@@ -9,6 +9,7 @@
 
 #include "daily/calendar_view.hpp"
 #include "daily/daily.hpp"
+#include "events/monthly_cards.hpp"
 #include "events/monthly_map.hpp"
 #include "events/monthly_utils.hpp"
 #include "economy/coins_manager.hpp"
@@ -18,6 +19,8 @@
 #include "events/stars_filler.hpp"
 #include "foundation/time/network_clock.hpp"
 #include "map/cloud_block.hpp"
+#include "map/flag.hpp"
+#include "map/level_button.hpp"
 #include "map/flows/flows_fixture.hpp"
 #include "platform/core/console.hpp"
 #include "platform/services/files.hpp"
@@ -395,6 +398,40 @@ TEST_F(EventMapScene, AMilestoneIsPaidInFullWhenTheStarsReachIt) {
   s = open();
   rt->advance(400);
   EXPECT_EQ(coinsManager::coins(), balance + first->award);
+}
+
+TEST_F(EventMapScene, TheClosingPostcardsItemFliesIntoTheAwardLevelAndTheMapScrolls) {
+  ramadanDay(31.5, {{"ramadanToBeCont", "\"xxx\""}});
+  solve(31);
+  monthlyCards::levelFinished(31, true, false);
+  app_settings::set(app_settings::showMonthlyProg, 31);
+  auto* s = open();
+  ASSERT_TRUE(s && s->list);
+  rt->advance(3000);
+  Ref<PartDrawing> island;
+  for (int row : s->list->drawnRows())
+    if (auto g = s->list->rowGroup(row))
+      for (const auto& c : g->children())
+        if (auto d = std::dynamic_pointer_cast<PartDrawing>(c); d && d->island == "ramadan") island = d;
+  ASSERT_TRUE(island && island->specLevel && island->flag);
+  EXPECT_FALSE(island->flag->isVisible);  // the card waited
+  monthlyCards::cardAwarded();
+  auto item = platform::display::newImage(s->view(), "res/items/ramadan.png", platform::files::Dir::Resource);
+  ASSERT_TRUE(item);
+  item->x = 400;
+  item->y = 700;
+  s->awardCardClosed("ramadan", item);
+  rt->advance(800);
+  EXPECT_TRUE(item->isRemoved());
+  EXPECT_DOUBLE_EQ(island->specLevel->levelBg->alpha, 1);
+  EXPECT_DOUBLE_EQ(island->specLevel->levelBg2->alpha, 0);
+  EXPECT_TRUE(island->flag->isVisible);
+  rt->advance(1500);  // the flag is up: the reveal begins
+  EXPECT_TRUE(s->cloudsBlock);
+  // An item for an island without a drawn row is dropped.
+  auto other = platform::display::newGroup(s->view());
+  s->awardCardClosed("nowhere", other);
+  EXPECT_TRUE(other->isRemoved());
 }
 
 // A monthly island of three islands (six parts), its pictures already in the documents folder.

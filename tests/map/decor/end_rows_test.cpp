@@ -56,6 +56,11 @@ TEST_F(EndRowsTest, CountdownTextsAndFlagRows) {
 }
 
 TEST_F(EndRowsTest, ToBeContinuedCountsDownToTheNextIsland) {
+  // The clock on the runtime's time, which only the test moves (unsynced, it reads the
+  // machine's clock, which a loaded machine moves on between the date and the drawing).
+  NetworkClock::trustWallClock();
+  NetworkClock::sync();
+  rt->runUntilIdle();
   useRemote({{"toBeContText", dateIn(93784)}, {"starLockMap", R"({"107": 45})"}});
   int elapsed = 0;
   auto c = end_rows::renderToBeCont(row(), [&elapsed] { ++elapsed; });
