@@ -153,6 +153,12 @@ bool cardWaitingFor(monthType type, const std::string& island) {
   return w && w->kind == int(type) && w->island == island;
 }
 
+bool cardWaitingForIsland(const std::string& island) {
+  const platform::Json v = app_settings::get(app_settings::awardCardMonthly);
+  if (v.is_object()) return textOf(v, "island") == island;
+  return puzzleRecord::wholeNumber(v).value_or(0) != 0;  // an older plain place names no island
+}
+
 void cardAwarded() { app_settings::set(app_settings::awardCardMonthly, 0); }
 
 int getCollectedAwards(int level) {

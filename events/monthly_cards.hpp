@@ -46,6 +46,8 @@ std::optional<IslandCard> cardToAward();
 void cardAwarded();
 // Whether the waiting card is that event's card of that island.
 bool cardWaitingFor(monthType type, const std::string& island);
+// Whether a card of that island waits (an older plain place: whether any card waits).
+bool cardWaitingForIsland(const std::string& island);
 // The cards already earned by a player whose current level is `level`.
 int getCollectedAwards(int level);
 

@@ -328,8 +328,7 @@ map_part::FlagState ramadan_map_part::flagState(PartDrawing::Mode mode, int c) c
   if (!awardFor) return {};
   if (c == *awardFor + 1) {
     // The island's card is still to be shown: its postcard raises the flag.
-    const auto kind = isRamadan_ ? monthlyCards::monthType::Ramadan : monthlyCards::monthType::Reg;
-    if (monthlyCards::cardWaitingFor(kind, island)) return {};
+    if (monthlyCards::cardWaitingForIsland(island)) return {};
     return {true, 700, 500};
   }
   if (c > *awardFor + 1) return {true, 700, 500};
