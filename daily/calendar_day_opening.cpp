@@ -19,6 +19,7 @@
 #include "platform/services/files.hpp"
 #include "platform/core/test_resets.hpp"
 #include "services/ads.hpp"
+#include "services/outside_links.hpp"
 #include "ui/dialogs/popup.hpp"
 #include "ui/dialogs/toast.hpp"
 
@@ -220,7 +221,7 @@ void CalendarView::fetchDay(const Ref<platform::Group>& cell, const date& day, b
       o.negativeText = "لاحقاً";
       o.onPositive = [] {
         const std::string url = app_configuration::text(app_configuration::appRatingPageKey);
-        if (!url.empty()) platform::native::get<platform::native::SystemUi>().openURL(url);
+        if (!url.empty()) Browser::openURL(url);  // a configured address: the allow-list decides
       };
       popup::show(o);
       return;

@@ -14,6 +14,7 @@
 #include "platform/native/system_ui.hpp"
 #include "platform/services/device.hpp"
 #include "services/analytics.hpp"
+#include "services/outside_links.hpp"
 #include "ui/dialogs/toast.hpp"
 
 namespace notifications_handler {
@@ -105,7 +106,8 @@ std::optional<bool> handleMsg(const Json& data) {
       platform::console::print("notifications_handler: no app page configured");
       return;
     }
-    platform::native::get<platform::native::SystemUi>().openURL(page.get<std::string>());
+    // The address comes from remote configuration: it opens only through the allow-list.
+    Browser::openURL(page.get<std::string>());
   });
   return true;
 }

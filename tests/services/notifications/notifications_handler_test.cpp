@@ -106,6 +106,24 @@ TEST_F(NotificationsTest, PayloadTextIsPlainAndCappedAndItsLinksAreNotOpened) {
   EXPECT_EQ(ui->log.count("openURL"), 1);
 }
 
+// The app page comes from remote configuration: an address outside the allow-list opens nothing.
+TEST_F(NotificationsTest, AConfiguredAppPageOutsideTheAllowListIsNotOpened) {
+  appVersion("1.0");
+  for (const char* page : {"javascript:alert(1)", "file:///etc/passwd", "http://store.example/app"}) {
+    SCOPED_TRACE(page);
+    auto& rc = static_cast<native::ScriptedRemoteConfig&>(native::get<native::RemoteConfig>());
+    rc.stage("appPageLink", page);
+    rc.fetch(0, {});
+    rc.completeFetches(true);
+    rt->advance(1);
+    ui->log.clear();
+    notifications_handler::handleMsg(Json{{"type", "new release"}, {"releaseNumber", 2}});
+    ASSERT_TRUE(alert->press(2));
+    rt->advance(1);
+    EXPECT_EQ(ui->log.count("openURL"), 0);
+  }
+}
+
 TEST_F(NotificationsTest, PermissionIsAskedTwiceAtMost) {
   appVersion("1.0");  // iOS: no system request, the callback gets the real state 13 s later
   std::vector<bool> answers;
