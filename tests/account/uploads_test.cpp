@@ -1,7 +1,7 @@
 // Picture uploads: the object names of each image type, the size limit, the upload server's
 // routes and the store's signed PUT against loopback peers, and the backend's signed upload
 // against the test backend with a loopback store that checks the signature.
-#include <httplib.h>
+#include "platform/services/loopback.hpp"  // first: it sets httplib up
 #include <gtest/gtest.h>
 
 #include <mutex>
@@ -44,24 +44,11 @@ class Peer {
       seen_.push_back(s);
       res.status = answer ? answer(s) : 200;
     };
-    server_.Post(".*", keep);
-    server_.Put(".*", keep);
-    // Its closed connections must not keep the backend's tests off the port (httplib's own
-    // default is SO_REUSEPORT alone, which node's listen does not share).
-    server_.set_socket_options([](socket_t sock) {
-      int yes = 1;
-      setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-      setsockopt(sock, SOL_SOCKET, SO_REUSEPORT, &yes, sizeof yes);
-    });
-    server_.set_keep_alive_max_count(1);
-    port_ = port ? (server_.bind_to_port("127.0.0.1", port) ? port : -1) : server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running() && port_ > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    loop_.server().Post(".*", keep);
+    loop_.server().Put(".*", keep);
+    port_ = loop_.startOn(port);
   }
-  ~Peer() {
-    server_.stop();
-    thread_.join();
-  }
+  ~Peer() { loop_.stop(); }
   std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
   std::vector<Seen> seen() {
     std::lock_guard lock(mu_);
@@ -70,8 +57,7 @@ class Peer {
   std::function<int(const Seen&)> answer;
 
  private:
-  httplib::Server server_;
-  std::thread thread_;
+  pvtest::Loopback loop_;
   std::mutex mu_;
   std::vector<Seen> seen_;
   int port_ = 0;

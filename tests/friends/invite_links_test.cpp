@@ -2,7 +2,7 @@
 // reuse within DlgExpTimeSec, a taken path answered from the backend's copy or made again
 // with a date, one generation at a time; and the three roads in (app links, the install
 // referrer, a pasted code) down to the friend-request banner, with every sender checked.
-#include <httplib.h>
+#include "platform/services/loopback.hpp"  // first: it sets httplib up
 #include <gtest/gtest.h>
 
 #include <mutex>
@@ -37,7 +37,7 @@ namespace tb = testing_support::test_backend;
 class LinkService {
  public:
   explicit LinkService(int port = 0) {
-    server_.Post(".*", [this](const httplib::Request& req, httplib::Response& res) {
+    loop_.server().Post(".*", [this](const httplib::Request& req, httplib::Response& res) {
       std::lock_guard lock(mu_);
       const Json body = Json::parse(req.body, nullptr, false);
       seen.push_back(body);
@@ -55,27 +55,15 @@ class LinkService {
       res.status = 201;
       res.set_content(Json{{"path", path}}.dump(), "application/json");
     });
-    server_.set_socket_options([](socket_t sock) {
-      int yes = 1;
-      setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-      setsockopt(sock, SOL_SOCKET, SO_REUSEPORT, &yes, sizeof yes);
-    });
-    server_.set_keep_alive_max_count(1);
-    port_ = port ? (server_.bind_to_port("127.0.0.1", port) ? port : -1) : server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (port_ > 0 && !server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    port_ = loop_.startOn(port);
   }
-  ~LinkService() {
-    server_.stop();
-    thread_.join();
-  }
+  ~LinkService() { loop_.stop(); }
   std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
   std::vector<Json> seen;
   std::set<std::string> made;
 
  private:
-  httplib::Server server_;
-  std::thread thread_;
+  pvtest::Loopback loop_;
   std::mutex mu_;
   int port_ = 0;
 };

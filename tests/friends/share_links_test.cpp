@@ -2,7 +2,7 @@
 // through the backend's function under the player's session (the service's key never
 // reaches the device), a taken path is reported and a card's link is tried again with a new
 // tail; resolving asks the service directly and counts every error answer as a failure.
-#include <httplib.h>
+#include "platform/services/loopback.hpp"  // first: it sets httplib up
 #include <gtest/gtest.h>
 
 #include <mutex>
@@ -28,7 +28,7 @@ namespace tb = testing_support::test_backend;
 class LinkService {
  public:
   explicit LinkService(int port = 0) {
-    server_.Post(".*", [this](const httplib::Request& req, httplib::Response& res) {
+    loop_.server().Post(".*", [this](const httplib::Request& req, httplib::Response& res) {
       std::lock_guard lock(mu_);
       const Json body = Json::parse(req.body, nullptr, false);
       seen.push_back({req.path, req.get_header_value("Authorization"), body});
@@ -55,22 +55,9 @@ class LinkService {
       res.set_content(Json{{"url", "x"}, {"path", path}, {"shortened_path", "s" + std::to_string(seen.size())}}.dump(),
                       "application/json");
     });
-    // Its closed connections must not keep the backend's tests off the port (httplib's own
-    // default is SO_REUSEPORT alone, which node's listen does not share).
-    server_.set_socket_options([](socket_t sock) {
-      int yes = 1;
-      setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-      setsockopt(sock, SOL_SOCKET, SO_REUSEPORT, &yes, sizeof yes);
-    });
-    server_.set_keep_alive_max_count(1);
-    port_ = port ? (server_.bind_to_port("127.0.0.1", port) ? port : -1) : server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (port_ > 0 && !server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    port_ = loop_.startOn(port);
   }
-  ~LinkService() {
-    server_.stop();
-    thread_.join();
-  }
+  ~LinkService() { loop_.stop(); }
   std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
   struct Seen {
     std::string path, auth;
@@ -80,8 +67,7 @@ class LinkService {
   int taken = 0;
 
  private:
-  httplib::Server server_;
-  std::thread thread_;
+  pvtest::Loopback loop_;
   std::mutex mu_;
   int port_ = 0;
 };

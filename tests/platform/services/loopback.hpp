@@ -68,10 +68,22 @@ class Loopback {
 
   httplib::Server& server() { return *server_; }
 
-  void start() {
-    port_ = server_->bind_to_any_port("127.0.0.1");
+  void start() { startOn(0); }
+  // On a given port (0: any free one), as a stand-in on one of the test backend's fixed ports
+  // needs; the port, or -1 when it is taken. Its closed connections must not keep the
+  // backend's own servers off the port (httplib's default is SO_REUSEPORT alone, which node's
+  // listen does not share), hence SO_REUSEADDR too.
+  int startOn(int port) {
+    server_->set_socket_options([](socket_t sock) {
+      int yes = 1;
+      setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+      setsockopt(sock, SOL_SOCKET, SO_REUSEPORT, &yes, sizeof yes);
+    });
+    port_ = port ? (server_->bind_to_port("127.0.0.1", port) ? port : -1) : server_->bind_to_any_port("127.0.0.1");
+    if (port_ <= 0) return port_;
     thread_ = std::thread([this] { server_->listen_after_bind(); });
     while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return port_;
   }
   void stop() {
     gate.open();
