@@ -457,6 +457,9 @@ TEST_F(RamadanMap, ToBeContinuedRows) {
   NetworkClock::trustWallClock();
   NetworkClock::sync();
   rt->runUntilIdle();
+  // On a whole second: the date is written to the second, and a fraction left over would count
+  // down a second less once setting the remote values has moved the clock a few frames on.
+  if (const int ticks = NetworkClock::localTime().getticks(); ticks > 0) rt->advance((1000000 - ticks + 999) / 1000);
   date when = NetworkClock::localTime();
   when.addseconds(3 * 86400 - 1);
   useRemote({{"ramadanToBeCont", Json("Date:" + when.fmt("%Y-%m-%d %H:%M:%S")).dump()}, {"starLockMap", lock.dump()}});

@@ -25,8 +25,12 @@ class EndRowsTest : public map_tests::DecorTest {
     return nullptr;
   }
   Ref<platform::Group> row() { return platform::display::newGroup(layer()); }
-  // "Date:" followed by the time `seconds` from now.
-  static std::string dateIn(double seconds) {
+  // "Date:" followed by the time `seconds` from now. The date is written to the second, so the
+  // clock is first moved on to a whole second: a fraction left over would count down a second
+  // less once setting the remote values has moved the clock a few frames on.
+  std::string dateIn(double seconds) {
+    const int ticks = NetworkClock::localTime().getticks();
+    if (ticks > 0) rt->advance((1000000 - ticks + 999) / 1000);
     date when = NetworkClock::localTime();
     when.addseconds(seconds);
     return "Date:" + when.fmt("%Y-%m-%d %H:%M:%S");
