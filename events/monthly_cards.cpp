@@ -2,6 +2,8 @@
 
 #include "events/monthly_map.hpp"
 #include "events/ramadan_map.hpp"
+#include "events/worldcup_map.hpp"
+#include "events/worldcup_map_part.hpp"
 #include "foundation/stores/app_settings.hpp"
 #include "platform/core/console.hpp"
 #include "platform/core/test_resets.hpp"
@@ -182,9 +184,10 @@ platform::files::Dir getResFolder() {
 
 std::optional<IslandSize> getIslandSize(const IslandCard& card) {
   const auto type = selected();
-  ramadan_map_part* part = type == monthType::Ramadan ? ramadan_map::getPart(card.island)
-                           : type == monthType::Reg   ? monthly_map::getPart(card.island)
-                                                      : nullptr;
+  ramadan_map_part* part = type == monthType::Ramadan    ? ramadan_map::getPart(card.island)
+                           : type == monthType::Reg      ? monthly_map::getPart(card.island)
+                           : type == monthType::Worldcup ? worldcup_map::getPart(card.island)
+                                                         : nullptr;
   if (!part) return std::nullopt;
   return IslandSize{part->partW, part->partH, part};
 }

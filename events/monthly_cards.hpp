@@ -58,7 +58,8 @@ std::optional<std::string> getItem(const IslandCard& card);
 // Where getItem's picture is found: the resources, or the documents for the monthly island.
 platform::files::Dir getResFolder();
 
-// The selected model's part of the card's island, with its size; nothing when it has none.
+// The selected event model's part of the card's island (the Ramadan, World Cup or monthly
+// map's), with its size; nothing when it has none.
 struct IslandSize {
   double partW = 0, partH = 0;
   ramadan_map_part* part = nullptr;

@@ -8,6 +8,7 @@
 #include "economy/coins_manager.hpp"
 #include "events/event_calendar.hpp"
 #include "events/monthly_cards.hpp"
+#include "events/monthly_map.hpp"
 #include "events/ramadan_map.hpp"
 #include "events/worldcup_map.hpp"
 #include "foundation/config/app_configuration.hpp"
@@ -142,7 +143,9 @@ void scene_postcard::create(const Json& params) {
     monthlyCards::setMonthType(monthlyCards::calcMonthType(isRamadan, isWorldcup));
     card = monthlyCards::cardToAward();
     if (card) {
-      islandVisName = isRamadan ? ramadan_map::getMapName() : isWorldcup ? worldcup_map::getMapName() : card->island_ar;
+      islandVisName = isRamadan    ? ramadan_map::getMapName()
+                      : isWorldcup ? worldcup_map::getMapName()
+                                   : monthly_map::getMapName();
       itemFile = monthlyCards::getItem(*card);
       itemDir = monthlyCards::getResFolder();
       const auto index = eventCalendar().monthIndex();
@@ -252,14 +255,12 @@ void scene_postcard::buildIsland(double cardW, double top) {
       partW = size->partW;
       partH = size->partH;
     }
-  } else if (ramadan_map_part* p = isRamadan ? ramadan_map::getPart(card->island) : nullptr) {
-    part = eventPart = p;
-    partW = p->partW;
-    partH = p->partH;
-  } else if (worldcup_map_part* w = isWorldcup ? worldcup_map::getPart(card->island) : nullptr) {
-    part = worldcupPart = w;
-    partW = w->partW;
-    partH = w->partH;
+  } else if (const auto size = monthlyCards::getIslandSize(*card)) {
+    // The event's own model: the Ramadan map, the World Cup map or the monthly island.
+    part = eventPart = size->part;
+    if (isWorldcup) worldcupPart = dynamic_cast<worldcup_map_part*>(size->part);
+    partW = size->partW;
+    partH = size->partH;
   }
   if (!part || partW <= 0 || partH <= 0) {
     platform::console::print("scene_postcard: no map part of the island " + card->island);

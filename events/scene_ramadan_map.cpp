@@ -11,6 +11,7 @@
 #include "economy/coins_manager.hpp"
 #include "economy/game_center.hpp"
 #include "events/event_calendar.hpp"
+#include "events/event_map_coins.hpp"
 #include "events/monthly_map.hpp"
 #include "events/monthly_utils.hpp"
 #include "events/ramadan_utils.hpp"
@@ -75,6 +76,11 @@ Ref<platform::Text> text(const Ref<platform::Group>& parent, const std::string& 
   o.fontSize = size;
   o.align = platform::TextAlign::Center;
   return platform::display::newText(o);
+}
+
+// The running island's key.
+std::string islandKey(bool isRamadan) {
+  return isRamadan ? RamadanUtils::getIslandName() : MonthlyUtils::getIslandName().value_or("");
 }
 
 // The words of a name, split at white space (whole UTF-8 sequences stay together).
@@ -318,6 +324,8 @@ void scene_ramadan_map::show(platform::ScenePhase phase, const Json&) {
     });
     return;
   }
+  coins.shown();
+  listen("OnCoinsChanged", [this](const Json& e) { coins.coinsChanged(e); });
   scrollIn();
   cloudGroup = platform::display::newGroup(view());
   cloudGroup->name = "clouds";
@@ -340,7 +348,7 @@ void scene_ramadan_map::show(platform::ScenePhase phase, const Json&) {
     o.effect = platform::SceneEffect::FromBottom;
     o.time = 500;
     o.isModal = true;
-    o.params = Json{{"monthly", !isRamadan}, {"isRamadan", isRamadan}};
+    o.params = Json{{"monthly", true}, {"isRamadan", isRamadan}};
     scenes.showOverlay("scene_postcard", o);
   }
   const auto just = puzzleRecord::wholeNumber(app_settings::get(app_settings::showMonthlyProg));
@@ -350,6 +358,8 @@ void scene_ramadan_map::show(platform::ScenePhase phase, const Json&) {
     explain();
   askForRating();
   makeDayBadge();
+  coins.setRow(backIcon, dayBadge);
+  payEarnedTiers();
 }
 
 void scene_ramadan_map::scrollIn() {
@@ -645,6 +655,28 @@ void scene_ramadan_map::openLevel(const Ref<platform::Group>& button, int level)
 
 // --- The way back from a solved level ---------------------------------------------------------
 
+std::string scene_ramadan_map::tiersKey() const {
+  return eventTiers::key(islandKey(isRamadan), island.calendar->monthIndex());
+}
+
+void scene_ramadan_map::payEarnedTiers() {
+  if (!starsFiller) return;
+  const std::string key = islandKey(isRamadan), tiers = tiersKey();
+  const int paid = eventTiers::paid(tiers, key);
+  int reached = paid, award = 0;
+  for (int i = paid + 1; i <= int(starsFiller->stars.size()); ++i) {
+    const auto info = starsFiller->getAwardInfo(i);
+    if (!info || info->required > starsFiller->starsCount) break;
+    reached = i;
+    award += info->award;
+  }
+  if (reached == paid) return;
+  coinsManager::update(Json{{"coins", award}}, "coinTile", true);
+  eventTiers::setPaid(tiers, key, reached);
+  const auto from = starsFiller->localToContent(starsFiller->getNextFillPos(), 0);
+  coins.giveCoins(coinsManager::coins() - award, {from}, (award + 9) / 10, 10, false);
+}
+
 void scene_ramadan_map::releaseFlight() {
   flightLock = false;
   auto& scenes = rt().scenes();
@@ -672,19 +704,19 @@ void scene_ramadan_map::starFlight(int level) {
       else
         from = {x, list->getContentPosition().y + list->rowTop(row) + y};
     }
-    std::int64_t paid = settingInt(app_settings::RamadanGiven);
-    const std::string key = isRamadan ? RamadanUtils::getIslandName() : MonthlyUtils::getIslandName().value_or("");
-    const bool unique = app_configuration::get(app_configuration::monthlyUniqueGifts) == Json(true);
-    if (unique && app_settings::get(app_settings::prizeGrantedFor) != Json(key)) paid = 0;
+    const std::string key = islandKey(isRamadan), tiers = tiersKey();
+    const int paid = eventTiers::paid(tiers, key);
     std::optional<int> m = starsFiller ? starsFiller->willGrantAward(n) : std::nullopt;
-    if (m && paid > 0 && *m <= paid) m.reset();
+    if (m && *m <= paid) m.reset();
     const double fillX = starsFiller ? starsFiller->x + starsFiller->getNextFillPos() : W / 2;
     std::optional<StarsFiller::AwardInfo> info;
+    int award = 0;  // with the milestones below it that the stars passed unpaid
     if (m && starsFiller) info = starsFiller->getAwardInfo(*m);
     if (info) {
-      coinsManager::update(Json{{"coins", info->award}}, "coinTile", true);
-      app_settings::set(app_settings::RamadanGiven, *m);
-      if (unique) app_settings::set(app_settings::prizeGrantedFor, key);
+      for (int i = paid + 1; i <= *m; ++i)
+        if (const auto a = starsFiller->getAwardInfo(i)) award += a->award;
+      coinsManager::update(Json{{"coins", award}}, "coinTile", true);
+      eventTiers::setPaid(tiers, key, *m);
     }
     app_settings::set(app_settings::showMonthlyProg, nullptr);
     if (n <= 0) return releaseFlight();
@@ -704,7 +736,7 @@ void scene_ramadan_map::starFlight(int level) {
       platform::tweenTo(star, {prop::x(fillX)}, 1100).delay(t2 + 1000).ease(easing::inQuad);
       platform::tweenTo(star, {prop::y(barY)}, 1300).delay(t2 + 750);
       const bool last = i == n;
-      after(t + 1950, [this, star, last, m, info] {
+      after(t + 1950, [this, star, last, m, info, award] {
         star->removeSelf();
         if (starsFiller) starsFiller->grantStars(1, true);
         if (!last) return;
@@ -714,6 +746,10 @@ void scene_ramadan_map::starFlight(int level) {
           if (auto* s = self.get()) s->releaseFlight();
         };
         const std::optional<int> nextRequired = next ? std::optional<int>(next->required) : std::nullopt;
+        // The coins, credited already, fly into the counter from the balance before them.
+        const auto& ca = area();
+        coins.giveCoins(coinsManager::coins() - award, {{0.7 * ca.width, 0.45 * ca.height}}, (award + 9) / 10, 10,
+                        false);
         if (isRamadan)
           RamadanPopup::showRewardGranted(info->required, *m, info->award, nextRequired, done);
         else
@@ -880,6 +916,7 @@ void scene_ramadan_map::hide(platform::ScenePhase phase) {
     openIslandTimer_.cancel();
     ramadan_map_part::canelCountDown();
     if (flightLock) releaseFlight();  // the coins already paid stay; no popup follows
+    coins.hidden();
     if (auto row = std::dynamic_pointer_cast<end_rows::ToBeCont>(toBeContRow); row && row->countDown)
       row->countDown->cancel();
     return;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "events/event_map_coins.hpp"
 #include "events/event_map_model.hpp"
 #include "events/monthly_cards.hpp"
 #include "map/award_card_receiver.hpp"
@@ -99,6 +100,12 @@ class scene_ramadan_map : public platform::Scene, public AwardCardReceiver {
   // and the map scrolls over the part the card uncovered.
   void awardCardClosed(const std::string& island, const platform::Ref<platform::DisplayObject>& item) override;
   void releaseFlight();
+  // The island's key with its event index, under which its paid milestones are kept.
+  std::string tiersKey() const;
+  // Every milestone the bar's stars have reached that is not paid yet (stars that came from
+  // the calendar or a server copy) is paid at the show, its coins flying from the bar.
+  void payEarnedTiers();
+  EventMapCoins coins{*this};  // the coin counter and its flights
   bool flightLock = false;       // the stars of a just-solved level are flying
   bool downloadPending = false;  // a level's puzzle is being fetched
 

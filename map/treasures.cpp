@@ -1,7 +1,5 @@
 #include "map/treasures.hpp"
 
-#include <algorithm>
-#include <cmath>
 
 #include "economy/coins_manager.hpp"
 #include "foundation/config/app_configuration.hpp"
@@ -9,6 +7,7 @@
 #include "foundation/device/comm_device.hpp"
 #include "foundation/stores/app_settings.hpp"
 #include "foundation/ui_helpers/sounds.hpp"
+#include "map/coin_flight.hpp"
 #include "map/map_button.hpp"
 #include "map/map_flows.hpp"
 #include "map/scene_map.hpp"
@@ -21,7 +20,6 @@
 #include "services/ads.hpp"
 #include "ui/dialogs/popup.hpp"
 #include "ui/dialogs/popup_scene.hpp"
-#include "ui/widgets/sprite_anims.hpp"
 
 using platform::Json;
 using platform::Ms;
@@ -35,32 +33,13 @@ namespace {
 
 platform::Runtime& rt() { return platform::Runtime::current(); }
 
-// The counter at the top right while coins fly: the number shows the balance less the coins
-// credited but not landed yet.
-class CoinCounter : public platform::Group {
- public:
-  Ref<platform::Image> coin;
-  Ref<platform::Text> number;
-  int pending = 0;   // credited, not landed
-  int flying = 0;    // coins on their way
-  bool onTop = false;
-
-  void show() {
-    if (number) number->setText(std::to_string(std::max(0, coinsManager::coins() - pending)));
-  }
-};
+using coin_flight::CoinCounter;
 
 Ref<CoinCounter> counterOf(scene_map& map) { return std::dynamic_pointer_cast<CoinCounter>(map.coinsGroup); }
 
-// The balance as it stands now, announced once the payout's coins are all shown (or dropped).
-void announceBalance() { coinsManager::update(Json{{"coins", 0}}, "coinTile"); }
-
 void removeCounter(scene_map& map, const Ref<CoinCounter>& c) {
   if (map.coinsGroup == c) map.coinsGroup = nullptr;
-  platform::tweenTo(c, {prop::xScale(0.1), prop::yScale(0.1), prop::alpha(0)}, 250)
-      .delay(150)
-      .ease(easing::inBack)
-      .then([c] { c->removeSelf(); });
+  c->hide();
 }
 
 // The world map scene when it exists.
@@ -71,38 +50,21 @@ scene_map* worldMap() { return dynamic_cast<scene_map*>(rt().scenes().getScene(s
 Ref<platform::Group> showCoins(scene_map& map, bool onTop) {
   if (auto c = counterOf(map)) return c;
   const auto& ca = rt().stage().content();
-  auto parent = onTop ? rt().stage().topLayer() : map.view();
-  auto c = std::make_shared<CoinCounter>();
-  parent->insert(c);
-  c->name = "coinCounter";
-  c->onTop = onTop;
-  const auto dir = platform::files::Dir::Resource;
-  c->coin = platform::display::newImage(c, "res/ui2/coin_header.png", dir);
+  CoinCounter::Options o;
+  o.parent = onTop ? rt().stage().topLayer() : map.view();
+  o.scale = comm_device::isTall() ? 0.82 : 1;
+  auto c = CoinCounter::create(o);
   const double coinW = c->coin ? c->coin->width() : 60, coinH = c->coin ? c->coin->height() : 60;
-  if (auto plus = platform::display::newImage(c, "res/ui2/plus.png", dir)) plus->y = coinH * 0.45;
-  platform::display::TextOptions t;
-  t.parent = c;
-  t.font = app_consts::numFont;
-  t.fontSize = 48;
-  c->number = platform::display::newText(t);
-  c->number->name = "coinCount";
-  c->number->anchorX = 1;
-  c->number->x = -coinW / 2 - 10;
-  c->show();
-  const double s = comm_device::isTall() ? 0.82 : 1;
   // Level with the settings button's top, as far from the right edge as that is from the left.
   double top = comm_device::safeAreaTop() + 10;
   if (map.settingsIcon) top = map.settingsIcon->contentBounds().yMin;
-  c->x = ca.width - 20 - coinW * s / 2;
-  c->y = top + coinH * s / 2;
+  c->x = ca.width - 20 - coinW * o.scale / 2;
+  c->y = top + coinH * o.scale / 2;
   if (map.dailyView && !onTop) {
     // The daily button holds the corner: the counter stands beside it.
     const auto b = map.dailyView->contentBounds();
-    c->x = b.xMin - 16 - coinW * s / 2;
+    c->x = b.xMin - 16 - coinW * o.scale / 2;
   }
-  c->xScale = c->yScale = 0.1 * s;
-  c->alpha = 0;
-  platform::tweenTo(c, {prop::xScale(s), prop::yScale(s), prop::alpha(1)}, 300).ease(easing::outBack);
   map.coinsGroup = c;
   return c;
 }
@@ -119,69 +81,30 @@ void giveCoins(scene_map& map, const std::vector<Point>& points, bool rewarded) 
   // Credited at once: the flight below only shows the coins arriving.
   coinsManager::update(Json{{"coins", n}}, "coinTile", true);
   counter->pending += n;
-  counter->flying += n;
-  counter->show();
 
-  const Ms d = rewarded ? kRewardedStep : kStep;
-  // The target: the counter's coin as it stands at full size.
-  const double s = comm_device::isTall() ? 0.82 : 1;
-  const Point target{counter->x + (counter->coin ? counter->coin->x : 0) * s, counter->y};
-  auto layer = rewarded ? rt().stage().topLayer() : map.view();
+  coin_flight::Flight f;
+  f.counter = counter;
+  f.layer = rewarded ? rt().stage().topLayer() : map.view();
+  f.points = points;
+  f.step = rewarded ? kRewardedStep : kStep;
   platform::SceneRef<scene_map> self(&map);
-  for (int i = 1; i <= n; ++i) {
-    const Point p = points[std::size_t(i - 1)];
-    const bool last = i == n;
-    auto coin = coins_flip::showSprite(layer, p.x, p.y);
-    if (!coin) {
-      // No coin art: the coin lands at once.
-      counter->pending -= 1;
-      counter->flying -= 1;
-      continue;
+  f.done = [self, counter, rewarded] {
+    scene_map* m = self.get();
+    if (counter->flying == 0) {
+      if (m) removeCounter(*m, counter);
+      coin_flight::announceBalance();
     }
-    coin->name = "flyingCoin";
-    coin->play();
-    coin->xScale = coin->yScale = 0.1;
-    coin->alpha = 0;
-    const Ms popAt = last ? Ms(std::lround((n + 3.5) * double(d))) : i * d;
-    auto landed = [self, counter, coin, last, rewarded] {
-      counter->pending = std::max(0, counter->pending - 1);
-      counter->flying = std::max(0, counter->flying - 1);
-      counter->show();
-      Sounds::play(Sounds::coinTile);
-      platform::tweenTo(coin, {prop::xScale(0.01), prop::yScale(0.01), prop::alpha(0)}, 100).then([=] {
-        coin->removeSelf();
-        if (!last) return;
-        scene_map* m = self.get();
-        if (counter->flying == 0) {
-          if (m) removeCounter(*m, counter);
-          announceBalance();
-        }
-        if (rewarded) {
-          comm_rewardedInterstitial::onRewardGranted();
-        } else if (m && !m->isHiding && app_settings::get(app_settings::treasureExp).is_null()) {
-          showExplanation();
-        }
-      });
-    };
-    platform::tweenTo(coin, {prop::xScale(0.8), prop::yScale(0.8), prop::alpha(1)}, 50).delay(popAt).then([coin, p, target, landed] {
-      // It backs away a little from the counter, then flies into it.
-      const double bx = p.x - 0.04 * (target.x - p.x), by = p.y - 0.05 * (target.y - p.y);
-      platform::tweenTo(coin, {prop::xScale(1.0), prop::yScale(1.0), prop::x(bx), prop::y(by)}, 150).ease(easing::inOutSine);
-      platform::tweenTo(coin, {prop::x(target.x), prop::y(target.y)}, 800).delay(250).ease(easing::inOutSine).then(landed);
-    });
-  }
-  if (counter->flying == 0) {
-    removeCounter(map, counter);
-    announceBalance();
-  }
+    if (rewarded) {
+      comm_rewardedInterstitial::onRewardGranted();
+    } else if (m && !m->isHiding && app_settings::get(app_settings::treasureExp).is_null()) {
+      showExplanation();
+    }
+  };
+  coin_flight::fly(f);
 }
 
 void updateCoins(scene_map& map, const Json& change) {
-  auto c = counterOf(map);
-  if (!c || !c->number) return;
-  if (change.contains("coins") && change["coins"].is_number())
-    c->number->setText(std::to_string(std::max(0, change["coins"].get<int>() - c->pending)));
-  Sounds::play(Sounds::coinTile);
+  if (auto c = counterOf(map)) c->balanceChanged(change);
 }
 
 void mapHidden(scene_map& map) {
@@ -189,7 +112,7 @@ void mapHidden(scene_map& map) {
   if (!c) return;
   map.coinsGroup = nullptr;
   c->removeSelf();
-  if (c->pending > 0) announceBalance();  // credited already; only the show is cut short
+  if (c->pending > 0) coin_flight::announceBalance();  // credited already; only the show is cut short
 }
 
 void showExplanation() {

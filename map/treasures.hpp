@@ -1,7 +1,7 @@
 #pragma once
 // The world map's payout of hidden coin treasures (the decorations that hide them count their
 // own taps, see map/decor): coins fly from their start points into a coin counter at the top
-// right, one coin per point. The rewarded interstitial's coins come the same way. The first
+// right, one coin per point (map/coin_flight). The rewarded interstitial's coins come the same way. The first
 // payout ever is followed by a popup that explains treasures, whose chest pays three coins more.
 //
 // The coins of a payout are credited in full (silently) when it starts; the flight only shows
@@ -9,6 +9,7 @@
 // map hides, so leaving the map mid-flight loses nothing.
 #include <vector>
 
+#include "map/coin_flight.hpp"
 #include "platform/display/display.hpp"
 
 class scene_map;
@@ -20,8 +21,8 @@ inline constexpr int kChestCoins = 3;
 inline constexpr const char* kExplainTitle = "إكتشفت كــنز !!";
 inline constexpr const char* kExplainText = "\nأحسنت كشفت كنز من كنوز اللعبة\n\n\n\n\nبإنتظارك الكثير لتكتشفه!";
 inline constexpr const char* kExplainButton = "رائــع 💰";
-inline constexpr platform::Ms kStep = 250;          // between two coins popping in
-inline constexpr platform::Ms kRewardedStep = 80;   // the same for the rewarded interstitial's coins
+using coin_flight::kRewardedStep;  // for the rewarded interstitial's coins
+using coin_flight::kStep;
 
 // The payout: one coin per point, flying from the point into the counter; rewarded is true for
 // the rewarded interstitial's coins (closer together, above every overlay, no explanation).

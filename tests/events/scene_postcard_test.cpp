@@ -7,6 +7,7 @@
 #include "events/home_dressing.hpp"
 #include "events/ramadan_map_part.hpp"
 #include "events/monthly_cards.hpp"
+#include "events/monthly_map.hpp"
 #include "events/scene_postcard.hpp"
 #include "foundation/stores/app_settings.hpp"
 #include "foundation/stores/comm_datasaver.hpp"
@@ -19,6 +20,8 @@
 #include "platform/input/input.hpp"
 #include "platform/native/remote_config.hpp"
 #include "platform/native/share.hpp"
+#include "platform/services/files.hpp"
+#include "support/content_peer.hpp"
 
 namespace {
 
@@ -62,11 +65,15 @@ class Postcard : public map_tests::DrawingTest {
   EventMapScene* eventMapWithRamadanCard() {
     monthlyCards::setMonthType(monthlyCards::calcMonthType(true, false));
     monthlyCards::levelFinished(31, true, false);
+    return overEventMap(Json{{"monthly", true}, {"isRamadan", true}});
+  }
+  // The postcard opened with these parameters over an event map.
+  EventMapScene* overEventMap(const Json& params) {
     rt->scenes().go("event_map");
     rt->advance(50);
     platform::SceneOptions o;
     o.isModal = true;
-    o.params = Json{{"monthly", true}, {"isRamadan", true}};
+    o.params = params;
     if (!rt->scenes().showOverlay(scene_postcard::kName, o)) return nullptr;
     rt->advance(10);
     return dynamic_cast<EventMapScene*>(rt->scenes().getScene("event_map"));
@@ -178,13 +185,7 @@ TEST_F(Postcard, EventCardDrawsItsEventPartAndHandsItsItemToTheEventMap) {
 // leaves the Ramadan card's first share paid, and each card pays once.
 TEST_F(Postcard, WorldCupCardDrawsTheWorldCupPart) {
   monthlyCards::levelFinished(30, false, true);
-  rt->scenes().go("event_map");
-  rt->advance(50);
-  platform::SceneOptions o;
-  o.isModal = true;
-  o.params = Json{{"monthly", true}, {"isWorldcup", true}};
-  ASSERT_TRUE(rt->scenes().showOverlay(scene_postcard::kName, o));
-  rt->advance(10);
+  ASSERT_TRUE(overEventMap(Json{{"monthly", true}, {"isWorldcup", true}}));
   auto* p = postcard();
   ASSERT_TRUE(p && p->card);
   EXPECT_EQ(p->islandVisName, "كأس العالم");
@@ -192,6 +193,56 @@ TEST_F(Postcard, WorldCupCardDrawsTheWorldCupPart) {
   ASSERT_TRUE(drawing) << "the World Cup part draws the island";
   EXPECT_EQ(drawing->mode, PartDrawing::Mode::Postcard);
   EXPECT_EQ(drawing->levels.size(), 21u);  // levels 10 to 30
+}
+
+// The monthly island's card: its island drawn by the monthly map's part, the name of the
+// monthly map (its first card's), and the island's downloaded token as the item, read from the
+// documents folder and handed to the map.
+TEST_F(Postcard, MonthlyCardDrawsTheMonthlyIslandWithItsDownloadedToken) {
+  Json parts = Json::array(), levels = Json::array(), heads = Json::array();
+  for (const char* key : {"mi_a", "mi_b"}) {
+    Json files = Json::array();
+    for (char kind : {'i', 'f', 't'}) {
+      const std::string address = std::string("https://pictures.invalid/") + key + kind + ".png";
+      platform::files::writeWhole(monthly_map::pictureFile(key, kind, address), onlinetest::pngBytes(40));
+      files.push_back(address);
+    }
+    parts.push_back(Json::array({key, 700, 800, files}));
+    for (int part = 0; part < 2; ++part) {
+      levels.push_back(Json::array({Json::array({200, 600}), Json::array({350, 450}), Json::array({500, 300})}));
+      heads.push_back(Json::array({Json::array({240, 600}), Json::array({390, 450}), Json::array({540, 300})}));
+    }
+  }
+  const Json info{{"parts", parts},
+                  {"levelsLoc", levels},
+                  {"headLoc", heads},
+                  {"flagLoc", Json::array({Json::array({400, 200, "", 0}), Json::array({400, 200, "", 0})})},
+                  {"cards", Json::array({Json{{"awardFor", 6}, {"island", "mi_a"}, {"island_ar", "جزر القمر"}},
+                                         Json{{"awardFor", 12}, {"island", "mi_b"}, {"island_ar", "ب"}}})}};
+  bool built = false;
+  monthly_map::setup(info, [&](const std::string& a) { built = a.empty(); });
+  rt->runUntilIdle();
+  ASSERT_TRUE(built);
+  monthlyCards::levelFinished(12, false, false);
+  ASSERT_TRUE(overEventMap(Json{{"monthly", true}, {"isRamadan", false}}));
+  auto* p = postcard();
+  ASSERT_TRUE(p && p->card);
+  EXPECT_EQ(p->card->island, "mi_b");
+  EXPECT_EQ(p->islandVisName, "جزر القمر") << "the monthly map's name, not the card's";
+  const PartDrawing* drawing = findDrawing(p->island);
+  ASSERT_TRUE(drawing) << "the monthly map's part draws the island";
+  EXPECT_EQ(drawing->mode, PartDrawing::Mode::Postcard);
+  EXPECT_EQ(drawing->island, "mi_b");
+  EXPECT_EQ(drawing->levels.size(), 3u);
+  auto item = std::dynamic_pointer_cast<platform::Image>(p->item);
+  ASSERT_TRUE(item) << "the downloaded token";
+  EXPECT_EQ(item->file, *monthly_map::getTokenRes("mi_b"));
+  rt->advance(3000);
+  back();
+  auto* m = dynamic_cast<EventMapScene*>(rt->scenes().getScene("event_map"));
+  ASSERT_TRUE(m);
+  EXPECT_EQ(m->closedIsland, "mi_b");
+  EXPECT_EQ(m->handedItem, item);
 }
 
 TEST_F(Postcard, FirstShareOfAnAwardLevelPaysTenCoinsLater) {
