@@ -9,6 +9,7 @@
 //   ninja -C build-bench assets bench_map && build-bench/bench/bench_map
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <time.h>
 
 #include <algorithm>
@@ -83,6 +84,13 @@ Game& mapShown() {
   return *shared;
 }
 
+// One frame of the scrolling map. Its own function so that callgrind can count the
+// instructions of each frame alone, whatever the machine's load (the README says how).
+[[gnu::noinline]] void oneScrollFrame(Game& g, TableView& list, double y) {
+  list.setContentPosition(0, y);
+  g.rt->advance(16);
+}
+
 // The arguments: threads besides the drawing one that share the wobble, and the tenths of a
 // unit the list moves a frame (12 lands on whole pixels; 12.3 between them, as a drag does).
 void BM_MapScrollFrame(benchmark::State& state) {
@@ -90,16 +98,27 @@ void BM_MapScrollFrame(benchmark::State& state) {
   render::PixelWorkers::shared().setHelpers(int(state.range(0)));
   auto list = g->map()->list;
   double y = list->getContentPosition().y, step = -double(state.range(1)) / 10;
-  // The tail: each frame's time on the wall and the drawing thread's processor time in it. A
-  // long frame whose thread time is a usual one waited (for a pixel thread, or for a core
-  // of the machine); one whose thread time is long did more work (a row drawn anew).
+  // The tail: each frame's time on the wall, the drawing thread's processor time in it, its
+  // wait for the pixel threads' last parts and whether the system took its core away (an
+  // involuntary switch). A long frame whose thread time is a usual one waited (for a pixel
+  // thread, or for a core of the machine: the rest of its wall time, "off_core"); one whose
+  // thread time is long did more work (a row drawn anew). The frames in which the drawing
+  // thread kept its core tell the frame's own tail apart from the machine's load.
   auto threadMs = [] {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return double(t.tv_sec) * 1000 + double(t.tv_nsec) / 1e6;
   };
-  std::vector<double> wall, work;
-  double slowWall = 0, slowWork = 0;
+  auto switchedOut = [] {
+    rusage u{};
+    getrusage(RUSAGE_THREAD, &u);
+    return u.ru_nivcsw;
+  };
+  std::vector<double> wall, work, keptCore;
+  double slowWall = 0, slowWork = 0, slowWaited = 0;
+  int slowSwitched = 0;
+  auto& workers = render::PixelWorkers::shared();
+  const auto parts0 = workers.parts(), helped0 = workers.helpedParts();
   int slow = 0, slowWithRow = 0;
   auto& r = *g->renderer;
   for (auto _ : state) {
@@ -109,14 +128,20 @@ void BM_MapScrollFrame(benchmark::State& state) {
     const auto rows = r.cachedGroupDraws();
     const auto t0 = std::chrono::steady_clock::now();
     const double c0 = threadMs();
-    list->setContentPosition(0, y);
-    g->rt->advance(16);
+    const auto waited0 = workers.waitedNs();
+    const auto switched0 = switchedOut();
+    oneScrollFrame(*g, *list, y);
     work.push_back(threadMs() - c0);
+    const double waited = double(workers.waitedNs() - waited0) / 1e6;
     wall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    const bool switched = switchedOut() != switched0;
+    if (!switched) keptCore.push_back(wall.back());
     if (wall.back() > 8) {
       ++slow;
       slowWall += wall.back();
       slowWork += work.back();
+      slowWaited += waited;
+      slowSwitched += switched;
       slowWithRow += r.cachedGroupDraws() != rows;
     }
   }
@@ -127,9 +152,18 @@ void BM_MapScrollFrame(benchmark::State& state) {
   state.counters["p99_ms"] = at(wall, 0.99);
   state.counters["max_ms"] = at(wall, 1);
   state.counters["thread_median_ms"] = at(work, 0.5);
+  state.counters["thread_p99_ms"] = at(work, 0.99);
   state.counters["over_8ms"] = slow;
   state.counters["over_8ms_wall"] = slow ? slowWall / slow : 0;
   state.counters["over_8ms_thread"] = slow ? slowWork / slow : 0;
+  state.counters["over_8ms_waited"] = slow ? slowWaited / slow : 0;
+  state.counters["over_8ms_off_core"] = slow ? (slowWall - slowWork - slowWaited) / slow : 0;
+  state.counters["over_8ms_switched_out"] = slowSwitched;
+  // The share of the wobble's parts that the pixel threads ran (the drawing thread ran the rest).
+  const auto parts = workers.parts() - parts0;
+  state.counters["helped_parts_pct"] = parts ? 100.0 * double(workers.helpedParts() - helped0) / double(parts) : 0;
+  state.counters["kept_core_frames"] = double(keptCore.size());
+  state.counters["kept_core_p99_ms"] = at(keptCore, 0.99);
   state.counters["over_8ms_new_row"] = slowWithRow;
   state.SetLabel(std::to_string(list->drawnRows().size()) + " rows drawn at the end");
 }

@@ -20,7 +20,7 @@ set(PV_LIBRARY_FOLDERS
   events              # the event islands
   board               # the puzzle board
   screens             # the puzzle-kind screens
-  startup             # start-up: the only library that knows them all; used by app/ alone
+  startup             # start-up: the only library that knows them all; used by app/ alone (and bench_window)
 )
 
 # Library name of a folder: its last path part (foundation -> foundation, a/b -> b).

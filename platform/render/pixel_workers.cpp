@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
+#include <chrono>
 #include <memory>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -17,34 +16,42 @@ struct Job {
   const std::function<void(int)>* f = nullptr;
   int parts = 0;
   std::atomic<int> next{0}, done{0};
-  void work() {
-    for (int i; (i = next.fetch_add(1)) < parts;) {
+  // Runs parts until none is left; how many it ran.
+  int work() {
+    int ran = 0;
+    for (int i; (i = next.fetch_add(1)) < parts; ++ran) {
       (*f)(i);
-      done.fetch_add(1, std::memory_order_release);
+      if (done.fetch_add(1, std::memory_order_release) + 1 == parts) done.notify_all();
     }
+    return ran;
   }
 };
 
+// A short pause inside a spin, that leaves the core to nobody else.
+inline void spinPause() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
+}
+
 }  // namespace
 
+// No lock between the drawing thread and the helpers: a helper that the system stops while it
+// holds one (on a busy machine, for a whole time slice) would stop the drawing thread too.
 struct PixelWorkers::State {
-  std::mutex m;
-  std::condition_variable wake;
-  std::shared_ptr<Job> job;  // the latest; a helper that comes late finds nothing left in it
-  std::uint64_t generation = 0;
+  std::atomic<std::shared_ptr<Job>> job;  // the latest; a helper that comes late finds nothing left in it
+  std::atomic<std::uint64_t> generation{0};
   std::vector<std::thread> threads;
+  std::atomic<std::uint64_t> helped{0};  // parts the helpers ran
 
   void loop() {
     std::uint64_t seen = 0;
     for (;;) {
-      std::shared_ptr<Job> j;
-      {
-        std::unique_lock lock(m);
-        wake.wait(lock, [&] { return generation != seen; });
-        seen = generation;
-        j = job;
-      }
-      if (j) j->work();
+      generation.wait(seen, std::memory_order_acquire);
+      const std::uint64_t now = generation.load(std::memory_order_acquire);
+      if (now == seen) continue;
+      seen = now;
+      if (auto j = job.load(std::memory_order_acquire)) helped.fetch_add(std::uint64_t(j->work()), std::memory_order_relaxed);
     }
   }
 };
@@ -61,9 +68,14 @@ void PixelWorkers::setHelpers(int n) {
   helpers_ = std::clamp(n, 0, std::min(16, most));
 }
 
+std::uint64_t PixelWorkers::helpedParts() const {
+  return state_ ? state_->helped.load(std::memory_order_relaxed) : 0;
+}
+
 void PixelWorkers::run(int parts, const std::function<void(int)>& f) {
   if (parts <= 0) return;
   const int helpers = std::min(helpers_, parts - 1);
+  parts_ += std::uint64_t(parts);
   if (helpers <= 0) {
     for (int i = 0; i < parts; ++i) f(i);
     return;
@@ -73,17 +85,21 @@ void PixelWorkers::run(int parts, const std::function<void(int)>& f) {
   auto job = std::make_shared<Job>();
   job->f = &f;
   job->parts = parts;
-  {
-    std::lock_guard lock(state_->m);
-    state_->job = job;
-    ++state_->generation;
-  }
-  state_->wake.notify_all();
+  state_->job.store(job, std::memory_order_release);
+  state_->generation.fetch_add(1, std::memory_order_release);
+  state_->generation.notify_all();
   job->work();
-  // The last parts are short: wait for them without sleeping.
-  while (job->done.load(std::memory_order_acquire) < parts) std::this_thread::yield();
-  std::lock_guard lock(state_->m);
-  if (state_->job == job) state_->job.reset();
+  // The last parts are short: spin a little for them. Then sleep until the last one ends
+  // (woken at once by its thread), rather than yielding the core: on a busy machine a yield
+  // hands it to another program for a whole time slice, which the frame then waits out.
+  if (job->done.load(std::memory_order_acquire) < parts) {
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int spins = 0; spins < 4000 && job->done.load(std::memory_order_acquire) < parts; ++spins) spinPause();
+    for (int d; (d = job->done.load(std::memory_order_acquire)) < parts;) job->done.wait(d, std::memory_order_acquire);
+    waitedNs_ += std::uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t0).count());
+  }
+  // Only this thread stores a job: a helper that loads it later finds every part taken.
+  state_->job.store(nullptr, std::memory_order_release);
 }
 
 }  // namespace platform::render

@@ -2,6 +2,7 @@
 // A few threads that share the drawing thread's pure pixel work (the wobble over a screen of
 // water): they see only the pixels handed to them, never the display tree, a callback or the
 // runtime, and the drawing thread waits for them before it goes on.
+#include <cstdint>
 #include <functional>
 
 namespace platform::render {
@@ -17,6 +18,12 @@ class PixelWorkers {
   // made stay until the process ends.
   void setHelpers(int n);
   int helpers() const { return helpers_; }
+  // How long the calling thread has waited in run() for parts that helpers were still on
+  // (benchmarks: what a frame lost to a helper the machine held up).
+  std::uint64_t waitedNs() const { return waitedNs_; }
+  // Parts run so far, and those of them the helpers ran.
+  std::uint64_t parts() const { return parts_; }
+  std::uint64_t helpedParts() const;
 
   PixelWorkers(const PixelWorkers&) = delete;
   PixelWorkers& operator=(const PixelWorkers&) = delete;
@@ -26,6 +33,7 @@ class PixelWorkers {
   struct State;
   State* state_ = nullptr;
   int helpers_ = 0;
+  std::uint64_t waitedNs_ = 0, parts_ = 0;
 };
 
 }  // namespace platform::render
