@@ -128,11 +128,11 @@ int wholeSetting(std::string_view name) {
 bool uniqueGifts() { return app_configuration::get(app_configuration::monthlyUniqueGifts) == Json(true); }
 }  // namespace
 
-int paid(const std::string& key, const std::string& island) {
+int paid(const std::string& key, const std::string& island, std::string_view legacyKey) {
   Json record = app_settings::get(eventTiers::kPaidSetting);
   if (!record.is_object()) {
     // No event has a record yet: the older single value speaks for this one.
-    int legacy = wholeSetting(app_settings::RamadanGiven);
+    int legacy = wholeSetting(legacyKey);
     if (uniqueGifts() && app_settings::get(app_settings::prizeGrantedFor) != Json(island)) legacy = 0;
     record = Json::object();
     record[key] = legacy;
@@ -142,12 +142,12 @@ int paid(const std::string& key, const std::string& island) {
   return int(puzzleRecord::wholeNumber(record.value(key, Json())).value_or(0));
 }
 
-void setPaid(const std::string& key, const std::string& island, int m) {
+void setPaid(const std::string& key, const std::string& island, int m, std::string_view legacyKey) {
   Json record = app_settings::get(eventTiers::kPaidSetting);
   if (!record.is_object()) record = Json::object();
   record[key] = m;
   app_settings::set(eventTiers::kPaidSetting, record);
-  app_settings::set(app_settings::RamadanGiven, m);
+  app_settings::set(legacyKey, m);
   if (uniqueGifts()) app_settings::set(app_settings::prizeGrantedFor, island);
 }
 

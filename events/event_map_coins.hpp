@@ -8,8 +8,10 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "foundation/stores/app_settings.hpp"
 #include "map/coin_flight.hpp"
 #include "platform/scene/scene.hpp"
 
@@ -51,16 +53,18 @@ class EventMapCoins {
 };
 
 // The star-bar milestones already paid, kept per event island: the island key and the event's
-// index (so next year's Ramadan and every monthly island pay their own). RamadanGiven and
-// prizeGrantedFor are still written as before; the older single value is read once, for the
-// first event island seen without a record of its own.
+// index (so next year's Ramadan and every monthly island pay their own). The older single
+// value (RamadanGiven, on the World Cup island WorldcupGiven) and prizeGrantedFor are still
+// written as before; the older value is read once, for the first event island seen without a
+// record of its own.
 namespace eventTiers {
 // The settings key: {island + "#" + event index: the highest milestone paid}.
 inline constexpr const char* kPaidSetting = "eventTiersPaid";
 // island + "#" + event index.
 std::string key(const std::string& island, std::optional<int> eventIndex);
 // The highest milestone paid for that event island (0 for none).
-int paid(const std::string& key, const std::string& island);
+int paid(const std::string& key, const std::string& island, std::string_view legacyKey = app_settings::RamadanGiven);
 // Milestone m of that event island is paid.
-void setPaid(const std::string& key, const std::string& island, int m);
+void setPaid(const std::string& key, const std::string& island, int m,
+             std::string_view legacyKey = app_settings::RamadanGiven);
 }  // namespace eventTiers

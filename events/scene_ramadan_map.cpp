@@ -79,9 +79,7 @@ Ref<platform::Text> text(const Ref<platform::Group>& parent, const std::string& 
 }
 
 // The running island's key.
-std::string islandKey(bool isRamadan) {
-  return isRamadan ? RamadanUtils::getIslandName() : MonthlyUtils::getIslandName().value_or("");
-}
+std::string islandKey(const EventCalendar& calendar) { return calendar.islandName().value_or(""); }
 
 // The words of a name, split at white space (whole UTF-8 sequences stay together).
 std::vector<std::string> words(const std::string& s) {
@@ -152,12 +150,16 @@ scene_ramadan_map::Island scene_ramadan_map::islandFor(bool ramadan) {
     i.calendar = &eventCalendars::ramadan();
     i.cardKind = monthlyCards::monthType::Ramadan;
     i.refusalName = "رمضان";
+    i.mapName = &ramadan_map::getMapName;
   } else {
     i.model = &monthly_map::model();
     i.calendar = &eventCalendars::monthly();
     i.cardKind = monthlyCards::monthType::Reg;
     i.refusalName = "الشهر الحالي";
+    i.mapName = &monthly_map::getMapName;
+    i.levelParam = nullptr;
   }
+  i.afterDays = [] { return app_configuration::number(app_configuration::ramadanAfterDays); };
   return i;
 }
 
@@ -188,6 +190,11 @@ bool scene_ramadan_map::showsPrevDays(bool ramadan, std::optional<double> d) {
   return d && *d >= 0 && *d < app_configuration::number(app_configuration::monthlyShowPrev) + 1;
 }
 
+bool scene_ramadan_map::showsPrevDays(const Island& i, std::optional<double> d) {
+  if (i.isWorldcup) return app_configuration::get(i.showPrevKey) != Json(false);
+  return showsPrevDays(i.isRamadan, d);
+}
+
 std::vector<std::string> scene_ramadan_map::headerWords(const std::string& name) {
   std::vector<std::string> out{"جزيرة"};
   auto rest = words(name);
@@ -199,11 +206,15 @@ std::vector<std::string> scene_ramadan_map::headerWords(const std::string& name)
 
 // --- Create -------------------------------------------------------------------------------
 
+scene_ramadan_map::Island scene_ramadan_map::chooseIsland(const Json& params) {
+  return islandFor(params.is_object() && params.value("isRamadan", false) == true);
+}
+
 void scene_ramadan_map::create(const Json& params) {
-  isRamadan = params.is_object() && params.value("isRamadan", false) == true;
-  island = islandFor(isRamadan);
+  island = chooseIsland(params);
+  isRamadan = island.isRamadan;
   monthlyCards::setMonthType(island.cardKind);
-  if (!isRamadan) MonthlyUtils::GetMonthlyInfo();  // the monthly day number follows the entry found
+  if (!isRamadan && !island.isWorldcup) MonthlyUtils::GetMonthlyInfo();  // the monthly day number follows the entry found
   showingDialog.clear();
   eventOff = !island.calendar->day() || island.model->count() == 0;
   currentLevel = island.calendar->maxSolvedLevel() + 1;
@@ -220,7 +231,7 @@ void scene_ramadan_map::create(const Json& params) {
   maxPart = maxPartFor(monthlyCards::getCollectedAwards(currentLevel), m.count());
   maxVisibleLevel = m.getPartMaxLevel(maxPart);
   allLevelsSolved = currentLevel > m.getMaxLevel();
-  toBeCont = maxPart == m.count() && toBeContFor(app_configuration::get(app_configuration::ramadanToBeCont));
+  toBeCont = maxPart == m.count() && toBeContFor(app_configuration::get(island.toBeContKey));
   buildList();
   m.listener = EventMapModel::Listener{
       [this](const Ref<platform::Group>& button, int level) { levelClicked(button, level); }, [](int) {}};
@@ -279,22 +290,35 @@ void scene_ramadan_map::buildList() {
 void scene_ramadan_map::renderRow(const platform::TableRowEvent& e) {
   const int p = e.params.value("part", 0);
   if (p > 0) {
-    island.model->renderPart(p, e.row, false, isRamadan, *island.calendar);
+    renderPartRow(p, e.row);
     return;
   }
   const std::string kind = e.params.value("row", "");
   if (kind == "last") {
-    if (isRamadan)
-      ramadan_map::renderLastPart(e.row, false, true);
-    else
-      monthly_map::renderLastPart(e.row, false, false);
+    renderLastRow(e.row);
   } else if (kind == "toBeCont") {
-    toBeContRow = ramadan_map_part::renderToBeCont(e.row, isRamadan, [this] {
+    toBeContRow = renderToBeContRow(e.row, [this] {
       if (!isHiding) leave(300);
     });
   } else {
     end_rows::drawFenceRow(e.row);
   }
+}
+
+void scene_ramadan_map::renderPartRow(int p, const Ref<platform::Group>& row) {
+  island.model->renderPart(p, row, false, isRamadan, *island.calendar);
+}
+
+void scene_ramadan_map::renderLastRow(const Ref<platform::Group>& row) {
+  if (isRamadan)
+    ramadan_map::renderLastPart(row, false, true);
+  else
+    monthly_map::renderLastPart(row, false, false);
+}
+
+Ref<platform::Group> scene_ramadan_map::renderToBeContRow(const Ref<platform::Group>& row,
+                                                          std::function<void()> onElapsed) {
+  return ramadan_map_part::renderToBeCont(row, isRamadan, std::move(onElapsed));
 }
 
 // --- Show ---------------------------------------------------------------------------------
@@ -317,7 +341,8 @@ void scene_ramadan_map::show(platform::ScenePhase phase, const Json&) {
     return;
   }
   if (eventOff) {
-    platform::console::print(std::string("scene_ramadan_map: the ") + (isRamadan ? "Ramadan" : "monthly") +
+    platform::console::print(std::string("scene_ramadan_map: the ") +
+                             (isRamadan ? "Ramadan" : island.isWorldcup ? "World Cup" : "monthly") +
                              " island is not running; back to the world map");
     after(0, [this] {
       if (!isHiding) leave(0);
@@ -348,7 +373,8 @@ void scene_ramadan_map::show(platform::ScenePhase phase, const Json&) {
     o.effect = platform::SceneEffect::FromBottom;
     o.time = 500;
     o.isModal = true;
-    o.params = Json{{"monthly", true}, {"isRamadan", isRamadan}};
+    o.params = island.isWorldcup ? Json{{"monthly", true}, {"isWorldcup", true}}
+                                 : Json{{"monthly", true}, {"isRamadan", isRamadan}};
     scenes.showOverlay("scene_postcard", o);
   }
   const auto just = puzzleRecord::wholeNumber(app_settings::get(app_settings::showMonthlyProg));
@@ -412,7 +438,9 @@ void scene_ramadan_map::makeButtons() {
   comm::utils::addTouchEffects(leaderboardButton);
   leaderboardButton->x = bx;
   leaderboardButton->y = barTop - 20;
-  gameScreens_ = std::make_shared<GameServiceScreens>(true);
+  // The World Cup map signs in first on Android only (on iOS it shows the leaderboard 2000 ms
+  // after a sign-in, whatever came of it).
+  gameScreens_ = std::make_shared<GameServiceScreens>(!island.isWorldcup);
   leaderboardButton->addTapListener([this](const platform::TapEvent&) {
     const Json id = app_configuration::get(app_configuration::dailyLBId);
     gameScreens_->showLeaderboards(id.is_string() ? id.get<std::string>() : "");
@@ -420,7 +448,7 @@ void scene_ramadan_map::makeButtons() {
   });
 
   // The previous days.
-  if (!showsPrevDays(isRamadan, island.calendar->day())) return;
+  if (!showsPrevDays(island, island.calendar->day())) return;
   prevButton = platform::display::newGroup(view());
   prevButton->name = "previousDays";
   prevButton->xScale = prevButton->yScale = 0.8;
@@ -428,7 +456,8 @@ void scene_ramadan_map::makeButtons() {
   prevButton->y = barTop - 30;
   DailyView::Options dv;
   dv.parent = prevButton;
-  dv.skipRamadan = true;
+  dv.skipRamadan = !island.isWorldcup;
+  dv.skipWorldcup = island.isWorldcup;
   dv.noExtra = true;
   dv.onCalendar = [this] {
     if (!isHiding) showCalendar();
@@ -455,7 +484,7 @@ void scene_ramadan_map::makeHeader() {
   auto bar = platform::display::newImage(header, "res/ui2/ramadan/map_ui/yellow_header.png", Dir::Resource);
   const double h = bar ? bar->height() : 100;
   if (bar) bar->xScale = bar->yScale = 0.84;
-  const auto texts = headerWords(isRamadan ? ramadan_map::getMapName() : monthly_map::getMapName());
+  const auto texts = headerWords(island.mapName ? island.mapName() : "");
   RotatedTextOptions ro;
   ro.parent = header;
   ro.texts = texts;
@@ -493,34 +522,34 @@ void scene_ramadan_map::makeDayBadge() {
 void scene_ramadan_map::explain() {
   const double day = island.calendar->day().value_or(0);
   if (day >= 31) {
-    const auto seen = settingInt(app_settings::AfterRamadanExp);
+    const auto seen = settingInt(island.afterExpKey);
     if (seen < 2) {
-      app_settings::set(app_settings::AfterRamadanExp, seen + 1);
-      const int remain = int(std::floor(31 + app_configuration::number(app_configuration::ramadanAfterDays) -
-                                        std::floor(day)));
+      app_settings::set(island.afterExpKey, seen + 1);
+      const int remain = int(std::floor(31 + island.afterDays() - std::floor(day)));
       if (isRamadan)
         RamadanPopup::showIntro({true, remain});
       else
-        MonthlyPopup::showIntro({true, remain, false});
+        MonthlyPopup::showIntro({true, remain, island.isWorldcup});
       return;
     }
   } else {
-    const auto seen = settingInt(app_settings::RamadanExplained);
+    const auto seen = settingInt(island.explainedKey);
     if (seen < 2) {
-      app_settings::set(app_settings::RamadanExplained, seen + 1);
+      app_settings::set(island.explainedKey, seen + 1);
       if (isRamadan)
         RamadanPopup::showIntro();
       else
-        MonthlyPopup::showIntro();
+        MonthlyPopup::showIntro({false, std::nullopt, island.isWorldcup});
       return;
     }
   }
-  const auto update = puzzleRecord::wholeNumber(app_configuration::get(app_configuration::ramadanUpdate)).value_or(0);
-  if (settingInt(app_settings::RamadanUpdateShown) < update) {
-    app_settings::set(app_settings::RamadanUpdateShown, update);
-    const std::string title = app_configuration::text(app_configuration::ramadanTitle);
-    const std::string body = app_configuration::text(app_configuration::ramadanText);
-    const bool decor = app_configuration::get(app_configuration::ramadanDecor) != Json(false);
+  const auto update = puzzleRecord::wholeNumber(app_configuration::get(island.updateKey)).value_or(0);
+  if (settingInt(island.updateShownKey) < update) {
+    app_settings::set(island.updateShownKey, update);
+    const std::string title = app_configuration::text(island.titleKey);
+    const std::string body = app_configuration::text(island.textKey);
+    // The World Cup's news comes without decorations.
+    const bool decor = !island.isWorldcup && app_configuration::get(app_configuration::ramadanDecor) != Json(false);
     if (isRamadan)
       RamadanPopup::showGeneric(title, body, decor);
     else
@@ -551,7 +580,7 @@ void scene_ramadan_map::askForRating() {
 }
 
 void scene_ramadan_map::showCalendar() {
-  if (app_configuration::get(app_configuration::ramadanShowPrev) == Json(false)) return;
+  if (app_configuration::get(island.showPrevKey) == Json(false)) return;
   const auto day = island.calendar->day();
   const int d = day ? int(std::floor(*day)) : 0;
   if (!day || currentLevel <= d) {
@@ -576,7 +605,7 @@ void scene_ramadan_map::levelClicked(const Ref<platform::Group>& button, int lev
   PopupOptions o;
   if (day <= level) {
     o.title = kDayLockTitle;
-    o.text = app_configuration::text(app_configuration::ramadanLockedLvl);
+    o.text = app_configuration::text(island.lockedLvlKey);
     o.positiveText = "حسنــاً";
     popup::show(o);
     return;
@@ -599,7 +628,7 @@ void scene_ramadan_map::openLevel(const Ref<platform::Group>& button, int level)
   const auto go = [this, level, hasStars](const Json& record, bool local) {
     if (flightLock || isHiding) return;
     Json p{{"daily", true}, {"monthlyLevel", level}, {"puzzData", record}, {"hasStars", hasStars}};
-    if (isRamadan) p["ramadanLevel"] = level;
+    if (island.levelParam) p[island.levelParam] = level;
     if (local) p["localDaily"] = true;
     app_settings::set(app_settings::dailyPuzzOpened, Json(NetworkClock::localTime()));
     platform::SceneOptions o;
@@ -610,7 +639,7 @@ void scene_ramadan_map::openLevel(const Ref<platform::Group>& button, int level)
   };
   // The built-in entry of the level's day (on the monthly island too while ramadanLocal is on);
   // a day the list lacks is fetched like any other.
-  if (Json* entry = eventPuzzles::dateId(eventPuzzles::Event::Ramadan, std::size_t(level), *date)) {
+  if (Json* entry = eventPuzzles::dateId(island.puzzles, std::size_t(level), *date)) {
     go(*entry, true);
     return;
   }
@@ -656,13 +685,13 @@ void scene_ramadan_map::openLevel(const Ref<platform::Group>& button, int level)
 // --- The way back from a solved level ---------------------------------------------------------
 
 std::string scene_ramadan_map::tiersKey() const {
-  return eventTiers::key(islandKey(isRamadan), island.calendar->monthIndex());
+  return eventTiers::key(islandKey(*island.calendar), island.calendar->monthIndex());
 }
 
 void scene_ramadan_map::payEarnedTiers() {
   if (!starsFiller) return;
-  const std::string key = islandKey(isRamadan), tiers = tiersKey();
-  const int paid = eventTiers::paid(tiers, key);
+  const std::string key = islandKey(*island.calendar), tiers = tiersKey();
+  const int paid = eventTiers::paid(tiers, key, island.givenKey);
   int reached = paid, award = 0;
   for (int i = paid + 1; i <= int(starsFiller->stars.size()); ++i) {
     const auto info = starsFiller->getAwardInfo(i);
@@ -672,7 +701,7 @@ void scene_ramadan_map::payEarnedTiers() {
   }
   if (reached == paid) return;
   coinsManager::update(Json{{"coins", award}}, "coinTile", true);
-  eventTiers::setPaid(tiers, key, reached);
+  eventTiers::setPaid(tiers, key, reached, island.givenKey);
   const auto from = starsFiller->localToContent(starsFiller->getNextFillPos(), 0);
   coins.giveCoins(coinsManager::coins() - award, {from}, (award + 9) / 10, 10, false);
 }
@@ -704,8 +733,8 @@ void scene_ramadan_map::starFlight(int level) {
       else
         from = {x, list->getContentPosition().y + list->rowTop(row) + y};
     }
-    const std::string key = islandKey(isRamadan), tiers = tiersKey();
-    const int paid = eventTiers::paid(tiers, key);
+    const std::string key = islandKey(*island.calendar), tiers = tiersKey();
+    const int paid = eventTiers::paid(tiers, key, island.givenKey);
     std::optional<int> m = starsFiller ? starsFiller->willGrantAward(n) : std::nullopt;
     if (m && *m <= paid) m.reset();
     const double fillX = starsFiller ? starsFiller->x + starsFiller->getNextFillPos() : W / 2;
@@ -716,7 +745,7 @@ void scene_ramadan_map::starFlight(int level) {
       for (int i = paid + 1; i <= *m; ++i)
         if (const auto a = starsFiller->getAwardInfo(i)) award += a->award;
       coinsManager::update(Json{{"coins", award}}, "coinTile", true);
-      eventTiers::setPaid(tiers, key, *m);
+      eventTiers::setPaid(tiers, key, *m, island.givenKey);
     }
     app_settings::set(app_settings::showMonthlyProg, nullptr);
     if (n <= 0) return releaseFlight();
@@ -753,7 +782,7 @@ void scene_ramadan_map::starFlight(int level) {
         if (isRamadan)
           RamadanPopup::showRewardGranted(info->required, *m, info->award, nextRequired, done);
         else
-          MonthlyPopup::showRewardGranted(info->required, *m, info->award, nextRequired, done);
+          MonthlyPopup::showRewardGranted(info->required, *m, info->award, nextRequired, done, island.isWorldcup);
       });
     }
   });

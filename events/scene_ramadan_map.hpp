@@ -7,13 +7,18 @@
 //
 // While its event is off (no day number: Ramadan switched off, or no monthly island running)
 // the scene does not stay: it goes back to the world map at its show, with one console line.
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "events/event_map_coins.hpp"
 #include "events/event_map_model.hpp"
 #include "events/monthly_cards.hpp"
+#include "foundation/config/app_configuration.hpp"
+#include "foundation/stores/app_settings.hpp"
+#include "puzzle/catalogue/event_puzzles.hpp"
 #include "map/award_card_receiver.hpp"
 #include "platform/display/table_view.hpp"
 #include "platform/scene/scene.hpp"
@@ -47,13 +52,33 @@ class scene_ramadan_map : public platform::Scene, public AwardCardReceiver {
   static constexpr const char* kRateText =
       "نرجو أن تكون\nلعبتنا الجديدة قد أعجبتك.\nبذلنا في إعدادها جهد كبير\nرجاءً إدعمنا بتقييمها\nب 5 نجوم ونشرها\nشكراً لك";
 
-  // What differs between the two islands, chosen once at creation.
+  // What differs between the islands, chosen once at creation (the World Cup map, a variant
+  // of this scene, makes its own).
   struct Island {
     bool isRamadan = true;
+    bool isWorldcup = false;
     EventMapModel* model = nullptr;
     const EventCalendar* calendar = nullptr;
     monthlyCards::monthType cardKind = monthlyCards::monthType::Ramadan;
     std::string refusalName;  // in the calendar refusal text
+    std::string (*mapName)() = nullptr;  // the header's name
+    eventPuzzles::Event puzzles = eventPuzzles::Event::Ramadan;  // the built-in level list
+    const char* levelParam = "ramadanLevel";  // the board's parameter naming the level, or nullptr
+    // Configuration members: the to-be-continued text, the day-lock text, the previous days'
+    // switch, the news version, title and text, and the farewell's days.
+    std::string_view toBeContKey = app_configuration::ramadanToBeCont;
+    std::string_view lockedLvlKey = app_configuration::ramadanLockedLvl;
+    std::string_view showPrevKey = app_configuration::ramadanShowPrev;
+    std::string_view updateKey = app_configuration::ramadanUpdate;
+    std::string_view titleKey = app_configuration::ramadanTitle;
+    std::string_view textKey = app_configuration::ramadanText;
+    double (*afterDays)() = nullptr;
+    // Settings: the highest paid star-bar tier, the farewell and introduction counters and the
+    // news version shown.
+    std::string_view givenKey = app_settings::RamadanGiven;
+    std::string_view afterExpKey = app_settings::AfterRamadanExp;
+    std::string_view explainedKey = app_settings::RamadanExplained;
+    std::string_view updateShownKey = app_settings::RamadanUpdateShown;
   };
   static Island islandFor(bool isRamadan);
 
@@ -72,6 +97,7 @@ class scene_ramadan_map : public platform::Scene, public AwardCardReceiver {
   static std::string refusalText(const std::string& islandName, int d);
   // Whether the previous-days button shows on event day d.
   static bool showsPrevDays(bool isRamadan, std::optional<double> day);
+  static bool showsPrevDays(const Island& island, std::optional<double> day);
   // The header's words ("جزيرة" and the map name's words, without a second "جزيرة") and
   // their size.
   static std::vector<std::string> headerWords(const std::string& mapName);
@@ -126,6 +152,15 @@ class scene_ramadan_map : public platform::Scene, public AwardCardReceiver {
   platform::Ref<CloudBlock> cloudsBlock;
   platform::Ref<platform::Group> toBeContRow;
   platform::Ref<platform::Group> solveToCont;
+
+ protected:
+  // The island this visit serves, from the entry parameters.
+  virtual Island chooseIsland(const platform::Json& params);
+  // The rows: a part, the finale once every level is solved, the to-be-continued row.
+  virtual void renderPartRow(int part, const platform::Ref<platform::Group>& row);
+  virtual void renderLastRow(const platform::Ref<platform::Group>& row);
+  virtual platform::Ref<platform::Group> renderToBeContRow(const platform::Ref<platform::Group>& row,
+                                                           std::function<void()> onElapsed);
 
  private:
   void buildList();

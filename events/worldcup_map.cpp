@@ -15,24 +15,18 @@ namespace {
 using map_spots::HeadSpot;
 using map_spots::LevelSpot;
 
-struct Model {
-  std::vector<std::shared_ptr<worldcup_map_part>> parts;
-  std::vector<game_map::IslandCard> cards;
-  std::optional<Listener> listener;
-};
-
-std::optional<Model>& model() {
-  static std::optional<Model> m;
+std::optional<EventMapModel>& slot() {
+  static std::optional<EventMapModel> m;
   return m;
 }
-PV_TEST_RESET([] { model().reset(); })
+PV_TEST_RESET([] { slot().reset(); })
 
 void levelRelay(map_part&, int level, const platform::Ref<platform::Group>& button) {
-  if (model() && model()->listener && model()->listener->levelClicked) model()->listener->levelClicked(button, level);
+  if (slot() && slot()->listener && slot()->listener->levelClicked) slot()->listener->levelClicked(button, level);
 }
 
-Model build() {
-  Model m;
+EventMapModel build() {
+  EventMapModel m;
   const double W = platform::Runtime::current().stage().content().width;
   const double k = 800 / W;
   m.cards.push_back({kAwardLevel, kIsland, getMapName(), "", 0});
@@ -80,60 +74,42 @@ Model build() {
   return m;
 }
 
-Model& get() {
-  if (!model()) model() = build();
-  return *model();
-}
-
 }  // namespace
+
+EventMapModel& model() {
+  if (!slot()) slot() = build();
+  return *slot();
+}
 
 std::string getMapName() { return "كأس العالم"; }
 
-worldcup_map_part* part(int i) {
-  auto& m = get();
-  return i >= 1 && i <= int(m.parts.size()) ? m.parts[std::size_t(i) - 1].get() : nullptr;
-}
+// Every part of the model is a worldcup_map_part (build makes no other).
+worldcup_map_part* part(int i) { return static_cast<worldcup_map_part*>(model().part(i)); }
 
-int count() { return int(get().parts.size()); }
+int count() { return model().count(); }
 
-const std::vector<game_map::IslandCard>& cards() { return get().cards; }
+const std::vector<game_map::IslandCard>& cards() { return model().cards; }
 
-std::string levelToIsland(int level) {
-  const auto& c = cards();
-  for (const auto& card : c)
-    if (card.awardFor >= level) return card.island;
-  return c.empty() ? "" : c.back().island;
-}
+std::string levelToIsland(int level) { return model().levelToIsland(level); }
 
 worldcup_map_part* getPart(const std::string& island) {
-  for (const auto& p : get().parts)
-    if (p->island == island) return p.get();
-  return nullptr;
+  return static_cast<worldcup_map_part*>(model().getPart(island));
 }
 
-int getCurrentPart(int level) {
-  const auto& parts = get().parts;
-  for (std::size_t i = 2; i <= parts.size(); ++i)
-    if (parts[i - 1]->startingIndex > level) return int(i) - 1;
-  return int(parts.size());
+int getCurrentPart(int level) { return model().getCurrentPart(level); }
+
+std::optional<LevelSpot> getLevelPosInPart(int p, int level) { return model().getLevelPosInPart(p, level); }
+
+int getPartMaxLevel(int p) { return model().getPartMaxLevel(p); }
+
+int getMaxLevel() { return model().getMaxLevel(); }
+
+void setListener(std::optional<Listener> listener) {
+  if (listener)
+    model().listener = EventMapModel::Listener{std::move(listener->levelClicked), {}};
+  else
+    model().listener.reset();
 }
-
-std::optional<LevelSpot> getLevelPosInPart(int p, int level) {
-  const worldcup_map_part* pt = part(p);
-  if (!pt || pt->levelsLocations.empty()) return std::nullopt;
-  const int index = level - pt->startingIndex + 1;
-  if (index < 1) return std::nullopt;
-  return pt->levelsLocations[std::min<std::size_t>(std::size_t(index), pt->levelsLocations.size()) - 1];
-}
-
-int getPartMaxLevel(int p) {
-  const worldcup_map_part* pt = part(p);
-  return pt ? pt->lastLevel() : 0;
-}
-
-int getMaxLevel() { return getPartMaxLevel(count()); }
-
-void setListener(std::optional<Listener> listener) { get().listener = std::move(listener); }
 
 platform::Ref<PartDrawing> renderPart(int p, const platform::Ref<platform::Group>& group, bool skipContent,
                                       PartDrawing::Mode mode) {

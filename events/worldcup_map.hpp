@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "events/event_map_model.hpp"
 #include "events/worldcup_map_part.hpp"
 #include "map/game_map.hpp"  // game_map::IslandCard
 #include "platform/display/scroll_view.hpp"
@@ -26,6 +27,10 @@ inline constexpr double kSeaDesignH = 740;
 inline constexpr int kAwardLevel = 30;
 
 std::string getMapName();  // "كأس العالم"
+
+// The model itself (built at first use), as every event map offers it; its parts are the
+// World Cup's, drawn through renderPart below. The functions below read it.
+EventMapModel& model();
 
 // Part i, counted from 1 at the bottom (nullptr outside 1..count()).
 worldcup_map_part* part(int i);
