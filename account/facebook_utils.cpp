@@ -10,6 +10,14 @@ using platform::Json;
 namespace facebookUtils {
 namespace {
 
+std::unique_ptr<Network>& installed() {
+  static std::unique_ptr<Network> n;
+  return n;
+}
+PV_TEST_RESET([] { installed().reset(); })
+
+}  // namespace
+
 void answerLater(Callback callback, Json answer) {
   if (!callback) return;
   auto* rt = platform::Runtime::currentOrNull();
@@ -17,18 +25,44 @@ void answerLater(Callback callback, Json answer) {
   rt->after(1, [callback = std::move(callback), answer = std::move(answer)] { callback(answer); });
 }
 
-}  // namespace
+Json unavailableAnswer(const std::string& op) {
+  if (op == "login") return {{"isError", true}, {"success", false}, {"skipped", true}};
+  if (op == "logout") return {{"isError", false}, {"success", true}};
+  if (op == "fetchMyInfo") return {{"isError", true}, {"name", "Guest"}, {"id", "local"}};
+  if (op == "getMyInfo") return {{"user", {{"name", "Guest"}, {"id", "local"}}}, {"score", 0}};
+  if (op == "getPermissions" || op == "getFriends" || op == "getScoresRequest") return {{"data", Json::array()}};
+  return {{"isError", true}};  // submitScoreRequest, inviteFriends, shareCard2
+}
 
-void login(Callback c) { answerLater(std::move(c), {{"isError", true}, {"success", false}, {"skipped", true}}); }
-void logout(Callback c) { answerLater(std::move(c), {{"isError", false}, {"success", true}}); }
-void fetchMyInfo(Callback c) { answerLater(std::move(c), {{"isError", true}, {"name", "Guest"}, {"id", "local"}}); }
-void getMyInfo(Callback c) { answerLater(std::move(c), {{"user", {{"name", "Guest"}, {"id", "local"}}}, {"score", 0}}); }
-void getPermissions(Callback c) { answerLater(std::move(c), {{"data", Json::array()}}); }
-void getFriends(Callback c) { answerLater(std::move(c), {{"data", Json::array()}}); }
-void getScoresRequest(Callback c) { answerLater(std::move(c), {{"data", Json::array()}}); }
-void submitScoreRequest(double, Callback c) { answerLater(std::move(c), {{"isError", true}}); }
-void inviteFriends(Callback c) { answerLater(std::move(c), {{"isError", true}}); }
-void shareCard2(const std::string&, const std::string&, Callback c) { answerLater(std::move(c), {{"isError", true}}); }
+void installNetwork(std::unique_ptr<Network> network) { installed() = std::move(network); }
+
+void login(Callback c, const std::vector<std::string>& permissions) {
+  if (installed()) return installed()->login(std::move(c), permissions);
+  answerLater(std::move(c), unavailableAnswer("login"));
+}
+void logout(Callback c) { answerLater(std::move(c), unavailableAnswer("logout")); }
+void fetchMyInfo(Callback c) {
+  if (installed()) return installed()->fetchMyInfo(std::move(c));
+  answerLater(std::move(c), unavailableAnswer("fetchMyInfo"));
+}
+void getMyInfo(Callback c) { answerLater(std::move(c), unavailableAnswer("getMyInfo")); }
+void getPermissions(Callback c) { answerLater(std::move(c), unavailableAnswer("getPermissions")); }
+void getFriends(Callback c) { answerLater(std::move(c), unavailableAnswer("getFriends")); }
+void getScoresRequest(Callback c, bool flag) {
+  if (installed()) return installed()->getScoresRequest(std::move(c), flag);
+  answerLater(std::move(c), unavailableAnswer("getScoresRequest"));
+}
+void submitScoreRequest(double score, Callback c, bool flag) {
+  if (installed()) return installed()->submitScoreRequest(score, std::move(c), flag);
+  answerLater(std::move(c), unavailableAnswer("submitScoreRequest"));
+}
+void inviteFriends(Callback c) {
+  if (installed()) return installed()->inviteFriends(std::move(c));
+  answerLater(std::move(c), unavailableAnswer("inviteFriends"));
+}
+void shareCard2(const std::string&, const std::string&, Callback c) {
+  answerLater(std::move(c), unavailableAnswer("shareCard2"));
+}
 void buildRichLink(const std::string&, const std::string&, Callback c) {
   answerLater(std::move(c), {{"url", ""}, {"img", ""}});
 }
@@ -41,7 +75,7 @@ void downloadFacebookImage(const std::string&, Callback c, bool immediate) {
   answerLater(std::move(c), std::move(answer));
 }
 bool isLoggedIn() { return false; }
-bool hasPublishPermission() { return false; }
+bool hasPublishPermission() { return installed() ? installed()->hasPublishPermission() : false; }
 std::string getCurrentAccessToken() { return ""; }
 void loginDefault() {}
 void logoutDefault() {}
@@ -60,6 +94,24 @@ bool isFacebookGraphURL(const std::string& url) {
   const std::string host = app_configuration::text(app_configuration::fbGraphHost);
   return !host.empty() && url.find(host) != std::string::npos;
 }
+
+void ScriptedSocialNetwork::answer(const std::string& op, Json args, Callback callback) {
+  log.record(op, std::move(args));
+  const auto it = answers.find(op);
+  answerLater(std::move(callback), it != answers.end() ? it->second : unavailableAnswer(op));
+}
+
+void ScriptedSocialNetwork::login(Callback c, const std::vector<std::string>& permissions) {
+  answer("login", Json{{"permissions", permissions}}, std::move(c));
+}
+void ScriptedSocialNetwork::fetchMyInfo(Callback c) { answer("fetchMyInfo", Json::object(), std::move(c)); }
+void ScriptedSocialNetwork::getScoresRequest(Callback c, bool flag) {
+  answer("getScoresRequest", Json{{"flag", flag}}, std::move(c));
+}
+void ScriptedSocialNetwork::submitScoreRequest(double score, Callback c, bool flag) {
+  answer("submitScoreRequest", Json{{"score", score}, {"flag", flag}}, std::move(c));
+}
+void ScriptedSocialNetwork::inviteFriends(Callback c) { answer("inviteFriends", Json::object(), std::move(c)); }
 
 }  // namespace facebookUtils
 
@@ -99,8 +151,8 @@ std::shared_ptr<FacebookUser> FacebookUser::Me(bool forceLocal) {
   return mes().linked;
 }
 
-bool FacebookUser::isMe(bool ignoreLocal) const {
-  if (!ignoreLocal && isLocal()) return true;
+bool FacebookUser::isMe(bool strict) const {
+  if (!strict && isLocal()) return true;
   const auto linked = linkedAccount();
   return linked && linked->first == id_;
 }

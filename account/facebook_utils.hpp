@@ -1,21 +1,29 @@
 #pragma once
 // The social network is not part of this game: its wrapper answers every call as if the
-// network were unavailable (each answer 1 ms later, on a timer), and only sizes photo
-// addresses. FacebookUser is the small player object of the older friends screens: the
-// device's own player ("local") or the linked account stored in the settings.
+// network were unavailable (each answer 1 ms later, on a timer, never inside the call; a
+// missing callback is not called), and only sizes photo addresses. FacebookUser is the small
+// player object of the older friends screens: the device's own player ("local") or the linked
+// account stored in the settings.
+//
+// The calls the World Cup map makes (login, fetchMyInfo, getScoresRequest, submitScoreRequest,
+// inviteFriends, hasPublishPermission) go to the installed Network: the unavailable one unless
+// a test installs a ScriptedSocialNetwork, which answers with the records it is given.
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/core/event_bus.hpp"  // platform::Json
+#include "platform/native/service.hpp"  // platform::native::CallLog
 
 namespace facebookUtils {
 
 using Callback = std::function<void(const platform::Json&)>;
 
 // {isError = true, success = false, skipped = true}
-void login(Callback callback);
+void login(Callback callback, const std::vector<std::string>& permissions = {});
 // {isError = false, success = true}
 void logout(Callback callback);
 // {isError = true, name = "Guest", id = "local"}
@@ -25,9 +33,9 @@ void getMyInfo(Callback callback);
 // {data = []}
 void getPermissions(Callback callback);
 void getFriends(Callback callback);
-void getScoresRequest(Callback callback);
+void getScoresRequest(Callback callback, bool flag = false);
 // {isError = true}
-void submitScoreRequest(double score, Callback callback);
+void submitScoreRequest(double score, Callback callback, bool flag = false);
 void inviteFriends(Callback callback);
 void shareCard2(const std::string& link, const std::string& text, Callback callback);
 // {url = "", img = ""}
@@ -35,7 +43,7 @@ void buildRichLink(const std::string& link, const std::string& text, Callback ca
 // {filename = "res/ui2/map/user.png", baseDirectory = "resource"}; at once with immediate.
 void downloadFacebookImage(const std::string& id, Callback callback, bool immediate = false);
 bool isLoggedIn();
-bool hasPublishPermission();
+bool hasPublishPermission();  // false, at once
 std::string getCurrentAccessToken();
 void loginDefault();
 void logoutDefault();
@@ -48,6 +56,44 @@ std::string getFacebookGraphURL(const std::string& url, std::optional<int> width
 // True when the address holds the host of the social network's graph service (the deployment's
 // fbGraphHost); never while no host is configured.
 bool isFacebookGraphURL(const std::string& url);
+
+// The answer of the unavailable network to one of the calls above by its name ("login",
+// "fetchMyInfo", "getScoresRequest", "submitScoreRequest", "inviteFriends", ...).
+platform::Json unavailableAnswer(const std::string& op);
+// Answers later, on a 1 ms timer of the current runtime (nothing without a callback).
+void answerLater(Callback callback, platform::Json answer);
+
+class Network {
+ public:
+  virtual ~Network() = default;
+  virtual void login(Callback callback, const std::vector<std::string>& permissions) = 0;
+  virtual void fetchMyInfo(Callback callback) = 0;
+  virtual void getScoresRequest(Callback callback, bool flag) = 0;
+  virtual void submitScoreRequest(double score, Callback callback, bool flag) = 0;
+  virtual void inviteFriends(Callback callback) = 0;
+  virtual bool hasPublishPermission() = 0;
+};
+// Installs the network the calls above go to; nullptr: the unavailable one again.
+void installNetwork(std::unique_ptr<Network> network);
+
+// A test's social network: records every call and answers it 1 ms later with the record
+// set in `answers` under the call's name, else the unavailable network's.
+class ScriptedSocialNetwork : public Network {
+ public:
+  void login(Callback callback, const std::vector<std::string>& permissions) override;
+  void fetchMyInfo(Callback callback) override;
+  void getScoresRequest(Callback callback, bool flag) override;
+  void submitScoreRequest(double score, Callback callback, bool flag) override;
+  void inviteFriends(Callback callback) override;
+  bool hasPublishPermission() override { return publishPermission; }
+
+  platform::native::CallLog log;
+  std::map<std::string, platform::Json> answers;
+  bool publishPermission = false;
+
+ private:
+  void answer(const std::string& op, platform::Json args, Callback callback);
+};
 
 }  // namespace facebookUtils
 
@@ -62,8 +108,8 @@ class FacebookUser {
   std::string getName() const { return name_ == "local" ? std::string() : name_; }
   const std::string& getId() const { return id_; }
   bool isLocal() const { return id_ == "local"; }
-  // The local player (unless ignoreLocal), or the stored linked account's.
-  bool isMe(bool ignoreLocal = false) const;
+  // Unless strict, true for the local player; always true for the stored linked account's.
+  bool isMe(bool strict = false) const;
 
  private:
   FacebookUser(std::string id, std::string name) : id_(std::move(id)), name_(std::move(name)) {}

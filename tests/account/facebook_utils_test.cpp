@@ -28,19 +28,50 @@ TEST_F(FacebookUtilsTest, EveryAnswerComesOneMillisecondLater) {
   facebookUtils::getFriends(keep);
   facebookUtils::shareCard2("l", "t", keep);
   facebookUtils::downloadFacebookImage("7", keep);
+  facebookUtils::fetchMyInfo(keep);
+  facebookUtils::getScoresRequest(keep, true);
+  facebookUtils::submitScoreRequest(12, keep, false);
+  facebookUtils::inviteFriends(keep);
   facebookUtils::login(nullptr);  // an absent callback is skipped
   EXPECT_TRUE(answers.empty());
   rt->advance(1);
-  ASSERT_EQ(answers.size(), 5u);
+  ASSERT_EQ(answers.size(), 9u);
   EXPECT_EQ(answers[0], (Json{{"isError", true}, {"success", false}, {"skipped", true}}));
   EXPECT_EQ(answers[1], (Json{{"isError", false}, {"success", true}}));
   EXPECT_EQ(answers[2], (Json{{"data", Json::array()}}));
   EXPECT_EQ(answers[3], (Json{{"isError", true}}));
   EXPECT_EQ(answers[4]["filename"], "res/ui2/map/user.png");
+  EXPECT_EQ(answers[5], (Json{{"isError", true}, {"name", "Guest"}, {"id", "local"}}));
+  EXPECT_EQ(answers[6], (Json{{"data", Json::array()}}));
+  EXPECT_EQ(answers[7], (Json{{"isError", true}}));
+  EXPECT_EQ(answers[8], (Json{{"isError", true}}));
+  EXPECT_FALSE(facebookUtils::hasPublishPermission());
   facebookUtils::downloadFacebookImage("7", keep, true);
-  EXPECT_EQ(answers.size(), 6u) << "immediate answers at once";
+  EXPECT_EQ(answers.size(), 10u) << "immediate answers at once";
   EXPECT_FALSE(facebookUtils::isLoggedIn());
   EXPECT_EQ(facebookUtils::getCurrentAccessToken(), "");
+}
+
+TEST_F(FacebookUtilsTest, AnInstalledNetworkAnswersInsteadOneMillisecondLater) {
+  auto n = std::make_unique<facebookUtils::ScriptedSocialNetwork>();
+  auto* net = n.get();
+  facebookUtils::installNetwork(std::move(n));
+  net->answers["fetchMyInfo"] = Json{{"id", "1001"}, {"name", "سامي"}};
+  net->publishPermission = true;
+  std::vector<Json> answers;
+  auto keep = [&](const Json& j) { answers.push_back(j); };
+  facebookUtils::fetchMyInfo(keep);
+  facebookUtils::login(keep, {"email"});
+  EXPECT_TRUE(answers.empty());
+  EXPECT_TRUE(facebookUtils::hasPublishPermission());
+  rt->advance(1);
+  ASSERT_EQ(answers.size(), 2u);
+  EXPECT_EQ(answers[0], (Json{{"id", "1001"}, {"name", "سامي"}}));
+  EXPECT_EQ(answers[1], facebookUtils::unavailableAnswer("login"));
+  EXPECT_EQ(net->log.ops(), (std::vector<std::string>{"fetchMyInfo", "login"}));
+  EXPECT_EQ(net->log.last("login")->args["permissions"], Json::array({"email"}));
+  facebookUtils::installNetwork(nullptr);
+  EXPECT_FALSE(facebookUtils::hasPublishPermission());
 }
 
 TEST_F(FacebookUtilsTest, GraphAddressesGetTheirSizes) {
