@@ -45,9 +45,10 @@ Ref<platform::Text> label(const Ref<platform::Group>& parent, const std::string&
   return popup::centredText(parent, text, font, size, color);
 }
 
-// A dialog button face: the label, with a picture on its left when given.
-Ref<PopupButtonGroup> buttonFace(const std::string& text, const std::string& color, bool cut,
-                                 const std::string& icon = {}, double size = 52) {
+}  // namespace
+
+Ref<PopupButtonGroup> buttonFace(const std::string& text, const std::string& color, bool cut, const std::string& icon,
+                                 double size) {
   auto g = std::make_shared<PopupButtonGroup>();
   g->color = color;
   g->isCut = cut;
@@ -62,6 +63,8 @@ Ref<PopupButtonGroup> buttonFace(const std::string& text, const std::string& col
   }
   return g;
 }
+
+namespace {
 
 std::string formSuffix(bool save) { return save ? "-saveProgress" : "-friends"; }
 

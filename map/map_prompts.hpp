@@ -21,7 +21,9 @@
 #include <string>
 
 #include "platform/core/clock.hpp"
+#include "platform/display/display.hpp"
 
+class PopupButtonGroup;
 class scene_map;
 
 namespace map_prompts {
@@ -53,6 +55,11 @@ inline constexpr const char* kNotiTitle = "زد التحدّي!";
 inline constexpr const char* kNotiText = "هل تود أن تحصل على إشعار عندما يتقدّم عليك أحد أصدقاؤك؟\nإضغط سماح/Allow ";
 inline constexpr const char* kNotiYes = "سماح👍";
 inline constexpr const char* kNotiNo = "لا 👎";
+
+// A dialog button face: the label, in that button colour, with a cut edge when cut, and a
+// picture on its left when given.
+platform::Ref<PopupButtonGroup> buttonFace(const std::string& text, const std::string& color, bool cut,
+                                           const std::string& icon = {}, double size = 52);
 
 // In the order of the show.
 void showUpdateAnnouncement(scene_map& map);

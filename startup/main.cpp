@@ -26,6 +26,7 @@
 #include "events/home_dressing.hpp"
 #include "events/moon.hpp"
 #include "events/scene_ramadan_map.hpp"
+#include "events/scene_worldcup_map.hpp"
 #include "events/ramadan_utils.hpp"
 #include "events/worldcup_utils.hpp"
 #include "economy/popup_get_hints.hpp"
@@ -571,6 +572,7 @@ void start() {
   home_services::install();
   home_dressing::install();
   scene_ramadan_map::install();
+  scene_worldcup_map::install();
   scene_reference::registerScene();
   scene_board::registerScene();
   popup_GetHints::registerScene(rt.scenes());

@@ -57,6 +57,7 @@ const std::map<std::string, Json, std::less<>>& defaults() {
       {fbInviteRewards, 0},
       {defeatedCheckMaxLevel, 1},
       {defeatedCheckMaxLevelR, 1},
+      {defeatedCheckMaxLevelW, 1},
   };
   return table;
 }
