@@ -364,6 +364,27 @@ TEST_F(Game, TodaysDailyPuzzleIsPlayedFromTheCalendarAndItsStarsShowOnReturn) {
   EXPECT_NE(settings.find("\"dailyPuzzOpened\""), std::string::npos) << settings;
 }
 
+// On a World Cup day the world map's daily button opens the World Cup map, whose level opens on
+// the board and whose board's map button comes back to it.
+TEST_F(Game, TheWorldCupMapOpensFromTheDailyButtonAndItsLevelComesBackToIt) {
+  fs::create_directories(fs::path(data) / "documents");
+  std::ofstream(fs::path(data) / "documents" / "settings1")
+      << R"({"maxSolvedLevelKey":40,"dailyExp2":true,"updatePopupShown8":true,"wheelStartShown":true,)"
+      << R"("treasureExp":true,"WorldcupExplained":2,"appLaunchCount":3,"userId":"local","fbLoginDialogShown":100000})";
+  const std::string out = (dir / "shots").string();
+  // The built-in worldcupStart is 18 Nov 2022 20:00: 30 Nov at noon is day 12.7.
+  auto r = runGame({"--headless", "--now", "2022-11-30T12:00:00", "--out", out, "--script",
+                    file("worldcup.txt",
+                         "wait-until-name start 8000\ntap-name start\nwait 4000\nexpect-scene scene_map\n"
+                         "tap-name dailyButton\nwait 4000\nexpect-scene scene_worldcup_map\nshot worldcup\n"
+                         "tap-name level:1\nwait 3000\nexpect-scene scene_board\nwait 4000\ntap-text روعة\n"
+                         "wait 1500\ntap-name map\nwait 3000\nexpect-scene scene_worldcup_map\nshot worldcup-again\n")},
+                   env());
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  for (const char* shot : {"worldcup.png", "worldcup-again.png"})
+    EXPECT_TRUE(fs::exists(fs::path(out) / shot)) << shot;
+}
+
 // The deployment's desktop test identity signs in through the test backend's session
 // exchange: the home screen's Google button reaches the signed-in profile.
 TEST_F(Game, TheDesktopTestIdentitySignsInThroughTheBackend) {
