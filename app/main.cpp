@@ -47,6 +47,7 @@ constexpr Option kOptions[] = {
     {"--app-link", "URL", "start as if the player opened this link"},
     {"--open-level", "N", "open the board on map level N"},
     {"--open-event", "EVENT DAY", "open the board on a day of the ramadan or worldcup list"},
+    {"--open-friends", "WHAT", "open the friends popup (popup) or the older friends list (list) over the home screen"},
     {"--help", nullptr, "print this and exit"},
 };
 
@@ -142,6 +143,7 @@ struct Args {
   double scale = 1;
   std::optional<int> openLevel;
   std::optional<std::pair<std::string, int>> openEvent;
+  std::optional<std::string> openFriends;
 };
 
 // A whole number of at least 1, written with digits only.
@@ -183,6 +185,11 @@ std::optional<Args> checkedArgs(const std::map<std::string, std::string>& o) {
     if ((event != "ramadan" && event != "worldcup") || !day)
       return bad("--open-event wants ramadan or worldcup and a day number, not \"" + v + "\"");
     a.openEvent = std::make_pair(event, *day);
+  }
+  if (has("--open-friends")) {
+    a.openFriends = o.at("--open-friends");
+    if (*a.openFriends != "popup" && *a.openFriends != "list")
+      return bad("--open-friends wants popup or list, not \"" + *a.openFriends + "\"");
   }
   if (has("--notification") && !platform::json::parse(o.at("--notification")))
     return bad("--notification wants a JSON value, not \"" + o.at("--notification") + "\"");
@@ -248,6 +255,7 @@ int main(int argc, char** argv) {
   rt->dispatchSystemEvent("start");
   if (a.openLevel && !app_main::openLevel(*a.openLevel)) return 2;
   if (a.openEvent && !app_main::openEventDay(a.openEvent->first, a.openEvent->second)) return 2;
+  if (a.openFriends) app_main::openFriends(*a.openFriends);
 
   if (a.headless) {
     int rc = 0;

@@ -3,12 +3,13 @@
 #include <cmath>
 
 #include "account/current_user.hpp"
-#include "economy/add_coins.hpp"
 #include "foundation/config/app_consts.hpp"
 #include "foundation/device/comm_device.hpp"
 #include "foundation/ui_helpers/comm_utils_anim.hpp"
 #include "friends/friends_manager.hpp"
 #include "friends/friends_server.hpp"
+#include "friends/invite_code_prompt.hpp"
+#include "friends/invite_dialog.hpp"
 #include "friends/player.hpp"
 #include "friends/player_view.hpp"
 #include "friends/requests_panel.hpp"
@@ -101,6 +102,8 @@ void FriendsUI::build() {
         return true;
       },
       "common", "blue", 1.168 * W / 774);
+  // A friend's invite code, on the first run on iOS.
+  InviteCodePrompt::ask(*this);
   popup::headerTitle(bg, kTitle, 0.8, 0, "FriendsUI");
 
   // The table over the upper part of the frame.
@@ -139,6 +142,7 @@ void FriendsUI::build() {
   b.iconGroup = label;
   b.onTap = [raw](const platform::TapEvent&) {
     raw->showInviteDialog(nullptr);
+    if (raw->requests) raw->requests->expandRequstArea();
     return true;
   };
   double stripY = H / 2 - 200;
@@ -181,6 +185,7 @@ void FriendsUI::addFriends(const std::vector<Leaderboard::Entry>& table) {
   // The same table again (the answer of a refresh that found nothing new) is left as drawn.
   if (tableView->numRows() > 0 && sameTable(shown_, table)) return;
   shown_ = table;
+  newFriendDrawn_ = false;
   clearPlayerImages();
   tableView->deleteAllRows();
   int index = 0;
@@ -241,11 +246,32 @@ void FriendsUI::renderRow(const platform::TableRowEvent& e) {
     }
     if (en.value("isNew", false)) {
       e.params["entries"][j]["isNew"] = false;
-      circle->alpha = 0;
-      platform::tweenTo(circle, {prop::alpha(1)}, 10).delay(450);
-      comm::utils::oneBeatTransition(circle, 450, 300, 1.05);
+      newFriendDrawn_ = true;
+      welcome(circle, e.row);
     }
   }
+}
+
+void FriendsUI::welcome(const Ref<platform::DisplayObject>& circle, const Ref<platform::Group>& row) {
+  // The accepted request's circle, where it stood in the panel, flies to the new entry and
+  // gives way to it; the request guard is let go once it has arrived.
+  if (auto arriving = social::RequestsPanel::takeArrivingCircle()) {
+    comm::utils::changeObjGroup(arriving, row);
+    if (requests) requests->refreshInvites(false);
+    platform::tweenTo(arriving, {prop::x(circle->x), prop::y(circle->y), prop::xScale(circle->xScale), prop::yScale(circle->yScale)},
+                      450)
+        .ease(platform::easing::inOutSine);
+    platform::tweenTo(arriving, {prop::xScale(0.01), prop::yScale(0.01)}, 10).delay(450).then([arriving] {
+      arriving->removeSelf();
+      social::RequestsPanel::releaseGuard();
+    });
+  } else {
+    social::RequestsPanel::releaseGuard();
+    if (requests) requests->refreshInvites(false);
+  }
+  circle->alpha = 0;
+  platform::tweenTo(circle, {prop::alpha(1)}, 10).delay(450);
+  comm::utils::oneBeatTransition(circle, 450, 300, 1.05);
 }
 
 bool FriendsUI::onScroll(const platform::ScrollEvent& e) {
@@ -307,7 +333,9 @@ void FriendsUI::onDelete(const std::shared_ptr<social::Player>& player) {
 }
 
 Ref<shareDialog::Dialog> FriendsUI::showInviteDialog(const Ref<platform::Group>& parent) {
-  return AddCoins::showShareDialog(parent, false);
+  InviteDialog::Options o;
+  o.parent = parent;
+  return InviteDialog::newDialog(std::move(o));
 }
 
 void FriendsUI::close() {

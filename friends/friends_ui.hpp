@@ -3,8 +3,8 @@
 // stars), as friend circles in rows of three, the first three on a podium (rank 1 raised in
 // the middle, 2 on the right, 3 on the left; later rows right to left). A press of 500 ms on
 // the table starts delete mode, where each friend's circle offers its remove icon; a tap on
-// the table, or closing, ends it. "إضافة أصدقاء" opens the share dialog, through which the
-// player invites friends to the game; the arrow above it opens the friend requests.
+// the table, or closing, ends it. "إضافة أصدقاء" opens the invite dialog, which shares the
+// player's invite link, and opens the friend requests; so does the arrow above it.
 //
 // The table shows what the friends manager holds at once and again when its leaderboard
 // answers; a failed refresh keeps what is shown and adds "تأكد من إتصالك بالنت". Closing
@@ -65,6 +65,8 @@ class FriendsUI : public comm::utils::PopupContent {
   platform::Ref<shareDialog::Dialog> showInviteDialog(const platform::Ref<platform::Group>& parent);
   void clearPlayerImages();
   void destroy() override;
+  // Whether the last addFriends drew the entry of newFriendId (its row in view).
+  bool newFriendDrawn() const { return newFriendDrawn_; }
 
   std::string localPlayerId;
   bool FriendsModified = false;
@@ -83,6 +85,7 @@ class FriendsUI : public comm::utils::PopupContent {
   void build();
   void renderRow(const platform::TableRowEvent& e);
   void onClose();
+  void welcome(const platform::Ref<platform::DisplayObject>& circle, const platform::Ref<platform::Group>& row);
   bool onScroll(const platform::ScrollEvent& e);
   platform::Ref<FriendsUI> self() { return std::static_pointer_cast<FriendsUI>(shared_from_this()); }
 
@@ -91,4 +94,5 @@ class FriendsUI : public comm::utils::PopupContent {
   std::vector<Leaderboard::Entry> shown_;  // the level table the rows show
   platform::TimerHandle press_;
   bool pressFired_ = false;  // the touch under way has started delete mode: its lift is no tap
+  bool newFriendDrawn_ = false;
 };

@@ -19,6 +19,8 @@
 #include "ui/dialogs/popup.hpp"
 #include "ui/dialogs/toast.hpp"
 #include "ui/panels/items_slider.hpp"
+#include "ui/widgets/bg3parts.hpp"
+#include "ui/widgets/bg9parts.hpp"
 #include "ui/widgets/sprite_anims.hpp"
 
 namespace social {
@@ -36,6 +38,14 @@ constexpr const char* kFetchError = "حدث خطأ في جلب الطلبات!\n
 constexpr const char* kGone = "مستخدم لم يعد موجود";
 constexpr const char* kNoConnection = "تأكد من إتصالك بالنت, وحاول لاحقاً";
 constexpr double kOpenRise = 450;
+constexpr const char* kArt = "res2/friends/";
+// The table's top and bottom padding while the panel is open and once it has closed.
+constexpr double kOpenPadding = 300, kClosedPadding = 50;
+
+std::weak_ptr<platform::DisplayObject>& arriving() {
+  static std::weak_ptr<platform::DisplayObject> c;
+  return c;
+}
 
 // The sender of each request item and whether it came from an invite link.
 struct ItemInfo {
@@ -62,7 +72,19 @@ int& RequestsPanel::guard() {
 PV_TEST_RESET([] {
   RequestsPanel::guard() = 0;
   itemInfo().clear();
+  arriving().reset();
 })
+
+void RequestsPanel::releaseGuard() {
+  if (guard() > 0) --guard();
+}
+
+Ref<platform::DisplayObject> RequestsPanel::takeArrivingCircle() {
+  auto c = arriving().lock();
+  arriving().reset();
+  if (!c || c->isRemoved() || !c->parent() || c->alpha <= 0) return nullptr;
+  return c;
+}
 
 Ref<RequestsPanel> RequestsPanel::create(FriendsUI& ui, double stripY) {
   auto panel = std::make_shared<RequestsPanel>();
@@ -80,13 +102,27 @@ void RequestsPanel::build(double stripY) {
   auto self = std::static_pointer_cast<Group>(shared_from_this());
   frameY_ = stripY - kOpenRise + 40 + kHeight / 2;
   // The frame and the title, shown while open.
-  frame_ = platform::display::newRoundedRect(self, 0, frameY_, width_ - 40, kHeight, 28);
-  frame_->setFillColor(0.93, 0.95, 0.97);
+  Bg9PartsOptions f;
+  f.parent = self;
+  f.y = frameY_;
+  f.width = width_ - 40;
+  f.height = kHeight;
+  f.base = std::string(kArt) + "panelOnWhite_";
+  f.tl = f.tr = "corner_top";
+  f.bl = f.br = "corner_bottom";
+  f.t = "top";
+  f.b = "bottom";
+  f.ls = f.rs = "center_side";
+  f.c = "center";
+  f.mirror_tr = f.mirror_br = f.mirror_rs = true;
+  frame_ = Bg9Parts::create(f);
+  if (!frame_) frame_ = platform::display::newGroup(self);
+  frame_->name = "requestsFrame";
   frame_->alpha = 0;
   platform::display::TextOptions t;
   t.parent = self;
   t.text = kTitle;
-  t.y = frameY_ - kHeight / 2 + 40;
+  t.y = frameY_ - kHeight / 2 + 44;
   t.font = app_consts::bold;
   t.fontSize = 50;
   t.align = platform::TextAlign::Center;
@@ -95,27 +131,36 @@ void RequestsPanel::build(double stripY) {
   title_->alpha = 0;
   comm::utils::fixTextSize(title_, 50, width_ - 120, 70);
 
-  // The strip with the arrow (pointing down while closed).
+  // The shadow strip with the arrow under it (the arrow points down, the way the open panel
+  // goes back, and stands upside down while the panel is closed).
   arrowGroup_ = platform::display::newGroup(self);
   arrowGroup_->name = "requestsArrow";
   arrowGroup_->y = stripY;
-  auto strip = platform::display::newRect(arrowGroup_, 0, 16, width_ - 120, 6);
-  strip->setFillColor(0.55, 0.65, 0.75, 0.5);
-  // The arrow points down (the panel goes down) and stands upside down while it is closed.
-  auto arrow = platform::display::newLine(arrowGroup_, {{-26, -10}, {0, 10}, {26, -10}});
-  arrow->rotation = 180;
-  arrow->strokeWidth = 9;
-  arrow->setStrokeColor(0.11, 0.31, 0.54);
-  auto area = platform::display::newRect(arrowGroup_, 0, 0, 180, 90);
-  area->name = "requestsArrowArea";
-  area->alpha = 0.01;
+  Bg3PartsOptions strip;
+  strip.parent = arrowGroup_;
+  strip.y = -10;
+  strip.base = kArt;
+  strip.left = "shadowEdge_side.png";
+  strip.center = "shadowEdge_center.png";
+  strip.right = "shadowEdge_side.png";
+  strip.mirrorRight = true;
+  strip.width = width_ - 120;
+  Bg3Parts::create(strip);
+  arrow_ = platform::display::newImage(arrowGroup_, std::string(kArt) + "arrow_hide.png", platform::files::Dir::Resource);
+  if (!arrow_) arrow_ = platform::display::newRect(arrowGroup_, 0, 0, 64, 36);
+  arrow_->y = 16;
+  arrow_->rotation = 180;
   RequestsPanel* raw = this;
-  area->addTapListener([raw, arrow](const platform::TapEvent&) {
+  comm::utils::TouchAreaOptions area;
+  area.object = arrow_;
+  area.widthMult = area.heightMult = 3;
+  area.touchEffect = true;
+  area.onTap = [raw](const platform::TapEvent&) {
     if (raw->inMovement_) return true;
-    platform::tweenTo(arrow, {prop::yScale(0.8)}, 80).then([arrow] { platform::tweenTo(arrow, {prop::yScale(1)}, 80); });
     raw->expanded_ ? raw->hideRequstArea() : raw->expandRequstArea();
     return true;
-  });
+  };
+  if (auto a = comm::utils::addTouchArea(area)) a->name = "requestsArrowArea";
 
   // The buttons, small and hidden in the frame's middle.
   acceptButton_ = PopupButton::withLabel(self, "إضافة", "green", 220, 0, 62, [raw] { raw->accept(); });
@@ -180,15 +225,8 @@ void RequestsPanel::expandRequstArea() {
     raw->expanded_ = true;
     raw->inMovement_ = false;
   });
-  // On a short popup (a tablet's) the open panel would stand over the table's first row: the
-  // table gives way while the panel is open.
-  if (auto ui = ui_.lock(); ui && ui->tableView) {
-    const double tableTop = ui->tableView->contentBounds().yMin - ui->bg->content->localToContent(0, 0).y;
-    if (arrowGroup_->y - kOpenRise - 45 < tableTop + FriendsUI::kFirstRowHeight)
-      platform::tweenTo(ui->tableView, {prop::alpha(0)}, kMoveMs);
-  }
-  if (auto arrow = arrowGroup_->children().size() > 1 ? arrowGroup_->children()[1] : nullptr)
-    platform::tweenTo(arrow, {prop::rotation(0)}, 250).delay(250).ease(easing::inOutSine);
+  resizeTable(true);
+  platform::tweenTo(arrow_, {prop::rotation(0)}, 250).delay(250).ease(easing::inOutSine);
   frame_->xScale = frame_->yScale = 1;
   platform::tweenTo(frame_, {prop::alpha(1)}, 300).delay(100).ease(easing::inOutSine);
   platform::tweenTo(title_, {prop::alpha(1)}, 200).delay(200).ease(easing::inOutSine);
@@ -209,6 +247,20 @@ void RequestsPanel::expandRequstArea() {
     }
     if (!s || (!raw->expanded_ && !raw->inMovement_)) return;
     raw->settleSlider(s, 300, 300, 600);
+  });
+}
+
+void RequestsPanel::resizeTable(bool open) {
+  auto ui = ui_.lock();
+  if (!ui || !ui->tableView) return;
+  auto table = ui->tableView;
+  if (tableHeight_ <= 0) tableHeight_ = table->height();
+  // The rows keep their places on the screen: the table's top stays, its bottom moves.
+  const double height = open ? std::max(0.0, tableHeight_ - kOpenRise) : tableHeight_;
+  const auto& o = table->options();
+  const double padding = open ? kOpenPadding : kClosedPadding;
+  platform::tweenTo(table, {prop::height(height)}, kMoveMs).then([table, padding, left = o.leftPadding, right = o.rightPadding] {
+    table->setPaddings(padding, padding, left, right);
   });
 }
 
@@ -239,10 +291,8 @@ void RequestsPanel::hideRequstArea() {
     raw->expanded_ = false;
     raw->inMovement_ = false;
   });
-  if (auto ui = ui_.lock(); ui && ui->tableView && ui->tableView->alpha < 1)
-    platform::tweenTo(ui->tableView, {prop::alpha(1)}, kMoveMs);
-  if (auto arrow = arrowGroup_->children().size() > 1 ? arrowGroup_->children()[1] : nullptr)
-    platform::tweenTo(arrow, {prop::rotation(180)}, 250).delay(250).ease(easing::inOutSine);
+  resizeTable(false);
+  platform::tweenTo(arrow_, {prop::rotation(180)}, 250).delay(250).ease(easing::inOutSine);
   platform::tweenTo(frame_, {prop::alpha(0)}, 200);
   platform::tweenTo(frame_, {prop::xScale(0.6), prop::yScale(0.3)}, 300).ease(comm::utils::inOutCubicOvershoot);
   platform::tweenTo(title_, {prop::alpha(0)}, 100);
@@ -409,18 +459,29 @@ void RequestsPanel::accept() {
         ui->FriendsModified = true;
         ui->newFriendId = sender;
       }
+      // The circle stays where it stands and flies into the table once the new friend's
+      // entry is drawn.
       ItemsSlider::RemoveOptions o;
       o.itemsMoveDelay = 200;
-      o.removeAnim = [](const ItemsSlider::DisplayRef& item) { item->removeSelf(); };
+      o.removeAnim = [](const ItemsSlider::DisplayRef& item) { arriving() = item; };
       p->slider_->removeCurrent(o);
-      // The new friend's entry, then the requests again when none is left.
       const std::string me = p->me_;
       FriendsManager::getInstance(me).getLeaderboard(false, [weak, me](const Json&) {
-        guard() = 0;
         auto panel = weak.lock();
-        if (!panel || panel->isRemoved()) return;
-        if (auto ui = panel->ui_.lock()) ui->addFriends(FriendsManager::getInstance(me).leaderboard().getLevelTable());
-        panel->refreshInvites(false);
+        if (!panel || panel->isRemoved()) {
+          guard() = 0;
+          return;
+        }
+        auto ui = panel->ui_.lock();
+        if (ui && !ui->isClosed) ui->addFriends(FriendsManager::getInstance(me).leaderboard().getLevelTable());
+        if (!ui || ui->isClosed || !ui->newFriendDrawn()) {
+          // No entry of the new friend to fly to (its row out of view, or not in the table).
+          if (auto c = takeArrivingCircle()) c->removeSelf();
+          guard() = 0;
+          panel->refreshInvites(false);
+          return;
+        }
+        releaseGuard();
       });
       return;
     }

@@ -5,9 +5,13 @@
 // circle per sender, those registered from an invite link dimmed; never the player's own id
 // nor a friend's), and "إضافة" / "رفض" for the request in the middle.
 //
+// Opening the panel makes the friends table 450 shorter (closing gives it back), so the open
+// panel stands under the table, never over it.
+//
 // Accept and reject are ignored while a request is being handled (a guard shared by every
-// popup: accept holds it until the friends table has been refreshed with the new friend,
-// reject until its answer, and a time-out frees it in any case). An accept answered
+// popup: accept holds it until the friends table has drawn the new friend, into whose place
+// the accepted circle flies, reject until its answer; when the new friend's row is not drawn
+// the guard is freed at once, and a time-out frees it in any case). An accept answered
 // NOT_FOUND drops the request (toast "مستخدم لم يعد موجود") and rejects it on the server;
 // another failure keeps it (toast "تأكد من إتصالك بالنت, وحاول لاحقاً"). A request accepted or
 // rejected on the banner (NotificationAction) leaves the slider.
@@ -51,6 +55,12 @@ class RequestsPanel : public platform::Group {
   void reject();
   // The guard: accept and reject wait while it is above 0.
   static int& guard();
+  // One hold of the guard let go (an accept holds two: the table's drawing of the new friend
+  // and the end of the accept's own work).
+  static void releaseGuard();
+  // The circle of the request just accepted, left where it stood in the slider, while it is
+  // still on screen; taking it clears it (the friends table flies it to the new friend).
+  static platform::Ref<platform::DisplayObject> takeArrivingCircle();
 
   const platform::Ref<ItemsSlider>& itemsSlider() const { return slider_; }
   const platform::Ref<platform::Group>& acceptButton() const { return acceptButton_; }
@@ -64,14 +74,16 @@ class RequestsPanel : public platform::Group {
   std::string currentSender() const;
   void dropSender(const std::string& id);
   void holdGuard(int holds);
+  // The friends table shorter by the panel's rise while it is open, its height back after.
+  void resizeTable(bool open);
   void settleSlider(const platform::Ref<ItemsSlider>& s, platform::Ms fade, platform::Ms delay, platform::Ms time);
 
   std::weak_ptr<FriendsUI> ui_;
   std::string me_;
   bool expanded_ = false, inMovement_ = false, buttonsAllowed_ = true;
-  double frameY_ = 0, width_ = 0;
-  platform::Ref<platform::Group> arrowGroup_, acceptButton_, rejectButton_;
-  platform::Ref<platform::Shape> frame_;
+  double frameY_ = 0, width_ = 0, tableHeight_ = 0;
+  platform::Ref<platform::Group> arrowGroup_, acceptButton_, rejectButton_, frame_;
+  platform::Ref<platform::DisplayObject> arrow_;
   platform::Ref<platform::Text> title_;
   platform::Ref<ItemsSlider> slider_;
   platform::Ref<platform::DisplayObject> spinner_;

@@ -9,11 +9,15 @@
 #include "economy/game_center.hpp"
 #include "foundation/config/app_configuration.hpp"
 #include "foundation/helpers/comm_utils.hpp"
+#include "friends/friend_entry.hpp"
 #include "friends/friends_ui.hpp"
 #include "friends/player_view.hpp"
 #include "friends/popup_player_profile.hpp"
+#include "map/cards.hpp"
 #include "map/game_map.hpp"
+#include "map/levels_sheet.hpp"
 #include "map/scene_map.hpp"
+#include "puzzle/catalogue/puzzles.hpp"
 #include "services/analytics.hpp"
 
 namespace home_services {
@@ -74,6 +78,23 @@ void install() {
   }
   social::PlayerView::setIslandPicture(
       [](int level) { return "res/items/" + game_map::levelToPrevIsland(level) + ".png"; });
+  // The level faces, digits and island names of the older friends table's rows.
+  FriendEntry::MapServices entry;
+  entry.levelFace = [](const platform::Ref<platform::Group>& parent, int kind) -> platform::Ref<platform::DisplayObject> {
+    return LevelsSheet::newLevelImage(parent, kind, true);
+  };
+  entry.kindOf = [](int level) {
+    const Json* record = level >= 1 ? puzzles::at(std::size_t(level)) : nullptr;
+    return record ? puzzles::iconType(*record) : 0;
+  };
+  entry.digits = [](const platform::Ref<platform::Group>& parent, int digit, double w, double h) {
+    return LevelsSheet::newNumberImage(parent, digit, w, h);
+  };
+  entry.islandName = [](int level) {
+    const auto* card = game_map::levelToCard(level);
+    return card ? cards::IslandName(*card) : std::string();
+  };
+  FriendEntry::setMapServices(std::move(entry));
   if (!flows.isSignedIn) flows.isSignedIn = [] { return social::SignIn::isSignedIn(); };
   social::SignIn::setHooks({[](const std::string&) { Aches::unlock("fb_login"); },
                             [] { popup_PlayerProfile::show({}, true); }});

@@ -46,6 +46,8 @@
 #include "foundation/time/date.hpp"
 #include "foundation/time/network_clock.hpp"
 #include "foundation/time/timed_variable.hpp"
+#include "friends/friends_ui.hpp"
+#include "friends/popup_friends_table.hpp"
 #include "friends/dynamic_link_handler.hpp"
 #include "friends/friends_manager.hpp"
 #include "friends/friends_server.hpp"
@@ -578,6 +580,7 @@ void start() {
   popup_GetHints::registerScene(rt.scenes());
   scene_wheel::registerScene(rt.scenes());
   scene_defeatFriend::registerScene(rt.scenes());
+  popup_FriendsTable::registerScene(rt.scenes());
   scene_defeatFriend::setMoonMaker([]() -> platform::Ref<platform::Group> {
     const auto day = RamadanUtils::ramadanDay(true);
     return day ? Moon::getMoon(*day) : nullptr;
@@ -613,6 +616,17 @@ bool openLevel(int level) {
   platform::SceneOptions o;
   o.params = Json{{"puzzleIndex", level}};
   return platform::Runtime::current().scenes().go(scene_board::kName, o);
+}
+
+void openFriends(const std::string& what) {
+  auto& rt = platform::Runtime::current();
+  rt.timers().after(1000, [what] {
+    if (what == "list") {
+      platform::Runtime::current().scenes().showOverlay(popup_FriendsTable::kName);
+      return;
+    }
+    FriendsUI::create({});
+  });
 }
 
 bool openEventDay(const std::string& event, int day) {

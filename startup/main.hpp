@@ -32,5 +32,8 @@ void start();
 // such level or day.
 bool openLevel(int level);
 bool openEventDay(const std::string& event, int day);
+// The friends popup ("popup") or the older friends list ("list") over the home screen, once
+// it has settled (1000 ms on).
+void openFriends(const std::string& what);
 
 }  // namespace app_main

@@ -274,8 +274,10 @@
   PV_CONFIG_MEMBER(enableAvatarEdit, "", Value, R"(true)", "") \
   PV_CONFIG_MEMBER(enableNameEdit, "", Value, R"("wasguest")", "") \
   PV_CONFIG_MEMBER(femaleAvatars, "", Value, R"([24, 26, 30, 14, 7, 18, 9, 6, 15, 33, 2, 32, 29, 19, 13, 1, 12, 8, 5, 20, 16, 23, 34, 31, 28, 10, 25, 17, 27, 21, 3, 22, 35, 11, 4])", "") \
+  PV_CONFIG_MEMBER(fbFriendUrl, "", Deployment, "", "") \
   PV_CONFIG_MEMBER(friendsDataCache, "", Value, R"([[0, 180], [10, 300]])", "") \
   PV_CONFIG_MEMBER(friendsScoreCache, "", Value, R"([[0, 179], [10, 299]])", "") \
+  PV_CONFIG_MEMBER(openFriendPage, "", Value, R"(false)", "") \
   PV_CONFIG_MEMBER(maleAvatars, "", Value, R"([1, 3, 4, 5, 9, 31, 2, 12, 32, 24, 19, 26, 8, 11, 13, 14, 16, 7, 21, 22, 23, 25, 29, 30, 6, 10, 15, 17, 18, 20, 27, 28])", "") \
   PV_CONFIG_MEMBER(renameLimitCount, "", Value, R"(3)", "") \
   PV_CONFIG_MEMBER(renameLimitTime, "", Value, R"(86400)", "") \

@@ -87,6 +87,38 @@ void ScrollView::wire() {
   addFinalizeListener([this] { stopMotion(); });
 }
 
+void ScrollView::setWidth(double w) {
+  w = std::max(0.0, w);
+  if (w == width()) return;
+  Container::setWidth(w);
+  if (background_) {
+    background_->setWidth(w);
+    background_->x = w / 2;
+  }
+  if (barY_) barY_->x = w - 4;
+  updateScrollBars();
+  if (content_) contentMoved();
+}
+
+void ScrollView::setHeight(double h) {
+  h = std::max(0.0, h);
+  if (h == height()) return;
+  Container::setHeight(h);
+  if (background_) {
+    background_->setHeight(h);
+    background_->y = h / 2;
+  }
+  if (barX_) barX_->y = h - 4;
+  updateScrollBars();
+  if (content_) contentMoved();
+}
+
+void ScrollView::setPaddings(double top, double bottom, double left, double right) {
+  opts_.topPadding = top;
+  opts_.bottomPadding = bottom;
+  opts_.leftPadding = left;
+  opts_.rightPadding = right;
+}
 
 Bounds ScrollView::contentExtent() const { return content_ ? content_->localBounds() : Bounds{}; }
 

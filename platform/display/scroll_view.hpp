@@ -105,6 +105,15 @@ class ScrollView : public Container {
   const ScrollViewOptions& options() const { return opts_; }
   void setListener(ScrollListener l) { opts_.listener = std::move(l); }
 
+  // Resizing (also through a tween of "width" or "height"): the view keeps its top left
+  // corner and its content position; its background and scroll bars follow, and a table
+  // draws the rows that come into view.
+  void setWidth(double w) override;
+  void setHeight(double h) override;
+  // New paddings for the limits; the content stays where it is until the finger or a
+  // motion next moves it.
+  void setPaddings(double top, double bottom, double left, double right);
+
  protected:
   // What goes into a scroll view scrolls, through whatever handle it is inserted.
   Group* contentGroup() override { return content_ ? content_.get() : this; }
@@ -126,7 +135,7 @@ class ScrollView : public Container {
   // The extent the limits keep inside the view, in the content group's coordinates (the
   // content's own bounds; a table view gives its rows').
   virtual Bounds contentExtent() const;
-  // After every change of the content position (drag, motion, jump, scroll).
+  // After every change of the content position (drag, motion, jump, scroll) or of the size.
   virtual void contentMoved() {}
   void moveContentTo(double x, double y);
 

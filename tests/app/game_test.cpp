@@ -68,6 +68,7 @@ TEST_F(Game, MalformedCommandLinesAreRefusedWithOneLineAndExitTwo) {
       {{"--headless", "--now", "yesterday"}, "--now wants YYYY-MM-DDTHH:MM:SS"},
       {{"--device", "nokia"}, "unknown device \"nokia\"; the devices are desktop, iphone-x,"},
       {{"--notification", "{oops"}, "--notification wants a JSON value"},
+      {{"--open-friends", "table"}, "--open-friends wants popup or list, not \"table\""},
       {{"--script", "play.txt"}, "--script needs --headless"},
   };
   for (const auto& c : cases) {

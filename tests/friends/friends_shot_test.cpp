@@ -8,7 +8,12 @@
 #include "foundation/stores/app_settings.hpp"
 #include "foundation/stores/comm_datasaver.hpp"
 #include "friends/friends_manager.hpp"
+#include "friends/friend_entry.hpp"
 #include "friends/friends_ui.hpp"
+#include "friends/invite_dialog.hpp"
+#include "services/share_dialog.hpp"
+#include "friends/popup_friends_table.hpp"
+#include "account/user_data_cache.hpp"
 #include "friends/notification_center.hpp"
 #include "friends/player.hpp"
 #include "friends/player_head.hpp"
@@ -156,6 +161,52 @@ TEST_F(FriendsShots, TheFriendRequestsPanelOpen) {
   ui->requests->hideRequstArea();
   rt_->advance(800);
   shoot("friends_requests_closed.png");
+}
+
+TEST_F(FriendsShots, TheInviteDialogAndTheOlderFriendsList) {
+  auto dialog = InviteDialog::newDialog({});
+  rt_->advance(1100);
+  shoot("invite_dialog.png");
+  dialog->close();
+  rt_->advance(800);
+
+  CurrentUserData::setUser(std::string("me"));
+  CurrentUserData::setName("ليلى");
+  UserDataCache::getInstance().addData("f1", Json{{"id", "f1"}, {"name", "عبد الرحمن الكبير"}, {"level", 1230}, {"stars", 1500}});
+  UserDataCache::getInstance().addData("f2", Json{{"id", "f2"}, {"name", "Omar"}, {"level", 7}, {"stars", 3}});
+  auto store = comm_datasaver::create(social::FriendsManager::kStore);
+  store->set("userId", "me");
+  store->set("data", Json::array({"f1", "f2", "f3"}));
+  social::FriendsManager::setFetcher([](const std::string&, bool, std::function<void(const Json&)> done) {
+    done(Json{{"list",
+               {{{"userId", "f1"}, {"name", "عبد الرحمن الكبير"}, {"level", 1230}, {"stars", 1500}},
+                {{"userId", "f2"}, {"name", "Omar"}, {"level", 7}, {"stars", 3}},
+                {{"userId", "f3"}, {"level", 40}}}}});
+  });
+  FriendEntry::MapServices map;
+  map.islandName = [](int level) { return level > 100 ? std::string("جزيرة المرجان البعيدة") : std::string("المغرب"); };
+  FriendEntry::setMapServices(map);
+  popup_FriendsTable::registerScene(rt_->scenes());
+  rt_->scenes().showOverlay(popup_FriendsTable::kName);
+  rt_->advance(800);
+  shoot("older_friends_list.png");
+  // Every row's texts stay inside its strip.
+  auto* list = dynamic_cast<popup_FriendsTable*>(rt_->scenes().overlay());
+  ASSERT_TRUE(list && list->tableView);
+  for (int i : list->tableView->drawnRows()) {
+    auto row = list->tableView->rowGroup(i);
+    for (const auto& child : row->children()) {
+      auto entry = std::dynamic_pointer_cast<FriendEntry>(child);
+      if (!entry) continue;
+      const auto strip = entry->contentBounds();
+      for (const auto& t : {entry->nameText, entry->starsText, entry->islandText}) {
+        if (!t) continue;
+        const auto b = t->contentBounds();
+        EXPECT_GE(b.xMin, strip.xMin) << entry->name;
+        EXPECT_LE(b.xMax, strip.xMax) << entry->name;
+      }
+    }
+  }
 }
 
 TEST_F(FriendsShots, MapTileHeadsOnTheSea) {

@@ -17,14 +17,24 @@
 #include "foundation/stores/comm_event_recorder.hpp"
 #include "friends/dynamic_link_generator.hpp"
 #include "friends/dynamic_link_handler.hpp"
+#include "friends/invite_code_prompt.hpp"
+#include "friends/invite_dialog.hpp"
 #include "friends/friends_manager.hpp"
 #include "friends/notification_center.hpp"
 #include "friends/player.hpp"
 #include "platform/core/test_resets.hpp"
 #include "platform/display/stage.hpp"
+#include "platform/native/app_links.hpp"
 #include "platform/native/auth.hpp"
+#include "platform/native/share.hpp"
+#include "platform/scene/scene.hpp"
+#include "platform/services/device.hpp"
 #include "platform/render/image_provider.hpp"
+#include "services/share_dialog.hpp"
+#include "support/stage_query.hpp"
 #include "support/test_backend.hpp"
+#include "foundation/device/comm_device.hpp"
+#include "ui/widgets/text_field.hpp"
 
 namespace {
 
@@ -240,6 +250,163 @@ TEST_F(InviteLinksTest, OwnLinksAndFriendsShowNothingToASignedInPlayer) {
   rt->advance(10000);
   DynamicLinkHandler::processParsedData(Json{{"senderId", "me1"}});
   EXPECT_EQ(banner(), "me1");
+}
+
+TEST_F(InviteLinksTest, TheInviteDialogSharesThePlayersOwnLinkAndTellsWhyWhenItCannot) {
+  auto& share = native::install<native::Share>(std::make_unique<native::ScriptedShare>());
+  share.installed = {"whatsapp"};
+  signIn("U1");
+  app_settings::set(app_settings::DlgUserPath, Json{{"userId", "U1"}, {"path", "s1"}});
+  comm_eventRecorder::record("dlgLocalSet");
+  auto dialog = InviteDialog::newDialog({});
+  ASSERT_TRUE(dialog);
+  EXPECT_TRUE(testing_support::stageHasText(*rt, "أضف أصدقاءك الى اللعبة"));
+  EXPECT_TRUE(testing_support::stageHasText(*rt, "أرسل رابط الى أصدقاءك لإضافتهم الى اللعبة"));
+  auto pick = [&](const std::string& network) {
+    dialog->onComplete(dialog, network);
+    rt->advance(50);
+  };
+  // "other" goes to the system's share sheet, a network to its app; both with the link alone.
+  pick("other");
+  ASSERT_NE(share.log.last("shareSheet"), nullptr);
+  EXPECT_EQ(share.log.last("shareSheet")->args["text"], "https://links.test.invalid/s1");
+  pick("whatsapp");
+  ASSERT_NE(share.log.last("shareToApp"), nullptr);
+  EXPECT_EQ(share.log.last("shareToApp")->args["network"], "whatsapp");
+  EXPECT_EQ(share.log.last("shareToApp")->args["text"], "https://links.test.invalid/s1");
+
+  // A player with no kept link: the first pick waits for the service, a second one meanwhile
+  // is told to wait, and a link that could not be made (no backend here) is told too.
+  share.log.clear();
+  signIn("U2");
+  dialog->onComplete(dialog, "other");
+  pick("whatsapp");
+  EXPECT_TRUE(testing_support::stageHasText(*rt, InviteDialog::kBusy));
+  for (int i = 0; i < 500 && !testing_support::stageHasText(*rt, InviteDialog::kFailed); ++i) {
+    rt->advance(5);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_TRUE(testing_support::stageHasText(*rt, InviteDialog::kFailed));
+  EXPECT_TRUE(share.log.calls().empty()) << "nothing shared without a link";
+
+  // Signed out: nothing at all.
+  rt->advance(11000);
+  auth->user.reset();
+  CurrentUserData::setUser(std::nullopt);
+  pick("other");
+  rt->advance(2000);
+  EXPECT_TRUE(share.log.calls().empty());
+  EXPECT_FALSE(testing_support::stageHasText(*rt, InviteDialog::kFailed));
+
+  // Over a popup (the friends popup, whose back handler is older), the back key takes the
+  // dialog away first and leaves the popup's handler for the next press.
+  dialog->removeDialog();
+  rt->advance(1000);
+  bool popupClosed = false;
+  auto& stack = rt->scenes().popupBack;
+  stack.push_back([&] { return popupClosed = true; });
+  auto over = InviteDialog::newDialog({});
+  ASSERT_EQ(stack.size(), 2u);
+  EXPECT_TRUE(stack.back()());
+  EXPECT_FALSE(popupClosed);
+  EXPECT_TRUE(over->isClosing());
+  rt->advance(1000);
+  // The next press goes to the popup, and the dialog's handler leaves the chain.
+  EXPECT_TRUE(stack.back()());
+  EXPECT_TRUE(popupClosed);
+  ASSERT_EQ(stack.size(), 1u);
+  stack.clear();
+}
+
+TEST_F(InviteLinksTest, TheAddFriendPictureFliesInElevenTimesFromEitherEdge) {
+  auto dialog = InviteDialog::newDialog({});
+  auto picture = testing_support::findNamed(dialog, "addFriendPicture");
+  ASSERT_TRUE(picture);
+  const double half = rt->stage().content().width / 2;
+  std::vector<double> starts;
+  for (int flight = 0; flight < 12; ++flight) {
+    rt->advance(flight == 0 ? 0 : 2400);
+    starts.push_back(picture->x);
+    EXPECT_GE(picture->y, 40 - 300);
+    EXPECT_LE(picture->y, 40 + 300);
+  }
+  for (int flight = 0; flight < 11; ++flight)
+    EXPECT_EQ(starts[flight] > half - 1, flight % 2 == 0) << "flight " << flight + 1 << " starts at x " << starts[flight];
+  // No twelfth flight: the last one has ended in its place, 40 below the dialog's centre.
+  EXPECT_DOUBLE_EQ(starts[11], 0);
+  EXPECT_DOUBLE_EQ(picture->y, 40);
+  EXPECT_NEAR(picture->alpha, 0, 1e-9);
+}
+
+TEST_F(InviteLinksTest, TheInviteCodePromptComesOnceOnTheFirstIosRunAndItsCodeBringsTheBanner) {
+  const auto before = platform::device::current();
+  auto onPlatform = [&](const std::string& name) {
+    auto p = before;
+    p.platform = name;
+    platform::device::setProfile(p);
+    comm_device::reload();
+  };
+  struct Case {
+    const char* platform;
+    int launches;
+    bool skip;
+    bool due;
+  };
+  for (const Case& c : {Case{"ios", 1, false, true}, Case{"ios", 0, false, true}, Case{"ios", 2, false, false},
+                        Case{"ios", 1, true, false}, Case{"android", 1, false, false}}) {
+    onPlatform(c.platform);
+    app_settings::set(app_settings::appLaunchCount, c.launches);
+    app_settings::set(app_settings::skipFriendCodePopup, c.skip);
+    EXPECT_EQ(InviteCodePrompt::due(), c.due) << c.platform << " launches " << c.launches << " skip " << c.skip;
+  }
+
+  // The system's prompt 800 ms after the ask, once; the pasted code's sender gets a banner.
+  onPlatform("ios");
+  app_settings::set(app_settings::appLaunchCount, 1);
+  app_settings::set(app_settings::skipFriendCodePopup, false);
+  auto& links = native::install<native::AppLinks>(std::make_unique<native::ScriptedAppLinks>());
+  auto owner = platform::display::newGroup(nullptr);
+  InviteCodePrompt::ask(*owner);
+  rt->advance(799);
+  EXPECT_EQ(links.log.count("pastePrompt"), 0);
+  rt->advance(1);
+  ASSERT_EQ(links.log.count("pastePrompt"), 1);
+  EXPECT_EQ(links.log.last("pastePrompt")->args,
+            (Json{{"title", "دعوة من صديق ?"},
+                  {"message", "إذا قمت بتحميل اللعبة من رابط أرسله صديقك، يمكنك إضافته بلصق رمز الدعوة هنا."}}));
+  EXPECT_TRUE(app_settings::getBool(app_settings::skipFriendCodePopup));
+  links.pastes.answer(Json{{"text", "https://links.test.invalid/vansk/friendrequest?senderId=pal&date=2"}});
+  EXPECT_EQ(banner(), "pal");
+  InviteCodePrompt::ask(*owner);
+  rt->advance(1000);
+  EXPECT_EQ(links.log.count("pastePrompt"), 1) << "offered once";
+
+  // A device without the system's prompt gets the game's own: the code typed in its field.
+  app_settings::set(app_settings::skipFriendCodePopup, false);
+  native::install<native::AppLinks>(std::make_unique<native::DesktopAppLinks>());
+  InviteCodePrompt::ask(*owner);
+  rt->advance(2000);
+  EXPECT_TRUE(testing_support::stageHasText(*rt, InviteCodePrompt::kTitle));
+  auto field = std::dynamic_pointer_cast<TextField>(testing_support::findNamed(rt->stage().root(), "inviteCodeField"));
+  ASSERT_TRUE(field);
+  field->setText("senderId=kin");
+  auto add = testing_support::findNamed(rt->stage().root(), "إضافة");
+  ASSERT_TRUE(add);
+  const auto b = add->contentBounds();
+  rt->input().tapAt((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+  EXPECT_EQ(banner(), "kin");
+
+  // A prompt that is due but whose popup closed within the 800 ms does not show.
+  app_settings::set(app_settings::skipFriendCodePopup, false);
+  auto& later = native::install<native::AppLinks>(std::make_unique<native::ScriptedAppLinks>());
+  auto gone = platform::display::newGroup(nullptr);
+  InviteCodePrompt::ask(*gone);
+  gone->removeSelf();
+  rt->advance(1000);
+  EXPECT_EQ(later.log.count("pastePrompt"), 0);
+  owner->removeSelf();
+  platform::device::setProfile(before);
+  comm_device::reload();
 }
 
 }  // namespace

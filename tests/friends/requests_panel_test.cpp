@@ -193,6 +193,58 @@ TEST_F(RequestsPanelTest, AnAcceptTakesOneTapAndTheNewFriendJoinsTheTable) {
   EXPECT_FALSE(db->tree()["requests"]["me"].contains("ann")) << "the request is deleted";
 }
 
+TEST_F(RequestsPanelTest, OpeningTheRequestsMakesTheTable450ShorterAndClosingGivesItBack) {
+  requests(Json{{"ann", {{"t", 30}}}});
+  ui = FriendsUI::create({});
+  rt->advance(800);
+  const double closed = ui->tableView->height();
+  const double top = ui->tableView->contentBounds().yMin;
+  ui->requests->expandRequstArea();
+  rt->advance(100);
+  EXPECT_TRUE(ui->requests->inMovement());
+  EXPECT_GT(ui->tableView->height(), closed - 450);
+  EXPECT_LT(ui->tableView->height(), closed);
+  rt->advance(1500);
+  EXPECT_DOUBLE_EQ(ui->tableView->height(), std::max(0.0, closed - 450));
+  EXPECT_DOUBLE_EQ(ui->tableView->contentBounds().yMin, top) << "the table's top stays";
+  EXPECT_DOUBLE_EQ(ui->tableView->options().topPadding, 300);
+  EXPECT_DOUBLE_EQ(ui->tableView->options().bottomPadding, 300);
+  ui->requests->hideRequstArea();
+  rt->advance(600);
+  EXPECT_DOUBLE_EQ(ui->tableView->height(), closed);
+  EXPECT_DOUBLE_EQ(ui->tableView->options().topPadding, 50);
+  EXPECT_DOUBLE_EQ(ui->tableView->options().bottomPadding, 50);
+}
+
+TEST_F(RequestsPanelTest, TheAcceptedCircleFliesIntoTheTableBeforeTheGuardIsFree) {
+  requests(Json{{"ann", {{"t", 30}}}, {"bob", {{"t", 50}}}});
+  auto panel = openPanel();
+  auto circle = panel->itemsSlider()->getCurrentItem();
+  ASSERT_EQ(circle->name, "request:ann");
+  ASSERT_TRUE(tap(panel->acceptButton()));
+  // Once the table has drawn the new friend, the circle stands in its row and flies there.
+  auto inRow = [&] { return circle->parent() && circle->parent()->name.rfind("row", 0) == 0; };
+  for (int i = 0; i < 400 && !inRow(); ++i) {
+    rt->advance(5);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_TRUE(inRow());
+  EXPECT_EQ(social::RequestsPanel::guard(), 1) << "one hold left: the flight's";
+  auto* newCircle = [&]() -> platform::DisplayObject* {
+    for (const auto& c : circle->parent()->children())
+      if (c != circle && c->name == "friendCircle" && std::dynamic_pointer_cast<social::PlayerCircle>(c) &&
+          std::dynamic_pointer_cast<social::PlayerCircle>(c)->player->id == "ann")
+        return c.get();
+    return nullptr;
+  }();
+  ASSERT_NE(newCircle, nullptr);
+  EXPECT_DOUBLE_EQ(newCircle->alpha, 0) << "the new entry waits for the circle";
+  rt->advance(500);
+  EXPECT_TRUE(circle->isRemoved());
+  EXPECT_EQ(social::RequestsPanel::guard(), 0);
+  EXPECT_DOUBLE_EQ(newCircle->alpha, 1);
+}
+
 TEST_F(RequestsPanelTest, AnAcceptOfAPlayerWhoIsGoneDropsAndRejectsTheRequest) {
   requests(Json{{"gone", {{"t", 30}}}});
   auto panel = openPanel();

@@ -210,3 +210,32 @@ TEST_F(TableViewTest, DeletingAllRowsReleasesThemAndEmptiesTheList) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TableViewTest, AResizedViewKeepsItsCornerAndContentAndDrawsTheRowsNowInView) {
+  auto v = make();
+  v->setContentPosition(0, -600);  // row 3 at the top
+  const auto before = v->drawnRows();
+  // Taller (through a tween of its height, as screens resize it): the rows now in view or
+  // within half the new height of it are drawn; the corner and the content stay.
+  tweenTo(v, {prop::height(1000)}, 200);
+  rt->advance(300);
+  EXPECT_DOUBLE_EQ(v->height(), 1000);
+  EXPECT_DOUBLE_EQ(v->x, 0);
+  EXPECT_DOUBLE_EQ(v->y, 0);
+  EXPECT_DOUBLE_EQ(v->getContentPosition().y, -600);
+  EXPECT_EQ(before, (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_EQ(v->drawnRows(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
+  EXPECT_DOUBLE_EQ(v->limits().yMin, 1000 - 6000) << "the limits follow the height";
+  // Shorter: the far rows go.
+  v->setHeight(200);
+  EXPECT_EQ(v->drawnRows(), (std::vector<int>{2, 3, 4}));
+  EXPECT_DOUBLE_EQ(v->limits().yMin, 200 - 6000);
+  // New paddings widen the range the finger may drag over.
+  v->setPaddings(300, 50, 0, 0);
+  EXPECT_DOUBLE_EQ(v->limits().yMax, 300);
+  EXPECT_DOUBLE_EQ(v->limits().yMin, 200 - 50 - 6000);
+}
+
+}  // namespace
