@@ -350,6 +350,7 @@ void scene_ramadan_map::show(platform::ScenePhase phase, const Json&) {
     return;
   }
   coins.shown();
+  afterInterstitial();
   listen("OnCoinsChanged", [this](const Json& e) { coins.coinsChanged(e); });
   scrollIn();
   cloudGroup = platform::display::newGroup(view());

@@ -161,6 +161,8 @@ class scene_ramadan_map : public platform::Scene, public AwardCardReceiver {
   virtual void renderLastRow(const platform::Ref<platform::Group>& row);
   virtual platform::Ref<platform::Group> renderToBeContRow(const platform::Ref<platform::Group>& row,
                                                            std::function<void()> onElapsed);
+  // At show, once a waiting rewarded interstitial has had its turn, before the map scrolls in.
+  virtual void afterInterstitial() {}
 
  private:
   void buildList();

@@ -105,9 +105,8 @@ void scene_worldcup_map::show(platform::ScenePhase phase, const Json& params) {
       connectStep();
     return;
   }
-  if (!eventOff) {
-    suggestionCheck(1);
-    suggestionCheck(2);
-  }
+  // The permission re-ask first; the connect suggestion or notification offer follows the
+  // rewarded interstitial (afterInterstitial).
+  if (!eventOff) suggestionCheck(1);
   scene_ramadan_map::show(phase, params);
 }

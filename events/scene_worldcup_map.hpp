@@ -82,6 +82,7 @@ class scene_worldcup_map : public scene_ramadan_map {
   void renderLastRow(const platform::Ref<platform::Group>& row) override;
   platform::Ref<platform::Group> renderToBeContRow(const platform::Ref<platform::Group>& row,
                                                    std::function<void()> onElapsed) override;
+  void afterInterstitial() override { suggestionCheck(2); }
 
  private:
   void permissionAsk();
