@@ -32,6 +32,13 @@
 #include "platform/services/files.hpp"
 #include "raw_cairo.hpp"
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define PV_CALLGRIND 1
+#else
+#define PV_CALLGRIND 0
+#endif
+
 namespace {
 
 using namespace platform;
@@ -84,11 +91,18 @@ Game& mapShown() {
   return *shared;
 }
 
-// One frame of the scrolling map. Its own function so that callgrind can count the
-// instructions of each frame alone, whatever the machine's load (the README says how).
-[[gnu::noinline]] void oneScrollFrame(Game& g, TableView& list, double y) {
+// One frame of the scrolling map. Run under callgrind, each frame's instructions are written
+// out on their own (one dump a frame), a count that the machine's load does not change (the
+// README says how).
+void oneScrollFrame(Game& g, TableView& list, double y) {
+#if PV_CALLGRIND
+  CALLGRIND_ZERO_STATS;
+#endif
   list.setContentPosition(0, y);
   g.rt->advance(16);
+#if PV_CALLGRIND
+  CALLGRIND_DUMP_STATS_AT("scroll frame");
+#endif
 }
 
 // The arguments: threads besides the drawing one that share the wobble, and the tenths of a
@@ -130,7 +144,10 @@ void BM_MapScrollFrame(benchmark::State& state) {
     const double c0 = threadMs();
     const auto waited0 = workers.waitedNs();
     const auto switched0 = switchedOut();
+    const auto frames0 = g->frames;
     oneScrollFrame(*g, *list, y);
+    // 16 ms of the clock now and then hold no frame of 60 a second: no frame, no figure.
+    if (g->frames == frames0) continue;
     work.push_back(threadMs() - c0);
     const double waited = double(workers.waitedNs() - waited0) / 1e6;
     wall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
@@ -149,6 +166,7 @@ void BM_MapScrollFrame(benchmark::State& state) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[std::min(v.size() - 1, std::size_t(double(v.size()) * q))];
   };
+  state.counters["frames"] = double(wall.size());
   state.counters["p99_ms"] = at(wall, 0.99);
   state.counters["max_ms"] = at(wall, 1);
   state.counters["thread_median_ms"] = at(work, 0.5);
