@@ -1,5 +1,7 @@
 #include "events/ramadan_decor.hpp"
 
+#include <algorithm>
+
 #include "foundation/device/comm_device.hpp"
 #include "platform/core/runtime.hpp"
 #include "platform/core/test_resets.hpp"
@@ -150,6 +152,10 @@ void showPapers(const platform::Ref<platform::Group>& parent, platform::Ms delay
   if (auto bottom = platform::display::newImage(group, kPaperBottom, dir)) {
     bottom->name = "paperBottom";
     bottom->anchorY = 1;
+    // The picture is drawn for an 800-unit screen: on a wider one (an iPad) it is stretched to
+    // the screen's width, so that no bare end shows at either side.
+    const double wide = std::max(ca.width, ca.actualWidth);
+    if (bottom->width() > 0 && bottom->width() < wide) bottom->xScale = wide / bottom->width();
     bottom->x = ca.centerX() + 2 * ca.width;
     bottom->y = ca.height - (comm_device::isTall() ? 20 : 0);
     tweenTo(bottom, {prop::x(ca.centerX())}, 800).delay(delay + 500).ease(easing::linear);

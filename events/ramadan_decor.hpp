@@ -76,7 +76,8 @@ inline constexpr const char* kPaperBottom = "res/ui2/ramadan/home/deco_bottom.pn
 inline constexpr const char* kPaperRight = "res/ui2/ramadan/home/deco_right.png";
 inline constexpr const char* kPaperLeft = "res/ui2/ramadan/home/deco_left.png";
 // The paper borders in a new group ("papers") of the parent, points in the parent's units: the
-// bottom border along the screen's bottom edge (20 higher on tall screens), sliding in from two
+// bottom border along the screen's bottom edge (20 higher on tall screens; stretched to the width
+// of a screen wider than its picture), sliding in from two
 // content widths to the right 500 ms after `delay` (800 ms); the right corner piece with its
 // top-left corner on rightCorner and the left one with its top-right corner on leftCorner, both
 // dropping from one content width above after `delay` (500 ms). All linear.

@@ -107,6 +107,11 @@ std::string num(double v) {
 }
 std::string str(const Box& b) { return "[" + num(b.x0) + " " + num(b.y0) + " " + num(b.x1) + " " + num(b.y1) + "]"; }
 
+std::string lower(std::string s) {
+  for (auto& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
 class Checker {
  public:
   Checker(const Json& dump, std::string screen, std::string profile, const Options& o)
@@ -141,13 +146,18 @@ class Checker {
     return x.leaf ? !(x.parent >= 0 && n_[x.parent].sliced) : x.sliced;
   }
   bool isOverlay(int i) const {
-    auto has = [](std::string s, const std::string& part) {
-      for (auto& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-      return s.find(part) != std::string::npos;
-    };
+    auto has = [](const std::string& s, const std::string& part) { return lower(s).find(part) != std::string::npos; };
     for (int p = i; p >= 0 && p >= n_[i].parent; p = n_[p].parent)
       for (const auto& s : o_.overlays)
         if (has(n_[p].file, s) || has(n_[p].name, s)) return true;
+    return false;
+  }
+  bool isDecoration(int i) const {
+    if (isOverlay(i)) return true;
+    for (int p = i; p >= 0; p = n_[p].parent)
+      for (const auto& s : o_.decorations)
+        if (lower(n_[p].name).find(s) != std::string::npos || lower(n_[p].file).find(s) != std::string::npos)
+          return true;
     return false;
   }
   bool isSceneRoot(int i) const {
@@ -199,7 +209,7 @@ class Checker {
       // scenery hold nothing).
       for (int a = n_[t].parent; a >= 0 && holder < 0 && !isSceneRoot(a); a = n_[a].parent)
         for (int i = a + 1; i < t; ++i)
-          if (isSurface(i) && n_[i].box.holdsPoint(ink.cx(), ink.cy()) &&
+          if (isSurface(i) && !isDecoration(i) && n_[i].box.holdsPoint(ink.cx(), ink.cy()) &&
               (holder < 0 || n_[i].box.area() < n_[holder].box.area()))
             holder = i;
       if (holder < 0) continue;

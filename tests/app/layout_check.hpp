@@ -3,7 +3,8 @@
 // objects with their boxes, the texts with the ink of their glyphs in the real font):
 //  - a text's glyphs lie inside the frame, button, tile or key that holds it (the smallest
 //    picture or shape drawn under it, in the nearest group above it that has one; a picture
-//    cut in slices counts as one frame) and inside the screen;
+//    cut in slices counts as one frame; decorations and glows hold nothing) and inside the
+//    screen;
 //  - no two texts overlap, unless something drawn between them covers the one below;
 //  - no picture or shape drawn over a text covers part of its glyphs with more than its
 //    outer tenth (a close mark over a
@@ -35,6 +36,11 @@ struct Options {
   // a picture whose file or name, or its group's name, holds one of these (in any case) is
   // left out of the "covered" rule.
   std::vector<std::string> overlays = {"hand", "trail", "particle", "sparkle", "glow", "shine", "rays", "firework", "bird"};
+  // What hangs on a screen for its looks and holds no text, whatever lies over it (the Ramadan
+  // home's paper bunting and lanterns): a picture whose name or file, or one of its groups'
+  // names, holds one of these. The overlays above hold no text either (a caption over its
+  // button's rays lies on the screen, not in the rays).
+  std::vector<std::string> decorations = {"papers", "fanooses"};
   // The map's scenery answers taps where no button stands and may drift past the edges: its
   // names (and what they hold) are left out of the touch rules.
   std::vector<std::string> scenery = {"cloud", "bird", "birds", "dino", "coloumn", "lighthouse"};

@@ -133,6 +133,33 @@ TEST(LayoutCheck, FindsCoversOverlapsAndTouchesOffTheScreen) {
   }
 }
 
+// A caption under its button's rays and a game's name over the bottom bunting lie on the
+// screen, not in what shines or hangs behind them, though that reaches past the screen's edges;
+// a plate that the edges cut still holds its text.
+TEST(LayoutCheck, GlowsAndDecorationsHoldNoText) {
+  struct Case {
+    const char* what;
+    Json behind;
+    std::vector<double> caption;
+    bool found;
+  } cases[] = {
+      {"rays", node("image", {450, 0, 600, 300}, {{"file", "res/daily/bttn_rays.png"}, {"extent", {450, -20, 750, 300}}}),
+       {500, 220, 560, 260}, false},
+      {"bunting", node("group", {0, 700, 600, 800},
+                       {{"name", "papers"},
+                        {"children", Json::array({node("image", {0, 700, 600, 800}, {{"extent", {-100, 700, 700, 800}}}),
+                                                  node("image", {0, 100, 80, 300}, {{"extent", {-110, 100, 80, 300}}})})}}),
+       {200, 720, 400, 760}, false},
+      {"plate", node("image", {450, 700, 600, 800}, {{"file", "plate.png"}, {"extent", {450, 700, 700, 800}}}),
+       {500, 720, 560, 760}, true},
+  };
+  for (const auto& c : cases) {
+    Json root = node("group", {0, 0, 600, 800}, {{"children", Json::array({c.behind, text("caption", c.caption)})}});
+    const std::string s = all(layout_check::check({{"content", {{"width", 600}, {"height", 800}}}, {"tree", root}}, "d", "p"));
+    EXPECT_EQ(s.find("holderCut: d on p: text \"caption\"") != std::string::npos, c.found) << c.what << "\n" << s;
+  }
+}
+
 // --- every screen the scripts reach --------------------------------------------------------
 
 const char* const kProfiles[] = {"iphone-x", "android-tall-narrow", "desktop", "ipad"};

@@ -173,7 +173,7 @@ TEST_F(RamadanHome, PapersHangFromTheLogoAnchors) {
     const char* device;
     double width;
     bool gameEntry;
-  } cases[] = {{"android-phone", 800, true}, {"android-phone", 800, false}, {"iphone-x", 658, true}};
+  } cases[] = {{"android-phone", 800, true}, {"android-phone", 800, false}, {"iphone-x", 658, true}, {"ipad", 1067, true}};
   for (const auto& c : cases) {
     platform::device::setProfile(*platform::device::profileNamed(c.device));
     comm_device::reload();
@@ -192,6 +192,9 @@ TEST_F(RamadanHome, PapersHangFromTheLogoAnchors) {
     const auto bottom = onScreen("paperBottom")->contentBounds();
     EXPECT_NEAR(bottom.yMax, 1422 - (comm_device::isTall() ? 20 : 0), 0.01) << c.device;
     EXPECT_NEAR((bottom.xMin + bottom.xMax) / 2, c.width / 2, 0.01);
+    // From edge to edge, also on a screen wider than the picture.
+    EXPECT_LE(bottom.xMin, 0.01) << c.device;
+    EXPECT_GE(bottom.xMax, c.width - 0.01) << c.device;
     rt->scenes().go(scene_map::kName);
     rt->advance(100);
   }

@@ -33,49 +33,63 @@ void lantern(cairo_t* cr, double x, double y, double h, Rgb glow) {
   goldFill(cr, y + h * 0.72, y + h);
 }
 
+// A cord from (x0, y0) to (x1, y1) sagging by sag, with `flags` paper flags of four colours
+// flag high hanging from it.
+struct Cord {
+  double x0, y0, x1, y1, sag, flag;
+  int flags;
+  Pt at(double t) const { return {x0 + (x1 - x0) * t, y0 + (y1 - y0) * t + sag * std::sin(t * M_PI)}; }
+};
+
+void drawCord(cairo_t* cr, const Cord& c) {
+  const Rgb colours[] = {pal::gold, kPlum, pal::red, pal::ocean};
+  for (int i = 0; i < c.flags; ++i) {
+    const double t0 = (i + 0.15) / c.flags, t1 = (i + 0.85) / c.flags;
+    const Pt a = c.at(t0), b = c.at(t1);
+    const Pt tip{(a.x + b.x) / 2, (a.y + b.y) / 2 + c.flag};
+    kit::poly(cr, {a, b, tip});
+    const Rgb col = colours[i % 4];
+    fillVertical(cr, std::min(a.y, b.y), tip.y, lighter(col, 0.2), darker(col, 0.12));
+    if (i % 4 == 0) {
+      kit::star(cr, tip.x, (a.y + b.y) / 2 + c.flag * 0.38, c.flag * 0.16, c.flag * 0.07, 5);
+      kit::fill(cr, pal::white, 0.85);
+    }
+  }
+  cairo_move_to(cr, c.x0, c.y0);
+  for (double t = 0; t <= 1.0001; t += 0.02) cairo_line_to(cr, c.at(t).x, c.at(t).y);
+  kit::stroke(cr, pal::ultraDarkYellow, 3);
+}
+
 // A paper corner piece hanging from its top corner on the logo's side (top-left for the right
-// piece, top-right for the left one): a cord sagging away from the corner with paper flags
-// of four colours and a lantern at its low end, and a second, shorter cord beneath.
+// piece, top-right for the left one), with a lantern at the low end of its long cord.
+// The right piece hangs from the top edge of the logo's second letter, with the first letter's
+// tile right below its corner: its cord runs along the tile's top edge, bare, and the flags
+// hang only past the tile's far side (about 125 units out at the logo's scales), so that the
+// letter stays in sight. The left piece hangs beside the logo and away from it: a cord sagging
+// from the corner with flags all along, and a second, shorter one beneath.
 Painted paperCorner(const json& e, bool right) {
   Image img = blank(e);
   const double w = img.width(), h = img.height();
   Pen pen(img);
   cairo_t* cr = *pen;
-  if (!right) {  // the left piece is the right one mirrored
+  Cord hung{};
+  if (right) {
+    const double kink = w * 0.66, kinkY = 10;
+    Cord bare{4, 4, kink, kinkY, 2, 0, 0};
+    drawCord(cr, bare);
+    drawCord(cr, {kink, kinkY, w - 8, h * 0.22, h * 0.05, h * 0.13, 3});
+    hung = {kink, kinkY, w - 30, h * 0.5, h * 0.08, h * 0.16, 4};
+  } else {  // the left piece is drawn as the right one's mirror image
     cairo_translate(cr, w, 0);
     cairo_scale(cr, -1, 1);
+    drawCord(cr, {4, 4, w * 0.62, h * 0.62, h * 0.08, h * 0.16, 5});
+    hung = {4, 4, w - 34, h * 0.34, h * 0.16, h * 0.2, 7};
   }
-  const Rgb colours[] = {pal::gold, kPlum, pal::red, pal::ocean};
-  struct Cord {
-    double x0, y0, x1, y1, sag, flag;
-    int flags;
-  } cords[] = {{4, 4, w - 34, h * 0.34, h * 0.16, h * 0.2, 7}, {4, 4, w * 0.62, h * 0.62, h * 0.08, h * 0.16, 5}};
-  for (const Cord& c : cords) {
-    auto at = [&](double t) {
-      return Pt{c.x0 + (c.x1 - c.x0) * t, c.y0 + (c.y1 - c.y0) * t + c.sag * std::sin(t * M_PI)};
-    };
-    for (int i = 0; i < c.flags; ++i) {
-      const double t0 = (i + 0.15) / c.flags, t1 = (i + 0.85) / c.flags;
-      const Pt a = at(t0), b = at(t1);
-      const Pt tip{(a.x + b.x) / 2, (a.y + b.y) / 2 + c.flag};
-      kit::poly(cr, {a, b, tip});
-      const Rgb col = colours[i % 4];
-      fillVertical(cr, std::min(a.y, b.y), tip.y, lighter(col, 0.2), darker(col, 0.12));
-      if (i % 4 == 0) {
-        kit::star(cr, tip.x, (a.y + b.y) / 2 + c.flag * 0.38, c.flag * 0.16, c.flag * 0.07, 5);
-        kit::fill(cr, pal::white, 0.85);
-      }
-    }
-    cairo_move_to(cr, c.x0, c.y0);
-    for (double t = 0; t <= 1.0001; t += 0.02) cairo_line_to(cr, at(t).x, at(t).y);
-    kit::stroke(cr, pal::ultraDarkYellow, 3);
-  }
-  // The lantern at the long cord's end.
-  const Cord& c = cords[0];
-  cairo_move_to(cr, c.x1, c.y1);
-  cairo_line_to(cr, c.x1, c.y1 + h * 0.1);
+  drawCord(cr, hung);
+  cairo_move_to(cr, hung.x1, hung.y1);
+  cairo_line_to(cr, hung.x1, hung.y1 + h * 0.1);
   kit::stroke(cr, pal::bronze, 2.5);
-  lantern(cr, c.x1, c.y1 + h * 0.1, h * 0.5, hex("#ff9a2e"));
+  lantern(cr, hung.x1, hung.y1 + h * 0.1, h * 0.5, hex("#ff9a2e"));
   return {img, {}};
 }
 
