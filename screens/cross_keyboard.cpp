@@ -1,6 +1,7 @@
 #include "screens/cross_keyboard.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "foundation/config/app_consts.hpp"
@@ -48,7 +49,28 @@ Ref<CrossKey> CrossKey::create(const std::string& letter, double width, double h
   t.y = freeY;
   k->letterText = platform::display::newText(t);
   paint(k->letterText, colors::darkBlue);
+  k->fitLetter();
   return k;
+}
+
+// The key's face ends in a lower lip, the bottom twelfth of its picture. A letter's dots and
+// tails (ذ خ ز ش above, ج ح below) stay on the face, at the free height and at the used one a
+// little lower, clear of its top and sides by a twentieth; the letter keeps its size where it fits.
+void CrossKey::fitLetter() {
+  if (!letterText || h_ <= 0 || w_ <= 0) return;
+  const double top = -0.45 * h_, bottom = h_ / 2 - h_ / 12 - 0.05 * h_ - std::max(0.0, usedY - freeY);
+  const double side = 0.45 * w_;
+  for (int i = 0; i < 3; ++i) {
+    const platform::Bounds ink = letterText->inkBounds();
+    if (!(ink.width() > 0) || !(ink.height() > 0)) return;
+    double scale = 1;
+    if (freeY + ink.yMin < top && ink.yMin < 0) scale = std::min(scale, (freeY - top) / -ink.yMin);
+    if (freeY + ink.yMax > bottom && ink.yMax > 0) scale = std::min(scale, (bottom - freeY) / ink.yMax);
+    const double wide = std::max(std::abs(ink.xMin), std::abs(ink.xMax));
+    if (wide > side) scale = std::min(scale, side / wide);
+    if (scale >= 0.999) return;
+    letterText->setFontSize(letterText->fontSize() * scale);
+  }
 }
 
 bool CrossKey::click(bool byHint) {

@@ -54,6 +54,8 @@ class CrossKey : public KeyBase {
   platform::WeakRef<CrosswordTile> crossTile;  // the cell holding this key's letter
 
  private:
+  // Makes the letter smaller where its ink, at the free or the used height, would leave the key's face.
+  void fitLetter();
   double w_ = 0, h_ = 0;
 };
 

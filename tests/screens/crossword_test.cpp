@@ -12,6 +12,7 @@
 #include "foundation/config/app_configuration.hpp"
 #include "foundation/helpers/string_utils.hpp"
 #include "platform/input/input.hpp"
+#include "platform/render/fonts.hpp"
 #include "puzzle/model/cross_puzzle.hpp"
 #include "screens/cross_keyboard.hpp"
 #include "screens/crossword.hpp"
@@ -196,6 +197,28 @@ TEST_F(CrosswordTest, KeyboardDisablesOneKeyPerExposedLetter) {
   kb->keys[2]->click();
   EXPECT_FALSE(kb->getKeyWithLetter("ب"));
   EXPECT_FALSE(kb->keys[0]->unclick());
+}
+
+// Keys as the keyboard makes them on every profile (79 x 72.6), in the real font: the dots of
+// ذ خ ز ش and the tails of ج ح stay on the key's face, above its lower lip (the bottom twelfth of
+// the picture), free and used; a letter that fits keeps the size 58 at y -8, and y -2 when used.
+TEST_F(CrosswordTest, KeyLettersStayOnTheFace) {
+  rt->stage().setTextMetrics(std::make_shared<platform::render::PangoTextMetrics>());
+  const double w = 79, h = 72.6;
+  for (const char* letter : {"ذ", "خ", "ز", "ش", "ج", "ح", "س", "د"}) {
+    auto key = CrossKey::create(letter, w, h);
+    ASSERT_TRUE(key->letterText);
+    for (bool used : {false, true}) {
+      if (used) key->click();
+      const auto ink = key->letterText->inkBounds();
+      const double y = key->letterText->y;
+      EXPECT_EQ(y, used ? -2 : -8) << letter;
+      EXPECT_GE(y + ink.yMin, -h / 2) << letter << (used ? " used" : " free");
+      EXPECT_LE(y + ink.yMax, h / 2 - h / 12) << letter << (used ? " used" : " free");
+      EXPECT_LE(std::max(-ink.xMin, ink.xMax), w / 2) << letter;
+    }
+  }
+  EXPECT_EQ(CrossKey::create("د", w, h)->letterText->fontSize(), 58);
 }
 
 TEST_F(CrosswordTest, TypingFillsTheLineAndTakingOutGivesKeysBack) {
