@@ -182,7 +182,8 @@ void CookieWheel::build(Options& o) {
     t.width = t.height = size;
     t.textColor = std::string(colors::ultraDarkBlue);
     t.fsize = font;
-    t.font = app_consts::daily;
+    // The grid's face: one Arabic face for the letters a player plays with, on the wheel as in
+    // the grid above it (letterTile's own tile font).
     t.textOffset = -3;
     t.parent = self;
     l->tile = letterTile::create(t);

@@ -10,6 +10,7 @@
 
 #include "board/board_header.hpp"
 #include "board/board_scene_fixture.hpp"
+#include "board/kit/tiles.hpp"
 #include "foundation/helpers/string_utils.hpp"
 #include "map/game_map.hpp"
 #include "platform/input/input.hpp"
@@ -195,8 +196,14 @@ TEST_F(CookWordsTest, WheelLettersStayInsideTheirTiles) {
     auto* s = current();
     ASSERT_TRUE(s && s->wheel);
     auto& metrics = rt->stage().textMetrics();
+    std::string gridFont;
+    for (const auto& [index, tile] : s->grid->cells)
+      if (auto cell = std::dynamic_pointer_cast<letterTile>(tile); cell && cell->letterText && gridFont.empty())
+        gridFont = cell->letterText->font();
+    ASSERT_FALSE(gridFont.empty());
     for (const auto& l : s->wheel->letterTiles) {
       const auto& t = *l->tile->letterText;
+      EXPECT_EQ(t.font(), gridFont) << "the wheel's letters in the grid's face";
       const auto ink = metrics.ink(t.text(), t.font(), t.fontSize());
       const double half = l->tile->myRoundedRect->getTileWidth() / 2;  // the tile's visible face
       const double left = t.x - t.measuredWidth() / 2 + ink.x, top = t.y - t.measuredHeight() / 2 + ink.y;

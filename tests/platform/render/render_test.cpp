@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <functional>
 
+#include <pango/pango.h>
+
 #include "platform/render/capture.hpp"
 #include "platform/render/fonts.hpp"
 #include "platform/render/tint_cache.hpp"
@@ -138,6 +140,35 @@ TEST_F(Renderer, LinesFollowEachOtherAtTheSpacingTheLayoutsAssumeWithoutTouching
   const double extra = (wrapped - one) / advance;
   EXPECT_GE(std::lround(extra), 1);
   EXPECT_NEAR(extra, std::round(extra), 0.02);
+}
+
+// Each Arabic font kind draws a dialog title's text and its punctuation from the faces its
+// description names and from no other (the fallback would take a slanted "!" from the rounded
+// face), so a title reads in one face with upright marks.
+TEST_F(Renderer, EachArabicKindDrawsItsPunctuationFromItsOwnFaces) {
+  rt->stage().textMetrics().measure("مرحبا", "", 20, 0);
+  ASSERT_TRUE(render::Fonts::get().usesGameFonts());
+  for (const char* kind : {"bold", "font", "tileFont", "questionText"}) {
+    const std::string description = render::Fonts::get().description(kind);
+    PangoFontDescription* d = pango_font_description_from_string(description.c_str());
+    const std::string families = pango_font_description_get_family(d);
+    pango_font_description_free(d);
+    PangoLayout* layout =
+        render::Fonts::get().newLayout("مبروك: تحدّي جديد !! هل أنت متأكد؟ (10)", kind, 40, 0, TextAlign::Center);
+    ASSERT_TRUE(layout);
+    PangoLayoutIter* it = pango_layout_get_iter(layout);
+    do {
+      PangoLayoutRun* run = pango_layout_iter_get_run_readonly(it);
+      if (!run) continue;
+      PangoFontDescription* used = pango_font_describe(run->item->analysis.font);
+      const std::string family = pango_font_description_get_family(used);
+      pango_font_description_free(used);
+      EXPECT_NE(("," + families + ",").find("," + family + ","), std::string::npos)
+          << kind << " draws a run in " << family << ", not one of " << families;
+    } while (pango_layout_iter_next_run(it));
+    pango_layout_iter_free(it);
+    g_object_unref(layout);
+  }
 }
 
 // fontconfig scans every folder below the font folder for fonts: a cache kept there was
