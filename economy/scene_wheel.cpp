@@ -349,12 +349,10 @@ void scene_wheel::openPrizeDialog(const std::shared_ptr<Prize>& prize) {
   box->xScale = box->yScale = scale;
   const bool hasImage = !prize->getResources().empty();
   auto frame = comm::utils::buildDialogBg(box, 625, 560, false, {}, "common", "blue");
-  if (frame && frame->head) {
-    if (auto title = image(frame, hasImage ? "res/wheel/prize_text_arabic.png" : "res/wheel/prize_text_fail_arabic.png")) {
-      title->x = frame->head->x;
-      title->y = frame->head->y;
-    }
-  }
+  // On the header's band, where the dialogs put their title pictures.
+  if (frame && frame->head)
+    popup::headerTitle(frame, hasImage ? "res/wheel/prize_text_arabic.png" : "res/wheel/prize_text_fail_arabic.png", 1,
+                       0, "scene_wheel");
   Ref<platform::Group> picture;
   if (hasImage) {
     picture = platform::display::newGroup(box);
@@ -468,10 +466,7 @@ void scene_wheel::openNotificationDialog() {
   // The title sits on the header ribbon, inside its folds.
   auto title = text(frame ? Ref<platform::Group>(frame) : box, "مساعدات يوميّة 👍", app_consts::bold, 42, colors::white);
   if (frame && frame->head) {
-    title->x = frame->head->x;
-    comm::utils::fixTextSize(title, 42, 0.7 * frame->head->width(), 0.6 * frame->head->height());
-    // The emoji's tall line box puts the letters low: lift them onto the band.
-    title->y = frame->head->y - 0.2 * title->height();
+    popup::onHeaderBand(title, frame, 42);
   } else {
     title->y = -H / 2 + 40;
   }

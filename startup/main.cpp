@@ -87,6 +87,7 @@
 #include "services/crash_report.hpp"
 #include "services/notifications_handler.hpp"
 #include "services/share_dialog.hpp"
+#include "ui/dialogs/popup.hpp"
 #include "ui/dialogs/popup_scene.hpp"
 #include "ui/dialogs/toast.hpp"
 
@@ -563,6 +564,8 @@ void start() {
   popup_scene::registerScene(rt.scenes());
   // A screen this device does not have answers the tap that asked for it.
   platform::native::setUnavailableNotice([](const std::string&) { Toast::show(Toast::kNotOnThisDevice); });
+  // An alert where the device shows none (the sign-in failure on the desktop) is the UI kit's dialog.
+  platform::native::setAlertStandIn(popup::showAlert);
   if (!rt.scenes().isRegistered(scene_main_menu::kName)) {
     rt.scenes().registerScene(scene_main_menu::kName, [] { return std::make_unique<scene_main_menu>(); });
   }

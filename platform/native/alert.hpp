@@ -1,8 +1,10 @@
 #pragma once
 // The system's alert: a title, a message and its buttons; the answer is the button pressed.
 //
-// The desktop has no system alert: it prints the alert and answers "no button" (a device's
-// alert that was dismissed answers the same). Tests install a ScriptedAlert and press a button.
+// The desktop has no system alert: it hands the alert to the stand-in the UI kit installs at
+// start (its own dialog, which answers the button pressed); without one it prints the alert
+// and answers "no button" (a device's alert that was dismissed answers the same). Tests install
+// a ScriptedAlert and press a button.
 #include <string>
 #include <vector>
 
@@ -29,6 +31,10 @@ class Alert {
   virtual void show(const AlertRequest& alert, AlertReply reply) = 0;
   static std::unique_ptr<Alert> makeDesktop();
 };
+
+// The desktop alert's stand-in: shows the alert and calls the reply once, with the button
+// pressed (0: closed without one). nullptr removes it.
+void setAlertStandIn(std::function<void(const AlertRequest& alert, AlertReply reply)> standIn);
 
 class DesktopAlert : public Alert {
  public:

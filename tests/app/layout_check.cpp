@@ -134,6 +134,7 @@ class Checker {
     coveredTexts();
     closeMarks();
     touches();
+    ribbons();
     return std::move(out_);
   }
 
@@ -264,6 +265,29 @@ class Checker {
       for (int t : texts_)
         if (t > c && overlaps(*n_[t].ink, n_[c].box, o_.tolerance))
           report("closeMark", describe(c) + " stands on " + describe(t, true));
+    }
+  }
+
+  void ribbons() {
+    for (int r = 0; r < int(n_.size()); ++r) {
+      const Node& head = n_[r];
+      if (!head.visible || head.parent < 0 || !head.leaf) continue;
+      bool ribbon = false;
+      for (const auto& f : o_.ribbons) ribbon |= head.file.find(f) != std::string::npos;
+      if (!ribbon) continue;
+      const Box& h = head.whole;
+      const Box band{h.x0 + o_.ribbonSide * h.w(), h.y0 + o_.ribbonTop * h.h(), h.x1 - o_.ribbonSide * h.w(),
+                     h.y0 + o_.ribbonBottom * h.h()};
+      for (int i = r + 1; i < n_[head.parent].end; ++i) {
+        const Node& x = n_[i];
+        const bool text = isText(i) && !hidden(i);
+        const bool picture = x.leaf && x.visible && x.kind == "image" && !x.file.empty() && x.name != "close";
+        if (!text && !picture) continue;
+        const Box b = text ? *x.ink : x.box;
+        if (!h.holdsPoint(b.cx(), b.cy()) || b.cy() > h.cy()) continue;  // the body, below the ribbon
+        if (!inside(b, band, 2 * o_.tolerance))
+          report("ribbon", describe(i, text) + " stands off the band " + str(band) + " of its ribbon " + describe(r));
+      }
     }
   }
 

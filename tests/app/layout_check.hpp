@@ -15,7 +15,9 @@
 //    (its own larger touch area, centred on it, aside; a layer over
 //    the whole screen, such as a dialog's dim, is a blocker and takes the screen below it
 //    out of play);
-//  - no button lies mostly past the screen's edges.
+//  - no button lies mostly past the screen's edges;
+//  - a title (a text or a picture on the upper half of a dialog's header ribbon, drawn after
+//    it in its group) lies within the ribbon's band.
 // Each finding names the screen, the profile, the objects and their boxes.
 #include <string>
 #include <vector>
@@ -25,7 +27,7 @@
 namespace layout_check {
 
 struct Finding {
-  std::string rule;     // "holder", "holderCut", "screen", "overlap", "covered", "closeMark", "touchCovered", "touchOutside"
+  std::string rule;     // "holder", "holderCut", "screen", "overlap", "covered", "closeMark", "touchCovered", "touchOutside", "ribbon"
   std::string message;  // the whole line, with the screen, the profile, the objects and boxes
 };
 
@@ -41,6 +43,10 @@ struct Options {
   // names, holds one of these. The overlays above hold no text either (a caption over its
   // button's rays lies on the screen, not in the rays).
   std::vector<std::string> decorations = {"papers", "fanooses"};
+  // The dialogs' header ribbons, by their pictures' files, and where their band lies in the
+  // picture (as the header art is drawn: rows 4 to 72 of 176, from 7 % to 93 % of the width).
+  std::vector<std::string> ribbons = {"popup_header_"};
+  double ribbonTop = 4.0 / 176, ribbonBottom = 72.0 / 176, ribbonSide = 0.07;
   // The map's scenery answers taps where no button stands and may drift past the edges: its
   // names (and what they hold) are left out of the touch rules.
   std::vector<std::string> scenery = {"cloud", "bird", "birds", "dino", "coloumn", "lighthouse"};

@@ -116,7 +116,15 @@ TEST(LayoutCheck, FindsCoversOverlapsAndTouchesOffTheScreen) {
   Json touchUnder = dialog();
   touchUnder["tree"]["children"][1]["children"].push_back(
       node("rect", {240, 320, 360, 390}, {{"name", "shield"}, {"touchable", true}, {"alpha", 0.2}}));
+  // A title picture on a header ribbon (176 high: its band runs from 64 to 132), hanging
+  // below the band onto the body.
+  Json offRibbon = dialog();
+  offRibbon["tree"]["children"][1]["children"].push_back(
+      node("image", {150, 60, 450, 236}, {{"file", "res/ui2/popup/common/popup_header_blue.png"}}));
+  offRibbon["tree"]["children"][1]["children"].push_back(node("image", {200, 100, 400, 160}, {{"file", "title.png"}}));
   const Case cases[] = {
+      {"title off its ribbon", offRibbon, "ribbon: d on p: image (title.png) in popupView [200 100 400 160] stands off "
+                                          "the band [171 64 429 132] of its ribbon image"},
       {"close over title", overTitle, "covered: d on p: text \"title\" in popupView ink [160 115 440 150] lies partly "
                                       "under image close in popupView [420 110 460 150]"},
       {"close under title", underTitle, "closeMark: d on p: image close in popupView [420 110 460 150] stands on "

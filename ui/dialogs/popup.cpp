@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "foundation/config/app_consts.hpp"
 #include "foundation/config/colors.hpp"
@@ -107,6 +108,47 @@ platform::Ref<platform::Image> headerTitle(const platform::Ref<comm::utils::Dial
   const double headH = frame->head ? frame->head->height() * frame->head->yScale : 0;
   img->y = -0.5 * frameH - 0.5 * img->height() * ratio + 0.18 * headH + titleDy;
   return img;
+}
+
+void showAlert(const platform::native::AlertRequest& alert, platform::native::AlertReply reply) {
+  PopupOptions o;
+  o.title = alert.title;
+  o.text = alert.message;
+  while (!o.text.empty() && (o.text.front() == '\n' || o.text.front() == ' ')) o.text.erase(o.text.begin());
+  o.positiveText = alert.buttons.empty() ? std::string("حسناً") : alert.buttons[0];
+  if (alert.buttons.size() > 1) o.negativeText = alert.buttons[1];
+  auto once = std::make_shared<platform::native::AlertReply>(std::move(reply));
+  auto answer = [once](int index) {
+    if (!*once) return;
+    auto r = std::move(*once);
+    *once = nullptr;
+    r(platform::native::AlertAnswer{index});
+  };
+  o.onComplete = [answer](const std::string& id, const platform::TapEvent&) {
+    answer(id == "positive" ? 1 : id == "negative" ? 2 : 0);
+  };
+  o.onCancel = [answer] { answer(0); };
+  show(o);
+}
+
+void onHeaderBand(const platform::Ref<platform::Text>& title, const platform::Ref<comm::utils::DialogFrame>& frame,
+                  double maxSize) {
+  if (!title || !frame || !frame->head) return;
+  constexpr double kTop = 4.0 / 176, kBottom = 72.0 / 176, kSide = 0.07;
+  const auto& head = *frame->head;
+  const double h = head.height() * std::abs(head.yScale), w = head.width() * std::abs(head.xScale);
+  const double top = head.y - head.anchorY * h + kTop * h, bottom = head.y - head.anchorY * h + kBottom * h;
+  const double room = (1 - 2 * kSide) * w;
+  for (int i = 0; i < 4; ++i) {
+    const auto ink = title->inkBounds();
+    if (!(ink.width() > 0) || !(ink.height() > 0)) break;
+    const double scale = std::min({1.0, (bottom - top - 2) / ink.height(), (room - 2) / ink.width()});
+    if (scale >= 0.999 || title->fontSize() * scale > maxSize) break;
+    title->setFontSize(title->fontSize() * scale);
+  }
+  const auto ink = title->inkBounds();
+  title->x = head.x - (ink.xMin + ink.xMax) / 2;
+  title->y = (top + bottom) / 2 - (ink.yMin + ink.yMax) / 2;
 }
 
 void fitTitle(const platform::Ref<platform::Text>& title, const platform::Ref<comm::utils::DialogFrame>& frame,

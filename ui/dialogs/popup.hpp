@@ -15,6 +15,7 @@
 
 #include "foundation/ui_helpers/comm_utils_dialog.hpp"
 #include "platform/display/display.hpp"
+#include "platform/native/alert.hpp"
 #include "ui/buttons/popup_button.hpp"
 
 class popup2;
@@ -116,6 +117,18 @@ std::string buttonName(const std::string& label, const platform::Ref<platform::G
 platform::Ref<platform::Image> headerTitle(const platform::Ref<comm::utils::DialogFrame>& frame,
                                            const std::string& file, double ratio, double titleDy,
                                            const std::string& who);
+
+// The system alert where the device has none (the desktop's stand-in, installed at start): a
+// dialog with the alert's title, message and buttons (the first one the positive button, the
+// second the negative one; "حسناً" when it names none); the reply gets the button pressed,
+// counted from 1, or 0 when the dialog was closed without one.
+void showAlert(const platform::native::AlertRequest& alert, platform::native::AlertReply reply);
+
+// A text title on a frame's header ribbon: made smaller until its glyphs fit the ribbon's band
+// (the rows 4 to 72 of the header picture's 176, from 7 % to 93 % of its width, as the header
+// art is drawn) and centred on the band. Nothing without a header.
+void onHeaderBand(const platform::Ref<platform::Text>& title, const platform::Ref<comm::utils::DialogFrame>& frame,
+                  double maxSize);
 
 // Shrinks a dialog's one-line title (or any one line of it) until it fits its frame `frameWidth` wide and centred on
 // the title's x: clear of the close mark on both sides when the frame has one, else 30 units

@@ -4,6 +4,7 @@
 
 #include "dialogs_fixture.hpp"
 #include "platform/core/console.hpp"
+#include "platform/native/alert.hpp"
 #include "ui/dialogs/popup.hpp"
 #include "ui/dialogs/popup2.hpp"
 
@@ -108,6 +109,40 @@ TEST_F(PopupSceneTest, TapAnswersOnce455msLater) {
   EXPECT_EQ(log.size(), 1u);
   EXPECT_EQ(rt->scenes().overlayName(), "");
   EXPECT_FALSE(rt->scenes().overlayOnBack);
+}
+
+// Where the device has no alert of its own, the desktop's alert shows the UI kit's dialog with
+// the alert's title, message and buttons, and answers the button pressed (from 1), or 0 when
+// the dialog is closed without one.
+TEST_F(PopupSceneTest, TheDesktopAlertShowsAsTheKitsDialog) {
+  platform::native::setAlertStandIn(popup::showAlert);
+  platform::native::DesktopAlert alert;
+  struct Case {
+    std::vector<std::string> buttons;
+    const char* press;  // "positive", "negative", or "close"
+    int answer;
+  } cases[] = {{{"حسناً"}, "positive", 1}, {{"تحديث الآن", "إلغاء"}, "negative", 2}, {{"لاحقا", "نعم"}, "close", 0}};
+  for (const auto& c : cases) {
+    std::vector<int> got;
+    alert.show({"تعذّر تسجيل الدخول", "\nحاول مرة أخرى", c.buttons},
+               [&](const platform::native::AlertAnswer& a) { got.push_back(a.index); });
+    auto* s = modal();
+    ASSERT_TRUE(s) << c.press;
+    rt->advance(700);
+    auto& v = *s->popupView();
+    ASSERT_TRUE(v.titleText && v.textView);
+    EXPECT_EQ(v.titleText->text(), "تعذّر تسجيل الدخول");
+    EXPECT_EQ(v.textView->text(), "حاول مرة أخرى");
+    EXPECT_EQ(bool(v.negativeButton), c.buttons.size() > 1);
+    if (std::string(c.press) == "close") {
+      EXPECT_TRUE(back());
+    } else {
+      tap(std::string(c.press) == "positive" ? v.positiveButton : v.negativeButton);
+    }
+    rt->advance(1000);
+    EXPECT_EQ(got, std::vector<int>{c.answer}) << c.press;
+  }
+  platform::native::setAlertStandIn(nullptr);
 }
 
 TEST_F(PopupSceneTest, PositiveAndNegativeWithoutOnComplete) {
