@@ -48,6 +48,15 @@ constexpr double kWheelScale = 0.62;          // the wheel's art is drawn for th
 platform::Runtime& rt() { return platform::Runtime::current(); }
 const platform::ContentArea& area() { return rt().stage().content(); }
 
+platform::Ref<platform::DisplayObject> findNamed(const platform::Ref<platform::Group>& group, const std::string& name) {
+  if (!group) return nullptr;
+  for (const auto& c : group->children()) {
+    if (c->name == name) return c;
+    if (auto found = findNamed(std::dynamic_pointer_cast<platform::Group>(c), name)) return found;
+  }
+  return nullptr;
+}
+
 bool configOn(std::string_view member) { return app_configuration::get(member) == Json(true); }
 
 int settingInt(const char* key, int fallback) {
@@ -260,7 +269,7 @@ void scene_map::firstScroll() {
     if (flows().checkDarkWater) flows().checkDarkWater(*this);
     list->alpha = 0;
     platform::tweenTo(list, {platform::prop::alpha(1)}, 300);
-    if (L <= kFirstLevels) return;
+    if (L <= kFirstLevels) return keepCurrentLevelInView();
     std::optional<double> spotY;
     if (allLevelsSolved) {
       spotY = 220;
@@ -286,6 +295,19 @@ void scene_map::firstScroll() {
       scrolls_.push_back(list->scrollToPosition(s));
     }
   });
+}
+
+// The first levels open the map at band 2's row, which on a short screen (800 x 1200) leaves
+// level 1 and the player's pin beside it past the bottom edge: the map moves up until the
+// current level's button, and the pin's room below it, are inside the view.
+void scene_map::keepCurrentLevelInView() {
+  auto button = findNamed(list ? list->content() : nullptr, "level:" + std::to_string(currentLevel));
+  if (!button) return;
+  constexpr double kPinRoom = 60;
+  const double over = button->contentBounds().yMax + kPinRoom - area().height;
+  if (over <= 0) return;
+  const auto at = list->getContentPosition();
+  list->setContentPosition(at.x, at.y - over);
 }
 
 // --- Level taps -----------------------------------------------------------------------------

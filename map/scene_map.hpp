@@ -161,6 +161,7 @@ class scene_map : public platform::Scene, public DefeatHideListener, public Awar
   double builtInTopRowHeight() const;
   void renderEndRow(const platform::Ref<platform::Group>& row);
   void firstScroll();
+  void keepCurrentLevelInView();
   void levelClicked(int level, const platform::Ref<platform::Group>& button);
   void openLevel(int level, const platform::Json& extra = platform::Json::object());
   void makeSettingsButton();

@@ -180,6 +180,28 @@ TEST_F(MapScene, FirstScrollTargets) {
   EXPECT_DOUBLE_EQ(scene_map::autoScrollLead(41), -800);
 }
 
+// A new player's first map shows level 1, and room below it for the head pin beside it, on a
+// short screen (800 x 1200 content) as on the tall ones.
+TEST_F(MapScene, TheFirstLevelIsInsideTheViewAfterTheFirstScroll) {
+  struct Case {
+    double width, height;
+  } cases[] = {{800, 1200}, {800, 1422}, {657, 1422}};
+  for (const auto& c : cases) {
+    restart(c.width, c.height);
+    registerScenes();
+    scene_map* m = openMap(1);
+    ASSERT_TRUE(m);
+    rt->advance(500);
+    auto b = buttonOf(*m, 1);
+    ASSERT_TRUE(b) << c.height;
+    const auto box = b->contentBounds();
+    EXPECT_GE(box.yMin, 0) << c.width << " x " << c.height;
+    EXPECT_LE(box.yMax + 50, c.height) << c.width << " x " << c.height;
+    rt->scenes().go(scene_reference::kName);
+    rt->advance(50);
+  }
+}
+
 TEST_F(MapScene, AutoScrollStartsBelowTheLevelAndGlidesUpInOneSecond) {
   for (int level : {14, 41}) {
     scene_map* m = openMap(level, Json{{"autoScroll", true}});
