@@ -29,10 +29,13 @@ bool DesktopSystemUi::isOpenableUrl(const std::string& url) {
 bool DesktopSystemUi::openURL(const std::string& url) {
   if (!isOpenableUrl(url)) {
     console::print("system: not opening " + http::redactUrl(url) + " (only https links open)");
+    notAvailableToPlayer("system", "opening this link");
     return false;
   }
   console::print("system: opening " + http::redactUrl(url));
-  return launch_({"xdg-open", url});
+  if (launch_({"xdg-open", url})) return true;
+  notAvailableToPlayer("system", "a browser");
+  return false;
 }
 
 bool DesktopSystemUi::spawnDetached(const std::vector<std::string>& argv) {

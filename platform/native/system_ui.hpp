@@ -22,7 +22,8 @@ class SystemUi {
 
 // Desktop: no status bar or immersive mode; exit ends the frame loop; openURL hands https
 // links (only) to xdg-open, started directly with an argument list (no shell), and logs
-// anything else.
+// anything else; a link it does not open (refused, or no browser started) goes to the
+// notice that tells the player (setUnavailableNotice).
 class DesktopSystemUi : public SystemUi {
  public:
   using Launcher = std::function<bool(const std::vector<std::string>& argv)>;

@@ -158,9 +158,14 @@ TEST_F(NativeTest, OnlyHttpsLinksReachTheLauncherAsOneArgument) {
       {"https://a\nb", false},
       {"HTTPS://upper.example", false},
   };
+  std::vector<std::string> told;
+  native::setUnavailableNotice([&](const std::string& what) { told.push_back(what); });
   for (const auto& [url, opens] : cases) {
     launched.clear();
+    told.clear();
     EXPECT_EQ(ui.openURL(url), opens) << url;
+    // A tap on a link that does not open is answered on the screen.
+    EXPECT_EQ(told.size(), opens ? 0u : 1u) << url;
     if (opens) {
       ASSERT_EQ(launched.size(), 1u);
       EXPECT_EQ(launched[0], (std::vector<std::string>{"xdg-open", url}));
@@ -169,6 +174,12 @@ TEST_F(NativeTest, OnlyHttpsLinksReachTheLauncherAsOneArgument) {
     }
   }
   EXPECT_TRUE(platform::console::contains("system: not opening"));
+  // No browser starts: the player is told too.
+  told.clear();
+  native::DesktopSystemUi noBrowser([](const std::vector<std::string>&) { return false; });
+  EXPECT_FALSE(noBrowser.openURL("https://news.example/today"));
+  EXPECT_EQ(told, (std::vector<std::string>{"a browser"}));
+  native::setUnavailableNotice(nullptr);
   ui.exitNow();
   EXPECT_TRUE(rt_->exitRequested());
 }
