@@ -20,9 +20,11 @@ namespace {
 platform::Runtime& rt() { return platform::Runtime::current(); }
 }  // namespace
 
-void EventMapCoins::setRow(Ref<platform::DisplayObject> mapButton, Ref<platform::DisplayObject> corner) {
+void EventMapCoins::setRow(Ref<platform::DisplayObject> mapButton, Ref<platform::DisplayObject> corner,
+                           std::optional<double> ceiling) {
   mapButton_ = mapButton;
   corner_ = corner;
+  ceiling_ = ceiling;
 }
 
 Ref<CoinCounter> EventMapCoins::showCoins(std::optional<int> start, bool onTop) {
@@ -41,6 +43,7 @@ Ref<CoinCounter> EventMapCoins::showCoins(std::optional<int> start, bool onTop) 
   o.scale = comm_device::isIphoneX() ? kNotchedScale : 1;
   o.fontSize = kFontSize;
   o.pending = pending;
+  o.shadow = true;  // over the clouds at the map's top
   auto c = CoinCounter::create(o);
   const double coinW = c->coin ? c->coin->width() : 60, coinH = c->coin ? c->coin->height() : 60;
   // In the map button's row, beside what holds the top right corner.
@@ -48,6 +51,12 @@ Ref<CoinCounter> EventMapCoins::showCoins(std::optional<int> start, bool onTop) 
   double x = ca.width - 20 - coinW * o.scale / 2;
   if (auto b = mapButton_.lock()) y = b->localToContent(0, 0).y;
   if (auto corner = corner_.lock()) x = corner->contentBounds().xMin - 16 - coinW * o.scale / 2;
+  if (ceiling_) {
+    // Its lowest part is the plus under the coin (measured while it is a tenth of its size).
+    const double reach = (c->contentBounds().yMax - c->y) / c->yScale * o.scale;
+    const double highest = comm_device::safeAreaTop() + 4 + coinH * o.scale / 2;
+    y = std::max(highest, std::min(y, *ceiling_ - 4 - reach));
+  }
   const Point at = o.parent->contentToLocal(x, y);
   c->x = at.x;
   c->y = at.y;
@@ -72,7 +81,6 @@ void EventMapCoins::giveCoins(int start, const std::vector<Point>& points, int r
   f.repeats = repeats;
   f.coinsPerFlight = coinsPerFlight;
   f.step = reward ? coin_flight::kRewardedStep : coin_flight::kStep;
-  f.backScale = 0.2;
   f.done = [this, self = scene_, counter, finish] {
     if (counter->flying == 0) {
       counter->pending = 0;

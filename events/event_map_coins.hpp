@@ -23,8 +23,10 @@ class EventMapCoins {
   explicit EventMapCoins(platform::Scene& scene) : scene_(&scene) {}
 
   // The row the counter stands in, at the top right: the map button gives its height, the
-  // object in the top right corner (the day badge) the place it stands beside.
-  void setRow(platform::Ref<platform::DisplayObject> mapButton, platform::Ref<platform::DisplayObject> corner);
+  // object in the top right corner (the day badge) the place it stands beside, and the counter
+  // keeps above `ceiling` (a content y: the header's top, whose title reaches into that row).
+  void setRow(platform::Ref<platform::DisplayObject> mapButton, platform::Ref<platform::DisplayObject> corner,
+              std::optional<double> ceiling = std::nullopt);
 
   // The counter, made when missing, showing `start` (the balance when none). With onTop it
   // stands above every overlay.
@@ -50,6 +52,7 @@ class EventMapCoins {
   platform::SceneRef<platform::Scene> scene_;
   bool hiding_ = false;
   platform::WeakRef<platform::DisplayObject> mapButton_, corner_;
+  std::optional<double> ceiling_;
 };
 
 // The star-bar milestones already paid, kept per event island: the island key and the event's

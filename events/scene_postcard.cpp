@@ -267,7 +267,7 @@ void scene_postcard::buildIsland(double cardW, double top) {
     return;
   }
   auto scaled = platform::display::newGroup(island);
-  const double h = partH * k;
+  const double h = partH;  // the parts' sizes are content units
   const double fit = std::min(boxW / partW, boxH / h);
   scaled->xScale = scaled->yScale = fit;
   scaled->x = -ca.width / 2 * fit;
@@ -292,7 +292,25 @@ void scene_postcard::buildIsland(double cardW, double top) {
       drawing->flag->x += off->x * k;
       drawing->flag->y += off->y * k;
     }
+    keepFlagInside(*drawing->flag, fit, cardW, boxH);
   }
+}
+
+// A flag at its island's edge would stand past the card's side on a narrow screen, or over the
+// name where its island's top is cut: it moves in until pole and cloth lie inside the island's
+// frame.
+void scene_postcard::keepFlagInside(Flag& flag, double fit, double cardW, double boxH) {
+  if (!island || fit <= 0) return;
+  const platform::Bounds b = flag.upBounds();
+  constexpr double kMargin = 12;
+  const auto topLeft = island->localToContent(-cardW / 2 + kMargin, -boxH / 2);
+  const auto bottomRight = island->localToContent(cardW / 2 - kMargin, boxH / 2);
+  double dx = 0, dy = 0;
+  if (b.xMax > bottomRight.x) dx = bottomRight.x - b.xMax;
+  if (b.xMin + dx < topLeft.x) dx = topLeft.x - b.xMin;
+  if (b.yMin < topLeft.y) dy = topLeft.y - b.yMin;
+  flag.x += dx / fit;
+  flag.y += dy / fit;
 }
 
 const EventCalendar& scene_postcard::eventCalendar() const {

@@ -27,6 +27,7 @@
 #include "services/share_utils.hpp"
 
 class EventCalendar;
+class Flag;
 namespace comm::utils {
 class DialogFrame;
 }
@@ -79,6 +80,7 @@ class scene_postcard : public platform::Scene {
 
  private:
   void buildIsland(double cardW, double top);
+  void keepFlagInside(Flag& flag, double fit, double cardW, double boxH);
   void buildItemRow(double y);
   void startFireworks();
   void notifyFriends();

@@ -385,7 +385,7 @@ void scene_ramadan_map::show(platform::ScenePhase phase, const Json&) {
     explain();
   askForRating();
   makeDayBadge();
-  coins.setRow(backIcon, dayBadge);
+  coins.setRow(backIcon, dayBadge, header ? std::optional<double>(headerTop) : std::nullopt);
   payEarnedTiers();
 }
 
@@ -499,6 +499,7 @@ void scene_ramadan_map::makeHeader() {
   header->xScale = header->yScale = s;
   header->x = W / 2;
   header->y = 50 + comm_device::safeAreaTop() + 0.6 * header->height();
+  headerTop = header->contentBounds().yMin;
   platform::tweenFrom(header, {prop::y(0), prop::xScale(0.8 * s), prop::yScale(0.8 * s), prop::alpha(0)}, 800)
       .delay(200)
       .ease(easing::outBack);
@@ -703,7 +704,8 @@ void scene_ramadan_map::payEarnedTiers() {
   if (reached == paid) return;
   coinsManager::update(Json{{"coins", award}}, "coinTile", true);
   eventTiers::setPaid(tiers, key, reached, island.givenKey);
-  const auto from = starsFiller->localToContent(starsFiller->getNextFillPos(), 0);
+  // Out of the bar's filled end, just above it (its milestone labels hang below).
+  const auto from = starsFiller->localToContent(starsFiller->getNextFillPos(), -starsFiller->height());
   coins.giveCoins(coinsManager::coins() - award, {from}, (award + 9) / 10, 10, false);
 }
 

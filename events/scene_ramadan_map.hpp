@@ -132,6 +132,7 @@ class scene_ramadan_map : public platform::Scene, public AwardCardReceiver {
   // the calendar or a server copy) is paid at the show, its coins flying from the bar.
   void payEarnedTiers();
   EventMapCoins coins{*this};  // the coin counter and its flights
+  double headerTop = 0;        // where the header's top stands once it has come in
   bool flightLock = false;       // the stars of a just-solved level are flying
   bool downloadPending = false;  // a level's puzzle is being fetched
 

@@ -33,6 +33,13 @@ Ref<CoinCounter> CoinCounter::create(const Options& o) {
   t.parent = c;
   t.font = app_consts::numFont;
   t.fontSize = o.fontSize;
+  if (o.shadow) {
+    c->numberShadow = platform::display::newText(t);
+    c->numberShadow->setFillColor(0.03, 0.15, 0.3, 0.75);
+    c->numberShadow->anchorX = 1;
+    c->numberShadow->x = -coinW / 2 - 10 + 3;
+    c->numberShadow->y = 3;
+  }
   c->number = platform::display::newText(t);
   c->number->name = "coinCount";
   c->number->anchorX = 1;
@@ -46,13 +53,16 @@ Ref<CoinCounter> CoinCounter::create(const Options& o) {
   return c;
 }
 
-void CoinCounter::refresh() {
-  if (number) number->setText(std::to_string(std::max(0, coinsManager::coins() - pending)));
+void CoinCounter::show(int balance) {
+  const std::string s = std::to_string(std::max(0, balance - pending));
+  if (number) number->setText(s);
+  if (numberShadow) numberShadow->setText(s);
 }
 
+void CoinCounter::refresh() { show(coinsManager::coins()); }
+
 void CoinCounter::balanceChanged(const Json& change) {
-  if (number && change.contains("coins") && change["coins"].is_number())
-    number->setText(std::to_string(std::max(0, change["coins"].get<int>() - pending)));
+  if (change.contains("coins") && change["coins"].is_number()) show(change["coins"].get<int>());
   Sounds::play(Sounds::coinTile);
 }
 
@@ -109,13 +119,12 @@ void fly(const Flight& f) {
         if (done) done();
       });
     };
-    const double back = f.backScale;
     platform::tweenTo(coin, {prop::xScale(0.8), prop::yScale(0.8), prop::alpha(1)}, 50)
         .delay(popAt)
-        .then([coin, p, target, back, landed] {
+        .then([coin, p, target, landed] {
           // It backs away a little from the counter, then flies into it.
           const double bx = p.x - 0.04 * (target.x - p.x), by = p.y - 0.05 * (target.y - p.y);
-          platform::tweenTo(coin, {prop::xScale(back), prop::yScale(back), prop::x(bx), prop::y(by)}, 150)
+          platform::tweenTo(coin, {prop::xScale(1.0), prop::yScale(1.0), prop::x(bx), prop::y(by)}, 150)
               .ease(easing::inOutSine);
           platform::tweenTo(coin, {prop::x(target.x), prop::y(target.y)}, 800)
               .delay(250)

@@ -22,18 +22,20 @@ class CoinCounter : public platform::Group {
     double scale = 1;      // its full size
     double fontSize = 48;  // of the number
     int pending = 0;       // coins credited already that the number does not show yet
+    bool shadow = false;   // a dark copy under the number, for a light backdrop
   };
   // Grows in from a tenth of its size, transparent.
   static platform::Ref<CoinCounter> create(const Options& o);
 
   platform::Ref<platform::Image> coin;
-  platform::Ref<platform::Text> number;
+  platform::Ref<platform::Text> number, numberShadow;
   int pending = 0;  // credited, not landed
   int flying = 0;   // coins on their way
   double fullScale = 1;
 
   // The number: the balance less the pending coins.
   void refresh();
+  void show(int balance);
   // A coin change announced elsewhere (its balance `coins`): the number follows it and the
   // coin sound plays.
   void balanceChanged(const platform::Json& change);
@@ -50,7 +52,6 @@ struct Flight {
   int repeats = 1;                       // |points| x repeats coins fly
   int coinsPerFlight = 1;                // what each landing takes off `pending`
   platform::Ms step = kStep;             // coin i pops in after i x step, the last after (n + 3.5) x step
-  double backScale = 1;                  // the scale at which a coin backs away before it flies
   // After the last coin has landed and gone (not when the layer goes first).
   std::function<void()> done;
 };

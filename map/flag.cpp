@@ -96,6 +96,22 @@ void Flag::settle(double clothY, double clothScale) {
   flag->xScale = clothScale;
 }
 
+platform::Bounds Flag::upBounds() const {
+  platform::Bounds b;
+  if (!flag) return b;
+  const double y = flag->y, xs = flag->xScale;
+  flag->y = clothTop_;
+  flag->xScale = clothScale_;
+  b = flag->contentBounds();
+  flag->y = y;
+  flag->xScale = xs;
+  if (pole) {
+    const auto p = pole->contentBounds();
+    b = {std::min(b.xMin, p.xMin), std::min(b.yMin, p.yMin), std::max(b.xMax, p.xMax), std::max(b.yMax, p.yMax)};
+  }
+  return b;
+}
+
 void Flag::rise(platform::Ms delay, platform::Ms time, std::function<void()> onComplete) {
   isVisible = true;
   settle(clothTop_ + kDrop * poleHeight_, clothScale_ * kNarrow);

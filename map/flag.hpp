@@ -48,6 +48,8 @@ class Flag : public platform::Group {
   void down(platform::Ms delay = 0, platform::Ms time = kRiseTime, std::function<void()> onComplete = {});
   // Mirrors cloth and pole, keeping the cloth on the pole's outer side; the glow follows.
   void flip();
+  // Where pole and cloth stand on the screen once the cloth is up, whatever it does now.
+  platform::Bounds upBounds() const;
 
   platform::Ref<platform::Image> pole, flag, glow;
 

@@ -201,7 +201,9 @@ Ref<PartDrawing> map_part::renderInGroup(const Ref<platform::Group>& group, bool
   d->name = "part:" + std::to_string(partIndex);
   d->mode = mode;
   d->partIndex = partIndex;
-  const double h = mode == Mode::Row ? partH : partH * k;
+  // The part's height is in content units already; a postcard draws the band as a row does,
+  // so its buttons stand on the picture where they stand on the map.
+  const double h = mode == Mode::Main ? partH * k : partH;
   d->bandHeight = h;
 
   if (mode != Mode::Main) {

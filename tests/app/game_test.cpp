@@ -386,6 +386,31 @@ TEST_F(Game, TheWorldCupMapOpensFromTheDailyButtonAndItsLevelComesBackToIt) {
     EXPECT_TRUE(fs::exists(fs::path(out) / shot)) << shot;
 }
 
+// On a day of Ramadan, level 1 of the Ramadan map (its built-in puzzle, four words on a grid)
+// is opened from the map, solved, and the way back flies its three stars into the star bar.
+TEST_F(Game, ARamadanLevelSolvedFromTheEventMapFliesItsStarsIntoTheBar) {
+  fs::create_directories(fs::path(data) / "documents");
+  std::ofstream(fs::path(data) / "documents" / "settings1")
+      << R"({"maxSolvedLevelKey":40,"dailyExp2":true,"updatePopupShown8":true,"wheelStartShown":true,)"
+      << R"("treasureExp":true,"fbLoginDialogShown":100000,"RamadanExplained":2,"appLaunchCount":3,"firstOpenDay":"2026-01-20"})";
+  const std::string out = (dir / "shots").string();
+  auto r = runGame({"--headless", "--now", "2026-02-22T12:00:00", "--device", "iphone-x", "--out", out, "--script",
+                    file("ramadan.txt",
+                         "wait-until-name start 8000\ntap-name start\nwait 4000\ntap-name dailyButton\nwait 4000\n"
+                         "expect-scene scene_ramadan_map\nexpect-text-in starsCount 0\ntap-name level:1\nwait 3000\n"
+                         "expect-scene scene_board\ntap-text روعة\nwait 1500\n"
+                         "drag-names tile:1,1 tile:2,2 tile:2,3 900\nwait 1000\n"
+                         "drag-names tile:2,1 tile:3,2 tile:3,1 tile:4,1 900\nwait 1000\n"
+                         "drag-names tile:4,2 tile:4,3 tile:3,3 tile:4,4 900\nwait 1000\n"
+                         "drag-names tile:1,2 tile:1,3 tile:1,4 tile:2,4 tile:3,4 900\n"
+                         "wait-until-text رائــع 8000\nwait 500\ntap-text رائــع\nwait 1500\n"
+                         "expect-scene scene_ramadan_map\nexpect-text-in starsCount 0\n"
+                         "wait-until-text 3 6000\nexpect-text-in starsCount 3\nshot ramadan-stars\n")},
+                   env());
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_TRUE(fs::exists(fs::path(out) / "ramadan-stars.png"));
+}
+
 // The deployment's desktop test identity signs in through the test backend's session
 // exchange: the home screen's Google button reaches the signed-in profile.
 TEST_F(Game, TheDesktopTestIdentitySignsInThroughTheBackend) {

@@ -12,6 +12,10 @@
 #include "foundation/config/colors.hpp"
 #include "foundation/device/comm_device.hpp"
 #include "foundation/ui_helpers/comm_utils_dialog.hpp"
+#include "map/cards.hpp"
+#include "map/flag.hpp"
+#include "map/level_button.hpp"
+#include "map/map_part.hpp"
 #include "map/award_card_receiver.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/render/image_provider.hpp"
@@ -54,13 +58,21 @@ class PostcardShots : public ShotTest, public testing::WithParamInterface<const 
 
   // The event's card earned at its award level, its postcard opened over the map and drawn
   // once every day button is in; the card on the screen and its texts inside it.
-  void showCard(bool isRamadan, const std::string& shot) {
-    monthlyCards::levelFinished(isRamadan ? 31 : 30, isRamadan, !isRamadan);
+  enum class Card { Ramadan, Worldcup, World };
+  void showCard(Card kind, const std::string& shot) {
+    platform::Json params = platform::Json::object();
+    if (kind == Card::World) {
+      cards::levelFinished(cards::cards().front().awardFor, true);
+    } else {
+      const bool isRamadan = kind == Card::Ramadan;
+      monthlyCards::levelFinished(isRamadan ? 31 : 30, isRamadan, !isRamadan);
+      params = platform::Json{{"monthly", true}, {isRamadan ? "isRamadan" : "isWorldcup", true}};
+    }
     platform::SceneOptions o;
     o.isModal = true;
     o.effect = platform::SceneEffect::FromBottom;
     o.time = 500;
-    o.params = platform::Json{{"monthly", true}, {isRamadan ? "isRamadan" : "isWorldcup", true}};
+    o.params = params;
     ASSERT_TRUE(rt_->scenes().showOverlay(scene_postcard::kName, o));
     rt_->advance(5000);
     auto* p = dynamic_cast<scene_postcard*>(rt_->scenes().overlay());
@@ -86,10 +98,34 @@ class PostcardShots : public ShotTest, public testing::WithParamInterface<const 
         for (const auto& c : g->children()) walk(c);
     };
     walk(p->container);
+    const PartDrawing* drawing = nullptr;
+    std::function<void(const platform::Ref<platform::DisplayObject>&)> seek = [&](const auto& obj) {
+      if (auto d = std::dynamic_pointer_cast<PartDrawing>(obj)) drawing = d.get();
+      if (auto g = std::dynamic_pointer_cast<platform::Group>(obj))
+        for (const auto& c : g->children())
+          if (!drawing) seek(c);
+    };
+    seek(p->island);
+    ASSERT_TRUE(drawing && drawing->bg);
+    const auto picture = drawing->bg->contentBounds();
+    for (const auto& button : drawing->levels) {
+      if (button == drawing->awardLevel) continue;  // the award level may stand above the island
+      const auto at = button->localToContent(0, 0);
+      EXPECT_TRUE(at.x > picture.xMin && at.x < picture.xMax && at.y > picture.yMin && at.y < picture.yMax)
+          << "a level button off the island at " << at.x << ", " << at.y;
+    }
+    if (drawing->flag) {
+      const auto flag = drawing->flag->upBounds();
+      EXPECT_GE(flag.xMin, card.xMin) << "the flag";
+      EXPECT_LE(flag.xMax, card.xMax) << "the flag";
+      EXPECT_GE(flag.yMin, p->island->contentBounds().yMin - 1) << "the flag under the name";
+    }
   }
 };
 
-TEST_P(PostcardShots, Ramadan) { showCard(true, "ramadan_postcard"); }
+TEST_P(PostcardShots, Ramadan) { showCard(Card::Ramadan, "ramadan_postcard"); }
+TEST_P(PostcardShots, Worldcup) { showCard(Card::Worldcup, "worldcup_postcard"); }
+TEST_P(PostcardShots, WorldIsland) { showCard(Card::World, "world_postcard"); }
 
 INSTANTIATE_TEST_SUITE_P(Devices, PostcardShots, testing::Values("iphone-x", "desktop", "ipad"),
                          [](const auto& info) {
