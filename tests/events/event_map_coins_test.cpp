@@ -67,21 +67,43 @@ TEST_F(EventMapCoinsTest, AMilestoneFliesItsCoinsIntoTheCounter) {
   EXPECT_EQ(coinsManager::coins(), balance + 30);
 }
 
-// Leaving while the coins fly: the coins stay paid, the counter goes with the map, and no
-// popup follows.
-TEST_F(EventMapCoinsTest, LeavingWhileTheCoinsFlyKeepsThem) {
-  milestoneAhead();
-  const int balance = coinsManager::coins();
-  open();
-  rt->advance(3700);
-  ASSERT_TRUE(find("coinCounter"));
-  closeOverlay();
-  rt->scenes().go(scene_reference::kName);
-  rt->advance(3000);
-  EXPECT_EQ(coinsManager::coins(), balance + 30);
-  EXPECT_EQ(count("coinCounter"), 0);
-  EXPECT_EQ(count("flyingCoin"), 0);
-  EXPECT_TRUE(dialogTitle().empty());
+// Leaving while the stars fly (1000 ms) or while the coins fly (3700 ms): the coins stay paid,
+// the counter goes with the map, and no reward popup follows.
+TEST_F(EventMapCoinsTest, LeavingMidFlightKeepsTheCoinsAndShowsNoPopup) {
+  for (const platform::Ms leaveAt : {1000, 3700}) {
+    milestoneAhead();
+    const int balance = coinsManager::coins();
+    open();
+    rt->advance(leaveAt);
+    EXPECT_EQ(bool(find("coinCounter")), leaveAt > 3550) << leaveAt;
+    closeOverlay();
+    rt->scenes().go(scene_reference::kName);
+    rt->advance(5000);
+    EXPECT_EQ(coinsManager::coins(), balance + 30) << leaveAt;
+    EXPECT_EQ(app_settings::getInt(app_settings::RamadanGiven), 1) << leaveAt;
+    EXPECT_TRUE(app_settings::get(app_settings::showMonthlyProg).is_null()) << leaveAt;
+    EXPECT_EQ(count("coinCounter"), 0) << leaveAt;
+    EXPECT_EQ(count("flyingCoin"), 0) << leaveAt;
+    EXPECT_TRUE(dialogTitle().empty()) << leaveAt;
+    app_settings::set(eventTiers::kPaidSetting, nullptr);
+    app_settings::set(app_settings::RamadanGiven, nullptr);
+  }
+}
+
+// A level handed back without stars flies nothing: the lock goes at once and the back key
+// finds the world map again.
+TEST_F(EventMapCoinsTest, ALevelWithoutStarsReleasesTheLockAtOnce) {
+  ramadanDay(5.3);
+  solve(3);
+  app_settings::set(app_settings::showMonthlyProg, 4);  // day 4 has no stars
+  auto* s = open();
+  ASSERT_TRUE(s);
+  EXPECT_TRUE(s->flightLock);
+  rt->advance(300);
+  EXPECT_FALSE(s->flightLock);
+  EXPECT_EQ(rt->scenes().returnTo, "scene_map");
+  EXPECT_FALSE(rt->scenes().onBack);
+  EXPECT_EQ(count("flyingStar"), 0);
 }
 
 // The paid milestones of each event island. With no record yet, the older single value
