@@ -7,4 +7,6 @@ find_package(Threads REQUIRED)
 pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
 pkg_check_modules(PANGO REQUIRED IMPORTED_TARGET pangocairo pango fontconfig)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_mixer)
+# The window's X properties that SDL leaves in the wrong text form.
+pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 find_path(HTTPLIB_INCLUDE_DIR httplib.h)

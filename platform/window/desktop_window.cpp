@@ -12,6 +12,7 @@
 #include "platform/display/stage.hpp"
 #include "platform/input/input.hpp"
 #include "platform/render/renderer.hpp"
+#include "platform/window/x11_title.hpp"
 
 #include <cairo.h>
 
@@ -75,6 +76,7 @@ DesktopWindow::DesktopWindow(Runtime& rt, WindowOptions o, std::string& failure)
     failure = std::string("cannot open a window: ") + SDL_GetError();
     return;
   }
+  x11::setLegacyTitle(win_, o.title);
   const bool gpu = !o.software && hasGraphicsDevice();
   // Without one the software renderer's window picture is X's own, not a GL texture either.
   if (!gpu) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");

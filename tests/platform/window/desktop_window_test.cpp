@@ -1,5 +1,6 @@
-// The desktop window on a virtual X display: it opens, a click arrives at the right content
-// coordinates through the letterbox, hiding suspends, and closing ends the loop cleanly.
+// The desktop window on a virtual X display: it opens under its Arabic title, a click arrives
+// at the right content coordinates through the letterbox, hiding suspends, and closing ends
+// the loop cleanly.
 // Xvfb is started on a free display; without it the test is skipped.
 #include <gtest/gtest.h>
 
@@ -18,6 +19,10 @@
 #include "platform/window/desktop_window.hpp"
 #include "support/virtual_display.hpp"
 
+// Last: the X headers define plain words as macros.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
 namespace {
 
 using namespace platform;
@@ -28,6 +33,33 @@ bool pumpUntil(window::DesktopWindow& w, F done, int ms = 5000) {
   while (!done() && std::chrono::steady_clock::now() < until)
     if (!w.pump()) break;
   return done();
+}
+
+// The legacy title WM_NAME of the one top-level window of the display that has one, as UTF-8,
+// with the text form it is stored in ("STRING" is Latin-1).
+std::string legacyTitle(std::string& form) {
+  Display* d = XOpenDisplay(nullptr);
+  if (!d) return "";
+  std::string title;
+  ::Window root = 0, parent = 0, *children = nullptr;
+  unsigned n = 0;
+  if (XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &n)) {
+    for (unsigned i = 0; i < n && title.empty(); ++i) {
+      XTextProperty p{};
+      if (!XGetWMName(d, children[i], &p) || !p.value) continue;
+      char* atom = XGetAtomName(d, p.encoding);
+      form = atom ? atom : "";
+      if (atom) XFree(atom);
+      char** list = nullptr;
+      int count = 0;
+      if (Xutf8TextPropertyToTextList(d, &p, &list, &count) >= Success && count > 0) title = list[0];
+      if (list) XFreeStringList(list);
+      XFree(p.value);
+    }
+    if (children) XFree(children);
+  }
+  XCloseDisplay(d);
+  return title;
 }
 
 // The scenario itself, in a child process: SDL and the X libraries keep memory for the
@@ -43,8 +75,14 @@ std::string windowScenario() {
   window::WindowOptions wo;
   wo.height = 600;
   wo.software = true;  // a virtual display has no GPU
+  wo.title = "بيلور فانسك";
   auto win = window::DesktopWindow::open(*rt, wo);
   if (!win) return "skip: the window did not open";
+  // Window lists read the Arabic name from the legacy title too, in a form that holds it.
+  std::string form;
+  const std::string title = legacyTitle(form);
+  if (title != "بيلور فانسك" || form == "STRING")
+    return "the legacy title reads \"" + title + "\" (" + form + ")";
 
   Point tap{-1, -1};
   auto area = display::newRect(rt->stage().sceneLayer(), 200, 300, 400, 600);
