@@ -266,8 +266,13 @@ void listListener(scene_map& m, const platform::ScrollEvent& e) {
   VisitState& v = visit(m);
   const double o = m.list->getContentPosition().y;
   const bool dragged = e.phase == platform::TouchPhase::Moved && !e.motionEnded;
-  // 1. Near the top (or stopped against it) the curtain shows the friends ahead.
-  if (o >= kCurtainAt || (e.limitReached && e.direction == platform::ScrollDirection::Down))
+  // 1. The curtain shows the friends ahead: on a motion towards the top that the list reports
+  // at its top end (pushed past it, or come to rest on it), or on a drag near the top. A
+  // motion towards the top anywhere else in the map leaves it alone, so the clouds neither
+  // close over the middle of the map nor come and go with every step of a long drag there.
+  const bool towardsTop = e.direction == platform::ScrollDirection::Down;
+  const bool atTopEnd = e.limitReached || (e.motionEnded && o >= kCurtainAt);
+  if ((towardsTop && atTopEnd) || (dragged && o >= kCurtainAt))
     if (CloudBlock* c = m.curtain()) c->show(0, 500);
   // 2. The water around a special island not yet passed.
   if (dragged || e.motionEnded) darkWater(m, 1000, false);

@@ -235,30 +235,43 @@ Painted paintWheelPlate(const json& e) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Cloud curtain: big soft cloud banks; the side banks are fluffy on their inner side.
+// Cloud curtain: big soft cloud banks with a solid body and puffs along every edge that can
+// show, all inside the picture (no straight cut where a puff would leave it, and room for the
+// shadow 10 below). Laid out as the curtain stands, the banks overlap with no gap: the top
+// bank's puffs reach below the bottom bank's upper edge, and the side banks meet in the middle.
 
 void cloudBank(cairo_t* cr, double W, double H, const std::string& side) {
-  // Puffs along the open edge(s), a solid body behind them on the closed side.
   auto puff = [&](double x, double y, double r) {
     cairo_new_sub_path(cr);
     cairo_arc(cr, x, y, r, 0, 2 * M_PI);
   };
-  if (side == "left" || side == "right") {
-    const int n = 6;
+  // A row of puffs from x0 to x1 about the line y, radius r, some a little larger.
+  auto row = [&](double x0, double x1, double y, double r, int n, double phase) {
     for (int i = 0; i < n; ++i) {
-      const double y = H * (0.06 + i * 0.9 / (n - 1)), r = W * (0.3 + 0.07 * std::sin(i * 2.3));
-      const double x = W * (0.58 + 0.08 * std::cos(i * 1.7));
-      puff(side == "left" ? x : W - x, y, r);
+      const double t = n > 1 ? double(i) / (n - 1) : 0.5;
+      puff(x0 + t * (x1 - x0), y + 0.05 * r * std::sin(i * 2.1 + phase), r * (1 + 0.08 * std::cos(i * 1.3 + phase)));
     }
-    cairo_rectangle(cr, side == "left" ? 0 : W * 0.4, 0, W * 0.6, H * 0.96);
+  };
+  if (side == "left" || side == "right") {
+    // Closed along the screen's edge and its top; puffy on the inner side and the foot. Each
+    // reaches past the middle of the widest screen, so that the two cover the whole width
+    // together and the top and bottom banks always lie over a second layer: while the curtain
+    // breathes a little transparent, nothing under it shows through.
+    auto at = [&](double x) { return side == "left" ? x : W - x; };
+    cairo_rectangle(cr, side == "left" ? 0 : W * 0.28, 0, W * 0.72, H * 0.78);
+    for (int i = 0; i < 7; ++i) puff(at(W * (0.76 + 0.03 * std::cos(i * 1.7))), H * (0.06 + i * 0.117), W * (0.13 + 0.01 * std::sin(i * 2.3)));
+    for (int i = 0; i < 8; ++i) puff(at(W * (0.08 + i * 0.094)), H * (0.8 + 0.015 * std::sin(i * 1.9)), H * 0.15);
   } else if (side == "top") {
-    for (int i = 0; i < 9; ++i) puff(W * (0.04 + i * 0.115), H * (0.55 + 0.08 * std::sin(i * 2.1)), H * (0.3 + 0.06 * std::cos(i * 1.3)));
-    cairo_rectangle(cr, 0, 0, W, H * 0.55);
+    // Closed along the top; its puffs hang down to 0.87 of its height.
+    cairo_rectangle(cr, 0, 0, W, H * 0.57);
+    row(W * 0.03, W * 0.97, H * 0.57, H * 0.28, 11, 0);
   } else {
-    for (int i = 0; i < 9; ++i) {
-      puff(W * (0.04 + i * 0.115), H * (0.42 + 0.06 * std::sin(i * 2.1)), H * (0.26 + 0.05 * std::cos(i * 1.3)));
-      puff(W * (0.1 + i * 0.11), H * (0.6 + 0.05 * std::cos(i * 1.9)), H * 0.22);
-    }
+    // A band open on every side: puffs along its top and its foot, its ends rounded.
+    cairo_rectangle(cr, W * 0.08, H * 0.3, W * 0.84, H * 0.35);
+    row(W * 0.08, W * 0.92, H * 0.3, H * 0.26, 10, 0.7);
+    row(W * 0.1, W * 0.9, H * 0.65, H * 0.24, 9, 1.9);
+    puff(W * 0.08, H * 0.46, H * 0.28);
+    puff(W * 0.92, H * 0.46, H * 0.28);
   }
 }
 

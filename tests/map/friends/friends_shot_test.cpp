@@ -4,6 +4,12 @@
 // "friends_shots" in this run's shot folder, for a look.
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
 #include "foundation/config/colors.hpp"
 #include "foundation/stores/app_settings.hpp"
 #include "friends/player.hpp"
@@ -15,6 +21,7 @@
 #include "map/map_part.hpp"
 #include "platform/core/test_resets.hpp"
 #include "platform/display/stage.hpp"
+#include "platform/render/image_provider.hpp"
 #include "support/shot_fixture.hpp"
 #include "ui/widgets/flip_card.hpp"
 
@@ -76,6 +83,54 @@ TEST_F(FriendsShots, ThreeFriendsOnALevelAndTheCurtainAbove) {
   // are back on their island after their opening double flip.
   rt_->advance(3600);
   shoot("friends_on_band.png");
+}
+
+// The shown curtain closes the screen's top 400 units whole on a narrow phone, the desktop and
+// an iPad, also at the faintest of its breathing (alpha 0.94, 2600 ms after the show): drawn
+// once over black and once over white, no pixel there differs by more than 1.5 %, so no hole
+// shows what lies under it and no level number shows through. (The breathing moves the
+// curtain 1 unit right: the screen's first column is left out.)
+TEST_F(FriendsShots, TheShownCurtainClosesTheTopWithoutAGapOnEveryWidth) {
+  for (double width : {657.0, 800.0, 1067.0}) {
+    startRuntime(width, 1422);
+    rt_->setFrameHook({});
+    auto layer = rt_->stage().sceneLayer();
+    auto under = platform::display::newRect(layer, width / 2, 711, width, 1422);
+    auto clouds = platform::display::newGroup(layer);
+    CloudBlock::Options o;
+    o.parent = clouds;
+    o.maxLevel = 30;
+    auto curtain = CloudBlock::create(o);
+    curtain->show();
+    rt_->advance(2600);
+    ASSERT_NEAR(curtain->alpha, 0.94, 0.005) << width;
+    std::vector<std::shared_ptr<platform::render::CairoImage>> drawn;
+    for (double grey : {0.0, 1.0}) {
+      under->setFillColor(grey, grey, grey);
+      renderer_->redrawAll();
+      renderer_->render();
+      drawn.push_back(renderer_->snapshot());
+    }
+    ASSERT_TRUE(drawn[0] && drawn[1]);
+    cairo_surface_t* black = drawn[0]->surface();
+    cairo_surface_t* white = drawn[1]->surface();
+    cairo_surface_flush(black);
+    cairo_surface_flush(white);
+    const int stride = cairo_image_surface_get_stride(black), w = cairo_image_surface_get_width(black);
+    const unsigned char* b = cairo_image_surface_get_data(black);
+    const unsigned char* h = cairo_image_surface_get_data(white);
+    int worst = 0, worstX = 0, worstY = 0;
+    for (int y = 0; y < 400; ++y) {
+      for (int x = 1; x < w; ++x) {
+        for (int ch = 0; ch < 3; ++ch) {
+          const int d = std::abs(int(h[y * stride + 4 * x + ch]) - int(b[y * stride + 4 * x + ch]));
+          if (d > worst) worst = d, worstX = x, worstY = y;
+        }
+      }
+    }
+    EXPECT_LE(worst, 4) << "on " << width << " units the curtain lets " << worst << "/255 through at " << worstX
+                        << ", " << worstY;
+  }
 }
 
 }  // namespace

@@ -250,6 +250,42 @@ TEST_F(TopEdge, TheCurtainShowsAtTheTopAndGoesThirtyUnitsIn) {
   EXPECT_TRUE(block->isShowing);
 }
 
+TEST_F(TopEdge, WhatBringsTheCurtain) {
+  using Dir = platform::ScrollDirection;
+  struct Case {
+    const char* what;
+    double o;
+    TouchPhase phase;
+    bool motionEnded;
+    Dir direction;
+    bool limitReached;
+    bool shows;
+  };
+  const Case cases[] = {
+      {"a drag near the top, back into the map", -3, TouchPhase::Moved, false, Dir::Up, false, true},
+      {"a drag pushing past the top", 40, TouchPhase::Moved, false, Dir::Down, true, true},
+      {"a flick come to rest on the top", 0, TouchPhase::Ended, true, Dir::Down, false, true},
+      {"a drag four units into the map", -4, TouchPhase::Moved, false, Dir::Up, false, false},
+      {"a drag towards the top in the middle of the map", -600, TouchPhase::Moved, false, Dir::Down, false, false},
+      {"a flick towards the top that stops in the map", -600, TouchPhase::Ended, true, Dir::Down, false, false},
+      {"a touch that begins at the top", 0, TouchPhase::Began, false, Dir::None, false, false},
+  };
+  scene_map* m = openMap(30);
+  ASSERT_TRUE(m);
+  for (const Case& c : cases) {
+    if (m->cloudsBlock) m->cloudsBlock->removeSelf();
+    m->list->setContentPosition(0, c.o);
+    ScrollEvent e;
+    e.phase = c.phase;
+    e.motionEnded = c.motionEnded;
+    e.direction = c.direction;
+    e.limitReached = c.limitReached;
+    scene_map::flows().listListener(*m, e);
+    const bool shows = m->cloudsBlock && !m->cloudsBlock->isRemoved() && m->cloudsBlock->isShowing;
+    EXPECT_EQ(shows, c.shows) << c.what;
+  }
+}
+
 TEST_F(TopEdge, TheWaterDarkensOncePerCrossingOfTheMysteryIsland) {
   std::vector<std::pair<bool, bool>> waves;
   top::shipWaves() = [&](bool dark, bool atOnce) { waves.push_back({dark, atOnce}); };
