@@ -135,7 +135,8 @@ void FillWord::buildWordList(const PuzzleScreenOptions& o) {
 
 void FillWord::buildGrid(const PuzzleScreenOptions& o) {
   const int rows = fill->rows, cols = fill->cols;
-  const double areaTop = wordsHolder->y + std::max(110.0, wordsHolder->height()) - 2;
+  // Right under the panel's words as they came out (one line or several).
+  const double areaTop = wordsHolder->y + wordsHolder->height() - 2;
   const double H = o.bottom - areaTop + 2 * o.interPad - 2 * o.verPad;
   const double cy = (areaTop + o.bottom) / 2, cx = contentWidth() / 2;
   const double p = 0.12 * (o.width / cols - 2 * o.interPad) / 1.12;

@@ -123,7 +123,7 @@ void Syllable::build(const PuzzleScreenOptions& o) {
   wordsHolder->name = "wordsHolder";
   wordsHolder->x = 0;
   wordsHolder->y = inputField->y + fieldH / 2;
-  const double panelH = std::max(w.height, wordsHolder->height());
+  const double panelH = wordsHolder->height();  // its words as they came out
   int k = 0;
   for (const auto& word : syll->getFoundWords())
     if (sceneController) sceneController->wordFound(word, restoredMarkDelay + 200 * ++k, false);

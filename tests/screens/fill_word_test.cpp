@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "board/board_footer.hpp"
 #include "board/board_scene_fixture.hpp"
 #include "board/kit/tiles.hpp"
 #include "board/picture_area.hpp"
 #include "foundation/config/colors.hpp"
+#include "foundation/helpers/string_utils.hpp"
 #include "platform/input/input.hpp"
 #include "platform/services/files.hpp"
 #include "platform/services/json.hpp"
@@ -273,6 +275,24 @@ TEST_F(FillWordTest, LayoutNumbers) {
   };
   for (const Size& c : {Size{2, 110}, Size{3, 110}, Size{4, 100}, Size{5, 85}, Size{6, 75}, Size{7, 75}, Size{9, 70}})
     EXPECT_DOUBLE_EQ(FillWord::letterSize(c.cols), c.size) << c.cols;
+}
+
+TEST_F(FillWordTest, TheGridStandsRightUnderTheWordsOfAOneLinePanel) {
+  // One word of 32 letters along one row: too wide for the panel at the largest size, it
+  // comes out on one line of a smaller size, lower than the 110 the panel is asked to fit into.
+  const auto word = stringUtils::strToArr("مستشفياتالمدينةالكبرىومستشفياتالقرية");
+  Json letters = Json::array(), cells = Json::array();
+  for (std::size_t i = 0; i < 32; ++i) letters.push_back(word[31 - i]);  // read from the right
+  for (int i = 32; i >= 1; --i) cells.push_back(i);
+  auto* s = openRecord(Json{{"id", "fw-long"}, {"type", 1}, {"rows", 1}, {"cols", 32}, {"img", "x/pictures/1f412.png"},
+                            {"letters", letters}, {"words", {cells}}});
+  ASSERT_TRUE(s && s->wordsHolder && s->grid);
+  const double panelTop = s->wordsHolder->localToContent(0, 0).y, panelH = s->wordsHolder->height();
+  ASSERT_LT(panelH, 108);
+  // The grid's area runs from the panel's foot (less 2) to the footer, the grid in its middle.
+  const auto& g = *s->grid;
+  const double middle = g.localToContent(0, g.top() + g.getHeight() / 2).y;
+  EXPECT_NEAR(middle, (panelTop + panelH - 2 + board()->footer->top) / 2, 0.5);
 }
 
 // --- Star countdowns ---------------------------------------------------------------------------

@@ -178,6 +178,25 @@ TEST_F(SyllableTest, ALevelIsPlayedToItsEndByTappingSyllables) {
   EXPECT_GT(s->tileAt(7)->y, y + 500);
 }
 
+TEST_F(SyllableTest, TheSpaceOverTheGridIsSharedByTheFieldAndTheWordsAsTheyCameOut) {
+  // One short word: one line, lower than the 140 the panel is asked to fit into.
+  auto* s = openRecord(Json{{"id", "sy-one"}, {"type", 2}, {"rows", 1}, {"cols", 2}, {"img", "x/pictures/1f992.png"},
+                            {"header", "كلمات"}, {"syllables", {"قط", "ة"}}, {"words", {{1, 2}}}});
+  ASSERT_TRUE(s && s->inputField && s->wordsHolder && s->grid);
+  const double fieldH = s->inputField->yScale * s->inputField->fieldHeight();
+  const double fieldBottom = s->inputField->localToContent(0, 0).y + fieldH / 2;
+  const double panelTop = s->wordsHolder->localToContent(0, 0).y;
+  const double panelBottom = panelTop + s->wordsHolder->height();
+  ASSERT_LT(s->wordsHolder->height(), 135);
+  const auto& g = *s->grid;
+  const double gridTop = g.localToContent(0, g.top()).y;
+  // Of the free space, a fifth between the field and the panel and the rest above the grid,
+  // measured from the panel's real foot.
+  const double free = (panelTop - fieldBottom) / 0.2;
+  ASSERT_GT(free, 10);
+  EXPECT_NEAR(gridTop - panelBottom, 0.55 * free, 1);
+}
+
 TEST_F(SyllableTest, TilesOfOtherCellsAndWhatTheNextVisitShows) {
   struct Case {
     bool fix;
