@@ -147,6 +147,9 @@ class scene_board : public platform::Scene {
   // The group in imgGroup that zooms with the picture, made on first use at its centre; the
   // check marks' group in it.
   platform::Ref<platform::Group> pictureScaleGroup();
+  // A word-search word's extra picture (a file of x/hollin/ whose top-left corner lies at x, y
+  // in the question picture's own pixels) popping in over the picture after the delay.
+  void showExtraPicture(const std::string& file, double x, double y, platform::Ms delay);
   platform::Ref<platform::Group> scaleGroup, checkedGroup;
   static constexpr const char* checkFile = "res/ui2/check.png";
   levelTitle::Line title;
@@ -177,6 +180,9 @@ class scene_board : public platform::Scene {
   // Coin tiles credited but not yet landed in the counter.
   int coinsInFlight() const { return coinsInFlight_; }
 
+  // Where the level's pictures are read from (the resources' kind folder, an event's folder,
+  // or the documents directory for downloaded days and online levels).
+  pictureArea::Source pictureSource() const;
   // The number of coin cells by the level's coin rule.
   int coinCellCount() const;
   // Marks the coin cells on the screen's grid (hasCoin in the tiles' userData).
@@ -188,7 +194,6 @@ class scene_board : public platform::Scene {
   void setPlaySizes();
   void writeTitle();
   void drawPictureArea();
-  pictureArea::Source pictureSource() const;
   void createScreen();
   void showNotYet();
   void showLevelIntro();

@@ -4,11 +4,13 @@
 #include <algorithm>
 
 #include "board/kit/game_message.hpp"
+#include "board/picture_area.hpp"
 #include "board/kit/marker.hpp"
 #include "puzzle/draw/mthl_row.hpp"
 #include "board/scene_board.hpp"
 #include "foundation/device/comm_device.hpp"
 #include "foundation/ui_helpers/comm_utils_anim.hpp"
+#include "platform/core/console.hpp"
 #include "platform/core/runtime.hpp"
 #include "platform/core/tween.hpp"
 #include "platform/display/stage.hpp"
@@ -121,7 +123,11 @@ void scene_board::wordFound(const std::string& word, std::optional<Ms> delay, bo
     for (const auto& m : it->second->marks) positions.push_back({m.x, m.y, m.scale.value_or(1)});
   } else if (auto* hollin = dynamic_cast<HollinPuzzle*>(puzzle_.get())) {
     auto it = hollin->wordToPos.find(HollinPuzzle::normalise(word));
-    if (it != hollin->wordToPos.end() && it->second) revealPart(it->second->objects, hollin->thel, 1.03, 250, 500);
+    if (it != hollin->wordToPos.end() && it->second) {
+      revealPart(it->second->objects, hollin->thel, 1.03, 250, 500);
+      const auto& e = *it->second;
+      if (!hollin->sheetInfo && !e.extFile.empty()) showExtraPicture(e.extFile, e.extX.value_or(0), e.extY.value_or(0), d);
+    }
     if (auto pos = hollin->itemToPos(word); pos && pos->size() >= 2)
       positions.push_back({(*pos)[0], (*pos)[1], pos->size() >= 3 ? (*pos)[2] : 1.0});
   } else if (auto* syll = dynamic_cast<SyllPuzzle*>(puzzle_.get())) {
@@ -167,6 +173,29 @@ void scene_board::wordFound(const std::string& word, std::optional<Ms> delay, bo
         .delay(markDelay)
         .ease(comm::utils::inOutCubicOvershoot2);
   }
+}
+
+void scene_board::showExtraPicture(const std::string& name, double x, double y, Ms delay) {
+  auto image = questionImage();
+  if (!image || !image->parent()) return;
+  pictureArea::Source source;
+  source.folder = "x/hollin/";
+  const auto file = pictureArea::resolve(name, source);
+  auto parent = std::static_pointer_cast<platform::Group>(image->parent()->shared_from_this());
+  auto extra = file ? platform::display::newImage(parent, *file, platform::files::Dir::Resource) : nullptr;
+  if (!extra) {
+    platform::console::print("scene_board: the word's extra picture \"" + name + "\" is missing");
+    return;
+  }
+  parent->insert(parent->indexOf(image.get()) + 1, extra);  // over the picture, under its marks
+  extra->name = "extraPicture";
+  const double s = image->xScale;
+  extra->x = image->x + s * (x - image->width() / 2 + extra->width() / 2);
+  extra->y = image->y + s * (y - image->height() / 2 + extra->height() / 2);
+  extra->xScale = extra->yScale = 0.99 * s;
+  tweenFrom(extra, {prop::xScale(0.2 * 0.99 * s), prop::yScale(0.2 * 0.99 * s), prop::alpha(0)}, 600)
+      .delay(delay)
+      .ease(comm::utils::inOutCubicOvershoot2);
 }
 
 void scene_board::shakeMthl(Ms delay, int passes) {

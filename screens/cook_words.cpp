@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "board/picture_area.hpp"
 #include "board/scene_board.hpp"
 #include "foundation/config/app_consts.hpp"
 #include "foundation/config/colors.hpp"
@@ -19,6 +20,7 @@
 #include "platform/display/stage.hpp"
 #include "platform/render/capture.hpp"
 #include "platform/render/image_provider.hpp"
+#include "platform/services/files.hpp"
 #include "platform/services/random.hpp"
 
 using platform::Ms;
@@ -82,7 +84,7 @@ Ref<PuzzleScreen> CookWords::create(const PuzzleScreenOptions& o) {
   }
   auto s = std::make_shared<CookWords>(o);
   if (o.parent) o.parent->insert(s);
-  s->buildBackdrop();
+  s->buildBackdrop(o.bottom);
   const bool tall = comm_device::isTall();
   const double A = tall ? 350 : 400;
   s->letters = stringUtils::strToArr(o.letters.empty() ? cross->letters : o.letters);
@@ -110,7 +112,69 @@ CookWords::CookWords(const PuzzleScreenOptions& o)
 
 CookWords::~CookWords() = default;
 
-void CookWords::buildBackdrop() {
+void CookWords::buildBackdrop(double bottom) {
+  auto self = std::static_pointer_cast<platform::Group>(shared_from_this());
+  const auto& ca = content();
+  if (!cross->image.empty()) {
+    buildPictureBackdrop(bottom);
+  } else {
+    buildIslandBackdrop();
+  }
+  // The backdrop's ocean is opaque over the whole screen: the board's own background under
+  // it is never seen, so it is not drawn.
+  if (auto* board = parent())
+    for (const auto& sibling : board->children())
+      if (sibling->name == "background") sibling->isVisible = false;
+  darkLayer = platform::display::newRect(self, ca.width / 2, ca.height / 2, ca.width, ca.height);
+  paint(darkLayer, colors::headerBg);
+  darkLayer->alpha = 0;
+  platform::tweenTo(darkLayer, {prop::alpha(0.08)}, 1000).delay(2000);
+}
+
+void CookWords::buildPictureBackdrop(double bottom) {
+  auto self = std::static_pointer_cast<platform::Group>(shared_from_this());
+  const auto& ca = content();
+  bg = std::make_shared<game_map::Backdrop>();
+  platform::display::place(bg, self);
+  bg->name = "backdrop:picture";
+  bg->x = ca.centerX();
+  bg->y = ca.centerY();
+  game_map::addStillWater(bg, ca.width, ca.height);
+  pictureArea::Source source;
+  if (sceneController) {
+    source = sceneController->pictureSource();
+  } else if (cross->isDaily && !cross->isLocalDaily) {
+    source.dir = platform::files::Dir::Documents;
+    source.downloaded = true;
+  }
+  const auto file = pictureArea::resolve(cross->image, source);
+  if (file) image = platform::display::newImage(bg, *file, source.dir);
+  if (image) {
+    image->name = "backdropPicture";
+    const double s = ca.width / std::max(1.0, image->width());
+    image->xScale = image->yScale = s;
+    image->x = 0;
+    // Its foot 15 below the play area's.
+    image->y = bottom + 15 - s * image->height() / 2 - bg->y;
+    auto& blur = image->setEffect("filter.blurGaussian").params;
+    blur["horizontalBlurSize"] = game_map::kBackdropBlur;
+    blur["verticalBlurSize"] = game_map::kBackdropBlur;
+    image->alpha = 0;
+    platform::tweenTo(image, {prop::alpha(0.8)}, 1500);
+  } else {
+    // The sea and the frosted layer stand for it.
+    platform::console::print("CookWords: the picture \"" + cross->image + "\" does not load");
+  }
+  if (auto frost = platform::display::newImage(bg, game_map::kBackdropOverlay, platform::files::Dir::Resource)) {
+    frost->name = "overlay";
+    frost->xScale = frost->yScale = std::max(ca.width / 512, ca.height / 910);
+    frost->alpha = 0;
+    platform::tweenTo(frost, {prop::alpha(0.7)}, 1000);
+    bg->overlay = overlay = frost;
+  }
+}
+
+void CookWords::buildIslandBackdrop() {
   auto self = std::static_pointer_cast<platform::Group>(shared_from_this());
   const auto& ca = content();
   // The island of the level, blurred (a dated level's number lies past every card: the last
@@ -122,11 +186,6 @@ void CookWords::buildBackdrop() {
   island = bg->island;
   overlay = bg->overlay;
   freezeIsland();
-  // The backdrop's ocean is opaque over the whole screen: the board's own background under
-  // it is never seen, so it is not drawn.
-  if (auto* board = parent())
-    for (const auto& sibling : board->children())
-      if (sibling->name == "background") sibling->isVisible = false;
   if (island) {
     const double s = island->xScale;
     island->alpha = 0;
@@ -134,10 +193,6 @@ void CookWords::buildBackdrop() {
     island->xScale = island->yScale = 1.1 * s;
     platform::tweenTo(island, {prop::xScale(s), prop::yScale(s)}, 700).delay(2000).ease(easing::outSine);
   }
-  darkLayer = platform::display::newRect(self, ca.width / 2, ca.height / 2, ca.width, ca.height);
-  paint(darkLayer, colors::headerBg);
-  darkLayer->alpha = 0;
-  platform::tweenTo(darkLayer, {prop::alpha(0.08)}, 1000).delay(2000);
 }
 
 void CookWords::freezeIsland() {

@@ -75,6 +75,7 @@ class CookWords : public PuzzleScreen {
   platform::Ref<CookieWheel> wheel;
   platform::Ref<game_map::Backdrop> bg;
   platform::Ref<platform::DisplayObject> island, overlay;  // of the backdrop, when it has them
+  platform::Ref<platform::DisplayObject> image;            // a picture backdrop's picture
   platform::Ref<platform::Shape> darkLayer;
   std::vector<std::string> letters;
   // Answer text -> its clues in puzzle order; a word fills the first of them not yet solved.
@@ -86,7 +87,12 @@ class CookWords : public PuzzleScreen {
   platform::Ref<GameMessage> explainMessage;
 
  private:
-  void buildBackdrop();
+  void buildBackdrop(double bottom);
+  // A level with a picture: the still sea, the picture blurred above the play area's foot and
+  // the frosted layer over both.
+  void buildPictureBackdrop(double bottom);
+  // Else the level's island, blurred.
+  void buildIslandBackdrop();
   // The island's blur drawn once into a picture that takes the island's place, so that its
   // zooms scale a picture instead of blurring afresh on every frame.
   void freezeIsland();

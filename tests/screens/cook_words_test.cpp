@@ -4,16 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "board/board_footer.hpp"
 #include "board/board_header.hpp"
 #include "board/board_scene_fixture.hpp"
 #include "board/kit/tiles.hpp"
 #include "foundation/helpers/string_utils.hpp"
 #include "map/game_map.hpp"
+#include "platform/core/console.hpp"
 #include "platform/input/input.hpp"
+#include "platform/services/files.hpp"
 #include "puzzle/model/cross_puzzle.hpp"
 #include "screens/cook_words.hpp"
 #include "screens/cookie_wheel.hpp"
@@ -186,6 +190,50 @@ TEST_F(CookWordsTest, TheBoardLeftAloneDrawsNothingAndItsBackdropHidesTheBoardsO
   auto own = std::find_if(layer.begin(), layer.end(), [](const auto& c) { return c->name == "background"; });
   ASSERT_NE(own, layer.end());
   EXPECT_FALSE((*own)->isVisible);
+}
+
+TEST_F(CookWordsTest, ALevelWithAPictureShowsItBlurredOverTheSeaUnderTheFrostedLayer) {
+  // An online level: its picture was downloaded into the documents folder.
+  const auto from = platform::files::pathFor("x/pictures/1f412.png", platform::files::Dir::Resource);
+  const auto to = platform::files::pathFor("mix-picture.png", platform::files::Dir::Documents);
+  ASSERT_TRUE(from && to);
+  std::filesystem::copy_file(*from, *to, std::filesystem::copy_options::overwrite_existing);
+  Json record = mixLevel("cw-picture");
+  record["img"] = "mix-picture.png";
+  open({{"puzzleIndex", 7}, {"puzzData", record}}, 50);
+  auto* s = current();
+  ASSERT_TRUE(s && s->bg && s->image && s->overlay) << testing::PrintToString(platform::console::lines());
+  EXPECT_FALSE(s->island);
+  EXPECT_LT(s->image->alpha, 0.1) << "it fades in";
+  rt->advance(1500);
+  EXPECT_NEAR(s->image->alpha, 0.8, 1e-9);
+  EXPECT_NEAR(s->overlay->alpha, 0.7, 1e-9);
+  ASSERT_TRUE(s->image->effect);
+  EXPECT_EQ(s->image->effect->name, "filter.blurGaussian");
+  // As wide as the screen, its foot 15 units below the play area's; the frosted layer over it
+  // and the sea under it.
+  const auto& ca = rt->stage().content();
+  const auto b = s->image->contentBounds();
+  EXPECT_NEAR(b.xMin, 0, 0.5);
+  EXPECT_NEAR(b.xMax, ca.width, 0.5);
+  EXPECT_NEAR(b.yMax, board()->footer->top + 15, 0.5);
+  EXPECT_GT(s->bg->indexOf(s->overlay.get()), s->bg->indexOf(s->image.get()));
+  EXPECT_GT(s->bg->indexOf(s->image.get()), 1);
+  // The finish brings no island into focus: the layers only fade.
+  s->showIsland(0);
+  rt->advance(600);
+  EXPECT_NEAR(s->overlay->alpha, 0, 1e-9);
+  EXPECT_NEAR(s->image->alpha, 0.8, 1e-9);
+
+  // A picture that does not load leaves the sea and the frosted layer.
+  board()->moveBack();
+  rt->advance(400);
+  record["img"] = "no-such-picture.png";
+  open({{"puzzleIndex", 7}, {"puzzData", record}}, 50);
+  s = current();
+  ASSERT_TRUE(s && s->bg && s->overlay);
+  EXPECT_FALSE(s->image);
+  EXPECT_TRUE(platform::console::contains("CookWords: the picture"));
 }
 
 TEST_F(CookWordsTest, WheelLettersStayInsideTheirTiles) {

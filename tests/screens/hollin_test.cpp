@@ -45,6 +45,9 @@ Json smallLevel(const std::string& id = "hl-test") {
                 {{"r", 2}, {"c", 3}, {"d", "SW"}, {"w", "قلب"}, {"pos", {100, 0, 0.8}}}}}};
 }
 
+// A picture of the word-search folder that the build ships.
+constexpr const char* kExtraPicture = "hollin_10.png";
+
 class HollinTest : public boardtest::BoardTest {
  protected:
   void SetUp() override {
@@ -156,6 +159,64 @@ TEST_F(HollinTest, ASmallLevelIsPlayedToItsEndWithWrongDragsRefused) {
   rt->advance(1000);
   EXPECT_GT(corner->y, y0 + 900);
   EXPECT_NEAR(s->linesGroup->alpha, 0, 1e-9);
+}
+
+TEST_F(HollinTest, AWordsExtraPictureLiesByItsTopLeftCornerOnThePictureWithoutASheet) {
+  // Any picture of the word-search folder stands for the extra picture.
+  Json record = smallLevel("hl-extra");
+  record["words"][0]["ext"] = {kExtraPicture, 40, 30};
+  auto* s = openRecord(record);
+  ASSERT_TRUE(s);
+  auto image = board()->questionImage();
+  ASSERT_TRUE(image && image->parent());
+  auto extras = [&] {
+    std::vector<platform::Ref<platform::DisplayObject>> out;
+    for (const auto& c : image->parent()->children())
+      if (c->name == "extraPicture") out.push_back(c);
+    return out;
+  };
+  EXPECT_TRUE(extras().empty());
+  drag(s, {1, 4}, {1, 2});  // "نور"
+  ASSERT_EQ(extras().size(), 1u);
+  auto extra = extras()[0];
+  EXPECT_LT(extra->alpha, 0.1) << "it pops in";
+  rt->advance(600);
+  EXPECT_NEAR(extra->alpha, 1, 1e-9);
+  EXPECT_NEAR(extra->xScale, 0.99 * image->xScale, 1e-9);
+  // Its middle where its top-left corner at (40, 30) of the picture's own pixels puts it.
+  const auto pb = image->contentBounds(), eb = extra->contentBounds();
+  const double k = pb.width() / image->width();
+  EXPECT_NEAR((eb.xMin + eb.xMax) / 2, pb.xMin + k * (40 + extra->width() / 2), 0.5);
+  EXPECT_NEAR((eb.yMin + eb.yMax) / 2, pb.yMin + k * (30 + extra->height() / 2), 0.5);
+  EXPECT_GT(image->parent()->indexOf(extra.get()), image->parent()->indexOf(image.get()));
+  // A word without one gets its check mark only.
+  drag(s, {2, 4}, {4, 4});
+  rt->advance(600);
+  EXPECT_EQ(extras().size(), 1u);
+}
+
+TEST_F(HollinTest, CoinTilesSetOffTwentyUnitsLeftAndTenAboveTheirCellsCorner) {
+  auto* s = openRecord(smallLevel("hl-coins"));
+  ASSERT_TRUE(s);
+  const std::vector<Cell> word = {{1, 4}, {1, 3}, {1, 2}};  // "نور"
+  for (const Cell& c : word) s->getTileAt(c)->userData["hasCoin"] = true;
+  drag(s, word.front(), word.back());
+  std::vector<platform::Point> coins;
+  for (const auto& o : board()->view()->children())
+    if (o->name == "flyingCoin") coins.push_back(o->localToContent(0, 0));
+  ASSERT_EQ(coins.size(), word.size());
+  // From the lower-right corner of each coin tile's cell, 20 units left and 10 up.
+  for (const Cell& c : word) {
+    auto tile = s->getTileAt(c);
+    const auto centre = tile->localToContent(0, 0);
+    const platform::Point at{centre.x + tile->width() / 2, centre.y + tile->height() / 2};
+    const bool one = std::any_of(coins.begin(), coins.end(), [&](const platform::Point& p) {
+      return std::abs(p.x - (at.x - 20)) < 0.5 && std::abs(p.y - (at.y - 10)) < 0.5;
+    });
+    std::string seen;
+    for (const auto& p : coins) seen += " (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
+    EXPECT_TRUE(one) << "no coin sets off from " << at.x - 20 << ", " << at.y - 10 << "; coins at" << seen;
+  }
 }
 
 TEST_F(HollinTest, CapsuleGeometry) {
