@@ -213,37 +213,43 @@ void DailyView::showExtraText() {
   }
 
   // The caption: the first row that holds. upper: the bold line above a countdown (none when
-  // empty); seconds: the countdown, when there is one.
+  // empty); counting: whether a countdown shows, of seconds.
   std::string text;
   bool hasCaption = true;
-  std::optional<long long> seconds;
+  // Plain numbers: GCC's optimiser takes an optional's value read below for one never written.
+  bool counting = false;
+  long long seconds = 0;
+  auto countFrom = [&](std::optional<long long> s) {
+    counting = s.has_value();
+    seconds = s.value_or(0);
+  };
   const std::string soonShort = configText(app_configuration::dailySoonShort);
   if (status == Status::Soon && soonShort.find("Date:") != std::string::npos) {
     const auto at = soonShort.find("Date:");
     std::string when = soonShort.substr(at + 5);
     trim(when);
-    seconds = secondsToConfigured(when);
+    countFrom(secondsToConfigured(when));
     text = soonShort.substr(0, at);
     trim(text);
-    if (seconds && *seconds > 0) {
+    if (counting && seconds > 0) {
       // Above the ticking countdown: the span in days, hours and minutes.
-      const long long s = *seconds;
+      const long long s = seconds;
       char buf[96];
       std::snprintf(buf, sizeof buf, "%lld أيام %lldس %lldد", s / 86400, s / 3600 % 24, s / 60 % 60);
       text = text.empty() ? std::string(buf) : text + "\n" + buf;
     } else {
       // The date has passed: the words alone.
-      seconds.reset();
+      counting = false;
     }
   } else if (status == Status::Soon) {
     text = soonShort;
   } else if (preRamadan) {
-    seconds = secondsToConfigured(configText(app_configuration::ramadanStart));
-    if (!seconds) text.clear();
+    countFrom(secondsToConfigured(configText(app_configuration::ramadanStart)));
+    if (!counting) text.clear();
   } else if (isRamadan || afterRamadan) {
     text.clear();
   } else if (preWorldcup) {
-    seconds = secondsToConfigured(configText(app_configuration::worldcupStart));
+    countFrom(secondsToConfigured(configText(app_configuration::worldcupStart)));
   } else if (isWorldcup || afterWorldcup) {
     text.clear();
   } else if (monthToEnd) {
@@ -254,14 +260,14 @@ void DailyView::showExtraText() {
       text = "تختفي بعد\n" + std::to_string(s / 86400) + "ي " + std::to_string(s / 3600 % 24) + "س";
     } else {
       text = "تنتهي بعد";
-      seconds = (long long)std::ceil(left);
+      countFrom((long long)std::ceil(left));
     }
   } else if (newMonth) {
     text = "جزيرة جديدة!";
   } else if (status == Status::Solved) {
     // Rounded up, and a second at least: the countdown ends once the calendar's day has changed.
-    if (const auto span = Daily::tillNextPuzzle()) seconds = std::max(1LL, (long long)std::ceil(span->spanseconds()));
-    if (!seconds) hasCaption = false;
+    if (const auto span = Daily::tillNextPuzzle()) countFrom(std::max(1LL, (long long)std::ceil(span->spanseconds())));
+    if (!counting) hasCaption = false;
   } else {
     hasCaption = false;
   }
@@ -291,20 +297,20 @@ void DailyView::showExtraText() {
     line(ramadanButton() || preRamadan ? "رمضان" : "كأس العالم", app_consts::bold, 28, y + 28)->name = "dailyTitle2";
     y += 60;
   }
-  const bool plate = titled && (seconds || !text.empty());
+  const bool plate = titled && (counting || !text.empty());
   if (plate) {
     auto p = platform::display::newGroup(extraGroup);
     p->name = "dailyPlate";
-    p->y = y + (seconds && !text.empty() ? 16 : 0);
+    p->y = y + (counting && !text.empty() ? 16 : 0);
     platform::display::newImage(p, "res/daily/bttn_timer.png", Dir::Resource);
   }
-  if (seconds) {
+  if (counting) {
     double at = y;
     if (!text.empty()) {
       line(text, app_consts::bold, 22, at)->name = "dailyCaptionText";
       at += 24 + 22 * double(std::count(text.begin(), text.end(), '\n'));
     }
-    const long long total = std::max(0LL, *seconds);
+    const long long total = std::max(0LL, seconds);
     auto number = line(countdownText(total), app_consts::numFont, total >= 3 * 86400 ? 24 : 28, at);
     number->name = "dailyCountdown";
     platform::WeakRef<DailyView> weak = self;

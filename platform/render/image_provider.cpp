@@ -315,10 +315,9 @@ std::shared_ptr<ImageData> FileImageProvider::load(const std::string& name, file
   std::string why;
   // A picture from a peer is checked before it is read whole and before it is decoded.
   const bool fromPeer = dir != files::Dir::Resource;
-  const auto fileSize = fromPeer ? files::sizeOf(name, dir) : std::nullopt;
-  auto bytes = files::pathFor(name, dir) && !(fileSize && *fileSize > kMaxPeerPictureBytes) ? files::readBytes(name, dir)
-                                                                                            : std::nullopt;
-  if (fileSize && *fileSize > kMaxPeerPictureBytes) {
+  const bool tooLarge = fromPeer && files::sizeOf(name, dir).value_or(0) > kMaxPeerPictureBytes;
+  auto bytes = files::pathFor(name, dir) && !tooLarge ? files::readBytes(name, dir) : std::nullopt;
+  if (tooLarge) {
     why = "is larger than " + std::to_string(kMaxPeerPictureBytes) + " bytes";
   } else if (!bytes) {
     why = "is missing";
