@@ -47,9 +47,10 @@ struct Options {
   // picture (as the header art is drawn: rows 4 to 72 of 176, from 7 % to 93 % of the width).
   std::vector<std::string> ribbons = {"popup_header_"};
   double ribbonTop = 4.0 / 176, ribbonBottom = 72.0 / 176, ribbonSide = 0.07;
-  // The map's scenery answers taps where no button stands and may drift past the edges: its
-  // names (and what they hold) are left out of the touch rules.
-  std::vector<std::string> scenery = {"cloud", "bird", "birds", "dino", "coloumn", "lighthouse"};
+  // The map's scenery answers taps where no button stands and may drift past the edges, as
+  // the cloud curtain's banks slide in from beyond them: their names (and what they hold) are
+  // left out of the touch rules.
+  std::vector<std::string> scenery = {"cloud", "bird", "birds", "dino", "coloumn", "lighthouse", "cloudBlock"};
 };
 
 // dump: the JSON a `dump NAME` command writes ({"content", "tree", …}).

@@ -22,14 +22,18 @@
 #include "app/layout_check.hpp"
 #include "platform/services/json.hpp"
 #include "support/game_process.hpp"
-#include "support/text_file.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 using platform::Json;
 
-using testing_support::readTextFile;
+std::string readFile(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
 
 Json parse(const std::string& text) { return Json::parse(text, nullptr, false); }
 
@@ -182,7 +186,7 @@ std::vector<Script> scripts() {
   for (const auto& e : fs::directory_iterator(fs::path(PV_TEST_DIR) / "layout")) {
     if (e.path().extension() != ".txt") continue;
     if (only && wanted.find("," + e.path().stem().string() + ",") == std::string::npos) continue;
-    Script s{e.path().stem().string(), {}, {}, readTextFile(e.path())};
+    Script s{e.path().stem().string(), {}, {}, readFile(e.path())};
     std::istringstream lines(s.body);
     for (std::string line; std::getline(lines, line) && line.rfind("#", 0) == 0;)
       if (line.rfind("# args:", 0) == 0) {
@@ -202,7 +206,7 @@ std::vector<Script> scripts() {
 // longer shows fails until it leaves the list.
 std::set<std::string> known() {
   std::set<std::string> k;
-  std::istringstream in(readTextFile(fs::path(PV_TEST_DIR) / "layout" / "known_findings"));
+  std::istringstream in(readFile(fs::path(PV_TEST_DIR) / "layout" / "known_findings"));
   for (std::string line; std::getline(in, line);)
     if (!line.empty() && line[0] != '#') k.insert(line);
   return k;
@@ -250,7 +254,7 @@ TEST_P(Layout, EveryScreenHolds) {
     for (std::string line; std::getline(lines, line);) {
       if (line.rfind("dump ", 0) != 0) continue;
       const std::string screen = line.substr(5);
-      const Json dump = parse(readTextFile(out / (screen + ".json")));
+      const Json dump = parse(readFile(out / (screen + ".json")));
       if (!dump.is_object()) continue;  // the script stopped before it (said above)
       ++screens;
       judged.insert(screen);
