@@ -57,6 +57,11 @@ class DailyButton : public UiTest {
     remote->completeFetches(true);
     rt->runUntilIdle();
   }
+  // The wall clock on a whole second: a date written to the second then counts down exactly (a
+  // fraction left over would read a second less once setting the remote values moved the clock on).
+  void toWholeSecond() {
+    if (const auto ms = rt->clock().wallUnixMs() % 1000; ms > 0) rt->advance(1000 - ms);
+  }
   void sync(const std::string& httpDate = "Tue, 14 May 2024 12:00:00 GMT") {
     peer.answer(200, httpDate);
     NetworkClock::setTimeSourceUrl(peer.url());
@@ -159,6 +164,7 @@ TEST_F(DailyButton, ATapExplainsTheLockOrTheComingSoon) {
 }
 
 TEST_F(DailyButton, AComingSoonDateCountsDown) {
+  toWholeSecond();
   date opens;
   opens.addseconds(50 * 3600);
   setRemote({{"dailyIsLive", "soon"}, {"dailySoonShort", "\"يفتح بعد Date:" + opens.fmt("%Y-%m-%d %H:%M:%S") + "\""}});
@@ -247,6 +253,7 @@ TEST_F(DailyButton, CountdownTexts) {
 TEST_F(DailyButton, RamadanFromTheTeaserDaysToTheMirroredMoon) {
   sync();
   // 50 hours before the configured start: the teaser with its titles, plate and countdown.
+  toWholeSecond();
   date start;
   start.addseconds(50 * 3600);
   setRemote({{"ramadanStart", "\"" + start.fmt("%Y-%m-%d %H:%M:%S") + "\""}});
