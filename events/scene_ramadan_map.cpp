@@ -338,6 +338,7 @@ void scene_ramadan_map::show(platform::ScenePhase phase, const Json&) {
     isHiding = false;
     scenes.returnTo = kMap;
     scenes.returnParams = nullptr;
+    ramadan_map_friends::showWill(*this);
     return;
   }
   if (eventOff) {
@@ -351,6 +352,7 @@ void scene_ramadan_map::show(platform::ScenePhase phase, const Json&) {
   }
   coins.shown();
   afterInterstitial();
+  ramadan_map_friends::showDid(*this);
   listen("OnCoinsChanged", [this](const Json& e) { coins.coinsChanged(e); });
   scrollIn();
   cloudGroup = platform::display::newGroup(view());
@@ -933,6 +935,7 @@ void scene_ramadan_map::removeBanner() {
 void scene_ramadan_map::hide(platform::ScenePhase phase) {
   if (phase == platform::ScenePhase::Will) {
     isHiding = true;
+    ramadan_map_friends::hideWill(*this);
     std::function<void(platform::DisplayObject&)> cancel = [&](platform::DisplayObject& o) {
       rt().tweens().cancelTarget(&o);
       if (auto* g = dynamic_cast<platform::Group*>(&o))

@@ -16,6 +16,7 @@
 #include "events/event_map_coins.hpp"
 #include "events/event_map_model.hpp"
 #include "events/monthly_cards.hpp"
+#include "events/ramadan_map_friends.hpp"
 #include "foundation/config/app_configuration.hpp"
 #include "foundation/stores/app_settings.hpp"
 #include "puzzle/catalogue/event_puzzles.hpp"
@@ -145,6 +146,9 @@ class scene_ramadan_map : public platform::Scene, public AwardCardReceiver {
   bool allLevelsSolved = false, toBeCont = false;
   std::string showingDialog;
   bool isHiding = false;
+  ramadan_map_friends::State friends;
+  // Redraws the friends' heads of every drawn part.
+  void refreshHeads() { ramadan_map_friends::refreshHeads(*this); }
 
   platform::Ref<platform::TableView> list;
   platform::Ref<StarsFiller> starsFiller;

@@ -11,6 +11,7 @@
 #include "foundation/ui_helpers/comm_utils_anim.hpp"
 #include "foundation/ui_helpers/sounds.hpp"
 #include "map/map_flows.hpp"
+#include "map/overtaken.hpp"
 #include "map/scene_map.hpp"
 #include "map/treasures.hpp"
 #include "platform/core/runtime.hpp"
@@ -208,13 +209,7 @@ void askPermissions(scene_map& map) {
     map.showingDialog = "login";
     suggestFbLoginDialog(map);
   } else if (!isSet(app_settings::notiAsked)) {
-    if (map.defeatChecked) {
-      app_settings::set(app_settings::fbLoginDialogShown, L);
-      map.showingDialog = "notif";
-      suggestFriendsNotiDialog();
-    } else {
-      map.askForNoti = true;  // the overtaken-friend check opens it when it shows nothing
-    }
+    overtaken::offerOrWait(overtaken::visitOf(map));  // or the overtaken-friend check makes it
   }
 }
 

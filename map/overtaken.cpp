@@ -27,19 +27,11 @@ Sources& sources() {
   return s;
 }
 
-int settingInt(const char* key, int fallback) {
-  return app_settings::get(key).is_null() ? fallback : int(app_settings::getInt(key));
+std::int64_t settingInt(const char* key, std::int64_t fallback) {
+  return app_settings::get(key).is_null() ? fallback : app_settings::getInt(key);
 }
 
 social::FriendsManager& manager() { return social::FriendsManager::getInstance(CurrentUserData::getId()); }
-
-void getFriends(bool immediate, std::function<void(const Json&)> done) {
-  if (sources().getLeaderboard) {
-    sources().getLeaderboard(immediate, std::move(done));
-    return;
-  }
-  manager().getLeaderboard(immediate, std::move(done));
-}
 
 void hasFriends(std::function<void(bool)> answer) {
   if (sources().hasFriends) {
@@ -55,16 +47,33 @@ Json playerRecord(const std::string& id) {
   return Json{{"id", id}, {"name", p ? p->getName() : std::string()}};
 }
 
-void pushProgress(int solved) {
-  if (!pushDue(solved) || !CurrentUserData::isValid()) return;
-  if (settingInt(app_settings::progNotifyCount, 0) == solved) return;  // told already
-  hasFriends([solved](bool yes) {
-    if (!yes || settingInt(app_settings::progNotifyCount, 0) == solved) return;
-    app_settings::set(app_settings::progNotifyCount, solved);
-    // Only the level travels: the backend knows the sender from the session.
-    ParseModBase::callCloud(kPushFunction, Json{{"atLevel", solved}}, [](const Json& reply) {
-      platform::console::print(std::string("overtaken: push ") + (reply.contains("error") ? "not sent" : "sent"));
-    });
+void offerNow(const Visit& v) {
+  app_settings::set(v.offerKey, v.level);
+  *v.showingDialog = "notif";
+  map_prompts::suggestFriendsNotiDialog();
+}
+
+// The overlay 800 ms on, over a map that still shows and has opened nothing else meanwhile (a
+// postcard decided after the check). Otherwise the friend was not shown: the check is undone,
+// so the next load tries again.
+void openOverlay(const Json& params, const Visit& v, const Json& checkedBefore) {
+  rt().after(kOverlayDelay, [params, showing = v.showing, dialog = v.showingDialog, key = v.checkedKey, checkedBefore] {
+    // The pointer is the map's own: read only while the map still shows.
+    if (!showing || !showing() || *dialog != "defeat") {
+      app_settings::set(key, checkedBefore);
+      return;
+    }
+    auto& scenes = rt().scenes();
+    if (!scenes.isRegistered(kDefeatScene)) {
+      platform::console::print("overtaken: no passed-friend overlay");
+      return;
+    }
+    platform::SceneOptions o;
+    o.effect = platform::SceneEffect::FromBottom;
+    o.time = 300;
+    o.isModal = true;
+    o.params = params;
+    scenes.showOverlay(kDefeatScene, o);
   });
 }
 
@@ -72,19 +81,111 @@ void pushProgress(int solved) {
 
 void setSources(Sources s) { sources() = std::move(s); }
 
+void getLeaderboard(bool immediate, std::function<void(const Json&)> done) {
+  if (sources().getLeaderboard) {
+    sources().getLeaderboard(immediate, std::move(done));
+    return;
+  }
+  manager().getLeaderboard(immediate, std::move(done));
+}
+
+Json allFriendsData() { return sources().allFriendsData ? sources().allFriendsData() : manager().getAllFriendsData(); }
+
 bool pushDue(int solved) {
   const int freq = int(app_configuration::number(app_configuration::progNotifyFreq));
   const int first = int(app_configuration::number(app_configuration::progNotifyFirst));
   return freq > 0 && solved >= first && (solved - first) % freq == 0;
 }
 
+void pushProgress(int solved, const char* sentKey, std::int64_t mark) {
+  if (!pushDue(solved) || !CurrentUserData::isValid()) return;
+  if (settingInt(sentKey, -1) == mark) return;  // told already
+  hasFriends([solved, sentKey, mark](bool yes) {
+    if (!yes || settingInt(sentKey, -1) == mark) return;
+    app_settings::set(sentKey, mark);
+    // Only the level travels: the backend knows the sender from the session.
+    ParseModBase::callCloud(kPushFunction, Json{{"atLevel", solved}}, [](const Json& reply) {
+      platform::console::print(std::string("overtaken: push ") + (reply.contains("error") ? "not sent" : "sent"));
+    });
+  });
+}
+
+void checkDefeated(const Visit& v) {
+  const int L = v.level;
+  bool opened = false;
+  if (settingInt(v.checkedKey, 1) < L && CurrentUserData::isValid() && v.board) {
+    const std::string me = CurrentUserData::getId();
+    std::string loser;
+    for (const std::string& id : v.board->getPlayers(L - 1))
+      if (id != me) {
+        loser = id;
+        break;
+      }
+    if (!loser.empty() && *v.showingDialog != "island" && *v.showingDialog != "newLevelMode") {
+      const Json checkedBefore = app_settings::get(v.checkedKey);
+      app_settings::set(v.checkedKey, L);
+      *v.showingDialog = "defeat";
+      opened = true;
+      Json params{{"me", playerRecord(me)},
+                  {"loser", playerRecord(loser)},
+                  {"levelNum", L},
+                  {"myRank", v.board->getRank(L)},
+                  {"loserRank", v.board->getRank(L - 1)}};
+      for (const auto& [k, value] : v.overlayExtra.items()) params[k] = value;
+      openOverlay(params, v, checkedBefore);
+    }
+  }
+  *v.defeatChecked = true;
+  if (*v.askForNoti) {  // the waiting offer is made now, or dropped for the overlay
+    *v.askForNoti = false;
+    if (!opened) offerNow(v);
+  }
+}
+
+void offerOrWait(const Visit& v) {
+  if (*v.defeatChecked)
+    offerNow(v);
+  else
+    *v.askForNoti = true;  // the check makes it when it shows nothing
+}
+
+SignStep signStep(const Json& e, bool& newSignIn) {
+  const std::string phase = e.value("phase", "");
+  if (phase == "signedIn" || phase == "imageChanged") {
+    newSignIn = true;
+  } else if (phase == "signedOut") {
+    newSignIn = false;
+  } else if (phase == "popupClosed") {
+    if (newSignIn) {
+      newSignIn = false;
+      return SignStep::SignInRefresh;
+    }
+    if (e.contains("data") && e["data"].is_object() && e["data"].value("nameChanged", false)) return SignStep::RedrawHeads;
+  }
+  return SignStep::None;
+}
+
+Visit visitOf(scene_map& map) {
+  Visit v;
+  v.level = map.currentLevel;
+  v.board = &Leaderboard::getInstance();
+  v.showingDialog = &map.showingDialog;
+  v.defeatChecked = &map.defeatChecked;
+  v.askForNoti = &map.askForNoti;
+  v.showing = [self = platform::SceneRef<scene_map>(&map)] {
+    const scene_map* m = self.get();
+    return m && !m->isHiding;
+  };
+  return v;
+}
+
 void updateLeaderboard(scene_map& map, bool immediate) {
   if (map.isHiding) return;
   platform::SceneRef<scene_map> self(&map);
   const int solved = map.currentLevel - 1;
-  getFriends(immediate, [self, solved](const Json&) {
+  getLeaderboard(immediate, [self, solved](const Json&) {
     if (Leaderboard::getInstance().hasData()) comm_eventRecorder::record("FetchedFriends");
-    pushProgress(solved);
+    pushProgress(solved, app_settings::progNotifyCount, solved);
     scene_map* m = self.get();
     if (!m || !m->list || m->isHiding) return;
     m->refreshHeads();
@@ -92,53 +193,7 @@ void updateLeaderboard(scene_map& map, bool immediate) {
   });
 }
 
-void checkDefeated(scene_map& map) {
-  const int L = map.currentLevel;
-  bool opened = false;
-  if (settingInt(app_settings::defeatedCheckMaxLevel, 1) < L && CurrentUserData::isValid()) {
-    const std::string me = CurrentUserData::getId();
-    const Leaderboard& board = Leaderboard::getInstance();
-    std::string loser;
-    for (const std::string& id : board.getPlayers(L - 1))
-      if (id != me) {
-        loser = id;
-        break;
-      }
-    if (!loser.empty() && map.showingDialog != "island" && map.showingDialog != "newLevelMode") {
-      app_settings::set(app_settings::defeatedCheckMaxLevel, L);
-      map.showingDialog = "defeat";
-      opened = true;
-      const Json params{{"me", playerRecord(me)},
-                        {"loser", playerRecord(loser)},
-                        {"levelNum", L},
-                        {"myRank", board.getRank(L)},
-                        {"loserRank", board.getRank(L - 1)}};
-      // A map that has begun to hide (the player left for a level meanwhile) opens nothing.
-      rt().after(kOverlayDelay, [params, self = platform::SceneRef<scene_map>(&map)] {
-        const scene_map* m = self.get();
-        if (!m || m->isHiding) return;
-        auto& scenes = rt().scenes();
-        if (!scenes.isRegistered(kDefeatScene)) {
-          platform::console::print("overtaken: no passed-friend overlay");
-          return;
-        }
-        platform::SceneOptions o;
-        o.effect = platform::SceneEffect::FromBottom;
-        o.time = 300;
-        o.isModal = true;
-        o.params = params;
-        scenes.showOverlay(kDefeatScene, o);
-      });
-    }
-  }
-  map.defeatChecked = true;
-  if (!opened && map.askForNoti) {
-    map.askForNoti = false;
-    app_settings::set(app_settings::fbLoginDialogShown, L);
-    map.showingDialog = "notif";
-    map_prompts::suggestFriendsNotiDialog();
-  }
-}
+void checkDefeated(scene_map& map) { checkDefeated(visitOf(map)); }
 
 void install() {
   scene_map::flows().updateLeaderboard = [](scene_map& m) { updateLeaderboard(m); };

@@ -20,6 +20,7 @@
 #include "map/level_button.hpp"
 #include "map/map_button.hpp"
 #include "map/map_heads.hpp"
+#include "map/overtaken.hpp"
 #include "map/vansk_panel.hpp"
 #include "platform/core/console.hpp"
 #include "platform/core/runtime.hpp"
@@ -630,18 +631,15 @@ void scene_map::endAward() {
 // --- Events ---------------------------------------------------------------------------------
 
 void scene_map::onSignEvent(const Json& e) {
-  const std::string phase = e.value("phase", "");
-  if (phase == "signedIn" || phase == "imageChanged") {
-    newSignIn = true;
-  } else if (phase == "signedOut") {
-    newSignIn = false;
-  } else if (phase == "popupClosed") {
-    if (newSignIn) {
-      newSignIn = false;
+  switch (overtaken::signStep(e, newSignIn)) {
+    case overtaken::SignStep::SignInRefresh:
       signInRefresh();
-    } else if (e.contains("data") && e["data"].is_object() && e["data"].value("nameChanged", false)) {
+      break;
+    case overtaken::SignStep::RedrawHeads:
       refreshHeads();
-    }
+      break;
+    case overtaken::SignStep::None:
+      break;
   }
 }
 

@@ -25,6 +25,7 @@
 #include "economy/iap.hpp"
 #include "events/home_dressing.hpp"
 #include "events/moon.hpp"
+#include "events/ramadan_map_friends.hpp"
 #include "events/scene_ramadan_map.hpp"
 #include "events/scene_worldcup_map.hpp"
 #include "events/ramadan_utils.hpp"
@@ -448,7 +449,8 @@ void installProgressSources() {
   });
   UserDataSyncManager::getInstance().setHasFriends(
       [] { return social::FriendsManager::getInstance(CurrentUserData::getId()).hasFriendsNow(); });
-  dailyProgress::setEventScoreMaker([]() -> std::optional<std::int64_t> { return RamadanUtils::getRamadanEncodedData(); });
+  // The packed event score of the event running (Ramadan first), which friends see on its map.
+  dailyProgress::setEventScoreMaker(ramadan_map_friends::eventScore);
   UserDataSyncManager::getInstance();
 }
 

@@ -82,6 +82,7 @@ const storedValue::Kinds& kinds() {
       {fbRestored, level},
       {notiAskOpenLastLevel, level},
       {progNotifyCount, level},
+      {progNotifyCountR, Kind::integer(0, std::int64_t(1) << 40)},
       {gotAwardedForReachingLevel, level},
       {gotAwardedForEventCards, Kind::object()},
       {shareRewardsPending, list},

@@ -131,6 +131,8 @@ inline constexpr const char* friendsCount = "friendsCount";
 inline constexpr const char* friendsIds = "friendsIds";  // the ids of the last "Friends" record written
 inline constexpr const char* friendsObjId = "friendsObjId";
 inline constexpr const char* progNotifyCount = "progNotifyCount";
+// The event maps' last progress push: event index x 1,000,000 + the solved count.
+inline constexpr const char* progNotifyCountR = "progNotifyCountR";
 inline constexpr const char* skipFriendCodePopup = "skipFriendCodePopup";
 inline constexpr const char* lastSyncTime = "lastSyncTime";
 inline constexpr const char* cloudId = "cloudId";

@@ -37,38 +37,18 @@ class DefeatPushTest : public UiTest {
     platform::native::resetAll();
     UiTest::TearDown();
   }
-  // A player of the test backend with its record: {uid, session, objectId}.
-  Json player(const std::string& uid, const Json& fields) {
-    const std::string session = tb::sessionFor(uid);
-    Json body = fields;
-    body["userId"] = uid;
-    const auto [status, reply] = tb::asPlayer(session, "POST", "classes/PV_User", body);
-    EXPECT_EQ(status, 201) << reply.dump();
-    return Json{{"uid", uid}, {"session", session}, {"objectId", reply.value("objectId", "")}};
-  }
-  void befriend(const Json& a, const Json& b) {
-    const Json pointer{{"__type", "Pointer"}, {"className", "PV_User"}, {"objectId", b["objectId"]}};
-    const auto [status, reply] = tb::asPlayer(a["session"], "POST", "classes/PV_Friends",
-                                              Json{{"userId", a["uid"]}, {"friends", {{"__op", "AddUnique"}, {"objects", {pointer}}}}});
-    EXPECT_EQ(status, 201) << reply.dump();
-  }
-  static Json pushes() {
-    auto o = tb::masterOptions();
-    o.body = "{}";
-    const auto e = platform::http::requestBlocking(tb::env("PV_TEST_PARSE_URL") + "/functions/testPushes", "POST", o);
-    const Json body = Json::parse(e.response, nullptr, false);
-    return body.is_object() && body.contains("result") ? body["result"] : Json::array();
-  }
 };
 
 TEST_F(DefeatPushTest, ThePushNamesTheSenderOfTheSession) {
   if (!tb::available()) GTEST_SKIP() << "the test backend is not running";
   const std::string run = std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
-  const Json lina = player("pusher" + run, {{"name", "Lina"}, {"level", 13}});
-  const Json sara = player("passed" + run, {{"name", "Sara"}, {"level", 12}, {"pushToken", "tok-" + run}});
-  befriend(lina, sara);
-  befriend(sara, lina);
-  const std::size_t before = pushes().size();
+  const Json lina = tb::newPlayer("pusher" + run, {{"name", "Lina"}, {"level", 13}});
+  const Json sara = tb::newPlayer("passed" + run, {{"name", "Sara"}, {"level", 12}, {"pushToken", "tok-" + run}});
+  ASSERT_NE(lina["objectId"], "");
+  ASSERT_NE(sara["objectId"], "");
+  ASSERT_TRUE(tb::befriend(lina, sara));
+  ASSERT_TRUE(tb::befriend(sara, lina));
+  const std::size_t before = tb::pushes().size();
 
   Json d = Json::object();
   d["graphicsPoint"] = tb::env("PV_TEST_PARSE_URL");
@@ -90,7 +70,7 @@ TEST_F(DefeatPushTest, ThePushNamesTheSenderOfTheSession) {
   for (int i = 0; i < 400 && mine.is_null(); ++i) {
     rt->advance(10);
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    const Json all = pushes();
+    const Json all = tb::pushes();
     for (std::size_t k = before; k < all.size(); ++k)
       for (const auto& u : all[k].value("userIds", Json::array()))
         if (u == sara["uid"]) mine = all[k];

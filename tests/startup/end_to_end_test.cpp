@@ -195,7 +195,7 @@ const char* const kUntypedSettings[] = {
     "fbLoginDialogShown", "fbLoginDoubleShow", "fbLoginDialogCount", "fbLoginDialogShownR", "fbInviteDialogShown",
     "fbInviteRewards", "defeatedCheckMaxLevel", "defeatedCheckMaxLevelR", "defeatedCheckMaxLevelW", "friendsCount",
     "friendsIds", "friendsObjId",
-    "progNotifyCount", "skipFriendCodePopup", "lastSyncTime", "cloudId", "appleSignUserId", "wasGuest",
+    "progNotifyCount", "progNotifyCountR", "skipFriendCodePopup", "lastSyncTime", "cloudId", "appleSignUserId", "wasGuest",
     "googleReauthCount", "friendsDataFetchTime", "friendsScoreFetchTime", "DlgUserPath", "referreClickTime",
     "notiAskOpenLastLevel", "myIfdaAccepted", "cachedConsentStatus", "rewardedInterP1Answer", "gotAwardedForEventCards",
     "shareRewardsPending"};

@@ -106,4 +106,31 @@ inline std::pair<int, platform::Json> asPlayer(const std::string& session, const
   return {e.status, platform::Json::parse(e.response, nullptr, false)};
 }
 
+// A player of the test server with its record (the fields and userId = uid): {uid, session,
+// objectId}, the objectId empty when the record could not be made.
+inline platform::Json newPlayer(const std::string& uid, const platform::Json& fields) {
+  const std::string session = sessionFor(uid);
+  platform::Json body = fields;
+  body["userId"] = uid;
+  const auto [status, reply] = asPlayer(session, "POST", "classes/PV_User", body);
+  const std::string id = status == 201 && reply.is_object() ? reply.value("objectId", "") : "";
+  return platform::Json{{"uid", uid}, {"session", session}, {"objectId", id}};
+}
+
+// Puts player b (of newPlayer) on a's friends list; false when the server refused.
+inline bool befriend(const platform::Json& a, const platform::Json& b) {
+  const platform::Json pointer{{"__type", "Pointer"}, {"className", "PV_User"}, {"objectId", b["objectId"]}};
+  const platform::Json change{{"userId", a["uid"]}, {"friends", {{"__op", "AddUnique"}, {"objects", {pointer}}}}};
+  return asPlayer(a["session"], "POST", "classes/PV_Friends", change).first == 201;
+}
+
+// Every push the test server has sent so far, oldest first ({userIds, data} each).
+inline platform::Json pushes() {
+  auto o = masterOptions();
+  o.body = "{}";
+  const auto e = platform::http::requestBlocking(env("PV_TEST_PARSE_URL") + "/functions/testPushes", "POST", o);
+  const platform::Json body = platform::Json::parse(e.response, nullptr, false);
+  return body.is_object() && body.contains("result") ? body["result"] : platform::Json::array();
+}
+
 }  // namespace testing_support::test_backend

@@ -61,7 +61,8 @@ class FlowsTest : public map_tests::DrawingTest {
                              Leaderboard::getInstance().iteratePlayers(
                                  [&](const std::string& id, int, int) { other = other || id != CurrentUserData::getId(); });
                              rt->post([answer = std::move(answer), other] { answer(other); });
-                           }});
+                           },
+                           [] { return Json::array(); }});
     // Nothing of the ads' tracking request off iOS; no configured prompts unless a test asks.
     app_settings::set(app_settings::updatePopupShown, true);
     app_settings::set(app_settings::wheelStartShown, true);
@@ -69,6 +70,7 @@ class FlowsTest : public map_tests::DrawingTest {
     app_settings::set(app_settings::treasureExp, true);
     app_settings::set(app_settings::lastRateAt, 100000);
     app_settings::set(app_settings::fbLoginDialogShown, 100000);
+    app_settings::set(app_settings::fbLoginDialogShownR, 100000);
   }
   void TearDown() override {
     scene_map::flows() = {};

@@ -100,13 +100,14 @@ TEST_F(Overtaken, PassingAFriendOpensTheOverlayOnceAtThatLevel) {
 }
 
 // The player leaves the map before the overlay's 800 ms are over: it does not open over the
-// next scene.
+// next scene, and the friend is still to be shown at that level.
 TEST_F(Overtaken, AMapThatHasBegunToHideOpensNoOverlay) {
   ASSERT_TRUE(visit(51, {{"f1", 50}}));
   rt->advance(300);
   rt->scenes().go("scene_board");
   rt->advance(1500);
   EXPECT_FALSE(overlay());
+  EXPECT_EQ(app_settings::get(app_settings::defeatedCheckMaxLevel), 1);
 }
 
 // Without a stand-in the friends manager of the signed-in player fills the leaderboard from
