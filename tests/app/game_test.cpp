@@ -387,7 +387,9 @@ TEST_F(Game, TheWorldCupMapOpensFromTheDailyButtonAndItsLevelComesBackToIt) {
 }
 
 // On a day of Ramadan, level 1 of the Ramadan map (its built-in puzzle, four words on a grid)
-// is opened from the map, solved, and the way back flies its three stars into the star bar.
+// is opened from the map, solved, and the way back flies its three stars into the star bar (the
+// last lands 3550 ms after the map's show; a plain "3" may show sooner on the player's own head,
+// which carries the event's stars).
 TEST_F(Game, ARamadanLevelSolvedFromTheEventMapFliesItsStarsIntoTheBar) {
   fs::create_directories(fs::path(data) / "documents");
   std::ofstream(fs::path(data) / "documents" / "settings1")
@@ -405,7 +407,7 @@ TEST_F(Game, ARamadanLevelSolvedFromTheEventMapFliesItsStarsIntoTheBar) {
                          "drag-names tile:1,2 tile:1,3 tile:1,4 tile:2,4 tile:3,4 900\n"
                          "wait-until-text رائــع 8000\nwait 500\ntap-text رائــع\nwait 1500\n"
                          "expect-scene scene_ramadan_map\nexpect-text-in starsCount 0\n"
-                         "wait-until-text 3 6000\nexpect-text-in starsCount 3\nshot ramadan-stars\n")},
+                         "wait 4000\nexpect-text-in starsCount 3\nshot ramadan-stars\n")},
                    env());
   EXPECT_EQ(r.exitCode, 0) << r.output;
   EXPECT_TRUE(fs::exists(fs::path(out) / "ramadan-stars.png"));
