@@ -538,6 +538,7 @@ void scene_wheel::show(platform::ScenePhase phase, const Json&) {
       bg.image->alpha = 0.7;
     }
     Sounds::play(Sounds::hintAreaShow);
+    if (auto* below = dynamic_cast<WheelOverlayListener*>(parentScene())) below->onWheelOverlay(true);
     return;
   }
   comm_offerwalls::refreshCoins([](int coins) { coinsManager::update(Json{{"coins", coins}}, "offerwall"); });
@@ -582,6 +583,7 @@ void scene_wheel::hide(platform::ScenePhase phase) {
     if (countDown_) countDown_->cancel();
     // A prize paid and not yet shown is announced now, so the screens beneath catch up.
     if (auto p = std::move(pending_)) p->announce();
+    if (auto* below = dynamic_cast<WheelOverlayListener*>(parentScene())) below->onWheelOverlay(false);
     return;
   }
   if (wheel) wheel->cancel();

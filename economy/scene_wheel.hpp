@@ -20,6 +20,14 @@
 #include "platform/scene/scene.hpp"
 #include "ui/buttons/popup_button.hpp"
 
+// A scene that wants to hear when the wheel overlay over it starts to show and to hide (the
+// world map puts away its corner buttons, where the overlay draws its coin counter).
+class WheelOverlayListener {
+ public:
+  virtual ~WheelOverlayListener() = default;
+  virtual void onWheelOverlay(bool showing) = 0;
+};
+
 class scene_wheel : public platform::Scene {
  public:
   static constexpr const char* kName = "scene_wheel";

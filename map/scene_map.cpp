@@ -11,6 +11,7 @@
 #include "foundation/config/colors.hpp"
 #include "foundation/device/comm_device.hpp"
 #include "foundation/stores/app_settings.hpp"
+#include "foundation/ui_helpers/comm_utils_popup.hpp"
 #include "foundation/ui_helpers/sounds.hpp"
 #include "map/cards.hpp"
 #include "map/cloud_block.hpp"
@@ -217,6 +218,9 @@ void scene_map::show(platform::ScenePhase phase, const Json&) {
   if (f.showUpdateAnnouncement) f.showUpdateAnnouncement(*this);
   if (f.askPermissions) f.askPermissions(*this);
   firstScroll();
+  // The dialogs opened so far (the update news, the sign-in prompt) hold the screen: the
+  // buttons made after them go under their dim.
+  const auto earlyDialogs = openDialogs();
 
   cloudGroup = platform::display::newGroup(view());
   cloudGroup->name = "clouds";
@@ -229,6 +233,7 @@ void scene_map::show(platform::ScenePhase phase, const Json&) {
     if (menu->panel) menu->panel->toFront();
   }
   if (settingsIcon) settingsIcon->toFront();
+  raise(earlyDialogs);
 
   if (cards::cardToAward() && scenes.isRegistered("scene_postcard")) {
     awardingCard = true;
@@ -243,12 +248,26 @@ void scene_map::show(platform::ScenePhase phase, const Json&) {
   if (f.showWheelIntro) f.showWheelIntro(*this);
   if (f.askForRating) f.askForRating(*this);
   if (app_configuration::get(app_configuration::dailyIsLive) != Json("hidden") && f.showDailyButton) f.showDailyButton(*this);
+  raise(earlyDialogs);
   if (!app_settings::get(app_settings::lastStars).is_null()) showCalendar(true);
   if (f.showRewardedInterstitial) f.showRewardedInterstitial(*this);
   notiListener_ = listen("NotificationAction", [this](const Json& e) {
     if (e.value("action", "") == "acceptFR" && !friendsIsVisible && flows().updateLeaderboard)
       flows().updateLeaderboard(*this);
   });
+}
+
+std::vector<platform::WeakRef<platform::Group>> scene_map::openDialogs() const {
+  std::vector<platform::WeakRef<platform::Group>> out;
+  if (!view()) return out;
+  for (const auto& c : view()->children())
+    if (auto p = std::dynamic_pointer_cast<comm::utils::Popup>(c); p && !p->closing) out.push_back(p);
+  return out;
+}
+
+void scene_map::raise(const std::vector<platform::WeakRef<platform::Group>>& dialogs) {
+  for (const auto& d : dialogs)
+    if (auto g = d.lock(); g && !g->isRemoved()) g->toFront();
 }
 
 void scene_map::scrollList(int row, Ms time, std::function<void()> then) {
@@ -377,6 +396,12 @@ void scene_map::playGivenLevel(int level) {
     };
     scrolls_.push_back(list->scrollToPosition(s));
   });
+}
+
+void scene_map::onWheelOverlay(bool showing) {
+  const std::vector<Ref<platform::DisplayObject>> corners = {settingsIcon, fbButton, dailyView, ramadanView, worldcupView};
+  for (const auto& b : corners)
+    if (b) b->isVisible = !showing;
 }
 
 void scene_map::refreshHeads() {

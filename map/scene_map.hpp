@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "economy/scene_wheel.hpp"
 #include "friends/scene_defeat_friend.hpp"
 #include "map/award_card_receiver.hpp"
 #include "platform/core/timers.hpp"
@@ -31,7 +32,7 @@ namespace VanskPanel {
 class Menu;
 }
 
-class scene_map : public platform::Scene, public DefeatHideListener, public AwardCardReceiver {
+class scene_map : public platform::Scene, public DefeatHideListener, public AwardCardReceiver, public WheelOverlayListener {
  public:
   static constexpr const char* kName = "scene_map";
   static void registerScene();
@@ -58,6 +59,9 @@ class scene_map : public platform::Scene, public DefeatHideListener, public Awar
   void awardCardClosed(const std::string& island, const platform::Ref<platform::DisplayObject>& token) override;
   // The random-level button of the last row: scroll to the level, then open it as a replay.
   void playGivenLevel(int level);
+  // The wheel overlay over the map draws its coin counter in the top right corner: the map's
+  // corner buttons (settings, friends, the daily buttons) are put away while it shows.
+  void onWheelOverlay(bool showing) override;
   // Redraws the friends' heads of every drawn band.
   void refreshHeads();
   // The curtain in the curtain layer for the levels above maxVisibleLevel, made when missing
@@ -174,6 +178,9 @@ class scene_map : public platform::Scene, public DefeatHideListener, public Awar
   void signInRefresh();
   void onCoinsChanged(const platform::Json& e);
   void scrollList(int row, platform::Ms time, std::function<void()> then);
+  // The popups open in the map's own view, in their order, and bringing them back on top.
+  std::vector<platform::WeakRef<platform::Group>> openDialogs() const;
+  static void raise(const std::vector<platform::WeakRef<platform::Group>>& dialogs);
 
   bool delayPending_ = false;  // rows are drawn as bare sea until the first scroll
   std::vector<platform::TimerHandle> timers_;

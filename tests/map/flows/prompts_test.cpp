@@ -2,6 +2,9 @@
 // warning once, the update announcement holding the slot, the wheel introduction's window,
 // the rating prompt's rule, and the rewarded-interstitial offer at its moments.
 #include "economy/coins_manager.hpp"
+#include "economy/scene_wheel.hpp"
+#include "foundation/device/comm_device.hpp"
+#include "platform/display/on_screen.hpp"
 #include "flows_fixture.hpp"
 #include "foundation/config/config_deployment.hpp"
 #include "platform/native/ads.hpp"
@@ -90,6 +93,18 @@ TEST_F(Prompts, UpdateAnnouncementHoldsTheSlot) {
     rt->input().tapAt(at.x, at.y);
     rt->advance(1500);
   };
+  // The buttons made after it lie under its dim, so the wheel cannot open over it.
+  auto popup = find("popup");
+  ASSERT_TRUE(popup);
+  for (const char* button : {"wheel", "settings", "friends", "daily"}) {
+    auto b = find(button);
+    ASSERT_TRUE(b) << button;
+    EXPECT_LT(m->view()->indexOf(b.get()), m->view()->indexOf(popup.get())) << button;
+  }
+  const auto wheel = m->wheelGroup->contentBounds();
+  rt->input().tapAt((wheel.xMin + wheel.xMax) / 2, (wheel.yMin + wheel.yMax) / 2);
+  rt->advance(500);
+  EXPECT_FALSE(wasOpened("scene_wheel"));
   tapOn(more);
   EXPECT_TRUE(shows(map_prompts::kUpdateLine));
   EXPECT_TRUE(shows(map_prompts::kUpdateStart));
@@ -98,6 +113,34 @@ TEST_F(Prompts, UpdateAnnouncementHoldsTheSlot) {
 
   m = openMap(31);
   EXPECT_FALSE(shows(map_prompts::kUpdateTitle)) << "once";
+}
+
+// The wheel overlay's coin counter stands 20 units in from the right edge and 20 below the
+// safe top, where the map's daily button is: the map's corner buttons go while it shows.
+TEST_F(Prompts, TheWheelsCoinCounterHasItsCornerToItself) {
+  rt->scenes().registerScene(scene_wheel::kName, [] { return std::make_unique<scene_wheel>(); });
+  scene_map* m = openMap(30);
+  ASSERT_TRUE(m && m->dailyView && m->settingsIcon);
+  const auto W = rt->stage().content().width;
+  ASSERT_TRUE(scene_wheel::open());
+  rt->advance(1000);
+  auto counter = find("coins");
+  ASSERT_TRUE(counter);
+  const auto box = counter->contentBounds();
+  EXPECT_NEAR(box.xMax, W - 20, 1);
+  EXPECT_NEAR(box.yMin, comm_device::safeAreaTop() + 20, 1);
+  for (const auto& shown : platform::onscreen::shownObjects(rt->stage())) {
+    const std::string& name = shown.object->name;
+    if (name != "daily" && name != "settings" && name != "friends") continue;
+    ADD_FAILURE() << name << " shows under the wheel overlay at [" << shown.box.xMin << " " << shown.box.yMin << " "
+                  << shown.box.xMax << " " << shown.box.yMax << "]";
+  }
+  closeOverlay();
+  for (const char* name : {"daily", "settings", "friends"}) {
+    auto b = find(name);
+    ASSERT_TRUE(b) << name;
+    EXPECT_TRUE(b->isVisible) << name << " is back once the overlay has gone";
+  }
 }
 
 TEST_F(Prompts, WheelIntroductionOnceInItsWindow) {
