@@ -13,6 +13,7 @@
 #include "friends/player_image_handler.hpp"
 #include "map/game_map.hpp"
 #include "platform/core/runtime.hpp"
+#include "platform/display/stage.hpp"
 #include "platform/core/tween.hpp"
 #include "platform/services/files.hpp"
 #include "ui/widgets/flip_card.hpp"
@@ -36,6 +37,8 @@ constexpr double kPop = 0.01;
 constexpr Ms kStayOut = 3400;
 constexpr Ms kMoveWait = 1000, kMoveTime = 700;  // the move from the previous level
 constexpr const char* kGuestName = "ضيف";
+constexpr double kNameMargin = 8;  // between a name and the screen's edge
+constexpr double kNameUnder = 70;  // a name with no room beside the head stands this far under it
 
 double rad(double deg) { return deg * std::numbers::pi / 180; }
 Point polar(double deg, double d) { return {d * std::cos(rad(deg)), d * std::sin(rad(deg))}; }
@@ -231,8 +234,30 @@ void HeadPointer::placeCircles(double rotation) {
   }
 }
 
-void HeadPointer::placeName() {
+Point HeadPointer::nameSpot() const {
   const Point at = placesFor(finalRotation).name;
+  const platform::Bounds own = playerName->localBounds();
+  if (own.xMax <= own.xMin) return at;
+  const Point c = additionalCircles->localToContent(0, 0);
+  const double s = additionalCircles->localToContent(1, 0).x - c.x;  // the bubble stands upright
+  if (s <= 0) return at;
+  const double W = platform::Runtime::current().stage().content().width;
+  // How far a name at x passes the screen's edges (negative: move it right).
+  auto overflow = [&](double x) {
+    const double left = c.x + s * (x + own.xMin), right = c.x + s * (x + own.xMax);
+    if (right > W - kNameMargin) return (right - (W - kNameMargin)) / s;
+    if (left < kNameMargin) return (left - kNameMargin) / s;
+    return 0.0;
+  };
+  if (overflow(at.x) == 0) return at;
+  // No room beside the head towards the edge: the name goes under the head, kept inside.
+  Point under{0, kNameUnder};
+  under.x -= overflow(under.x);
+  return under;
+}
+
+void HeadPointer::placeName() {
+  const Point at = nameSpot();
   playerName->x = at.x;
   playerName->y = at.y;
 }
@@ -243,17 +268,25 @@ void HeadPointer::setColor(const std::string& hex) {
 
 void HeadPointer::showNameWithAnimation(Ms delay) {
   platform::Runtime::current().tweens().cancelTarget(playerName.get());
-  const Point at = placesFor(finalRotation).name;
+  nameTimer_.cancel();
   playerName->x = playerName->y = 0;
   playerName->xScale = playerName->yScale = kPop;
   playerName->isVisible = true;
-  platform::tweenTo(playerName, {prop::x(at.x), prop::y(at.y), prop::xScale(1), prop::yScale(1)})
-      .delay(delay)
-      .ease(easing::outBack)
-      .then([this] { hideNameWithAnimation(kStayOut); });
+  // Its place is taken when it pops, where the pin stands by then (it may still be moving in).
+  auto pop = [this] {
+    const Point at = nameSpot();
+    platform::tweenTo(playerName, {prop::x(at.x), prop::y(at.y), prop::xScale(1), prop::yScale(1)})
+        .ease(easing::outBack)
+        .then([this] { hideNameWithAnimation(kStayOut); });
+  };
+  if (delay <= 0)
+    pop();
+  else
+    nameTimer_ = platform::after(*this, delay, pop);
 }
 
 void HeadPointer::hideNameWithAnimation(Ms delay) {
+  nameTimer_.cancel();
   platform::tweenTo(playerName, {prop::x(0), prop::y(0), prop::xScale(kPop), prop::yScale(kPop)})
       .delay(delay)
       .ease(easing::inBack)

@@ -94,9 +94,12 @@ class HeadPointer : public platform::Group {
   void placeDepthCopies(double rotation);
   void placeCircles(double rotation);
   void placeName();
+  // The name's place for the placement rotation; where that passes the screen's edge (a pin
+  // by the edge, where the pin stands now), under the head, inside the screen.
+  platform::Point nameSpot() const;
   void goSolo();
   platform::Ref<platform::Group> self() { return std::static_pointer_cast<platform::Group>(shared_from_this()); }
 
   Ready ready_;
-  platform::TimerHandle glideTimer_;
+  platform::TimerHandle glideTimer_, nameTimer_;
 };

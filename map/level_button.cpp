@@ -153,6 +153,7 @@ void LevelButton::addGlowAndShadow(bool current) {
   if (current) {
     glow = glow::showSprite(self, 2, 2);
     if (glow) {
+      glow->name = "glow";  // shines behind the button and the player's pin, and holds no text
       glow->blendMode = platform::BlendMode::Add;
       glow->alpha = 0.3;
     }

@@ -241,9 +241,12 @@ Ref<LastPart> renderLastPart(const Ref<platform::Group>& row, bool wavesOnly, co
 
   if (kind == "random") {
     auto label = text(nullptr, kRandomLabel, app_consts::bold, 43, 0, -2);
+    // The label keeps off the button's rounded ends: a smaller size where the font runs wider.
+    constexpr double kButtonWidth = 350, kLabelRoom = kButtonWidth - 2 * 36;
+    for (double size = 42; label->width() > kLabelRoom && size >= 30; --size) label->setFontSize(size);
     PopupButtonOptions b;
     b.parent = p;
-    b.width = 350;
+    b.width = kButtonWidth;
     b.color = "green";
     b.iconGroup = label;
     b.onTap = [w = platform::WeakRef<LastPart>(p)](const platform::TapEvent&) {

@@ -173,6 +173,29 @@ TEST_F(HeadPointerTest, NamePopsOutAndHidesAfter3400) {
   EXPECT_FALSE(p->playerName->isVisible);
 }
 
+// A pin by the screen's edge, its head turned away from the level towards the edge (the map's
+// last level on a narrow phone): its name pops out under the head, inside the screen.
+TEST_F(HeadPointerTest, ANameByTheScreensEdgeStaysOnTheScreen) {
+  const double W = rt->stage().content().width;
+  struct Case {
+    const char* side;
+    Point head, level;
+  } cases[] = {{"right", {W - 40, 600}, {W - 140, 600}}, {"left", {40, 600}, {140, 600}}};
+  for (const auto& c : cases) {
+    auto p = pin(player("f2", "عبدالرحمن", "dz", 30, 0), c.head, c.level);
+    p->showNameWithAnimation(100);
+    rt->advance(100 + platform::kDefaultTweenTime);
+    const auto box = p->playerName->contentBounds();
+    EXPECT_GE(box.xMin, 0) << c.side;
+    EXPECT_LE(box.xMax, W) << c.side;
+    // Under the head, clear of the avatar (35 units down to its lower edge).
+    const auto head = p->additionalCircles->localToContent(0, 0);
+    EXPECT_GT(box.yMin, head.y + 35 - 1) << c.side;
+    EXPECT_LT(std::abs((box.xMin + box.xMax) / 2 - head.x), 120) << c.side;
+    p->removeSelf();
+  }
+}
+
 TEST_F(HeadPointerTest, MoveFromThePreviousLevelTurnsTheShortWay) {
   // The previous spots give rotation 350, the pin's own spots 10: the turn goes through 0.
   auto p = pin(social::Player::get("local"), headFor(10), {400, 600});
