@@ -37,6 +37,10 @@ constexpr double kFrameScale = 0.859;
 constexpr const char* kDiscMask = "res/ui2/levels/token_mask2.png";  // a disc
 constexpr double kDiscMaskSize = 100;
 constexpr double kMoonDisc = 120;  // the moon's disc picture, before its 1.2 scale
+// The rank drawing: where it stands at most and how large, where its circles settle, and the
+// frame's top it keeps below (the title ribbon's band and the close mark).
+constexpr double kDrawingY = -30, kDrawingScale = 0.85, kMyCircleY = -120, kLoserCircleY = -40, kDrawingRoof = 62;
+constexpr double kLineGap = 6;  // between the glyphs of two lines, and over the share icons
 
 std::string art(const char* file) { return std::string(kArt) + file; }
 
@@ -125,29 +129,31 @@ void scene_defeatFriend::create(const Json& params) {
   // the left.
   drawGroup = platform::display::newGroup(dialog);
   drawGroup->name = "rankDrawing";
-  drawGroup->y = -30;
-  drawGroup->xScale = drawGroup->yScale = 0.85;
+  drawGroup->y = kDrawingY;
+  drawGroup->xScale = drawGroup->yScale = kDrawingScale;
   if (auto e = platform::display::newImage(drawGroup, art("rankup_bg_elipse.png"), Dir::Resource)) e->y = -30;
-  loserCircle = circle(false, loserId_, -120, -40);
-  myCircle = circle(true, myId_, 95, -120);
+  loserCircle = circle(false, loserId_, -120, kLoserCircleY);
+  myCircle = circle(true, myId_, 95, kMyCircleY);
 
-  popIn(text(dialog, kCongrats, app_consts::tileFont, 62, kDarkYellow, 100), 800);
+  auto congrats = text(dialog, kCongrats, app_consts::tileFont, 62, kDarkYellow, 100);
   auto passed = text(dialog, kPassed + loserName_, app_consts::tileFont, 62, kDarkYellow, 158);
   passed->name = "defeatPassed";
   if (passed->width() > kWidth * s_ - 60) passed->xScale = passed->yScale = (kWidth * s_ - 60) / passed->width();
   const double passedScale = passed->xScale;
+  auto shareOn = text(dialog, kShareOn, app_consts::tileFont, 38, kDarkYellow, 208);
+  shareIcons = comm::utils::getShareIcons(dialog, 0.39 * kHeight, kWidth * s_, 2000,
+                                          [self](const Ref<platform::Group>&, const std::string& network) {
+                                            if (auto* s = self.get()) s->share(network);
+                                          });
+  arrange(congrats, passed, shareOn);
+  popIn(congrats, 800);
   passed->xScale = passed->yScale = 0.1 * passedScale;
   passed->alpha = 0;
   platform::tweenTo(passed, {prop::xScale(passedScale), prop::yScale(passedScale), prop::alpha(1)}, 700)
       .delay(1200)
       .ease(comm::utils::overShoot);
-  auto shareOn = text(dialog, kShareOn, app_consts::tileFont, 38, kDarkYellow, 208);
   shareOn->alpha = 0;
   platform::tweenTo(shareOn, {prop::alpha(0.9)}, 300).delay(2000);
-  shareIcons = comm::utils::getShareIcons(dialog, 0.39 * kHeight, kWidth * s_, 2000,
-                                          [self](const Ref<platform::Group>&, const std::string& network) {
-                                            if (auto* s = self.get()) s->share(network);
-                                          });
 
   // Told once per opening: the friend, by a push; analytics.
   if (!loserId_.empty()) {
@@ -158,6 +164,29 @@ void scene_defeatFriend::create(const Json& params) {
                             });
   }
   comm::firebase_analytics::reportEvent("popup_defeat", Json{{"level", std::to_string(levelNum_)}});
+}
+
+// The lines stand one above the other over the share icons, by their glyphs, and the rank
+// drawing fits between the frame's top (its ribbon and close mark) and the first line, made
+// smaller where the font's lines need the room. Texts and circles at their final scales.
+void scene_defeatFriend::arrange(const Ref<platform::Text>& congrats, const Ref<platform::Text>& passed,
+                                 const Ref<platform::Text>& shareOn) {
+  auto top = [](const Ref<platform::Text>& t) { return t->y + t->yScale * t->inkBounds().yMin; };
+  auto standOn = [](const Ref<platform::Text>& t, double bottom) {
+    t->y += bottom - (t->y + t->yScale * t->inkBounds().yMax);
+  };
+  double floor = shareIcons->y + shareIcons->localBounds().yMin;
+  standOn(shareOn, floor - kLineGap);
+  standOn(passed, top(shareOn) - kLineGap);
+  standOn(congrats, top(passed) - kLineGap);
+
+  // The drawing's glyphs at scale 1: the player's rank over its circle, the friend's under it.
+  const double high = kMyCircleY + myRankText->y + myRankText->inkBounds().yMin;
+  const double low = kLoserCircleY + loserRankText->y + loserRankText->inkBounds().yMax;
+  const double roof = -kHeight / 2 + kDrawingRoof, ground = top(congrats) - kLineGap;
+  const double scale = std::min(kDrawingScale, (ground - roof) / (low - high));
+  drawGroup->xScale = drawGroup->yScale = scale;
+  drawGroup->y = std::clamp(kDrawingY, roof - scale * high, ground - scale * low);
 }
 
 Ref<platform::Group> scene_defeatFriend::circle(bool winner, const std::string& id, double x, double y) {

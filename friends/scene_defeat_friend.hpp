@@ -62,6 +62,8 @@ class scene_defeatFriend : public platform::Scene {
  private:
   platform::Ref<platform::Group> circle(bool winner, const std::string& id, double x, double y);
   platform::Ref<platform::Group> makeCard();
+  void arrange(const platform::Ref<platform::Text>& congrats, const platform::Ref<platform::Text>& passed,
+               const platform::Ref<platform::Text>& shareOn);
   void takeBackDrawing(const platform::Ref<platform::Group>& card);
 
   std::shared_ptr<ShareUtils::ShareState> shareState_;

@@ -19,10 +19,13 @@
 #include "friends/player_head.hpp"
 #include "friends/player_view.hpp"
 #include "friends/requests_panel.hpp"
+#include "foundation/ui_helpers/comm_utils_dialog.hpp"
+#include "friends/scene_defeat_friend.hpp"
 #include "platform/core/test_resets.hpp"
 #include "platform/native/auth.hpp"
 #include "platform/native/realtime_db.hpp"
 #include "ui/panels/items_slider.hpp"
+#include "platform/display/on_screen.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/render/image_provider.hpp"
 #include "platform/scene/scene.hpp"
@@ -206,6 +209,57 @@ TEST_F(FriendsShots, TheInviteDialogAndTheOlderFriendsList) {
         EXPECT_LE(b.xMax, strip.xMax) << entry->name;
       }
     }
+  }
+}
+
+// The glyphs of every shown text under a node of the stage's description, by their text.
+void inks(const Json& node, std::vector<std::pair<std::string, platform::Bounds>>& out) {
+  if (node.contains("ink")) {
+    const auto& b = node["ink"];
+    out.push_back({node.value("text", ""), {b[0].get<double>(), b[1].get<double>(), b[2].get<double>(), b[3].get<double>()}});
+  }
+  if (node.contains("children"))
+    for (const auto& c : node["children"]) inks(c, out);
+}
+
+// The passed-friend overlay on a narrow phone, the desktop and an iPad: the ranks, the two
+// lines and "أنشر على:" each stand clear of the others and of the share icons under them.
+TEST_F(FriendsShots, ThePassedFriendOverlayKeepsItsLinesApart) {
+  for (double width : {657.0, 800.0, 1067.0}) {
+    SCOPED_TRACE(width);
+    startRuntime(width, 1422);
+    rt_->scenes().registerScene("sea", [] { return std::make_unique<Sea>(); });
+    scene_defeatFriend::registerScene(rt_->scenes());
+    rt_->scenes().go("sea");
+    rt_->advance(20);
+    platform::SceneOptions o;
+    o.isModal = true;
+    o.params = Json{{"me", {{"id", "me"}, {"name", "Ahmad"}}},
+                    {"loser", {{"id", "f1"}, {"name", "سارة"}}},
+                    {"levelNum", 42},
+                    {"myRank", 2},
+                    {"loserRank", 3}};
+    rt_->scenes().showOverlay(scene_defeatFriend::kName, o);
+    rt_->advance(4000);
+    shoot("passed_friend_" + std::to_string(int(width)) + ".png");
+    auto* overlay = dynamic_cast<scene_defeatFriend*>(rt_->scenes().overlay());
+    ASSERT_TRUE(overlay && overlay->shareIcons);
+    std::vector<std::pair<std::string, platform::Bounds>> texts;
+    inks(platform::onscreen::describe(rt_->stage()), texts);
+    auto find = [&](const std::string& t) {
+      for (const auto& [s, b] : texts)
+        if (s.find(t) != std::string::npos) return std::optional<platform::Bounds>(b);
+      return std::optional<platform::Bounds>();
+    };
+    for (const char* t : {"#2", "#3", "مبروك !", "لقد تجاوزت", "أنشر على:"}) ASSERT_TRUE(find(t)) << t;
+    // From the top down, each line wholly below the one above it.
+    const char* order[] = {"#3", "مبروك !", "لقد تجاوزت", "أنشر على:"};
+    for (int i = 1; i < 4; ++i)
+      EXPECT_LT(find(order[i - 1])->yMax, find(order[i])->yMin) << order[i - 1] << " over " << order[i];
+    const auto icons = overlay->shareIcons->contentBounds();
+    EXPECT_LT(find("أنشر على:")->yMax, icons.yMin) << "the icons lie over the caption";
+    EXPECT_GT(find("#2")->yMin, overlay->frame->contentBounds().yMin);
+    EXPECT_LT(icons.yMax, overlay->frame->contentBounds().yMax);
   }
 }
 
