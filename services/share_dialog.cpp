@@ -10,6 +10,7 @@
 #include "platform/core/tween.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/services/files.hpp"
+#include "ui/dialogs/popup.hpp"
 #include "ui/share/comm_utils_share.hpp"
 
 namespace shareDialog {
@@ -20,17 +21,9 @@ namespace {
 constexpr double kIconSize = 306;
 constexpr const char* kIcon = "res/ui2/sharegame_icon.png";
 
+// width 0: one line.
 Ref<platform::Text> title(const Ref<platform::Group>& parent, const std::string& text, double size, double width) {
-  platform::display::TextOptions o;
-  o.text = text;
-  o.parent = parent;
-  o.font = app_consts::bold;
-  o.fontSize = size;
-  o.width = width;
-  o.align = platform::TextAlign::Center;
-  auto t = platform::display::newText(o);
-  if (auto c = colors::toRGB(colors::darkBlue)) t->setFillColor(c->r, c->g, c->b);
-  return t;
+  return popup::boldText(parent, text, size, width, colors::darkBlue);
 }
 std::function<void(const std::string&)>& featReporter() {
   static std::function<void(const std::string&)> r;
@@ -58,10 +51,22 @@ Ref<Dialog> newDialog(Options o) {
   dialog->x = area.centerX();
   dialog->y = area.centerY();
 
+  std::weak_ptr<Dialog> weak = dialog;
+  // The frame first, at a height the content gives it below: the title keeps to one line clear
+  // of its close mark, made smaller where the screen is narrow.
+  dialog->frame = comm::utils::buildDialogBg(dialog, w, kIconSize, true, [weak](const auto&) {
+    if (auto self = weak.lock()) {
+      if (self->onClosed) self->onClosed(self);
+      self->removeDialog();
+    }
+    return true;
+  });
   auto content = platform::display::newGroup(dialog);
   double cursor = 10;
   if (!o.title.empty()) {
-    auto t = title(content, o.title, tall ? 50 : 47, w - 40);
+    auto t = title(content, o.title, tall ? 50 : 47, 0);
+    t->name = "shareTitle";
+    popup::fitTitle(t, dialog->frame, w);
     t->y = cursor + t->height() / 2;
     cursor = o.textHeight + t->height() + 31;
   }
@@ -74,7 +79,6 @@ Ref<Dialog> newDialog(Options o) {
     icon->y = cursor + kIconSize / 2;
   }
   cursor += kIconSize + 40;
-  std::weak_ptr<Dialog> weak = dialog;
   dialog->iconsGroup = comm::utils::getShareIcons(
       content, 0, 0.9 * w, o.iconDelay,
       [weak](const Ref<platform::Group>&, const std::string& network) {
@@ -91,14 +95,10 @@ Ref<Dialog> newDialog(Options o) {
     dialog->iconsGroup->y = cursor + h / 2;
     cursor += h + 30;
   }
-  dialog->frame = comm::utils::buildDialogBg(dialog, w, cursor, true, [weak](const auto&) {
-    if (auto self = weak.lock()) {
-      if (self->onClosed) self->onClosed(self);
-      self->removeDialog();
-    }
-    return true;
-  });
-  if (dialog->frame) dialog->insert(1, dialog->frame);
+  if (dialog->frame) {
+    dialog->frame->updateHeight(cursor);
+    dialog->insert(1, dialog->frame);
+  }
   content->y = -cursor / 2;
   comm::utils::addShowupTransition(dialog);
 

@@ -30,6 +30,9 @@
 #include "platform/render/image_provider.hpp"
 #include "platform/scene/scene.hpp"
 #include "support/shot_fixture.hpp"
+#include "support/stage_query.hpp"
+#include "foundation/device/comm_device.hpp"
+#include "platform/services/device.hpp"
 
 namespace {
 
@@ -261,6 +264,34 @@ TEST_F(FriendsShots, ThePassedFriendOverlayKeepsItsLinesApart) {
     EXPECT_GT(find("#2")->yMin, overlay->frame->contentBounds().yMin);
     EXPECT_LT(icons.yMax, overlay->frame->contentBounds().yMax);
   }
+}
+
+// The share dialog's title (the invite dialog's, the coin offers' "أنشر اللعبة") stays on one
+// line clear of the close mark, on a notched phone and on the desktop.
+TEST_F(FriendsShots, TheShareDialogsTitleIsOneLineClearOfTheCloseMark) {
+  for (const char* device : {"iphone-x", "desktop"}) {
+    SCOPED_TRACE(device);
+    const auto profile = platform::device::profileNamed(device);
+    ASSERT_TRUE(profile);
+    platform::device::setProfile(*profile);
+    comm_device::reload();
+    startRuntime(comm_device::isTall() ? 657 : 800, 1422);
+    auto dialog = InviteDialog::newDialog({});
+    rt_->advance(1100);
+    shoot(std::string("invite_dialog_") + device + ".png");
+    ASSERT_TRUE(dialog && dialog->frame && dialog->frame->closeIcon);
+    auto title = std::dynamic_pointer_cast<platform::Text>(testing_support::findNamed(dialog, "shareTitle"));
+    ASSERT_TRUE(title);
+    const auto own = title->inkBounds();
+    const auto left = title->localToContent(own.xMin, own.yMin), right = title->localToContent(own.xMax, own.yMax);
+    EXPECT_LT(own.yMax - own.yMin, 1.5 * title->fontSize()) << "one line";
+    EXPECT_LT(right.x, dialog->frame->closeIcon->contentBounds().xMin);
+    EXPECT_GT(left.x, dialog->frame->contentBounds().xMin);
+    dialog->close();
+    rt_->advance(800);
+  }
+  platform::device::reset();
+  comm_device::reload();
 }
 
 TEST_F(FriendsShots, MapTileHeadsOnTheSea) {
