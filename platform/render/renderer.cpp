@@ -16,6 +16,7 @@
 #include "platform/render/blend.hpp"
 #include "platform/render/filter_cache.hpp"
 #include "platform/render/pixel_workers.hpp"
+#include "platform/render/still_layers.hpp"
 #include "platform/render/filters.hpp"
 #include "platform/render/fonts.hpp"
 #include "platform/render/image_provider.hpp"
@@ -270,7 +271,10 @@ cairo_matrix_t snapped(cairo_matrix_t m) {
   return m;
 }
 
-Point placed(const FilterCache::Entry& e, const cairo_matrix_t& m) {
+// (Kept pictures of every sort: each holds the translation tx, ty it was made at and its
+// corner x, y then.)
+template <class Kept>
+Point placed(const Kept& e, const cairo_matrix_t& m) {
   return {e.x + double(std::lround(m.x0 - e.tx)), e.y + double(std::lround(m.y0 - e.ty))};
 }
 
@@ -294,7 +298,8 @@ void paintPicture(cairo_t* cr, cairo_surface_t* pic, double x, double y, double 
 }  // namespace
 
 Renderer::Renderer(Stage& stage, RendererOptions o)
-    : stage_(stage), options_(o), filterCache_(std::make_unique<FilterCache>()) {
+    : stage_(stage), options_(o), filterCache_(std::make_unique<FilterCache>()),
+      layers_(std::make_unique<StillLayerCache>()) {
   PixelWorkers::shared().setHelpers(options_.pixelHelpers);
   if (!(options_.pixelScale > 0) || options_.pixelScale > 8) {
     console::print("render: pixel scale out of range, using 1");
@@ -360,6 +365,7 @@ void Renderer::render() {
   ++drawn_;
   if (drawn_ % 120 == 0) sweepLayouts();
   if (drawn_ % 30 == 0) filterCache_->sweep(drawn_);
+  if (drawn_ % 10 == 0) layers_->sweep(drawn_);
   if (drawn_ % 300 == 0) tints().sweep();
 }
 
@@ -451,8 +457,12 @@ PixelBox Renderer::survey(const DisplayObject& obj, const cairo_matrix_t* parent
   if (plain && (!cache || !cache->fromPicture)) {
     PixelBox inner = clip;
     if (obj.clipsChildren()) inner = inner.intersect(pixelsAround(deviceBounds(m, obj.localBounds()), 0));
+    // A cached group that holds something moving keeps its still runs (on the screen).
+    const bool layered = cache && options_.stillLayers && obj.blendMode == BlendMode::Normal;
+    if (layered) planLayers(obj, m);
     PixelBox box;
     for (const auto& c : static_cast<const Group&>(obj).children()) box = box.unite(survey(*c, &m, op, inner, depth + 1));
+    if (layered && !box.empty()) layers_->of(obj).shownAt = drawn_;
     surveyed_[&obj] = {box, false, cache};
     return box;
   }
@@ -509,6 +519,15 @@ void Renderer::draw(cairo_t* cr, const DisplayObject& obj, double opacity, bool 
       if (it->second.piece) cull_ = false;
     }
   }
+  // Inside a layered group: a still child is its run's picture; a child drawn as usual sorts
+  // nothing further down.
+  ActiveLayers* const layered = activeLayers_;
+  bool ownChild = false;
+  if (layered && layerHandles(cr, obj, ownChild)) {
+    cull_ = cull;
+    return;
+  }
+  if (ownChild) activeLayers_ = nullptr;
   ++depth_;
   cairo_save(cr);
   cairo_matrix_t parent;
@@ -525,6 +544,8 @@ void Renderer::draw(cairo_t* cr, const DisplayObject& obj, double opacity, bool 
     drawFiltered(cr, obj, op);
   } else if (obj.isGroup() && static_cast<const Group&>(obj).cacheDrawing && drawCached(cr, obj, op)) {
     // painted from its picture
+  } else if (obj.isGroup() && static_cast<const Group&>(obj).cacheDrawing && drawLayered(cr, obj, op)) {
+    // its still runs painted from their pictures, the rest drawn
   } else if (obj.isGroup() && obj.blendMode != BlendMode::Normal) {
     cairo_push_group(cr);
     drawContent(cr, obj, 1.0);
@@ -538,6 +559,7 @@ void Renderer::draw(cairo_t* cr, const DisplayObject& obj, double opacity, bool 
   cairo_restore(cr);
   --depth_;
   cull_ = cull;
+  activeLayers_ = layered;
 }
 
 void Renderer::drawContent(cairo_t* cr, const DisplayObject& obj, double op) {
@@ -1591,6 +1613,182 @@ bool Renderer::drawCached(cairo_t* cr, const DisplayObject& obj, double op) {
   e.y = b.y0;
   e.surface = pic;
   filterCache_->store(obj, e);
+  return true;
+}
+
+// --- The still runs of moving cached groups ---------------------------------------------
+
+struct Renderer::ActiveLayers {
+  StillLayerCache::Group* group = nullptr;
+  const DisplayObject* obj = nullptr;
+  int making = -1;  // the run whose picture is being made; -1 while the group is drawn
+  std::vector<char> painted;
+  cairo_matrix_t ctm{};  // the group's device matrix
+  double opacity = 1;
+  int depth = 0;
+};
+
+std::size_t Renderer::cachedLayerPictures() const { return layers_->pictures(); }
+std::size_t Renderer::cachedLayerBytes() const { return layers_->bytes(); }
+
+void Renderer::planLayers(const DisplayObject& obj, const cairo_matrix_t& m) {
+  using Cache = StillLayerCache;
+  Cache::Group& g = layers_->of(obj);
+  if (g.plans > 0 && g.plannedAt == drawn_) return;
+  ++g.plans;
+  g.plannedAt = drawn_;
+  const double linear[4] = {m.xx, m.yx, m.xy, m.yy};
+  g.turned = g.plans > 1 && !std::equal(linear, linear + 4, g.linear);
+  std::copy(linear, linear + 4, g.linear);
+  std::uint64_t groupKey = 0x57177;
+  for (double v : linear) groupKey = mixKey(groupKey, v);
+  g.roles.clear();
+  g.runs.clear();
+  std::unordered_map<const DisplayObject*, Cache::Child> children;
+  bool open = false;  // the last run goes on with the next still child
+  auto sort = [&](auto& self, const Group& group, const Affine& rel, double op, int depth) -> void {
+    for (const auto& c : group.children()) {
+      if (c->isRemoved() || !c->isVisible) continue;
+      const double opc = op * clamp01(c->alpha);
+      if (opc <= 0) continue;
+      const Affine local = c->localTransform();
+      if (std::abs(local.a * local.d - local.b * local.c) < 1e-12) continue;
+      const Affine at = rel * local;
+      if (drawsOnlyChildren(*c) && !c->mask && !c->effect && c->blendMode == BlendMode::Normal &&
+          !static_cast<const Group&>(*c).cacheDrawing && depth < kMaxDepth) {
+        // A plain group is its children; a run never reaches in or out of a clip.
+        g.roles[c.get()] = Cache::kThrough;
+        if (c->clipsChildren()) open = false;
+        self(self, static_cast<const Group&>(*c), at, opc, depth + 1);
+        if (c->clipsChildren()) open = false;
+        continue;
+      }
+      const Signature sig = drawingSignature(*c);
+      std::uint64_t key = sig.hash;
+      for (double v : {at.a, at.b, at.c, at.d, at.e, at.f, opc}) key = mixKey(key, v);
+      if (c->mask) {
+        key = mixKey(key, std::uint64_t(reinterpret_cast<std::uintptr_t>(c->mask->image.get())));
+        for (double v : {c->mask->x, c->mask->y, c->mask->scaleX, c->mask->scaleY, c->mask->rotation}) key = mixKey(key, v);
+      }
+      Cache::Child child;
+      if (auto old = g.children.find(c.get()); old != g.children.end()) {
+        child = old->second;
+        if (child.key != key) {
+          child.changes = g.plans - child.changedAt <= Cache::kSettleFrames ? child.changes + 1 : 1;
+          child.changedAt = g.plans;
+        }
+      }
+      child.key = key;
+      children[c.get()] = child;
+      const bool playing = c->kind() == Kind::Sprite && static_cast<const Sprite&>(*c).isPlaying();
+      const bool changing = child.changes >= 2 && g.plans - child.changedAt <= Cache::kSettleFrames;
+      if (sig.timed || playing || changing || c->blendMode != BlendMode::Normal) {
+        g.roles[c.get()] = Cache::kLive;
+        open = false;
+        continue;
+      }
+      if (!open) {
+        g.runs.emplace_back();
+        g.runs.back().key = groupKey;
+        open = true;
+      }
+      Cache::Run& run = g.runs.back();
+      run.key = mixKey(mixKey(run.key, std::uint64_t(reinterpret_cast<std::uintptr_t>(c.get()))), key);
+      run.children.emplace_back(c.get(), at);
+      g.roles[c.get()] = int(g.runs.size()) - 1;
+    }
+  };
+  sort(sort, static_cast<const Group&>(obj), Affine{}, 1.0, 0);
+  g.children.swap(children);
+  layers_->dropStale(g);
+}
+
+bool Renderer::drawLayered(cairo_t* cr, const DisplayObject& obj, double op) {
+  // Planned by this frame's survey; elsewhere (captures) the group is drawn directly.
+  if (!options_.stillLayers || !drawingStage_ || obj.blendMode != BlendMode::Normal) return false;
+  StillLayerCache::Group* g = layers_->find(obj);
+  if (!g || g->plans == 0 || g->plannedAt != drawn_) return false;
+  ActiveLayers a;
+  cairo_get_matrix(cr, &a.ctm);
+  const double linear[4] = {a.ctm.xx, a.ctm.yx, a.ctm.xy, a.ctm.yy};
+  if (!std::equal(linear, linear + 4, g->linear)) return false;  // inside another picture, turned
+  a.group = g;
+  a.obj = &obj;
+  a.painted.assign(g->runs.size(), 0);
+  a.opacity = op;
+  a.depth = depth_;
+  ActiveLayers* outer = activeLayers_;
+  activeLayers_ = &a;
+  drawContent(cr, obj, op);
+  activeLayers_ = outer;
+  return true;
+}
+
+bool Renderer::layerHandles(cairo_t* cr, const DisplayObject& obj, bool& ownChild) {
+  ActiveLayers& a = *activeLayers_;
+  const auto it = a.group->roles.find(&obj);
+  if (it == a.group->roles.end() || it->second == StillLayerCache::kThrough) return false;
+  ownChild = true;
+  const int role = it->second;
+  if (a.making >= 0) return role != a.making;  // making a run's picture: its children alone
+  if (role == StillLayerCache::kLive) return false;
+  StillLayerCache::Run& run = a.group->runs[std::size_t(role)];
+  if (run.direct) return false;
+  if (a.painted[std::size_t(role)]) return true;
+  a.painted[std::size_t(role)] = 1;
+  if (paintLayer(cr, role)) return true;
+  run.direct = true;  // no picture this time: its children drawn as usual
+  return false;
+}
+
+bool Renderer::paintLayer(cairo_t* cr, int index) {
+  // The run's picture, made when it has none: the group's drawing with this run's children
+  // alone, all of them (the screen's part of it or not), at device resolution.
+  ActiveLayers& a = *activeLayers_;
+  StillLayerCache::Group& g = *a.group;
+  const StillLayerCache::Run& run = g.runs[std::size_t(index)];
+  const StillLayerCache::Picture* pic = nullptr;
+  for (const auto& p : g.pictures)
+    if (p.key == run.key) pic = &p;
+  if (!pic) {
+    if (g.turned) return false;  // scaled or turned since the last frame: drawn directly meanwhile
+    Bounds ext{1e300, 1e300, -1e300, -1e300};
+    bool any = false;
+    for (const auto& [child, rel] : run.children) {
+      const cairo_matrix_t local = toCairo(rel);
+      cairo_matrix_t cm;
+      cairo_matrix_multiply(&cm, &local, &a.ctm);
+      Bounds b;
+      if (deviceExtent(*child, &cm, a.depth, b)) ext = unite(ext, b), any = true;
+    }
+    if (!any) return true;  // nothing of it shows
+    const PixelBox b = pixelsAround(ext, 2);
+    const bool fits = std::abs(ext.xMin) < 1e6 && std::abs(ext.yMin) < 1e6 && b.x1 - b.x0 <= 8192 &&
+                      b.y1 - b.y0 <= 8192 && double(b.area()) <= 4.0 * pw_ * ph_;
+    if (!fits || b.empty()) return false;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, b.x1 - b.x0, b.y1 - b.y0);
+    cairo_t* pc = cairo_create(surface);
+    cairo_translate(pc, -b.x0, -b.y0);
+    cairo_transform(pc, &a.ctm);
+    ActiveLayers making = a;
+    making.making = index;
+    const bool cull = cull_;
+    const int depth = depth_;
+    cull_ = false;
+    depth_ = a.depth;
+    activeLayers_ = &making;
+    drawContent(pc, *a.obj, 1.0);
+    activeLayers_ = &a;
+    cull_ = cull;
+    depth_ = depth;
+    cairo_destroy(pc);
+    cairo_surface_flush(surface);
+    ++layerDraws_;
+    layers_->keep(g, {run.key, a.ctm.x0, a.ctm.y0, b.x0, b.y0, surface});
+    pic = &g.pictures.back();
+  }
+  const Point at = placed(*pic, a.ctm);
+  paintPicture(cr, pic->surface, at.x, at.y, a.opacity, CAIRO_OPERATOR_OVER);
   return true;
 }
 

@@ -53,6 +53,7 @@ class DrawContext {
   double opacity_;
 };
 class FilterCache;
+class StillLayerCache;
 struct Signature;
 
 struct RendererOptions {
@@ -71,6 +72,12 @@ struct RendererOptions {
   // processor has fewer; the same pixels); 0 keeps all on the drawing thread. The renderer
   // made last decides for the process.
   int pixelHelpers = 3;
+  // A cached group that holds something moving (a wobble, a playing sprite, a child that
+  // changes frame after frame) keeps its still children as pictures: each run of them
+  // between two moving ones is one picture, painted where the run stands in the drawing
+  // order, and the moving children are drawn live between them. False draws such a group
+  // directly.
+  bool stillLayers = true;
 };
 
 class Renderer {
@@ -117,6 +124,10 @@ class Renderer {
   // from the picture it has).
   std::uint64_t cachedGroupDraws() const { return cachedGroupDraws_; }
   std::size_t cachedFilterPictures() const;
+  // Pictures of the still runs of moving cached groups made so far, and those kept now.
+  std::uint64_t cachedLayerDraws() const { return layerDraws_; }
+  std::size_t cachedLayerPictures() const;
+  std::size_t cachedLayerBytes() const;
   // Pixels wobbles left to an opaque wobble drawn over them, so far.
   std::uint64_t wobblePixelsLeftCovered() const { return leftCovered_; }
 
@@ -179,6 +190,15 @@ class Renderer {
   bool drawCached(cairo_t* cr, const DisplayObject& obj, double opacity);
   // Decides whether the cached group is painted from a picture (true) or drawn directly.
   bool planCached(const DisplayObject& obj, const cairo_matrix_t& m, const Signature& sig, CachePlan& plan);
+  // A moving cached group: sorts its children into the still runs and the moving ones, for
+  // this frame (the survey plans it; drawing paints the runs' pictures between the others).
+  void planLayers(const DisplayObject& obj, const cairo_matrix_t& m);
+  // False when the group is to be drawn directly this time.
+  bool drawLayered(cairo_t* cr, const DisplayObject& obj, double opacity);
+  // Inside a layered group's drawing: true when obj was taken care of (its run painted, or
+  // left out of the run being made); else it is drawn as usual.
+  bool layerHandles(cairo_t* cr, const DisplayObject& obj, bool& live);
+  bool paintLayer(cairo_t* cr, int index);
   PangoLayout* layoutFor(const Text& t);
   // The layout's ink and logical rectangles (x, y, width, height in Pango units), kept with it.
   const LayoutEntry& measuredLayout(const Text& t);
@@ -198,6 +218,10 @@ class Renderer {
   std::uint64_t filterRuns_ = 0;
   std::uint64_t leftCovered_ = 0;
   std::uint64_t cachedGroupDraws_ = 0;
+  std::uint64_t layerDraws_ = 0;
+  std::unique_ptr<StillLayerCache> layers_;
+  struct ActiveLayers;
+  ActiveLayers* activeLayers_ = nullptr;  // the layered group being drawn, innermost
   int depth_ = 0;
   // What draw() is inside of, outermost first: each object, the matrix and opacity it was
   // drawn under (its parent's, before its own place).
