@@ -462,7 +462,11 @@ PixelBox Renderer::survey(const DisplayObject& obj, const cairo_matrix_t* parent
     if (layered) planLayers(obj, m);
     PixelBox box;
     for (const auto& c : static_cast<const Group&>(obj).children()) box = box.unite(survey(*c, &m, op, inner, depth + 1));
-    if (layered && !box.empty()) layers_->of(obj).shownAt = drawn_;
+    if (layered && !box.empty()) {
+      StillLayerCache::Group& g = layers_->of(obj);
+      g.shownAt = drawn_;
+      if (g.settling) diff_.add({&obj, obj.weak_from_this(), 0, box, true});  // its runs made anew
+    }
     surveyed_[&obj] = {box, false, cache};
     return box;
   }
@@ -1636,10 +1640,18 @@ void Renderer::planLayers(const DisplayObject& obj, const cairo_matrix_t& m) {
   Cache::Group& g = layers_->of(obj);
   if (g.plans > 0 && g.plannedAt == drawn_) return;
   ++g.plans;
-  g.plannedAt = drawn_;
   const double linear[4] = {m.xx, m.yx, m.xy, m.yy};
   g.turned = g.plans > 1 && !std::equal(linear, linear + 4, g.linear);
   std::copy(linear, linear + 4, g.linear);
+  // A picture is laid on whole pixels, so a group moved by a fraction of one shows its runs up
+  // to half a pixel off; where it comes to rest they are made anew (and redrawn).
+  const bool resting = g.plans > 1 && g.plannedAt == drawn_ - 1 && g.x == m.x0 && g.y == m.y0;
+  g.settling = resting && std::any_of(g.pictures.begin(), g.pictures.end(), [&](const StillLayerCache::Picture& p) {
+                 return !StillLayerCache::sameFraction(p, m.x0, m.y0);
+               });
+  g.x = m.x0;
+  g.y = m.y0;
+  g.plannedAt = drawn_;
   std::uint64_t groupKey = 0x57177;
   for (double v : linear) groupKey = mixKey(groupKey, v);
   g.roles.clear();
@@ -1654,13 +1666,12 @@ void Renderer::planLayers(const DisplayObject& obj, const cairo_matrix_t& m) {
       const Affine local = c->localTransform();
       if (std::abs(local.a * local.d - local.b * local.c) < 1e-12) continue;
       const Affine at = rel * local;
-      if (drawsOnlyChildren(*c) && !c->mask && !c->effect && c->blendMode == BlendMode::Normal &&
-          !static_cast<const Group&>(*c).cacheDrawing && depth < kMaxDepth) {
-        // A plain group is its children; a run never reaches in or out of a clip.
+      // A plain group is its children. One that clips them is a child as a whole: painted
+      // inside its clip, a picture made inside it would be cut at its soft edges twice.
+      if (drawsOnlyChildren(*c) && !c->clipsChildren() && !c->mask && !c->effect &&
+          c->blendMode == BlendMode::Normal && !static_cast<const Group&>(*c).cacheDrawing && depth < kMaxDepth) {
         g.roles[c.get()] = Cache::kThrough;
-        if (c->clipsChildren()) open = false;
         self(self, static_cast<const Group&>(*c), at, opc, depth + 1);
-        if (c->clipsChildren()) open = false;
         continue;
       }
       const Signature sig = drawingSignature(*c);
@@ -1750,6 +1761,7 @@ bool Renderer::paintLayer(cairo_t* cr, int index) {
   const StillLayerCache::Picture* pic = nullptr;
   for (const auto& p : g.pictures)
     if (p.key == run.key) pic = &p;
+  if (pic && g.settling && !StillLayerCache::sameFraction(*pic, a.ctm.x0, a.ctm.y0)) pic = nullptr;
   if (!pic) {
     if (g.turned) return false;  // scaled or turned since the last frame: drawn directly meanwhile
     Bounds ext{1e300, 1e300, -1e300, -1e300};

@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform::render {
 namespace {
@@ -13,6 +14,11 @@ std::size_t bytesOf(cairo_surface_t* s) {
 }
 
 }  // namespace
+
+bool StillLayerCache::sameFraction(const Picture& p, double x, double y) {
+  auto fraction = [](double v) { return v - std::floor(v); };
+  return std::abs(fraction(p.tx) - fraction(x)) < 1e-3 && std::abs(fraction(p.ty) - fraction(y)) < 1e-3;
+}
 
 StillLayerCache::~StillLayerCache() {
   for (auto& [k, g] : map_)

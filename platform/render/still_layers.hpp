@@ -58,11 +58,17 @@ class StillLayerCache {
     std::uint64_t shownAt = 0;     // the frame it last showed on the screen
     double linear[4] = {0, 0, 0, 0};  // the group's device scale and turn at the last plan
     bool turned = false;           // ... which differs from the plan before
+    double x = 0, y = 0;           // its device translation at the last plan
+    bool settling = false;         // at rest since the last plan, where its pictures were not made
     std::unordered_map<const DisplayObject*, Child> children;
     std::unordered_map<const DisplayObject*, int> roles;  // this frame's
     std::vector<Run> runs;
     std::vector<Picture> pictures;
   };
+
+  // Whether a picture made at the device translation tx, ty lies on the same place inside a
+  // pixel as one made at x, y.
+  static bool sameFraction(const Picture& p, double x, double y);
 
   StillLayerCache() = default;
   ~StillLayerCache();

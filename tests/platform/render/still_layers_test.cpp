@@ -59,7 +59,7 @@ class StillLayers : public ::testing::Test {
     r.group = display::newGroup(layer());
     r.group->cacheDrawing = true;
     r.group->x = 10;
-    r.group->y = 20;
+    r.group->y = 20.25;  // inside a pixel, as a dragged list leaves it
     r.sea = display::newImage(r.group, picture(280, 300, [](double x, double y) -> std::uint32_t {
       return (int(x / 12) + int(y / 12)) % 2 ? 0xFF2060C0 : 0xFF60A0E0;
     }), 280, 300);
@@ -133,10 +133,10 @@ TEST_F(StillLayers, AMovingGroupShowsWhatItsDirectDrawingShowsAndMakesItsPicture
   Row row = makeRow();
   EXPECT_LE(frame(), kBound) << "first frame";
   const auto made = layered->cachedLayerDraws();
-  // Runs: the rectangle and the button's frame and number, then the clipped circle, then the
-  // line, then the caption (the glow and the wobbles are drawn live between them).
-  EXPECT_EQ(made, 4u);
-  EXPECT_EQ(layered->cachedLayerPictures(), 4u);
+  // Runs: the rectangle and the button's frame and number, then the clip with its circle and
+  // the line, then the caption (the glow and the wobbles are drawn live between them).
+  EXPECT_EQ(made, 3u);
+  EXPECT_EQ(layered->cachedLayerPictures(), 3u);
   for (int i = 0; i < 20; ++i) EXPECT_LE(frame(), kBound) << "frame " << i;
   // Moved by whole pixels (a list scrolled), the pictures are laid elsewhere, not made anew.
   for (int i = 0; i < 10; ++i) {
@@ -144,6 +144,15 @@ TEST_F(StillLayers, AMovingGroupShowsWhatItsDirectDrawingShowsAndMakesItsPicture
     EXPECT_LE(frame(), kBound) << "scrolled " << i;
   }
   EXPECT_EQ(layered->cachedLayerDraws(), made);
+  // Moved by a fraction of a pixel (a drag), they are laid on the nearest whole one; where
+  // the group comes to rest they are made anew, and show as its direct drawing does.
+  row.group->y += 0.5;
+  frame();
+  EXPECT_EQ(layered->cachedLayerDraws(), made);
+  EXPECT_LE(frame(), kBound) << "at rest";
+  EXPECT_EQ(layered->cachedLayerDraws(), 2 * made);
+  EXPECT_LE(frame(), kBound);
+  EXPECT_EQ(layered->cachedLayerDraws(), 2 * made);
 }
 
 TEST_F(StillLayers, AChangeAmongTheStillChildrenShowsOnTheNextFrame) {
@@ -203,7 +212,7 @@ TEST_F(StillLayers, PicturesGoWithTheirGroupLeavingTheScreen) {
   Row removed = makeRow();
   removed.group->x = 40;
   frame();
-  EXPECT_EQ(layered->cachedLayerPictures(), 8u);
+  EXPECT_EQ(layered->cachedLayerPictures(), 6u);
   EXPECT_GT(layered->cachedLayerBytes(), 0u);
   scrolled.group->y = -2000;  // past the top: on the stage, off the screen
   removed.group->removeSelf();
@@ -213,7 +222,7 @@ TEST_F(StillLayers, PicturesGoWithTheirGroupLeavingTheScreen) {
   // Back on the screen, it is made again.
   scrolled.group->y = 20;
   EXPECT_LE(frame(), kBound);
-  EXPECT_EQ(layered->cachedLayerPictures(), 4u);
+  EXPECT_EQ(layered->cachedLayerPictures(), 3u);
 }
 
 }  // namespace
