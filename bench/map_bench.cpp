@@ -139,7 +139,7 @@ void BM_MapScrollFrame(benchmark::State& state) {
     // Up and down the map, about 12 units a frame (a steady finger), through the frame's work.
     if (y + step > 0 || y + step < -(list->totalHeight() - 1422)) step = -step;
     y += step;
-    const auto rows = r.cachedGroupDraws();
+    const auto rows = r.cachedGroupDraws() + r.cachedLayerDraws();
     const auto t0 = std::chrono::steady_clock::now();
     const double c0 = threadMs();
     const auto waited0 = workers.waitedNs();
@@ -159,7 +159,7 @@ void BM_MapScrollFrame(benchmark::State& state) {
       slowWork += work.back();
       slowWaited += waited;
       slowSwitched += switched;
-      slowWithRow += r.cachedGroupDraws() != rows;
+      slowWithRow += r.cachedGroupDraws() + r.cachedLayerDraws() != rows;
     }
   }
   auto at = [](std::vector<double> v, double q) {
@@ -183,6 +183,9 @@ void BM_MapScrollFrame(benchmark::State& state) {
   state.counters["kept_core_frames"] = double(keptCore.size());
   state.counters["kept_core_p99_ms"] = at(keptCore, 0.99);
   state.counters["over_8ms_new_row"] = slowWithRow;
+  // The pictures of the rows' still runs kept at the end, and their memory.
+  state.counters["kept_runs"] = double(r.cachedLayerPictures());
+  state.counters["kept_runs_mb"] = double(r.cachedLayerBytes()) / (1 << 20);
   state.SetLabel(std::to_string(list->drawnRows().size()) + " rows drawn at the end");
 }
 BENCHMARK(BM_MapScrollFrame)

@@ -316,8 +316,9 @@ class Group : public DisplayObject {
   // Drawn into a picture of its own and painted from it on later frames until something
   // inside changes (any child's place, look, text, picture or children), so a group of
   // static art costs one paint a frame. Its alpha then fades the picture as a whole, and its
-  // place is kept to whole device pixels. A group that changes on most frames is drawn
-  // directly until it holds still again.
+  // place is kept to whole device pixels. A group that changes on most frames, or holds
+  // something that moves with time, keeps its still children as pictures of their own
+  // between the moving ones (see RendererOptions::stillLayers).
   bool cacheDrawing = false;
   bool remove(const Ref<DisplayObject>& child);  // removes it (and its subtree) for good
   bool remove(int index);
