@@ -53,11 +53,6 @@ void fitLevel(const Ref<platform::Text>& number, int level, double badgeW, doubl
 
 }  // namespace
 
-std::string PlayerHead::avatarFile(const social::Player& player) {
-  if (!player.img.empty()) return "res2/avatars/" + player.img;
-  return player.isMe() ? "res2/popup/profile/avatar_me_big.png" : "res2/popup/profile/avatar_other_big.png";
-}
-
 std::string PlayerHead::frameFile(const social::Player& player, bool big) {
   if (!big) return player.isMe() ? "res2/map/playerTileFrameGold.png" : "res2/map/playerTileFrame.png";
   return player.isMe() ? "res2/popup/profile/avatar_me_big_frame.png" : "res2/popup/profile/avatar_other_big_frame.png";

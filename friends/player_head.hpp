@@ -93,8 +93,8 @@ class PlayerHead : public platform::Group {
   // over 82, at x above 20 right by as much.
   static double outwardX(double x, double textWidth);
 
-  // The picture files of a player's avatar and frame (the big head's unless big is false).
-  static std::string avatarFile(const social::Player& player);
+  // The picture file of a player's frame (the big head's unless big is false). The avatar's
+  // own picture comes from PlayerImageHandler::getImagePath.
   static std::string frameFile(const social::Player& player, bool big = true);
   // "res2/friends/flags/<code>.png" for a two-letter country code whose flag exists; "" else.
   static std::string flagFile(const std::string& country);
