@@ -284,7 +284,7 @@ void restoreProgress(const std::string& source) {
   auto timed = [answered](const char* name, LevelSource src) {
     comm::utils::CallWithTimeoutOptions o;
     o.timeout = kSourceTimeoutMs;
-    o.action = [src, name](std::function<void(Json)> done) {
+    o.action = [src](std::function<void(Json)> done) {
       if (src) {
         src(std::move(done));
       } else {

@@ -104,13 +104,13 @@ void TableView::updateRows() {
     for (int i = int(first - rows_.begin()) + 1; i <= numRows() && !again_; ++i) {
       const Row& r = rows_[size_t(i - 1)];
       if (r.top >= bottom + m) break;
-      if (!r.group) draw(i);
+      if (!r.group) drawRow(i);
     }
   } while (again_ && ++passes < 8);
   updating_ = false;
 }
 
-void TableView::draw(int index) {
+void TableView::drawRow(int index) {
   Row& r = rows_[size_t(index - 1)];
   auto g = std::make_shared<Group>();
   g->name = "row" + std::to_string(index);

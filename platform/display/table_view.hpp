@@ -86,7 +86,7 @@ class TableView : public ScrollView {
     Ref<Group> group;
   };
   void updateRows();
-  void draw(int index);
+  void drawRow(int index);
   void release(int index);
   double margin() const;
 

@@ -103,36 +103,37 @@ TEST_F(RealtimeDbTest, QueryAndReadAnswersAreMappedByStatusAndBody) {
   const std::string token = server.tokenFor("ann");
   struct Case {
     const char* what;
-    rtdbtest::RealtimeDbServer::Canned answer;
+    int status;
+    const char* body;
     Json query, read;
   };
   const Json notJson{{"isError", true}, {"errorMessage", "Failed to parse response"}};
   const Case cases[] = {
-      {"permission denied", {401, R"({"error":"Permission denied"})"},
+      {"permission denied", 401, R"({"error":"Permission denied"})",
        {{"isError", true}, {"errorMessage", "HTTP error: 401 (Permission denied)"}},
        {{"isError", true}, {"errorMessage", "HTTP error: 401 (Permission denied)"}}},
-      {"not found", {404, "{}"},
+      {"not found", 404, "{}",
        {{"isError", true}, {"errorMessage", "HTTP error: 404 (Not found)"}},
        {{"isError", true}, {"errorMessage", "HTTP error: 404 (Not found)"}}},
-      {"a server failure", {500, "oops"},
+      {"a server failure", 500, "oops",
        {{"isError", true}, {"errorMessage", "HTTP error: 500"}},
        {{"isError", true}, {"errorMessage", "HTTP error: 500"}}},
-      {"200 without a body", {200, ""},
+      {"200 without a body", 200, "",
        {{"isError", true}, {"errorMessage", "HTTP error: 200"}}, notJson},
-      {"not JSON", {200, "<html>"}, notJson, notJson},
-      {"an error record", {200, R"({"error":"Index not defined"})"},
+      {"not JSON", 200, "<html>", notJson, notJson},
+      {"an error record", 200, R"({"error":"Index not defined"})",
        {{"isError", true}, {"errorMessage", "Firebase error: Index not defined"}},
        {{"result", {{"error", "Index not defined"}}}}},
-      {"not a record", {200, "[1,2]"},
+      {"not a record", 200, "[1,2]",
        {{"isError", true}, {"errorMessage", "Unexpected data format"}}, {{"result", {1, 2}}}},
-      {"no data", {200, "null"},
+      {"no data", 200, "null",
        {{"result", Json::object()}, {"empty", true}}, {{"result", Json::object()}, {"empty", true}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    server.fail(c.answer);
+    server.fail({c.status, c.body});
     EXPECT_EQ(run([&](auto done) { db.query("requests/ann", DbQuery{}, done); }, token), c.query);
-    server.fail(c.answer);
+    server.fail({c.status, c.body});
     EXPECT_EQ(run([&](auto done) { db.get("requests/ann", done); }, token), c.read);
   }
   // A record's children, each with its key as id (in no defined order).

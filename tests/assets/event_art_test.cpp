@@ -104,12 +104,13 @@ TEST(EventArt, TilesFlagsAndPicturesFitWhatTheyStandBeside) {
   for (const char* item : {"res/items/worldcup.png", "res/ui2/ramadan/eid.png", "res/ui2/worldcup/bigcup.png"})
     EXPECT_GT(pngSize(kAssets / item).first, 0) << item;
   // Twelve month pictures of one size, each its own.
-  std::set<std::vector<unsigned char>> months;
+  std::set<std::string> months;
   const auto size = pngSize(kAssets / "res/daily/bgs/1.png");
   for (int m = 1; m <= 12; ++m) {
     const std::string rel = "res/daily/bgs/" + std::to_string(m) + ".png";
     EXPECT_EQ(pngSize(kAssets / rel), size) << rel;
-    months.insert(readBytes(kAssets / rel));
+    const auto bytes = readBytes(kAssets / rel);
+    months.emplace(bytes.begin(), bytes.end());
   }
   EXPECT_EQ(months.size(), 12u);
   // The disc under the day badge is white where it shows, so that the game's tint decides its colour.

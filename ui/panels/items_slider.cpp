@@ -13,7 +13,6 @@ using platform::Ref;
 
 namespace {
 
-constexpr Ms kScrollTime = 300;
 constexpr Ms kFlickTime = 500;     // a flick is quicker than this
 constexpr double kFlickMin = 30;   // and travels further than this
 constexpr double kNudge = 35;      // an edge tap at the end of the row
