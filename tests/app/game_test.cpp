@@ -166,6 +166,9 @@ TEST_F(Game, TheSideMenuOpensFromHomeAndTheBackKeyClosesIt) {
 // The development store of test builds sells through the board's coin counter and the get-coins
 // offers; what a run bought is there at the next start and is not credited again.
 TEST_F(Game, APackBoughtFromTheBoardStaysBoughtAcrossARestart) {
+#if defined(NDEBUG)
+  GTEST_SKIP() << "a release build has no development store to buy from";
+#endif
   const std::string buy =
       "wait 2000\nexpect-text %COINS%\ntap-name coins\nwait 600\ntap-name buy\nwait 600\nexpect-text US$ 0.99\n"
       "tap-name pack:coins:250\nwait 200\nexpect-text %COINS%\nwait 1300\nexpect-text %AFTER%\n"
