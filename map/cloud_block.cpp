@@ -1,5 +1,7 @@
 #include "map/cloud_block.hpp"
 
+#include <algorithm>
+
 #include "foundation/config/colors.hpp"
 #include "foundation/device/comm_device.hpp"
 #include "foundation/ui_helpers/comm_utils_anim.hpp"
@@ -34,6 +36,7 @@ Ref<CloudBlock> CloudBlock::create(const Options& o) {
   platform::display::place(c, o.parent);
   c->y = o.y;
   c->pushup_ = o.pushup;
+  c->foot_ = o.foot > 0 ? o.foot - o.y : 0;
   auto cloud = [&](const char* file) {
     Ref<platform::DisplayObject> img = platform::display::newImage(c, file, platform::files::Dir::Resource);
     if (!img) {  // a missing picture: an empty stand-in keeps the curtain working
@@ -61,18 +64,28 @@ double CloudBlock::screenW() const { return platform::Runtime::current().stage()
 
 void CloudBlock::rest() {
   const double W = screenW();
+  bottomY_ = left->height() - bottom->height() / 2;
+  leftY_ = left->height() / 2;
+  rightY_ = right->height() / 2;
+  if (pushup_) {
+    bottomY_ -= 60;
+    leftY_ -= 20;
+  }
+  // Each lower cloud lifted so that its lower edge keeps above the foot.
+  auto keepAbove = [this](double& y, double height) {
+    if (foot_ > 0) y = std::min(y, foot_ - height / 2);
+  };
+  keepAbove(bottomY_, bottom->height());
+  keepAbove(leftY_, left->height());
+  keepAbove(rightY_, right->height());
   right->x = W + right->width() / 2;
-  right->y = right->height() / 2;
+  right->y = rightY_;
   left->x = -left->width() / 2;
-  left->y = left->height() / 2;
+  left->y = leftY_;
   top->x = W / 2 + 10;
   top->y = -top->height() / 2;
   bottom->x = W / 2;
-  bottom->y = left->height() - bottom->height() / 2;
-  if (pushup_) {
-    bottom->y -= 60;
-    left->y -= 20;
-  }
+  bottom->y = bottomY_;
   for (const auto& img : {bottom, left, right, top}) img->alpha = 0;
 }
 
@@ -136,12 +149,8 @@ void CloudBlock::hide(Ms delay, std::function<void()> done) {
   auto& tweens = platform::Runtime::current().tweens();
   for (const auto& img : {bottom, left, right, top}) tweens.cancelTarget(img.get());
   const double W = screenW();
-  platform::tweenTo(right, {prop::x(W + right->width() / 2), prop::y(right->height() / 2)}, 600)
-      .delay(delay)
-      .ease(easing::outInQuad);
-  platform::tweenTo(left, {prop::x(-left->width() / 2), prop::y(left->height() / 2 - (pushup_ ? 20 : 0))}, 600)
-      .delay(delay)
-      .ease(easing::outInQuad);
+  platform::tweenTo(right, {prop::x(W + right->width() / 2), prop::y(rightY_)}, 600).delay(delay).ease(easing::outInQuad);
+  platform::tweenTo(left, {prop::x(-left->width() / 2), prop::y(leftY_)}, 600).delay(delay).ease(easing::outInQuad);
   platform::tweenTo(top, {prop::x(W / 2 + 10), prop::y(-top->height() / 2)}, 600).delay(delay).ease(easing::outInQuad);
   platform::tweenTo(bottom, {prop::x(-bottom->width() / 2)}, 250)
       .delay(delay + 800)

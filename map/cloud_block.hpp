@@ -31,6 +31,10 @@ class CloudBlock : public platform::Group {
     bool ramadan = false;   // either: the players of the event maps' leaderboard
     bool worldcup = false;
     bool pushup = false;    // the bottom cloud 60 and the left one 20 higher
+    // Above 0: the lowest y, in the parent's units, the clouds may reach, so that what stands
+    // below it (the map's topmost level button) stays clear; the bottom and side clouds are
+    // lifted to it, the top cloud and the pins stay.
+    double foot = 0;
   };
   static platform::Ref<CloudBlock> create(const Options& options);
 
@@ -50,5 +54,7 @@ class CloudBlock : public platform::Group {
   double screenW() const;
 
   bool pushup_ = false;
+  double foot_ = 0;
+  double bottomY_ = 0, leftY_ = 0, rightY_ = 0;  // where the lower clouds hang
   platform::TweenHandle breathing_;
 };

@@ -643,9 +643,23 @@ CloudBlock* scene_map::curtain() {
     CloudBlock::Options o;
     o.parent = cloudGroup;
     o.maxLevel = maxVisibleLevel;
+    o.foot = topButtonTop() - kCurtainClearance;
     cloudsBlock = CloudBlock::create(o);
   }
   return cloudsBlock.get();
+}
+
+// Where the highest level button of the top band begins on the screen with the list at its
+// top (the curtain shows there): below the top row, at its band's highest level spot.
+double scene_map::topButtonTop() const {
+  const double W = area().width;
+  const double topRow = list && list->numRows() > 0 ? list->rowHeight(1) : kTopRowHeight;
+  std::optional<double> highest;
+  for (int level = game_map::getPartMaxLevel(maxPart - 1) + 1; level <= game_map::getPartMaxLevel(maxPart); ++level)
+    if (auto spot = game_map::getLevelPosInPart(maxPart, level))
+      highest = std::min(highest.value_or(spot->y), spot->y);
+  if (!highest) return 0;
+  return topRow + *highest * W / 800 - kLevelButtonHalf;
 }
 
 void scene_map::endAward() {

@@ -42,6 +42,8 @@ class scene_map : public platform::Scene, public DefeatHideListener, public Awar
   static constexpr platform::Ms kSlideTime = 300;   // to a deeper scene, sliding left
   static constexpr double kTopRowHeight = 300;      // the ordinary top row
   static constexpr int kFirstLevels = 13;           // up to this level the map opens at band 2
+  static constexpr double kLevelButtonHalf = 30;    // a level button's half height
+  static constexpr double kCurtainClearance = 10;   // between the curtain's foot and the top button
   static constexpr const char* kLockedTitle = "مرحلة مقفلة";
   static constexpr const char* kLockedText = "عليك حل المراحل السابقة";
   static constexpr const char* kLockedButton = "موافق";
@@ -178,6 +180,7 @@ class scene_map : public platform::Scene, public DefeatHideListener, public Awar
   void signInRefresh();
   void onCoinsChanged(const platform::Json& e);
   void scrollList(int row, platform::Ms time, std::function<void()> then);
+  double topButtonTop() const;
   // The popups open in the map's own view, in their order, and bringing them back on top.
   std::vector<platform::WeakRef<platform::Group>> openDialogs() const;
   static void raise(const std::vector<platform::WeakRef<platform::Group>>& dialogs);

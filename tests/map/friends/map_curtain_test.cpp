@@ -4,6 +4,8 @@
 #include "friends_fixture.hpp"
 #include "map/cloud_block.hpp"
 #include "map/game_map.hpp"
+#include "map/level_button.hpp"
+#include "map/map_part.hpp"
 #include "friends/leaderboard.hpp"
 #include "map/scene_map.hpp"
 #include "map/scene_reference.hpp"
@@ -16,6 +18,9 @@ class MapCurtainTest : public map_tests::FriendsTest {
  protected:
   void SetUp() override {
     FriendsTest::SetUp();
+    registerScenes();
+  }
+  void registerScenes() {
     scene_map::registerScene();
     scene_reference::registerScene();
     rt->scenes().registerScene("scene_board", [] { return std::make_unique<platform::Scene>(); });
@@ -65,6 +70,33 @@ TEST_F(MapCurtainTest, TheIslandRevealDrawsTheCurtainInAndOut) {
   EXPECT_FALSE(curtain->isShowing);
   rt->advance(2500);
   EXPECT_TRUE(curtain->isRemoved());
+}
+
+// With the list at its top, where the curtain shows, its clouds end above the top band's
+// highest level button, on a narrow phone, the desktop and an iPad.
+TEST_F(MapCurtainTest, TheCurtainEndsAboveTheTopLevelButton) {
+  for (double width : {657.0, 800.0, 1067.0}) {
+    SCOPED_TRACE(width);
+    restart(width);
+    registerScenes();
+    scene_map* m = openMap(151);
+    ASSERT_TRUE(m && m->list);
+    m->list->setContentPosition(0, 0);
+    rt->advance(100);
+    m->curtain()->show(0, 500);
+    rt->advance(1500);
+    double foot = 0;
+    for (const auto& cloud : {m->cloudsBlock->bottom, m->cloudsBlock->left, m->cloudsBlock->right})
+      foot = std::max(foot, cloud->contentBounds().yMax);
+    auto row = m->list->rowGroup(2);
+    auto drawing = row && row->numChildren() > 0 ? std::dynamic_pointer_cast<PartDrawing>(row->child(1)) : nullptr;
+    ASSERT_TRUE(drawing) << "the top band is drawn";
+    ASSERT_FALSE(drawing->levels.empty());
+    for (const auto& b : drawing->levels)
+      EXPECT_GT(b->contentBounds().yMin, foot) << "level " << b->level << " lies under the curtain";
+    rt->scenes().go("scene_board");
+    rt->advance(2500);
+  }
 }
 
 }  // namespace
