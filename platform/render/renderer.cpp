@@ -527,7 +527,7 @@ void Renderer::draw(cairo_t* cr, const DisplayObject& obj, double opacity, bool 
   // nothing further down.
   ActiveLayers* const layered = activeLayers_;
   bool ownChild = false;
-  if (layered && layerHandles(cr, obj, ownChild)) {
+  if (layered && layerHandles(cr, obj, opacity, ownChild)) {
     cull_ = cull;
     return;
   }
@@ -1666,6 +1666,34 @@ void Renderer::planLayers(const DisplayObject& obj, const cairo_matrix_t& m) {
       const Affine local = c->localTransform();
       if (std::abs(local.a * local.d - local.b * local.c) < 1e-12) continue;
       const Affine at = rel * local;
+      const Signature sig = drawingSignature(*c);
+      std::uint64_t form = 0x5EED;
+      for (double v : {at.a, at.b, at.c, at.d, opc}) form = mixKey(form, v);
+      if (c->mask) {
+        form = mixKey(form, std::uint64_t(reinterpret_cast<std::uintptr_t>(c->mask->image.get())));
+        for (double v : {c->mask->x, c->mask->y, c->mask->scaleX, c->mask->scaleY, c->mask->rotation}) form = mixKey(form, v);
+      }
+      const std::uint64_t key = mixKey(mixKey(mixKey(sig.hash, form), at.e), at.f);
+      Cache::Child child;
+      if (auto old = g.children.find(c.get()); old != g.children.end()) {
+        child = old->second;
+        if (child.key != key) {
+          child.changes = g.plans - child.changedAt <= Cache::kSettleFrames ? child.changes + 1 : 1;
+          child.changedAt = g.plans;
+          child.glides = child.look == sig.hash && child.form == form;  // moved, and only that
+        }
+      }
+      child.key = key;
+      child.look = sig.hash;
+      child.form = form;
+      children[c.get()] = child;
+      const bool playing = c->kind() == Kind::Sprite && static_cast<const Sprite&>(*c).isPlaying();
+      const bool changing = child.changes >= 2 && g.plans - child.changedAt <= Cache::kSettleFrames;
+      if (changing && child.glides && !sig.timed && !playing && c->blendMode == BlendMode::Normal) {
+        g.roles[c.get()] = Cache::kGlide;
+        open = false;
+        continue;
+      }
       // A plain group is its children. One that clips them is a child as a whole: painted
       // inside its clip, a picture made inside it would be cut at its soft edges twice.
       if (drawsOnlyChildren(*c) && !c->clipsChildren() && !c->mask && !c->effect &&
@@ -1674,25 +1702,6 @@ void Renderer::planLayers(const DisplayObject& obj, const cairo_matrix_t& m) {
         self(self, static_cast<const Group&>(*c), at, opc, depth + 1);
         continue;
       }
-      const Signature sig = drawingSignature(*c);
-      std::uint64_t key = sig.hash;
-      for (double v : {at.a, at.b, at.c, at.d, at.e, at.f, opc}) key = mixKey(key, v);
-      if (c->mask) {
-        key = mixKey(key, std::uint64_t(reinterpret_cast<std::uintptr_t>(c->mask->image.get())));
-        for (double v : {c->mask->x, c->mask->y, c->mask->scaleX, c->mask->scaleY, c->mask->rotation}) key = mixKey(key, v);
-      }
-      Cache::Child child;
-      if (auto old = g.children.find(c.get()); old != g.children.end()) {
-        child = old->second;
-        if (child.key != key) {
-          child.changes = g.plans - child.changedAt <= Cache::kSettleFrames ? child.changes + 1 : 1;
-          child.changedAt = g.plans;
-        }
-      }
-      child.key = key;
-      children[c.get()] = child;
-      const bool playing = c->kind() == Kind::Sprite && static_cast<const Sprite&>(*c).isPlaying();
-      const bool changing = child.changes >= 2 && g.plans - child.changedAt <= Cache::kSettleFrames;
       if (sig.timed || playing || changing || c->blendMode != BlendMode::Normal) {
         g.roles[c.get()] = Cache::kLive;
         open = false;
@@ -1735,7 +1744,7 @@ bool Renderer::drawLayered(cairo_t* cr, const DisplayObject& obj, double op) {
   return true;
 }
 
-bool Renderer::layerHandles(cairo_t* cr, const DisplayObject& obj, bool& ownChild) {
+bool Renderer::layerHandles(cairo_t* cr, const DisplayObject& obj, double opacity, bool& ownChild) {
   ActiveLayers& a = *activeLayers_;
   const auto it = a.group->roles.find(&obj);
   if (it == a.group->roles.end() || it->second == StillLayerCache::kThrough) return false;
@@ -1743,6 +1752,7 @@ bool Renderer::layerHandles(cairo_t* cr, const DisplayObject& obj, bool& ownChil
   const int role = it->second;
   if (a.making >= 0) return role != a.making;  // making a run's picture: its children alone
   if (role == StillLayerCache::kLive) return false;
+  if (role == StillLayerCache::kGlide) return paintGliding(cr, obj, opacity);
   StillLayerCache::Run& run = a.group->runs[std::size_t(role)];
   if (run.direct) return false;
   if (a.painted[std::size_t(role)]) return true;
@@ -1750,6 +1760,49 @@ bool Renderer::layerHandles(cairo_t* cr, const DisplayObject& obj, bool& ownChil
   if (paintLayer(cr, role)) return true;
   run.direct = true;  // no picture this time: its children drawn as usual
   return false;
+}
+
+bool Renderer::paintGliding(cairo_t* cr, const DisplayObject& obj, double opacity) {
+  // Drawn alone into a picture of its own at device resolution, kept while its drawing, its
+  // scale and turn hold, and laid at the nearest whole pixel to where it stands.
+  StillLayerCache::Group& g = *activeLayers_->group;
+  const auto child = g.children.find(&obj);
+  if (child == g.children.end()) return false;
+  cairo_matrix_t parent, m;
+  cairo_get_matrix(cr, &parent);
+  const cairo_matrix_t local = toCairo(obj.localTransform());
+  cairo_matrix_multiply(&m, &local, &parent);
+  std::uint64_t key = mixKey(child->second.look, clamp01(obj.alpha));
+  for (double v : {m.xx, m.yx, m.xy, m.yy}) key = mixKey(key, v);
+  const auto kept = g.gliding.find(&obj);
+  const StillLayerCache::Picture* pic = kept != g.gliding.end() && kept->second.key == key ? &kept->second : nullptr;
+  if (!pic) {
+    Bounds ext;
+    if (!deviceExtent(obj, &m, depth_, ext)) return true;  // nothing of it shows
+    const PixelBox b = pixelsAround(ext, 2);
+    const bool fits = std::abs(ext.xMin) < 1e6 && std::abs(ext.yMin) < 1e6 && b.x1 - b.x0 <= 4096 &&
+                      b.y1 - b.y0 <= 4096 && double(b.area()) <= double(pw_) * ph_;
+    if (!fits || b.empty()) return false;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, b.x1 - b.x0, b.y1 - b.y0);
+    cairo_t* pc = cairo_create(surface);
+    cairo_translate(pc, -b.x0, -b.y0);
+    cairo_transform(pc, &parent);
+    ActiveLayers* const active = activeLayers_;
+    const bool cull = cull_;
+    cull_ = false;
+    activeLayers_ = nullptr;
+    draw(pc, obj, 1.0, true);
+    activeLayers_ = active;
+    cull_ = cull;
+    cairo_destroy(pc);
+    cairo_surface_flush(surface);
+    ++layerDraws_;
+    layers_->keepGliding(g, &obj, {key, m.x0, m.y0, b.x0, b.y0, surface, {}});
+    pic = &g.gliding[&obj];
+  }
+  const Point at = placed(*pic, m);
+  paintPicture(cr, pic->surface, at.x, at.y, opacity, CAIRO_OPERATOR_OVER);
+  return true;
 }
 
 bool Renderer::paintLayer(cairo_t* cr, int index) {
@@ -1796,11 +1849,24 @@ bool Renderer::paintLayer(cairo_t* cr, int index) {
     cairo_destroy(pc);
     cairo_surface_flush(surface);
     ++layerDraws_;
-    layers_->keep(g, {run.key, a.ctm.x0, a.ctm.y0, b.x0, b.y0, surface});
+    layers_->keep(g, {run.key, a.ctm.x0, a.ctm.y0, b.x0, b.y0, surface, StillLayerCache::inkedTiles(surface)});
     pic = &g.pictures.back();
   }
   const Point at = placed(*pic, a.ctm);
-  paintPicture(cr, pic->surface, at.x, at.y, a.opacity, CAIRO_OPERATOR_OVER);
+  if (pic->inked.empty()) return true;
+  cairo_save(cr);
+  cairo_identity_matrix(cr);
+  cairo_set_source_surface(cr, pic->surface, at.x, at.y);
+  cairo_new_path(cr);
+  for (const PixelBox& t : pic->inked) cairo_rectangle(cr, at.x + t.x0, at.y + t.y0, t.x1 - t.x0, t.y1 - t.y0);
+  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+  if (a.opacity >= 1) {
+    cairo_fill(cr);
+  } else {
+    cairo_clip(cr);
+    cairo_paint_with_alpha(cr, a.opacity);
+  }
+  cairo_restore(cr);
   return true;
 }
 

@@ -75,8 +75,8 @@ struct RendererOptions {
   // A cached group that holds something moving (a wobble, a playing sprite, a child that
   // changes frame after frame) keeps its still children as pictures: each run of them
   // between two moving ones is one picture, painted where the run stands in the drawing
-  // order, and the moving children are drawn live between them. False draws such a group
-  // directly.
+  // order, and the moving children are drawn live between them (one that only moves, from a
+  // picture of its own on whole pixels). False draws such a group directly.
   bool stillLayers = true;
 };
 
@@ -124,7 +124,8 @@ class Renderer {
   // from the picture it has).
   std::uint64_t cachedGroupDraws() const { return cachedGroupDraws_; }
   std::size_t cachedFilterPictures() const;
-  // Pictures of the still runs of moving cached groups made so far, and those kept now.
+  // Pictures of the still runs (and gliding children) of moving cached groups made so far,
+  // and those kept now.
   std::uint64_t cachedLayerDraws() const { return layerDraws_; }
   std::size_t cachedLayerPictures() const;
   std::size_t cachedLayerBytes() const;
@@ -197,8 +198,9 @@ class Renderer {
   bool drawLayered(cairo_t* cr, const DisplayObject& obj, double opacity);
   // Inside a layered group's drawing: true when obj was taken care of (its run painted, or
   // left out of the run being made); else it is drawn as usual.
-  bool layerHandles(cairo_t* cr, const DisplayObject& obj, bool& live);
+  bool layerHandles(cairo_t* cr, const DisplayObject& obj, double opacity, bool& live);
   bool paintLayer(cairo_t* cr, int index);
+  bool paintGliding(cairo_t* cr, const DisplayObject& obj, double opacity);
   PangoLayout* layoutFor(const Text& t);
   // The layout's ink and logical rectangles (x, y, width, height in Pango units), kept with it.
   const LayoutEntry& measuredLayout(const Text& t);

@@ -8,7 +8,9 @@
 // A child counts as moving when its drawing moves with time (a wobble, the vertex effect, a
 // kind that gives no drawing version), when it is a playing sprite or blends other than
 // normally (a blend cannot be laid into a picture of its own first), or when it changed
-// twice within kSettleFrames plans, until it has held still that long. A run's picture is
+// twice within kSettleFrames plans, until it has held still that long. A moving child whose
+// drawing holds and only its place changes (a level button bobbing) glides: it is laid from a
+// picture of its own on the nearest whole pixel, as a cached group is. A run's picture is
 // made anew when one of its children changes (or moves inside the group), and dropped when
 // its group has not shown on the screen for kUnusedFrames drawn frames (a row scrolled off)
 // or is removed; all the pictures together stay under kMaxBytes, those of the group that
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include "platform/display/display.hpp"
+#include "platform/render/dirty_regions.hpp"
 
 typedef struct _cairo_surface cairo_surface_t;
 
@@ -33,11 +36,16 @@ class StillLayerCache {
   // A child's place in this frame's plan: a run's index (0 on), or one of these.
   static constexpr int kLive = -1;     // drawn live
   static constexpr int kThrough = -2;  // a plain group whose children are sorted themselves
+  static constexpr int kGlide = -3;    // moving as it is: laid from a picture of its own
 
   struct Child {
     std::uint64_t key = 0;
     std::uint64_t changedAt = 0;  // the plan of its last change
     int changes = 0;              // changes in a row, each within kSettleFrames of the last
+    // Its drawing (leaving out its place) and its scale, turn and opacity in the group, at the
+    // last plan: when only its place changes, it glides.
+    std::uint64_t look = 0, form = 0;
+    bool glides = false;
   };
   struct Run {
     std::uint64_t key = 0;
@@ -50,7 +58,13 @@ class StillLayerCache {
     double tx = 0, ty = 0;  // the group's device translation when it was made
     int x = 0, y = 0;       // its corner then, in device pixels
     cairo_surface_t* surface = nullptr;
+    // Where it holds anything, in its own pixels (tiles of kTile, side by side in a row of
+    // tiles made one): a run spread over a row is painted there alone.
+    std::vector<PixelBox> inked;
   };
+  static constexpr int kTile = 32;
+  // The boxes of the picture's tiles that hold a pixel that is not transparent.
+  static std::vector<PixelBox> inkedTiles(cairo_surface_t* surface);
   struct Group {
     std::weak_ptr<const DisplayObject> owner;
     std::uint64_t plans = 0;       // plans made so far
@@ -64,6 +78,7 @@ class StillLayerCache {
     std::unordered_map<const DisplayObject*, int> roles;  // this frame's
     std::vector<Run> runs;
     std::vector<Picture> pictures;
+    std::unordered_map<const DisplayObject*, Picture> gliding;  // of its gliding children
   };
 
   // Whether a picture made at the device translation tx, ty lies on the same place inside a
@@ -80,6 +95,8 @@ class StillLayerCache {
   Group* find(const DisplayObject& obj);
   // Keeps `surface` (takes its reference) as the picture of run `key` of the group.
   void keep(Group& g, const Picture& picture);
+  // Keeps the picture of a gliding child, replacing the one it had.
+  void keepGliding(Group& g, const DisplayObject* child, const Picture& picture);
   // Lets go of the group's pictures whose keys its runs no longer have.
   void dropStale(Group& g);
   // Lets go of removed groups and of the pictures of groups that painted none for a while.
@@ -88,7 +105,8 @@ class StillLayerCache {
   std::size_t bytes() const { return bytes_; }
 
  private:
-  void release(Picture& p);
+  void release(const Picture& p);
+  void dropAll(Group& g);
   void dropOldestUntil(std::size_t bytes, const Group* keepGroup);
   std::unordered_map<const DisplayObject*, Group> map_;
   std::size_t bytes_ = 0;

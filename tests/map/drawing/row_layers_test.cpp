@@ -36,8 +36,11 @@ class RowLayers : public map_tests::DrawingTest {
     rt->scenes().go(scene_map::kName);
     rt->advance(3000);
     map = dynamic_cast<scene_map*>(rt->scenes().getScene(scene_map::kName));
-    // Where the first scroll stands (its last glide stopped), on a whole pixel.
+    // Where the first scroll stands (its last glide stopped), on a whole pixel, the buttons'
+    // bobbing and the current level's pulse stopped: a button that keeps bobbing is laid from
+    // a picture of its own on whole pixels, up to half a pixel from where it is drawn directly.
     if (map && map->list) map->list->setContentPosition(0, std::round(map->list->getContentPosition().y));
+    rt->tweens().cancelAll();
     platform::render::RendererOptions direct;
     direct.dirtyRegions = false;
     direct.stillLayers = false;
@@ -82,8 +85,6 @@ TEST_F(RowLayers, ARowDrawsWhatItsDirectDrawingDrawsAndAButtonsChangeShowsAtOnce
   ASSERT_TRUE(map && map->list);
   EXPECT_EQ(frame(), 0);
   EXPECT_GT(layered->cachedLayerPictures(), 0u) << "the rows keep their still art";
-  // The renderer learns in its first frames what moves frame after frame (the current
-  // level's pulse, the bobbing buttons): their runs are made anew on their first two moves.
   for (int i = 0; i < 3; ++i) EXPECT_EQ(frame(), 0);
   const auto made = layered->cachedLayerDraws();
   for (int i = 0; i < 10; ++i) {

@@ -186,18 +186,20 @@ TEST_F(StillLayers, AChangeAmongTheStillChildrenShowsOnTheNextFrame) {
   }
 }
 
-// A still child that starts moving frame after frame is drawn live after its second move,
-// so the runs round it are not made anew every frame; once it has held still half a second
-// it joins a run again.
-TEST_F(StillLayers, AChildThatKeepsMovingIsDrawnLiveUntilItHoldsStill) {
+// A still child that starts moving frame after frame is laid from a picture of its own after
+// its second move (on whole pixels, here where it stands), so neither the runs round it nor
+// the child are drawn anew every frame; once it has held still half a second it joins a run
+// again.
+TEST_F(StillLayers, AChildThatKeepsMovingGlidesUntilItHoldsStill) {
   Row row = makeRow();
   frame();
   const auto made = layered->cachedLayerDraws();
   for (int i = 0; i < 40; ++i) {
     row.rect->x += 1;
+    row.button->y -= 1;  // a group with its frame and number, as a bobbing level button
     EXPECT_LE(frame(), kBound) << "moving " << i;
   }
-  // Its first move remade its run; its second split the run round it (live from then on).
+  // Their first move remade their run; their second made a picture of each.
   EXPECT_LE(layered->cachedLayerDraws(), made + 3);
   const auto moving = layered->cachedLayerDraws();
   for (int i = 0; i < 40; ++i) EXPECT_LE(frame(), kBound) << "still " << i;
