@@ -53,7 +53,6 @@ constexpr const char* kPlayImage = "res/ui2/home/bttn_play.png";
 constexpr const char* kPlayPressedImage = "res/ui2/home/bttn_play_press.png";
 constexpr const char* kWheelFill = "res/ui2/home/home_wheel_fill.png";
 constexpr const char* kWheelFrame = "res/ui2/home/home_wheel_frame.png";
-constexpr const char* kSettingsIcon = "res/ui2/home/icon_settings.png";
 constexpr const char* kPlacement = "enterance";
 
 constexpr const char* kRestoreTitle = "أهلا بك ! من جديد؟";
