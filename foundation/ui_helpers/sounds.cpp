@@ -5,6 +5,7 @@
 #include "foundation/stores/app_settings.hpp"
 #include "platform/audio/sounds.hpp"
 #include "platform/core/runtime.hpp"
+#include "platform/core/test_resets.hpp"
 #include "platform/services/random.hpp"
 
 namespace Sounds {
@@ -73,6 +74,7 @@ const std::map<std::string, Files, std::less<>>& table() {
 
 const Files kTicks = {"tick_wheel_a1.mp3", "tick_wheel_a1.mp3", "tick_wheel_a2.mp3"};
 std::size_t nextTick = 0;
+PV_TEST_RESET([] { nextTick = 0; })
 
 }  // namespace
 

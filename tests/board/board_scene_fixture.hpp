@@ -26,6 +26,7 @@
 #include "platform/display/on_screen.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/native/remote_config.hpp"
+#include "platform/native/service.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/services/files.hpp"
@@ -52,6 +53,7 @@ class BoardTest : public ::testing::Test {
   void SetUp() override {
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
     platform::test_resets::runAll();
+    platform::native::resetAll();  // no double (a remote configuration's values) of a test before
     platform::console::clear();
     platform::console::setEcho(false);
     root_ = testing_support::useFreshDataRoot("pv-board");
@@ -75,6 +77,7 @@ class BoardTest : public ::testing::Test {
     rt.reset();
     comm_datasaver::forgetAll();
     platform::test_resets::runAll();
+    platform::native::resetAll();
     testing_support::removeDataRoot(root_);
     platform::console::setEcho(true);
   }
