@@ -1,5 +1,6 @@
 #include "events/ramadan_map_part.hpp"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -311,7 +312,20 @@ Ref<PartDrawing> ramadan_map_part::renderInGroup(const Ref<platform::Group>& gro
   if (d && mode == PartDrawing::Mode::Row)
     for (const auto& c : d->children())
       if (std::dynamic_pointer_cast<Ship>(c)) c->toBack();
+  if (d) raiseCountdown(*d);
   return d;
+}
+
+// The countdown badge is wider than its tile and reaches over the neighbouring buttons: its
+// button goes over the other buttons of the drawing (still under the pins and the scenery).
+void ramadan_map_part::raiseCountdown(PartDrawing& d) {
+  int top = 0;
+  Ref<LevelButton> counting;
+  for (const auto& b : d.levels) {
+    top = std::max(top, d.indexOf(b.get()));
+    if (auto e = std::dynamic_pointer_cast<EventLevelButton>(b); e && e->timerGroup) counting = b;
+  }
+  if (counting && top > 0) d.insert(top, counting);
 }
 
 void ramadan_map_part::showHeads(const Ref<PartDrawing>& drawing, const EventCalendar& cal, bool all) {

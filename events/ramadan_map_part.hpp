@@ -124,6 +124,8 @@ class ramadan_map_part : public map_part {
                                                           const MonthEnd& monthEnd = {});
 
  protected:
+  // Puts the button with the countdown over the drawing's other buttons.
+  static void raiseCountdown(PartDrawing& drawing);
   int drawingLevel() const override;
   platform::Ref<LevelButton> makeLevelButton(int n, int c, bool award) override;
   bool headsHaveData() const override;

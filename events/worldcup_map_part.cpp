@@ -168,6 +168,7 @@ Ref<PartDrawing> worldcup_map_part::renderInGroup(const Ref<platform::Group>& gr
   int at = INT_MAX;
   for (const auto& b : d->levels) at = std::min(at, d->indexOf(b.get()));
   for (auto it = d->levels.rbegin(); it != d->levels.rend() && at != INT_MAX; ++it) d->insert(at++, *it);
+  raiseCountdown(*d);
   return d;
 }
 

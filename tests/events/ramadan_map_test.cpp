@@ -192,6 +192,11 @@ TEST_F(RamadanMap, RamadanDay6Point4WithSixSolved) {
   EXPECT_FALSE(numberInFront(*b7));
   ASSERT_TRUE(b7->timerGroup && b7->countDown);
   EXPECT_DOUBLE_EQ(b7->timerGroup->y, 35);
+  // The badge is wider than the tile: its button lies over every other button of the row.
+  for (const auto& other : d->levels)
+    if (other != b7) {
+      EXPECT_GT(d->indexOf(b7.get()), d->indexOf(other.get())) << "over level " << other->level;
+    }
   for (int n = 8; n <= 30; ++n) {
     auto b = button(d, n);
     EXPECT_TRUE(b->moonTile) << n;

@@ -287,9 +287,16 @@ TEST_F(WorldcupMap, TeamFlagsLieOverTheIslandAndTheButtonsStackFromTheTopDown) {
     ASSERT_EQ(d->levels.size(), 21u);
     for (std::size_t i = 0; i < d->levels.size(); ++i) EXPECT_EQ(d->levels[i]->level, 10 + int(i));
     EXPECT_LT(d->indexOf(flags.get()), d->indexOf(d->levels.back().get()));
-    for (std::size_t i = 0; i + 1 < d->levels.size(); ++i)
-      EXPECT_GT(d->indexOf(d->levels[i].get()), d->indexOf(d->levels[i + 1].get()))
-          << "level " << d->levels[i]->level << " lies over level " << d->levels[i + 1]->level;
+    // Level 13's countdown badge is wider than its tile: that button lies over all the others,
+    // which stack from the top down.
+    std::vector<Ref<LevelButton>> stacked;
+    for (const auto& b : d->levels)
+      if (b->level != 13) stacked.push_back(b);
+    for (const auto& b : stacked)
+      EXPECT_GT(d->indexOf(d->levels[3].get()), d->indexOf(b.get())) << "the countdown over level " << b->level;
+    for (std::size_t i = 0; i + 1 < stacked.size(); ++i)
+      EXPECT_GT(d->indexOf(stacked[i].get()), d->indexOf(stacked[i + 1].get()))
+          << "level " << stacked[i]->level << " lies over level " << stacked[i + 1]->level;
     d->removeSelf();
   }
 }
