@@ -30,6 +30,7 @@ constexpr const char* kFolder = "res/ui2/ramadan/map_ui/";
 constexpr auto kRes = platform::files::Dir::Resource;
 constexpr platform::Ms kFillMs = 600;
 constexpr double kBarShare = 0.94;        // of the content width
+constexpr double kShadowDy = 3;          // the count's dark copy lies this much lower
 constexpr double kFallbackHeight = 60;    // the bar's height while its pictures are missing
 constexpr std::string_view kLabelColor = "#004831";
 
@@ -149,18 +150,21 @@ void StarsFiller::build(const StarsFillerOptions&) {
   }
   fill->isVisible = false;
 
-  // The count and "/ 90" over the bar's left end, each over a dark copy.
+  // The count and "/ 90" over the bar's left end, each over a dark copy a little lower: the
+  // two together stay within the fill's height, centred on it.
   auto counts = display::newGroup(bar);
   counts->name = "counts";
-  const double countX = fillStart + 44, size = std::min(32.0, 0.6 * height);
+  const double fillH = fillMiddle ? fillMiddle->height() : fillLeft ? fillLeft->height() : 0.6 * height;
+  const double countX = fillStart + 44, size = std::min({32.0, 0.6 * height, fillH - kShadowDy - 2});
   auto pair = [&](const std::string& s, double anchorX, double x) {
     auto shadow = number(counts, s, size, "#1d2b3a");
     auto shown = number(counts, s, size, colors::white);
     for (const auto& t : {shadow, shown}) {
       t->anchorX = anchorX;
       t->x = x;
+      t->y = -kShadowDy / 2;
     }
-    shadow->translate(2, 3);
+    shadow->translate(2, kShadowDy);
     shadow->alpha = 0.6;
     return std::pair{shown, shadow};
   };
