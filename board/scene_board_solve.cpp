@@ -12,6 +12,7 @@
 #include "economy/aches.hpp"
 #include "economy/coins_manager.hpp"
 #include "economy/game_center.hpp"
+#include "events/event_popup_parts.hpp"
 #include "events/monthly_cards.hpp"
 #include "events/ramadan_decor.hpp"
 #include "foundation/config/app_configuration.hpp"
@@ -263,12 +264,10 @@ void scene_board::revealWellDone(std::optional<int> stars) {
         });
         tweenTo(rays, {prop::rotation(360)}, 5000).repeat(-1);
       }
-      if (auto header = platform::display::newImage(content, "res/ui2/ramadan/map_ui/yellow_header.png", Dir::Resource)) {
-        header->name = "yellowHeader";
-        header->y = -height / 2 + 8;
+      if (auto header = eventPopups::header(content, height)) {
         if (auto title = platform::display::newImage(content, "res/ui2/ramadan/map_ui/ramadan_title.png", Dir::Resource)) {
           title->name = "ramadanTitle";
-          title->y = header->y - header->height() / 2 - title->height() / 2 + 30;
+          title->y = eventPopups::headerTop(*header) - title->height() / 2 + 30;
         }
       }
       const std::string s = *p.ramadanLevel <= 30 ? std::to_string(*p.ramadanLevel) + " رمضان" : "لــغز العــيد";

@@ -77,17 +77,9 @@ void addClose(Content& c, double height = kHeight, bool underHeader = false) {
   c.close = icon;
 }
 
-// The yellow header on the frame's top edge.
-Ref<platform::Image> header(const Ref<platform::Group>& parent, double height) {
-  auto h = picture(parent, kHeader);
-  if (h) {
-    h->name = "yellowHeader";
-    h->y = -height / 2 + 8;
-  }
-  return h;
-}
-
 double screenMiddleY() { return content().height / 2; }
+
+constexpr double kArchGap = 3;
 
 struct Present {
   std::optional<std::string> sound{};  // none: the presenter's default
@@ -197,6 +189,20 @@ const EventCalendar& calendarOf(Island island) {
 }
 
 // --- Parts ----------------------------------------------------------------------------------
+
+Ref<platform::Image> header(const Ref<platform::Group>& parent, double height) {
+  auto h = picture(parent, kHeader);
+  if (h) {
+    h->name = "yellowHeader";
+    const double k = h->width() > 0 ? kHeaderWidth / h->width() : 1;
+    h->xScale = h->yScale = k;
+    h->y = -height / 2 - kHeaderRise + h->height() * k / 2;
+  }
+  return h;
+}
+
+double headerTop(const platform::DisplayObject& h) { return h.y - h.height() * std::abs(h.yScale) / 2; }
+
 
 Ref<platform::Group> prizeBox(const Ref<platform::Group>& parent, double width, double height, int coins,
                               int milestone) {
@@ -396,7 +402,7 @@ void showIntro(Island island, bool afterEvent, std::optional<int> remain) {
     if (auto h = header(c.group, height)) {
       if (auto title = picture(c.group, kRamadanTitle)) {
         title->name = "ramadanTitle";
-        title->y = h->y - h->height() / 2 - title->height() / 2 + 30;
+        title->y = headerTop(*h) - title->height() / 2 + 30;
       }
     }
     addClose(c, height, true);
@@ -428,12 +434,14 @@ void showIntro(Island island, bool afterEvent, std::optional<int> remain) {
                     : std::vector<std::string>{"جز", "ير", "ة", " ", "جد", "يد", "ة", " ", "كل", " ", "شهر", " ", "!!!"};
       r.font = app_consts::tileFont;
       r.fontSize = cup ? 50 : 44;
-      r.delta = 0;
+      // The pieces of a word follow each other as in the word; a hair between them keeps the
+      // turned letters of neighbours from touching.
+      r.delta = kArchGap;
       r.color = std::string(colors::white);
       auto arch = RotatedText::create(r);
       if (arch) {
         arch->name = "archedTitle";
-        arch->y = h->y - 14;
+        arch->y = headerTop(*h) + 36;
         // Within the ribbon between its ends.
         const double w = arch->width();
         if (w > 330) arch->xScale = arch->yScale = 330 / w;

@@ -85,6 +85,15 @@ inline constexpr std::array<RamadanDecor::Item, 7> kPopupRow{{{"thisthing", 5, 1
 // "ramadanDecor".
 platform::Ref<platform::Group> decorationRow(const platform::Ref<platform::Group>& parent, double height, bool tinted);
 
+// The yellow header on the top edge of a popup `height` high centred on the parent's origin:
+// the picture (the maps' header band, drawn for their larger titles) at kHeaderWidth units
+// wide, its top kHeaderRise above the edge. Named "yellowHeader"; nothing when the picture is
+// missing.
+inline constexpr double kHeaderWidth = 460, kHeaderRise = 42;
+platform::Ref<platform::Image> header(const platform::Ref<platform::Group>& parent, double height);
+// The top of a header that header() placed, in its parent.
+double headerTop(const platform::DisplayObject& header);
+
 // --- The popups ------------------------------------------------------------------------------
 
 // Which island a popup speaks for; it picks the texts and the look.

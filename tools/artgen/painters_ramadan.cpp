@@ -102,29 +102,75 @@ Painted rays(const json& e) {
   return {img, {}};
 }
 
-// The yellow header: a ribbon with folded ends.
+// The yellow header: a ribbon bent on the arch of the title it carries (the maps lay the title
+// out on an arch whose ends sink, in the upper part of the picture), its ends folded back and
+// hanging behind it. The band reaches almost the whole width, so that three words of the maps'
+// header fit on it; the folds take the picture's lower corners.
 Painted yellowHeader(const json& e) {
   Image img = blank(e);
   const double w = img.width(), h = img.height();
   Pen pen(img);
   cairo_t* cr = *pen;
-  const double fold = h * 0.45;
-  for (int side = 0; side < 2; ++side) {  // the folded ends behind
-    const double xIn = side ? w - fold * 1.6 : fold * 1.6;
-    cairo_move_to(cr, xIn, h * 0.3);
-    cairo_line_to(cr, side ? w : 0, h * 0.3);
-    cairo_line_to(cr, side ? w - fold * 0.5 : fold * 0.5, h * 0.65);
-    cairo_line_to(cr, side ? w : 0, h);
-    cairo_line_to(cr, xIn, h);
+  // The band's middle line: at the crown, and how far it sinks at the ends; its half thickness.
+  const double crown = 0.23 * h, sink = 0.22 * h, half = 0.215 * h;
+  const double x0 = 0.025 * w, x1 = 0.975 * w;
+  auto mid = [&](double x) {
+    const double u = (x - w / 2) / (w / 2);
+    return crown + sink * u * u;
+  };
+  constexpr int kSteps = 64;
+  auto edge = [&](double dy, bool forward) {
+    for (int i = 0; i <= kSteps; ++i) {
+      const double x = forward ? x0 + (x1 - x0) * i / kSteps : x1 - (x1 - x0) * i / kSteps;
+      cairo_line_to(cr, x, mid(x) + dy);
+    }
+  };
+  // The folded ends behind, a notch cut in each.
+  for (int side = 0; side < 2; ++side) {
+    const double out = side ? w - 1 : 1, in = side ? w - 0.16 * w : 0.16 * w;
+    const double top = mid(in), bottom = h - 2, notch = h - 0.11 * h;
+    const double mx = (out + in) / 2;
+    cairo_move_to(cr, in, top);
+    cairo_line_to(cr, out, top + 0.08 * h);
+    cairo_line_to(cr, out, bottom);
+    cairo_line_to(cr, mx, notch);
+    cairo_line_to(cr, in, bottom);
     cairo_close_path(cr);
-    pen.color(pal::bronze);
+    fillVertical(cr, top, bottom, pal::bronze, darker(pal::bronze, 0.3));
+    // The fold's shade where it turns under the band.
+    cairo_move_to(cr, in, top);
+    cairo_line_to(cr, side ? in + 0.05 * w : in - 0.05 * w, mid(in) + half + 0.06 * h);
+    cairo_line_to(cr, in, mid(in) + half + 0.06 * h);
+    cairo_close_path(cr);
+    pen.color(darker(pal::bronze, 0.45));
     cairo_fill(cr);
   }
-  roundedRect(cr, fold, 2, w - 2 * fold, h * 0.8, h * 0.12);
-  goldFill(cr, 2, h * 0.8);
-  cairo_rectangle(cr, fold + 8, h * 0.12, w - 2 * fold - 16, 3);
-  pen.color(pal::white, 0.45);
-  cairo_fill(cr);
+  // The band.
+  cairo_new_path(cr);
+  edge(-half, true);
+  edge(half, false);
+  cairo_close_path(cr);
+  fillVertical(cr, crown - half, mid(x0) + half, pal::gold, pal::bronze);
+  cairo_new_path(cr);
+  edge(-half, true);
+  edge(half, false);
+  cairo_close_path(cr);
+  cairo_set_line_width(cr, 0.012 * h);
+  pen.color(pal::ultraDarkYellow, 0.8);
+  cairo_stroke(cr);
+  // A light seam along its upper edge, and a darker one along its lower edge.
+  auto seam = [&](double dy, Rgb color, double alpha) {
+    cairo_new_path(cr);
+    for (int i = 0; i <= kSteps; ++i) {
+      const double x = x0 + 0.02 * w + (x1 - x0 - 0.04 * w) * i / kSteps;
+      cairo_line_to(cr, x, mid(x) + dy);
+    }
+    cairo_set_line_width(cr, 0.014 * h);
+    pen.color(color, alpha);
+    cairo_stroke(cr);
+  };
+  seam(-half + 0.06 * h, pal::white, 0.45);
+  seam(half - 0.05 * h, pal::ultraDarkYellow, 0.35);
   return {img, {}};
 }
 
