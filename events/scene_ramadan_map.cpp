@@ -232,7 +232,6 @@ void scene_ramadan_map::create(const Json& params) {
   maxVisibleLevel = m.getPartMaxLevel(maxPart);
   allLevelsSolved = currentLevel > m.getMaxLevel();
   toBeCont = maxPart == m.count() && toBeContFor(app_configuration::get(island.toBeContKey));
-  buildList();
   m.listener = EventMapModel::Listener{
       [this](const Ref<platform::Group>& button, int level) { levelClicked(button, level); }, [](int) {}};
 
@@ -250,9 +249,23 @@ void scene_ramadan_map::create(const Json& params) {
     const double over = starsFiller->contentBounds().yMax - (ca.height - comm_device::safeAreaBottom() - 6);
     if (over > 0) starsFiller->y -= over;
   }
+  // The list under the bar, which takes the room it needs at the bottom of the screen.
+  buildList(starsFiller ? std::optional<double>(starsFiller->contentBounds().yMin) : std::nullopt);
+  if (starsFiller) starsFiller->toFront();
 }
 
-void scene_ramadan_map::buildList() {
+double scene_ramadan_map::roomUnderLevels(double H, double W, double partH, const std::vector<double>& spotYs,
+                                          double barTop) {
+  double lowest = 0;
+  for (double y : spotYs) lowest = std::max(lowest, y * W / 800);
+  // With the list at its bottom the part's bottom is the screen's; the scroll-in towards a
+  // spot there then moves the list on by its least glide.
+  const double y = H - partH + lowest;
+  const ScrollIn s = scrollInFor(y, H);
+  return std::max(0.0, y + s.jump + s.glide + kLevelClearance - barTop);
+}
+
+void scene_ramadan_map::buildList(std::optional<double> barTop) {
   platform::TableViewOptions o;
   o.hideBackground = true;
   o.hideScrollBar = true;
@@ -281,7 +294,15 @@ void scene_ramadan_map::buildList() {
   list->insertRow(top);
   for (int p = maxPart; p >= 1; --p) {
     platform::TableRowOptions r;
-    r.rowHeight = island.model->part(p)->partH;
+    const auto* part = island.model->part(p);
+    r.rowHeight = part->partH;
+    // Level 1 and the player's pin on it stay clear of the star bar: the bottom row reaches
+    // under the bar as far as needed (the sea's colour behind it).
+    if (p == 1 && barTop) {
+      std::vector<double> ys;
+      for (const auto& spot : part->levelsLocations) ys.push_back(spot.y);
+      r.rowHeight += roomUnderLevels(H, area().width, part->partH, ys, *barTop);
+    }
     r.params = Json{{"part", p}};
     list->insertRow(r);
   }

@@ -46,6 +46,8 @@ class scene_ramadan_map : public platform::Scene, public AwardCardReceiver {
 
   static constexpr double kFriction = 0.9, kMaxVelocity = 1.4;
   static constexpr double kFenceRowHeight = 300;
+  // How far under its centre a level's button and the pin on it reach.
+  static constexpr double kLevelClearance = 70;
   static constexpr const char* kPrevCaption = "مراحل سابقة";
   static constexpr const char* kCalendarTitle = "الالغاز اليومية";
   static constexpr const char* kBannerText = "🔎    عليك حل مراحل أخرى    🔭\n⚓   لتكشف المزيد...  🏆";
@@ -94,6 +96,10 @@ class scene_ramadan_map : public platform::Scene, public AwardCardReceiver {
     double jump = 0, glide = 0;
   };
   static ScrollIn scrollInFor(double spotScreenY, double H);
+  // The room the bottom row gets under its part, so that its lowest level spot (design y,
+  // at content width W) and its pin stay above the star bar's top once the scroll-in towards
+  // that spot has ended, on a screen H high: 0 when they already do.
+  static double roomUnderLevels(double H, double W, double partH, const std::vector<double>& spotYs, double barTop);
   // The text refusing the calendar on day d.
   static std::string refusalText(const std::string& islandName, int d);
   // Whether the previous-days button shows on event day d.
@@ -170,7 +176,7 @@ class scene_ramadan_map : public platform::Scene, public AwardCardReceiver {
   virtual void afterInterstitial() {}
 
  private:
-  void buildList();
+  void buildList(std::optional<double> barTop);
   void renderRow(const platform::TableRowEvent& e);
   void scrollIn();
   void makeButtons();

@@ -101,6 +101,22 @@ TEST_F(EventMapScene, Decisions) {
   EXPECT_EQ(scene_ramadan_map::headerWords("جزيرة الربيع"), (std::vector<std::string>{"جزيرة", "الربيع"}));
 }
 
+// The bottom row reaches under the star bar when its lowest level would end, after the
+// scroll-in's least glide of 200, less than 70 above the bar's top.
+TEST_F(EventMapScene, TheBottomRowMakesRoomForLevelOneAboveTheStarBar) {
+  const struct {
+    double W, lowest, barTop, room;
+  } cases[] = {
+      {800, 300, 1340, 0},         // ends at 1422 - 740 + 300 + 200 = 1182
+      {800, 600, 1340, 212},       // ends at 1482
+      {657, 600, 1250, 194.75},    // the spot at 600 x 657 / 800 = 492.75: ends at 1374.75
+      {800, 0, 1340, 0},
+  };
+  for (const auto& c : cases)
+    EXPECT_NEAR(scene_ramadan_map::roomUnderLevels(1422, c.W, 740, {c.lowest / 2, c.lowest}, c.barTop), c.room, 1e-9)
+        << c.W << " " << c.lowest;
+}
+
 TEST_F(EventMapScene, TheScrollInBringsTheCurrentLevelUp) {
   ramadanDay(22.5, {{"ramadanToBeCont", "\"xxx\""}});
   solve(20);  // level 21, half way up the island
