@@ -231,9 +231,12 @@ void scene_postcard::buildIsland(double cardW, double top) {
   island = platform::display::newGroup(container);
   island->name = "postcardIsland";
   island->y = top + boxH / 2;
+  // The clip starts at the island's top, so that nothing of it (a flock flying up) crosses the
+  // name above; its 50 units more reach under the item row.
   if (island->setMask(kMask, Dir::Resource) && island->mask) {
     island->mask->scaleX = cardW / kMaskSize;
     island->mask->scaleY = (boxH + 50) / kMaskSize;
+    island->mask->y = 25;
   }
   SeaPart::Options sea;
   sea.parent = island;
@@ -277,6 +280,7 @@ void scene_postcard::buildIsland(double cardW, double top) {
       : eventPart  ? eventPart->renderInGroup(scaled, false, isRamadan, eventCalendar(), PartDrawing::Mode::Postcard)
                    : part->renderInGroup(scaled, false, PartDrawing::Mode::Postcard);
   if (!drawing) return;
+  keepButtonsUnderTheName(*drawing, boxH);
   int i = 0;
   for (const auto& button : drawing->levels) {
     ++i;
@@ -293,6 +297,19 @@ void scene_postcard::buildIsland(double cardW, double top) {
       drawing->flag->y += off->y * k;
     }
     keepFlagInside(*drawing->flag, fit, cardW, boxH);
+  }
+}
+
+// A level spot at the very top of a part (the Ramadan island's award at level 31) would put its
+// button across the island's top, under the name: it comes down inside the island's frame.
+void scene_postcard::keepButtonsUnderTheName(PartDrawing& drawing, double boxH) {
+  if (!island) return;
+  const double top = island->localToContent(0, -boxH / 2).y;
+  for (const auto& button : drawing.levels) {
+    const double over = top - button->contentBounds().yMin;
+    const auto* parent = button->parent();
+    const double scale = parent ? std::abs(parent->localToContent(0, 1).y - parent->localToContent(0, 0).y) : 1;
+    if (over > 0 && scale > 0) button->y += over / scale;
   }
 }
 

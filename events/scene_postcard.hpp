@@ -28,6 +28,7 @@
 
 class EventCalendar;
 class Flag;
+class PartDrawing;
 namespace comm::utils {
 class DialogFrame;
 }
@@ -81,6 +82,7 @@ class scene_postcard : public platform::Scene {
  private:
   void buildIsland(double cardW, double top);
   void keepFlagInside(Flag& flag, double fit, double cardW, double boxH);
+  void keepButtonsUnderTheName(PartDrawing& drawing, double boxH);
   void buildItemRow(double y);
   void startFireworks();
   void notifyFriends();
