@@ -4,6 +4,7 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <numbers>
@@ -1667,12 +1668,13 @@ void Renderer::planLayers(const DisplayObject& obj, const cairo_matrix_t& m) {
       if (std::abs(local.a * local.d - local.b * local.c) < 1e-12) continue;
       const Affine at = rel * local;
       const Signature sig = drawingSignature(*c);
-      std::uint64_t form = 0x5EED;
-      for (double v : {at.a, at.b, at.c, at.d, opc}) form = mixKey(form, v);
+      std::uint64_t shape = mixKey(0x5EED, opc);
       if (c->mask) {
-        form = mixKey(form, std::uint64_t(reinterpret_cast<std::uintptr_t>(c->mask->image.get())));
-        for (double v : {c->mask->x, c->mask->y, c->mask->scaleX, c->mask->scaleY, c->mask->rotation}) form = mixKey(form, v);
+        shape = mixKey(shape, std::uint64_t(reinterpret_cast<std::uintptr_t>(c->mask->image.get())));
+        for (double v : {c->mask->x, c->mask->y, c->mask->scaleX, c->mask->scaleY, c->mask->rotation}) shape = mixKey(shape, v);
       }
+      std::uint64_t form = shape;
+      for (double v : {at.a, at.b, at.c, at.d}) form = mixKey(form, v);
       const std::uint64_t key = mixKey(mixKey(mixKey(sig.hash, form), at.e), at.f);
       Cache::Child child;
       if (auto old = g.children.find(c.get()); old != g.children.end()) {
@@ -1681,16 +1683,21 @@ void Renderer::planLayers(const DisplayObject& obj, const cairo_matrix_t& m) {
           child.changes = g.plans - child.changedAt <= Cache::kSettleFrames ? child.changes + 1 : 1;
           child.changedAt = g.plans;
           child.glides = child.look == sig.hash && child.form == form;  // moved, and only that
+          child.turns = !child.glides && child.look == sig.hash && child.shape == shape;  // turned or scaled
+          if (child.look != sig.hash) child.lookChangedAt = g.plans;
         }
       }
       child.key = key;
       child.look = sig.hash;
       child.form = form;
+      child.shape = shape;
       children[c.get()] = child;
       const bool playing = c->kind() == Kind::Sprite && static_cast<const Sprite&>(*c).isPlaying();
       const bool changing = child.changes >= 2 && g.plans - child.changedAt <= Cache::kSettleFrames;
-      if (changing && child.glides && !sig.timed && !playing && c->blendMode == BlendMode::Normal) {
-        g.roles[c.get()] = Cache::kGlide;
+      const bool lookHeld = child.lookChangedAt == 0 || g.plans - child.lookChangedAt > Cache::kSettleFrames;
+      if (changing && lookHeld && (child.glides || child.turns) && !sig.timed && !playing &&
+          c->blendMode == BlendMode::Normal) {
+        g.roles[c.get()] = child.glides ? Cache::kGlide : Cache::kTurn;
         open = false;
         continue;
       }
@@ -1753,6 +1760,7 @@ bool Renderer::layerHandles(cairo_t* cr, const DisplayObject& obj, double opacit
   if (a.making >= 0) return role != a.making;  // making a run's picture: its children alone
   if (role == StillLayerCache::kLive) return false;
   if (role == StillLayerCache::kGlide) return paintGliding(cr, obj, opacity);
+  if (role == StillLayerCache::kTurn) return paintTurning(cr, obj, opacity);
   StillLayerCache::Run& run = a.group->runs[std::size_t(role)];
   if (run.direct) return false;
   if (a.painted[std::size_t(role)]) return true;
@@ -1760,6 +1768,32 @@ bool Renderer::layerHandles(cairo_t* cr, const DisplayObject& obj, double opacit
   if (paintLayer(cr, role)) return true;
   run.direct = true;  // no picture this time: its children drawn as usual
   return false;
+}
+
+cairo_surface_t* Renderer::childPicture(const DisplayObject& obj, const cairo_matrix_t& base, bool ownTransform,
+                                        const cairo_matrix_t& m, PixelBox& box, bool& shows) {
+  Bounds ext;
+  shows = deviceExtent(obj, &m, depth_, ext);
+  if (!shows) return nullptr;
+  box = pixelsAround(ext, 2);
+  const bool fits = std::abs(ext.xMin) < 1e6 && std::abs(ext.yMin) < 1e6 && box.x1 - box.x0 <= 4096 &&
+                    box.y1 - box.y0 <= 4096 && double(box.area()) <= double(pw_) * ph_;
+  if (!fits || box.empty()) return nullptr;
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, box.x1 - box.x0, box.y1 - box.y0);
+  cairo_t* pc = cairo_create(surface);
+  cairo_translate(pc, -box.x0, -box.y0);
+  cairo_transform(pc, &base);
+  ActiveLayers* const active = activeLayers_;
+  const bool cull = cull_;
+  cull_ = false;
+  activeLayers_ = nullptr;
+  draw(pc, obj, 1.0, ownTransform);
+  activeLayers_ = active;
+  cull_ = cull;
+  cairo_destroy(pc);
+  cairo_surface_flush(surface);
+  ++layerDraws_;
+  return surface;
 }
 
 bool Renderer::paintGliding(cairo_t* cr, const DisplayObject& obj, double opacity) {
@@ -1777,31 +1811,74 @@ bool Renderer::paintGliding(cairo_t* cr, const DisplayObject& obj, double opacit
   const auto kept = g.gliding.find(&obj);
   const StillLayerCache::Picture* pic = kept != g.gliding.end() && kept->second.key == key ? &kept->second : nullptr;
   if (!pic) {
-    Bounds ext;
-    if (!deviceExtent(obj, &m, depth_, ext)) return true;  // nothing of it shows
-    const PixelBox b = pixelsAround(ext, 2);
-    const bool fits = std::abs(ext.xMin) < 1e6 && std::abs(ext.yMin) < 1e6 && b.x1 - b.x0 <= 4096 &&
-                      b.y1 - b.y0 <= 4096 && double(b.area()) <= double(pw_) * ph_;
-    if (!fits || b.empty()) return false;
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, b.x1 - b.x0, b.y1 - b.y0);
-    cairo_t* pc = cairo_create(surface);
-    cairo_translate(pc, -b.x0, -b.y0);
-    cairo_transform(pc, &parent);
-    ActiveLayers* const active = activeLayers_;
-    const bool cull = cull_;
-    cull_ = false;
-    activeLayers_ = nullptr;
-    draw(pc, obj, 1.0, true);
-    activeLayers_ = active;
-    cull_ = cull;
-    cairo_destroy(pc);
-    cairo_surface_flush(surface);
-    ++layerDraws_;
+    PixelBox b;
+    bool shows = true;
+    cairo_surface_t* surface = childPicture(obj, parent, true, m, b, shows);
+    if (!surface) return !shows;
     layers_->keepGliding(g, &obj, {key, m.x0, m.y0, b.x0, b.y0, surface, {}});
     pic = &g.gliding[&obj];
   }
   const Point at = placed(*pic, m);
   paintPicture(cr, pic->surface, at.x, at.y, opacity, CAIRO_OPERATOR_OVER);
+  return true;
+}
+
+bool Renderer::paintTurning(cairo_t* cr, const DisplayObject& obj, double opacity) {
+  // Drawn upright (its own turn left out, its scale kept) into a picture of its own at device
+  // resolution, kept while its drawing holds, and painted through the turn and the scale it
+  // has now against the picture's. Past a tenth of scale either way, or flipped, the picture
+  // is made anew where it stands; while it keeps growing or shrinking that fast (a pop), it is
+  // drawn as usual between pictures made a third of the settling time apart.
+  StillLayerCache::Group& g = *activeLayers_->group;
+  const auto child = g.children.find(&obj);
+  if (child == g.children.end()) return false;
+  cairo_matrix_t parent, now;
+  cairo_get_matrix(cr, &parent);
+  const cairo_matrix_t local = toCairo(obj.localTransform());
+  cairo_matrix_multiply(&now, &local, &parent);
+  const std::uint64_t key = mixKey(child->second.look, clamp01(obj.alpha));
+  // From the picture's device pixels to where they stand now.
+  auto through = [&](const StillLayerCache::Picture& p, cairo_matrix_t& out) {
+    cairo_matrix_t made = {p.made[0], p.made[1], p.made[2], p.made[3], p.made[4], p.made[5]};
+    if (cairo_matrix_invert(&made) != CAIRO_STATUS_SUCCESS) return false;
+    cairo_matrix_t rel;
+    cairo_matrix_multiply(&rel, &made, &now);
+    // The relative scale along any direction: the singular values of its linear part.
+    const double E = (rel.xx + rel.yy) / 2, F = (rel.xx - rel.yy) / 2, G = (rel.yx + rel.xy) / 2,
+                 H = (rel.yx - rel.xy) / 2;
+    const double q = std::hypot(E, H), r = std::hypot(F, G);
+    if (rel.xx * rel.yy - rel.xy * rel.yx <= 0 || q + r > 1.1 || q - r < 0.9) return false;
+    cairo_matrix_t corner;
+    cairo_matrix_init_translate(&corner, p.x, p.y);
+    cairo_matrix_multiply(&out, &corner, &rel);
+    return true;
+  };
+  const auto kept = g.gliding.find(&obj);
+  const StillLayerCache::Picture* pic = kept != g.gliding.end() && kept->second.key == key ? &kept->second : nullptr;
+  cairo_matrix_t laid;
+  if (pic && !through(*pic, laid) && g.plans - pic->plan < StillLayerCache::kSettleFrames / 3) return false;
+  if (!pic || !through(*pic, laid)) {
+    const cairo_matrix_t upright = toCairo(Affine::of(obj.x, obj.y, 0, obj.xScale, obj.yScale));
+    cairo_matrix_t m;
+    cairo_matrix_multiply(&m, &upright, &parent);
+    PixelBox b;
+    bool shows = true;
+    cairo_surface_t* surface = childPicture(obj, m, false, m, b, shows);
+    if (!surface) return !shows;
+    StillLayerCache::Picture made{key, m.x0, m.y0, b.x0, b.y0, surface, {}};
+    std::copy_n(std::array<double, 6>{m.xx, m.yx, m.xy, m.yy, m.x0, m.y0}.begin(), 6, made.made);
+    made.plan = g.plans;
+    layers_->keepGliding(g, &obj, made);
+    pic = &g.gliding[&obj];
+    if (!through(*pic, laid)) return true;  // cannot happen: drawn as it stands but for its turn
+  }
+  cairo_save(cr);
+  cairo_set_matrix(cr, &laid);
+  cairo_set_source_surface(cr, pic->surface, 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+  cairo_paint_with_alpha(cr, opacity);
+  cairo_restore(cr);
   return true;
 }
 

@@ -200,7 +200,13 @@ class Renderer {
   // left out of the run being made); else it is drawn as usual.
   bool layerHandles(cairo_t* cr, const DisplayObject& obj, double opacity, bool& live);
   bool paintLayer(cairo_t* cr, int index);
+  // A child of a layered group drawn alone into a picture at device resolution: with the
+  // device matrix base, and its own transform on it when ownTransform; m is its device matrix
+  // (for its extent). nullptr where it does not fit a picture, or shows nothing (shows false).
+  cairo_surface_t* childPicture(const DisplayObject& obj, const cairo_matrix_t& base, bool ownTransform,
+                                const cairo_matrix_t& m, PixelBox& box, bool& shows);
   bool paintGliding(cairo_t* cr, const DisplayObject& obj, double opacity);
+  bool paintTurning(cairo_t* cr, const DisplayObject& obj, double opacity);
   PangoLayout* layoutFor(const Text& t);
   // The layout's ink and logical rectangles (x, y, width, height in Pango units), kept with it.
   const LayoutEntry& measuredLayout(const Text& t);

@@ -115,7 +115,7 @@ void StillLayerCache::dropStale(Group& g) {
   });
   std::erase_if(g.gliding, [&](auto& entry) {
     const auto role = g.roles.find(entry.first);
-    const bool used = role != g.roles.end() && role->second == kGlide;
+    const bool used = role != g.roles.end() && (role->second == kGlide || role->second == kTurn);
     if (!used) release(entry.second);
     return !used;
   });

@@ -10,7 +10,10 @@
 // normally (a blend cannot be laid into a picture of its own first), or when it changed
 // twice within kSettleFrames plans, until it has held still that long. A moving child whose
 // drawing holds and only its place changes (a level button bobbing) glides: it is laid from a
-// picture of its own on the nearest whole pixel, as a cached group is. A run's picture is
+// picture of its own on the nearest whole pixel, as a cached group is. One whose drawing holds
+// while it turns or changes its scale (an award token rocking) turns: it is drawn upright
+// into a picture of its own, which is painted through its turn and its scale against the
+// picture's (within a tenth either way; past that the picture is made anew). A run's picture is
 // made anew when one of its children changes (or moves inside the group), and dropped when
 // its group has not shown on the screen for kUnusedFrames drawn frames (a row scrolled off)
 // or is removed; all the pictures together stay under kMaxBytes, those of the group that
@@ -37,15 +40,20 @@ class StillLayerCache {
   static constexpr int kLive = -1;     // drawn live
   static constexpr int kThrough = -2;  // a plain group whose children are sorted themselves
   static constexpr int kGlide = -3;    // moving as it is: laid from a picture of its own
+  static constexpr int kTurn = -4;     // turning as it is: its upright picture painted turned
 
   struct Child {
     std::uint64_t key = 0;
     std::uint64_t changedAt = 0;  // the plan of its last change
     int changes = 0;              // changes in a row, each within kSettleFrames of the last
     // Its drawing (leaving out its place) and its scale, turn and opacity in the group, at the
-    // last plan: when only its place changes, it glides.
-    std::uint64_t look = 0, form = 0;
-    bool glides = false;
+    // last plan, and the same leaving out its scale and turn: when only its place changes, it
+    // glides; when its scale or turn changes and nothing else of it, it turns.
+    std::uint64_t look = 0, form = 0, shape = 0;
+    bool glides = false, turns = false;
+    // The plan its drawing last changed at (0: never since it came): a child whose drawing
+    // changed within kSettleFrames neither glides nor turns, as its picture would not hold.
+    std::uint64_t lookChangedAt = 0;
   };
   struct Run {
     std::uint64_t key = 0;
@@ -61,6 +69,10 @@ class StillLayerCache {
     // Where it holds anything, in its own pixels (tiles of kTile, side by side in a row of
     // tiles made one): a run spread over a row is painted there alone.
     std::vector<PixelBox> inked;
+    // A turning child's picture: the device matrix it was drawn with (xx, yx, xy, yy, x0, y0),
+    // and the group's plan then.
+    double made[6] = {1, 0, 0, 1, 0, 0};
+    std::uint64_t plan = 0;
   };
   static constexpr int kTile = 32;
   // The boxes of the picture's tiles that hold a pixel that is not transparent.
@@ -78,7 +90,7 @@ class StillLayerCache {
     std::unordered_map<const DisplayObject*, int> roles;  // this frame's
     std::vector<Run> runs;
     std::vector<Picture> pictures;
-    std::unordered_map<const DisplayObject*, Picture> gliding;  // of its gliding children
+    std::unordered_map<const DisplayObject*, Picture> gliding;  // of its gliding and turning children
   };
 
   // Whether a picture made at the device translation tx, ty lies on the same place inside a
@@ -95,7 +107,7 @@ class StillLayerCache {
   Group* find(const DisplayObject& obj);
   // Keeps `surface` (takes its reference) as the picture of run `key` of the group.
   void keep(Group& g, const Picture& picture);
-  // Keeps the picture of a gliding child, replacing the one it had.
+  // Keeps the picture of a gliding or turning child, replacing the one it had.
   void keepGliding(Group& g, const DisplayObject* child, const Picture& picture);
   // Lets go of the group's pictures whose keys its runs no longer have.
   void dropStale(Group& g);

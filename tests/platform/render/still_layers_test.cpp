@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -121,6 +122,30 @@ class StillLayers : public ::testing::Test {
     return worst;
   }
 
+  // One frame 16 ms on, drawn by both: the pixels where a channel differs by more than a
+  // quarter of its range, and the mean difference of a channel over the screen.
+  struct Difference {
+    long far = 0;
+    double mean = 0;
+  };
+  Difference resampledFrame() {
+    rt->advance(16);
+    layered->render();
+    reference->render();
+    auto a = layered->snapshot(), b = reference->snapshot();
+    Difference d;
+    double sum = 0;
+    for (int y = 0; y < a->pixelHeight; ++y)
+      for (int x = 0; x < a->pixelWidth; ++x) {
+        const auto p = a->pixel(x, y), q = b->pixel(x, y);
+        const int dr = std::abs(p.r - q.r), dg = std::abs(p.g - q.g), db = std::abs(p.b - q.b), da = std::abs(p.a - q.a);
+        d.far += std::max({dr, dg, db, da}) > 64;
+        sum += dr + dg + db + da;
+      }
+    d.mean = sum / (4.0 * a->pixelWidth * a->pixelHeight);
+    return d;
+  }
+
   std::unique_ptr<Runtime> rt;
   std::unique_ptr<render::Renderer> layered, reference;
 };
@@ -207,6 +232,56 @@ TEST_F(StillLayers, AChildThatKeepsMovingGlidesUntilItHoldsStill) {
   const auto settled = layered->cachedLayerDraws();
   for (int i = 0; i < 10; ++i) frame();
   EXPECT_EQ(layered->cachedLayerDraws(), settled);
+}
+
+// A child that keeps turning and changing its scale while its drawing holds (an award token
+// rocking by 6 degrees and 3 % of its size) is drawn upright once and that picture is painted
+// through its turn: the same pixels but for a softer edge, no run or picture made anew frame
+// after frame; grown past a tenth of the picture's scale, its picture is made anew.
+TEST_F(StillLayers, AChildThatKeepsTurningIsPaintedTurnedFromOnePicture) {
+  Row row = makeRow();
+  frame();
+  const auto made = layered->cachedLayerDraws();
+  auto rock = [&](int i, double scale) {
+    row.button->rotation = 6 * std::sin(i * 0.25);
+    row.button->xScale = row.button->yScale = scale * (1 + 0.03 * std::sin(i * 0.5));
+  };
+  for (int i = 1; i <= 40; ++i) {
+    rock(i, 1);
+    const Difference d = resampledFrame();
+    if (i <= 2) continue;  // its first change remade its run, drawn as it stands
+    EXPECT_LE(d.far, 150) << "frame " << i;
+    EXPECT_LT(d.mean, 0.15) << "frame " << i;
+  }
+  // Its first move remade its run; its second made its upright picture and the run without it.
+  EXPECT_EQ(layered->cachedLayerDraws(), made + 3);
+  for (int i = 41; i <= 50; ++i) {
+    rock(i, 1.3);
+    const Difference d = resampledFrame();
+    EXPECT_LE(d.far, 150) << "grown, frame " << i;
+    EXPECT_LT(d.mean, 0.2) << "grown, frame " << i;
+  }
+  EXPECT_EQ(layered->cachedLayerDraws(), made + 4) << "made anew once at its new size";
+}
+
+// One that turns while its drawing changes now and then (a glow sprite's next frame every few
+// frames) is not kept as a picture, which would be made anew nearly every frame: it is drawn
+// as its children (here the button's frame turns from a picture of its own, its number is
+// drawn live).
+TEST_F(StillLayers, AChildWhoseDrawingKeepsChangingIsNotKeptWhileItTurns) {
+  Row row = makeRow();
+  frame();
+  auto turn = [&](int i) {
+    row.button->rotation = 6 * std::sin(i * 0.25);
+    if (i % 3 == 0) row.number->setText(std::to_string(10 + i % 7));
+    const Difference d = resampledFrame();
+    EXPECT_LE(d.far, 150) << "frame " << i;
+    EXPECT_LT(d.mean, 0.15) << "frame " << i;
+  };
+  for (int i = 1; i <= 45; ++i) turn(i);
+  const auto drawn = layered->cachedLayerDraws();
+  for (int i = 46; i <= 60; ++i) turn(i);
+  EXPECT_EQ(layered->cachedLayerDraws(), drawn) << "no picture made while it keeps changing";
 }
 
 TEST_F(StillLayers, PicturesGoWithTheirGroupLeavingTheScreen) {
