@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #include "platform/render/pixel_workers.hpp"
@@ -287,56 +288,95 @@ void shiftRow(const std::uint32_t* in, int n, std::uint32_t* out, int w, int off
   for (x = std::max(hi, lo); x < w; ++x) out[x] = blend(at(x + o), at(x + o + 1), wt);
 }
 
+// Each column's shift down: its steps, their whole pixels on their own (for comparing eight
+// at once) and each weight four times over (for its four channels, in the blends four or
+// eight columns at a time).
+struct Columns {
+  std::vector<Step> steps;
+  std::vector<std::int32_t> wholes;
+  std::vector<std::uint16_t> weights;
+  explicit Columns(std::vector<Step> s) : steps(std::move(s)), wholes(steps.size()), weights(steps.size() * 4) {
+    for (size_t x = 0; x < steps.size(); ++x) {
+      wholes[x] = steps[x].whole;
+      std::fill_n(&weights[x * 4], 4, std::uint16_t(steps[x].weight));
+    }
+  }
+};
+
 // out[x] = rows(x, y + shift of column x) between two rows, for one output row y and x from
 // x0 up to x1: `base` is rows' row y + reach, `w` their width.
 #if defined(PV_AVX2)
-// shiftColumnsOfRow eight columns at a time where they share their whole shift; where it stopped.
-PV_AVX2 int shiftColumns8(const std::uint32_t* base, int w, int x, int end, const Step* columns,
-                          const std::uint16_t* weights, std::uint32_t* out) {
+// The eight blends of columns x .. x + 7 between rows r and r + w, at their own weights.
+PV_AVX2 inline __m256i shiftColumnsBlend8(const std::uint32_t* r, int w, const std::uint16_t* weights) {
   const __m256i zero = _mm256_setzero_si256(), full = _mm256_set1_epi16(256);
+  const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r));
+  const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r + w));
+  // Columns x .. x + 3 and x + 4 .. x + 7, four weights each; unpacking works within each
+  // half, so the low unpack takes columns 0, 1 and 4, 5, the high one 2, 3 and 6, 7.
+  const __m256i w0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights));
+  const __m256i w1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights + 16));
+  const __m256i wlo = _mm256_permute2x128_si256(w0, w1, 0x20), whi = _mm256_permute2x128_si256(w0, w1, 0x31);
+  const __m256i lo = mix256(_mm256_unpacklo_epi8(a, zero), _mm256_unpacklo_epi8(b, zero), _mm256_sub_epi16(full, wlo), wlo);
+  const __m256i hi = mix256(_mm256_unpackhi_epi8(a, zero), _mm256_unpackhi_epi8(b, zero), _mm256_sub_epi16(full, whi), whi);
+  return _mm256_packus_epi16(lo, hi);
+}
+
+// shiftColumnsOfRow eight columns at a time; where it stopped. Eight columns mostly share
+// their whole shift, or their shifts lie on two neighbouring whole pixels, where the wave
+// crosses one (every few columns on a steep one): then both blends are made, each column
+// keeping its own.
+PV_AVX2 int shiftColumns8(const std::uint32_t* base, int w, int x, int end, const Columns& columns, std::uint32_t* out) {
+  const std::int32_t* wholes = columns.wholes.data();
+  const std::uint16_t* weights = columns.weights.data();
   for (; x + 8 <= end; x += 8) {
-    const int whole = columns[x].whole;
-    bool same = true;
-    for (int k = 1; k < 8; ++k) same &= columns[x + k].whole == whole;
-    if (!same) {
+    const int whole = wholes[x];
+    const __m256i these = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(wholes + x));
+    const __m256i same = _mm256_cmpeq_epi32(these, _mm256_set1_epi32(whole));
+    const std::uint32_t* r = base + std::ptrdiff_t(whole) * w + x;
+    if (_mm256_movemask_epi8(same) == -1) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), shiftColumnsBlend8(r, w, weights + size_t(x) * 4));
+      continue;
+    }
+    const __m256i below = _mm256_cmpeq_epi32(these, _mm256_set1_epi32(whole + 1));
+    const __m256i above = _mm256_cmpeq_epi32(these, _mm256_set1_epi32(whole - 1));
+    __m256i lower;  // the columns on the lower of the two, from the row at the higher one
+    if (_mm256_movemask_epi8(_mm256_or_si256(same, below)) == -1) {
+      lower = below;
+    } else if (_mm256_movemask_epi8(_mm256_or_si256(same, above)) == -1) {
+      lower = same;
+      r -= w;
+    } else {
       for (int k = x; k < x + 8; ++k) {
-        const Step c = columns[k];
-        const std::uint32_t* r = base + std::ptrdiff_t(c.whole) * w + k;
-        out[k] = blend(r[0], r[w], std::uint32_t(c.weight));
+        const Step c = columns.steps[size_t(k)];
+        const std::uint32_t* p = base + std::ptrdiff_t(c.whole) * w + k;
+        out[k] = blend(p[0], p[w], std::uint32_t(c.weight));
       }
       continue;
     }
-    const std::uint32_t* r = base + std::ptrdiff_t(whole) * w + x;
-    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r));
-    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r + w));
-    // Columns x .. x + 3 and x + 4 .. x + 7, four weights each; unpacking works within each
-    // half, so the low unpack takes columns 0, 1 and 4, 5, the high one 2, 3 and 6, 7.
-    const __m256i w0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights + size_t(x) * 4));
-    const __m256i w1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights + size_t(x) * 4 + 16));
-    const __m256i wlo = _mm256_permute2x128_si256(w0, w1, 0x20), whi = _mm256_permute2x128_si256(w0, w1, 0x31);
-    const __m256i lo = mix256(_mm256_unpacklo_epi8(a, zero), _mm256_unpacklo_epi8(b, zero), _mm256_sub_epi16(full, wlo), wlo);
-    const __m256i hi = mix256(_mm256_unpackhi_epi8(a, zero), _mm256_unpackhi_epi8(b, zero), _mm256_sub_epi16(full, whi), whi);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_packus_epi16(lo, hi));
+    const __m256i upper = shiftColumnsBlend8(r, w, weights + size_t(x) * 4);
+    const __m256i down = shiftColumnsBlend8(r + w, w, weights + size_t(x) * 4);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_blendv_epi8(upper, down, lower));
   }
   return x;
 }
 #endif
 
-void shiftColumnsOfRow(const std::uint32_t* base, int w, int x0, int x1, const std::vector<Step>& columns,
-                       const std::vector<std::uint16_t>& weights, std::uint32_t* out) {
+void shiftColumnsOfRow(const std::uint32_t* base, int w, int x0, int x1, const Columns& columns, std::uint32_t* out) {
   int x = x0;
+  const std::vector<Step>& steps = columns.steps;
 #if defined(PV_AVX2)
-  if (hasAvx2()) x = shiftColumns8(base, w, x, x1, columns.data(), weights.data(), out);
+  if (hasAvx2()) x = shiftColumns8(base, w, x, x1, columns, out);
 #endif
 #if defined(__SSE2__)
   // Four columns at a time where they share their whole shift (most do: the wave is gentle).
   const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128), full = _mm_set1_epi16(256);
+  const std::vector<std::uint16_t>& weights = columns.weights;
   for (; x + 4 <= x1; x += 4) {
-    const int whole = columns[size_t(x)].whole;
-    if (columns[size_t(x) + 3].whole != whole || columns[size_t(x) + 1].whole != whole ||
-        columns[size_t(x) + 2].whole != whole) {
+    const int whole = steps[size_t(x)].whole;
+    if (steps[size_t(x) + 3].whole != whole || steps[size_t(x) + 1].whole != whole ||
+        steps[size_t(x) + 2].whole != whole) {
       for (int k = x; k < x + 4; ++k) {
-        const Step c = columns[size_t(k)];
+        const Step c = steps[size_t(k)];
         const std::uint32_t* r = base + std::ptrdiff_t(c.whole) * w + k;
         out[k] = blend(r[0], r[w], std::uint32_t(c.weight));
       }
@@ -357,7 +397,7 @@ void shiftColumnsOfRow(const std::uint32_t* base, int w, int x0, int x1, const s
   }
 #endif
   for (; x < x1; ++x) {
-    const Step c = columns[size_t(x)];
+    const Step c = steps[size_t(x)];
     const std::uint32_t* r = base + std::ptrdiff_t(c.whole) * w + x;
     out[x] = blend(r[0], r[w], std::uint32_t(c.weight));
   }
@@ -381,9 +421,14 @@ PV_AVX2 inline __m256i alphas256(__m256i v) { return _mm256_shufflehi_epi16(_mm2
 // overRow eight pixels at a time; where it stopped.
 PV_AVX2 int overRow8(const std::uint32_t* src, std::uint32_t* dest, int x, int w, std::uint32_t m) {
   const __m256i zero = _mm256_setzero_si256(), mask = _mm256_set1_epi16(short(m)), ones = _mm256_set1_epi16(0xFF);
+  const __m256i opaque = _mm256_set1_epi32(int(0xFF000000u));
   for (; x + 8 <= w; x += 8) {
     const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + x));
     if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(s, zero)) == -1) continue;  // nothing to lay
+    if (m == 255 && _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(s, opaque), opaque)) == -1) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(dest + x), s);  // covers what lay there whole
+      continue;
+    }
     const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dest + x));
     __m256i slo = _mm256_unpacklo_epi8(s, zero), shi = _mm256_unpackhi_epi8(s, zero);
     if (m != 255) {
@@ -723,10 +768,7 @@ void wobble(cairo_surface_t* from, int fromW, int fromH, int fromX, int fromY, c
           shiftRow(&in.data[size_t(sy) * in.stride], in.w, row + x0, x1 - x0, fromX + x0, runs[k].step);
         });
     };
-    // Each column's weight for its four channels, for the blends four columns at a time.
-    std::vector<std::uint16_t> weights(size_t(w) * 4);
-    for (int x = 0; x < w; ++x)
-      std::fill_n(&weights[size_t(x) * 4], 4, std::uint16_t(columns[size_t(x)].weight));
+    const Columns shifts(std::move(columns));
     // Output rows ya up to yb (each thread with rows of its own at hand).
     auto outputRows = [&](int ya, int yb) {
       static thread_local std::vector<std::uint32_t> rows;
@@ -746,7 +788,7 @@ void wobble(cairo_surface_t* from, int fromW, int fromH, int fromX, int fromY, c
           int ha = 0, hb = 0;
           hiddenAt(y, ha, hb);
           outside(0, w, ha, hb, [&](int x0, int x1) {
-            shiftColumnsOfRow(base, w, x0, x1, columns, weights, row);
+            shiftColumnsOfRow(base, w, x0, x1, shifts, row);
             // Laid over as soon as it is made, while it is at hand.
             if (over) overRow(row + x0, over->pixels + std::ptrdiff_t(y) * over->stride + x0, x1 - x0, std::uint32_t(over->alpha));
           });

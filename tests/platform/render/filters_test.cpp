@@ -90,15 +90,17 @@ class FilteredRender : public RenderTest {};
 TEST(Filters, AWobbleEightPixelsAtATimeOrSharedOutMakesThePixelsOfFourAtATimeOnOneThread) {
   // Soft, half-transparent noise waved gently and steeply, drifting, laid over a frame at two
   // alphas or not, with parts of rows left to what covers them: widths that leave remainders,
-  // a part of the picture that starts inside it, and rows enough to be shared out.
-  auto noise = [](int w, int h, std::uint32_t seed) {
+  // a part of the picture that starts inside it, and rows enough to be shared out. A gentle
+  // wave as tall as the sea's whose columns cross several whole pixels within eight, over
+  // noise with opaque squares in it (laid over as they are).
+  auto noise = [](int w, int h, std::uint32_t seed, bool squares = false) {
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     auto* d = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(s));
     const int stride = cairo_image_surface_get_stride(s) / 4;
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) {
         const std::uint32_t v = (std::uint32_t(x * 7919 + y * 104729) ^ seed) * 2654435761u;
-        const std::uint32_t a = v >> 24;
+        const std::uint32_t a = squares && (x / 40 + y / 40) % 2 ? 255 : v >> 24;
         auto c = [&](int shift) { return ((v >> shift) & 0xFF) * a / 255; };
         d[y * stride + x] = a << 24 | c(16) << 16 | c(8) << 8 | c(0);
       }
@@ -120,11 +122,14 @@ TEST(Filters, AWobbleEightPixelsAtATimeOrSharedOutMakesThePixelsOfFourAtATimeOnO
   const struct {
     double amplitude, boxHeight, drift;
     int alpha;  // 0: not laid over
-    bool hide;
-  } cases[] = {{3, 300, 0, 0, false}, {3, 300, 7.5, 191, true}, {3, 300, 0, 255, true},
-               {8, 40, 0, 0, true},    {8, 40, 3.25, 191, false}, {1, 500, 0, 255, true}};
-  cairo_surface_t* from = noise(W + 9, H + 5, 1);
+    bool hide, squares;
+  } cases[] = {{3, 300, 0, 0, false, false},    {3, 300, 7.5, 191, true, false}, {3, 300, 0, 255, true, false},
+               {8, 40, 0, 0, true, false},      {8, 40, 3.25, 191, false, false}, {1, 500, 0, 255, true, false},
+               {6, 1500, 0, 0, false, true},    {6, 1500, 7.5, 255, true, true}, {6, 1500, 0, 191, false, true},
+               {2, 2000, 3.25, 255, false, true}};
+  cairo_surface_t* plain = noise(W + 9, H + 5, 1), *squared = noise(W + 9, H + 5, 1, true);
   for (const auto& c : cases) {
+    cairo_surface_t* from = c.squares ? squared : plain;
     // Four at a time on one thread, eight at a time, eight at a time shared out.
     std::vector<unsigned char> out[3], laid[3];
     for (int way = 0; way < 3; ++way) {
@@ -156,7 +161,8 @@ TEST(Filters, AWobbleEightPixelsAtATimeOrSharedOutMakesThePixelsOfFourAtATimeOnO
       }
     }
   }
-  cairo_surface_destroy(from);
+  cairo_surface_destroy(plain);
+  cairo_surface_destroy(squared);
 }
 
 TEST_F(FilteredRender, BulgeMagnifiesTheMiddleAndLeavesTheRim) {
