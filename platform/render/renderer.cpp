@@ -34,16 +34,24 @@ Affine fromCairo(const cairo_matrix_t& m) { return {m.xx, m.yx, m.xy, m.yy, m.x0
 
 double clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
 
-// Luminance times alpha of a mask picture, as an A8 surface: white shows, black hides.
+// Luminance times alpha of a mask picture, as an A8 surface: white shows, black hides. A mask
+// whose pixels all either show or hide, the showing ones one upright rectangle, is noted as
+// that rectangle (in the picture's pixels): it cuts like a clip.
+struct MaskPicture {
+  cairo_surface_t* surface = nullptr;
+  bool rect = false;
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
 class MaskCache {
  public:
-  cairo_surface_t* get(const std::shared_ptr<ImageData>& img) {
+  const MaskPicture* get(const std::shared_ptr<ImageData>& img) {
     auto it = map_.find(img.get());
-    if (it != map_.end() && !it->second.owner.expired()) return it->second.surface;
+    if (it != map_.end() && !it->second.owner.expired()) return &it->second.mask;
     cairo_surface_t* src = surfaceOf(img.get());
     if (!src) return nullptr;
     if (it != map_.end()) {
-      cairo_surface_destroy(it->second.surface);
+      cairo_surface_destroy(it->second.mask.surface);
       map_.erase(it);
     }
     sweep();
@@ -67,22 +75,42 @@ class MaskCache {
       }
     }
     cairo_surface_mark_dirty(m);
-    map_[img.get()] = {img, m};
-    return m;
+    Entry& e = map_[img.get()] = {img, rectangleOf(m)};
+    e.mask.surface = m;
+    return &e.mask;
   }
   ~MaskCache() {
-    for (auto& [k, e] : map_) cairo_surface_destroy(e.surface);
+    for (auto& [k, e] : map_) cairo_surface_destroy(e.mask.surface);
   }
 
  private:
   struct Entry {
     std::weak_ptr<ImageData> owner;
-    cairo_surface_t* surface;
+    MaskPicture mask;
   };
+  static MaskPicture rectangleOf(cairo_surface_t* m) {
+    const int w = cairo_image_surface_get_width(m), h = cairo_image_surface_get_height(m);
+    const int stride = cairo_image_surface_get_stride(m);
+    const unsigned char* d = cairo_image_surface_get_data(m);
+    MaskPicture r;
+    r.x0 = w, r.y0 = h;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const unsigned char v = d[std::size_t(y) * stride + x];
+        if (v != 0 && v != 255) return {};
+        if (v) r.x0 = std::min(r.x0, x), r.x1 = std::max(r.x1, x + 1), r.y0 = std::min(r.y0, y), r.y1 = std::max(r.y1, y + 1);
+      }
+    if (r.x1 <= r.x0 || r.y1 <= r.y0) return {};
+    for (int y = r.y0; y < r.y1; ++y)
+      for (int x = r.x0; x < r.x1; ++x)
+        if (!d[std::size_t(y) * stride + x]) return {};
+    r.rect = true;
+    return r;
+  }
   void sweep() {
     for (auto it = map_.begin(); it != map_.end();) {
       if (it->second.owner.expired()) {
-        cairo_surface_destroy(it->second.surface);
+        cairo_surface_destroy(it->second.mask.surface);
         it = map_.erase(it);
       } else {
         ++it;
@@ -1088,8 +1116,23 @@ void Renderer::drawShape(cairo_t* cr, const Shape& s, double op) {
   cairo_restore(cr);
 }
 
+namespace {
+
+// True when obj and everything under it blends normally: drawn straight onto the frame, such
+// a drawing lays the same pixels as drawn off-screen and then laid over the frame.
+bool blendsNormally(const DisplayObject& obj) {
+  if (obj.blendMode != BlendMode::Normal) return false;
+  if (obj.isGroup())
+    for (const auto& c : static_cast<const Group&>(obj).children())
+      if (c && !blendsNormally(*c)) return false;
+  return true;
+}
+
+}  // namespace
+
 void Renderer::drawMasked(cairo_t* cr, const DisplayObject& obj, double op) {
-  cairo_surface_t* m = masks().get(obj.mask->image);
+  const MaskPicture* picture = masks().get(obj.mask->image);
+  cairo_surface_t* m = picture ? picture->surface : nullptr;
   auto& mk = *obj.mask;
   auto toMask = [&] {
     cairo_translate(cr, mk.x, mk.y);
@@ -1098,6 +1141,19 @@ void Renderer::drawMasked(cairo_t* cr, const DisplayObject& obj, double op) {
     cairo_translate(cr, -cairo_image_surface_get_width(m) / 2.0, -cairo_image_surface_get_height(m) / 2.0);
   };
   if (m && !(std::abs(mk.scaleX * mk.scaleY) > 1e-12)) return;  // a mask scaled to nothing hides all
+  if (m && picture->rect && !isFilter(obj) && blendsNormally(obj)) {
+    // A rectangle cuts as a clip of it, its edges antialiased: the content is drawn straight
+    // onto the frame, with no picture of its own and no pass through the mask.
+    cairo_save(cr);
+    cairo_save(cr);
+    toMask();
+    cairo_rectangle(cr, picture->x0, picture->y0, picture->x1 - picture->x0, picture->y1 - picture->y0);
+    cairo_restore(cr);
+    cairo_clip(cr);
+    drawContent(cr, obj, op);
+    cairo_restore(cr);
+    return;
+  }
   cairo_save(cr);
   if (m) {
     // Nothing shows outside the mask: the content is drawn off-screen only inside it.

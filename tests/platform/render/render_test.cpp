@@ -643,6 +643,93 @@ TEST_F(Renderer, ATurnedPictureDrawnAgainIsLaidFromItsCopyWithTheSamePixels) {
   }
 }
 
+// A mask that is one upright rectangle of white on black cuts like a clip of that rectangle:
+// away from its edges it shows exactly what masking shows. At the edges masking ramps over one
+// of the mask's own pixels (ten screen pixels for a mask stretched ten times), the clip over
+// one screen pixel; either way the edge lies where the rectangle ends. The same rectangle
+// with one pixel a hair off white is not a plain rectangle and is masked, which gives the
+// pixels to compare with; a round mask still hides its corners.
+TEST_F(Renderer, ARectangleMaskCutsAsAClipOfItsRectangle) {
+  // A 40 x 20 mask showing its pixels 5..35 across and 4..16 down.
+  auto maskOf = [](bool plain) {
+    return picture(40, 20, [plain](double x, double y) -> std::uint32_t {
+      if (!plain && int(x) == 20 && int(y) == 10) return 0xFFFEFEFE;
+      return x > 5 && x < 35 && y > 4 && y < 16 ? 0xFFFFFFFF : 0xFF000000;
+    });
+  };
+  struct Case {
+    const char* name;
+    double x, y, scaleX, scaleY, rotation;
+  };
+  const Case cases[] = {
+      {"moved between pixels", 7.3, -3.6, 1, 1, 0},
+      {"stretched ten times across, as the fish's", 0, -20, 10, 1, 0},
+      {"shrunk", -4.5, 2.25, 0.6, 0.8, 0},
+      {"turned and enlarged", 3, 5, 2.5, 3, 30},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto drawWith = [&](bool plain) {
+      make(200, 200);
+      auto g = display::newGroup(layer());
+      g->x = 100.4;
+      g->y = 99.7;
+      auto img = display::newImage(g, arrowPicture(190, 190), 190, 190);
+      img->rotation = 8;
+      g->mask = std::make_shared<Mask>();
+      g->mask->image = maskOf(plain);
+      g->mask->x = c.x;
+      g->mask->y = c.y;
+      g->mask->scaleX = c.scaleX;
+      g->mask->scaleY = c.scaleY;
+      g->mask->rotation = c.rotation;
+      return draw();
+    };
+    const auto clipped = drawWith(true), masked = drawWith(false);
+    // Where each screen pixel's centre lies in the mask's pixels, and how far it is from the
+    // rectangle's edge there (in the mask's pixels, across and down).
+    const double t = c.rotation * std::acos(-1.0) / 180, cs = std::cos(t), sn = std::sin(t);
+    int inside = 0, worstAway = 0;
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 200; ++x) {
+        const double dx = x + 0.5 - 100.4 - c.x, dy = y + 0.5 - 99.7 - c.y;
+        const double u = (cs * dx + sn * dy) / c.scaleX + 20, v = (-sn * dx + cs * dy) / c.scaleY + 10;
+        const double du = std::min(std::abs(u - 5), std::abs(u - 35)), dv = std::min(std::abs(v - 4), std::abs(v - 16));
+        const bool in = u > 5 && u < 35 && v > 4 && v < 16;
+        // The edge's ramps: half a mask pixel for masking, half a screen pixel for the clip.
+        const bool edge = du < 0.5 + 0.75 / c.scaleX || dv < 0.5 + 0.75 / c.scaleY;
+        const auto a = clipped->pixel(x, y), b = masked->pixel(x, y);
+        if (in && !edge) ++inside;
+        if (!edge) {
+          const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+          worstAway = std::max(worstAway, d);
+          if (!in) {
+            EXPECT_EQ(a.r + a.g + a.b, 3 * 255) << x << "," << y;  // the white ground
+          }
+        }
+      }
+    EXPECT_GT(inside, 100);
+    EXPECT_LE(worstAway, 2);
+  }
+
+  // A round mask: the corners of its box stay hidden.
+  make(200, 200);
+  auto g = display::newGroup(layer());
+  g->x = g->y = 100;
+  display::newImage(g, arrowPicture(190, 190), 190, 190);
+  g->mask = std::make_shared<Mask>();
+  g->mask->image = picture(40, 40, [](double x, double y) -> std::uint32_t {
+    return std::hypot(x - 20, y - 20) < 20 ? 0xFFFFFFFF : 0xFF000000;
+  });
+  g->mask->scaleX = g->mask->scaleY = 2;
+  const auto round = draw();
+  for (auto [x, y] : {std::pair{62, 62}, {137, 62}, {62, 137}, {137, 137}}) {
+    const auto p = round->pixel(x, y);
+    EXPECT_EQ(p.r + p.g + p.b, 3 * 255) << x << "," << y;
+  }
+  EXPECT_NE(round->pixel(100, 100).r + round->pixel(100, 100).g + round->pixel(100, 100).b, 3 * 255);
+}
+
 // A cached group is drawn into its picture once and painted from it while nothing inside
 // changes; any change inside makes a new picture, and what shows is what the group drawn
 // directly shows. A group that changes frame after frame is drawn directly until it holds
