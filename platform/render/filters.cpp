@@ -796,16 +796,15 @@ void wobble(cairo_surface_t* from, int fromW, int fromH, int fromX, int fromY, c
         }
       }
     };
-    // A large picture's rows are shared out in parts of about 64 rows, taken by whoever is
-    // free: a thread that comes late (the machine busy) holds the others up by one part at
-    // most. In place, a part would write rows another still reads.
+    // A large picture's rows are shared out in parts, taken by whoever is free, large ones
+    // first and the last of 16 rows: a thread that comes late (the machine busy) holds the
+    // others up by a small part at most. In place, a part would write rows another still reads.
     PixelWorkers& workers = PixelWorkers::shared();
-    const int helpers = from == to ? 0 : workers.helpers();
-    const int parts = helpers > 0 && double(w) * h >= kSharedPixels ? std::clamp(h / 64, 1, 64) : 1;
-    if (parts == 1) {
+    if (from == to || workers.helpers() == 0 || double(w) * h < kSharedPixels) {
       outputRows(0, h);
     } else {
-      workers.run(parts, [&](int i) { outputRows(int(std::int64_t(h) * i / parts), int(std::int64_t(h) * (i + 1) / parts)); });
+      const std::vector<int> starts = workers.shares(h, 16);
+      workers.run(int(starts.size()) - 1, [&](int i) { outputRows(starts[size_t(i)], starts[size_t(i) + 1]); });
     }
     cairo_surface_mark_dirty(to);
     if (over) return;

@@ -72,6 +72,20 @@ std::uint64_t PixelWorkers::helpedParts() const {
   return state_ ? state_->helped.load(std::memory_order_relaxed) : 0;
 }
 
+std::vector<int> PixelWorkers::shares(int rows, int least) const {
+  std::vector<int> starts{0};
+  if (rows <= 0) return starts;
+  // Each part takes half of an even share of what is left.
+  const int threads = helpers_ + 1;
+  least = std::max(1, least);
+  for (int y = 0; y < rows;) {
+    const int left = rows - y;
+    const int n = helpers_ > 0 ? std::max(least, (left + 2 * threads - 1) / (2 * threads)) : left;
+    starts.push_back(y += std::min(n, left));
+  }
+  return starts;
+}
+
 void PixelWorkers::run(int parts, const std::function<void(int)>& f) {
   if (parts <= 0) return;
   const int helpers = std::min(helpers_, parts - 1);

@@ -4,6 +4,7 @@
 // runtime, and the drawing thread waits for them before it goes on.
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace platform::render {
 
@@ -14,6 +15,11 @@ class PixelWorkers {
   // Runs f(0) .. f(parts - 1), part 0 and whatever is left on the calling thread, the others
   // on the helpers as they come free; returns when all are done. f must not throw.
   void run(int parts, const std::function<void(int)>& f);
+  // Where the parts of `rows` rows start, and the end (parts + 1 numbers): large parts first,
+  // then ever smaller ones down to `least` rows, so that whoever takes the last ones ends
+  // about when the others end theirs (the caller, which waits for them all, then waits for
+  // little). One part when no helper may help.
+  std::vector<int> shares(int rows, int least) const;
   // How many threads besides the caller may help (0: the caller does all); threads already
   // made stay until the process ends.
   void setHelpers(int n);
