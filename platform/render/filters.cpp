@@ -520,6 +520,17 @@ int rowRuns(const RowDrift& d, int w, int fromX, double shift, Run (&runs)[4]) {
   return n;
 }
 
+// Where a row of n pixels holds anything but transparent ones: from its first such pixel a
+// up to after its last, b (a == b when it holds none). Four pixels at a time from each end.
+void paintedSpan(const std::uint32_t* p, int n, int& a, int& b) {
+  a = 0;
+  while (a + 4 <= n && (p[a] | p[a + 1] | p[a + 2] | p[a + 3]) == 0) a += 4;
+  while (a < n && p[a] == 0) ++a;
+  b = n;
+  while (b - 4 >= a && (p[b - 1] | p[b - 2] | p[b - 3] | p[b - 4]) == 0) b -= 4;
+  while (b > a && p[b - 1] == 0) --b;
+}
+
 // Calls f(a, b) for the parts of [x0, x1) outside [h0, h1).
 template <class F>
 void outside(int x0, int x1, int h0, int h1, F&& f) {
@@ -753,44 +764,81 @@ void wobble(cairo_surface_t* from, int fromW, int fromH, int fromX, int fromY, c
         b = std::min(b, yb);
       }
     };
-    auto makeRow = [&](int r, std::uint32_t* row) {
+    // Shifted row r into `row`; [ea, eb) is where it may hold anything but transparent pixels
+    // (an island's picture is mostly clear round its shore: what is clear stays clear).
+    auto makeRow = [&](int r, std::uint32_t* row, int& ea, int& eb) {
+      ea = w;
+      eb = 0;
       const int sy = r - reach + fromY;
       if (sy < 0 || sy >= in.h) {
         std::fill(row, row + w, 0u);
         return;
       }
+      const std::uint32_t* src = &in.data[size_t(sy) * in.stride];
+      int sa = 0, sb = in.w;
+      if (wideKernels) paintedSpan(src, in.w, sa, sb);
       int ha = 0, hb = 0;
       if (hidden) hiddenOfRow(r, ha, hb);
       Run runs[4];
       const int runCount = rowRuns(rd, w, fromX, rowShift(sy), runs);
-      for (int k = 0; k < runCount; ++k)
+      for (int k = 0; k < runCount; ++k) {
+        // Output pixel x blends the source's x + o and x + o + 1.
+        const int o = fromX + runs[k].step.whole;
+        const int a = std::clamp(sa - o - 1, runs[k].x0, runs[k].x1), b = std::clamp(sb - o, a, runs[k].x1);
         outside(runs[k].x0, runs[k].x1, ha, hb, [&](int x0, int x1) {
-          shiftRow(&in.data[size_t(sy) * in.stride], in.w, row + x0, x1 - x0, fromX + x0, runs[k].step);
+          const int pa = std::clamp(a, x0, x1), pb = std::clamp(b, pa, x1);
+          std::fill(row + x0, row + pa, 0u);
+          if (pb > pa) shiftRow(src, in.w, row + pa, pb - pa, fromX + pa, runs[k].step);
+          std::fill(row + pb, row + x1, 0u);
         });
+        if (b > a) {
+          ea = std::min(ea, a);
+          eb = std::max(eb, b);
+        }
+      }
     };
     const Columns shifts(std::move(columns));
     // Output rows ya up to yb (each thread with rows of its own at hand).
     auto outputRows = [&](int ya, int yb) {
       static thread_local std::vector<std::uint32_t> rows;
+      static thread_local std::vector<int> spans;  // each held row's [ea, eb)
       if (rows.size() < size_t(w) * held) rows.resize(size_t(w) * held);
+      if (spans.size() < size_t(held) * 2) spans.resize(size_t(held) * 2);
       int first = ya, made = ya;  // rows[0] holds shifted row `first`; rows up to `made` are made
       for (int y0 = ya; y0 < yb; y0 += kBand) {
         const int y1 = std::min(yb, y0 + kBand), need = y1 + 2 * reach;
         if (y0 > first) {
-          if (made > y0) std::copy(rows.data() + size_t(y0 - first) * w, rows.data() + size_t(made - first) * w, rows.data());
+          if (made > y0) {
+            std::copy(rows.data() + size_t(y0 - first) * w, rows.data() + size_t(made - first) * w, rows.data());
+            std::copy(spans.data() + size_t(y0 - first) * 2, spans.data() + size_t(made - first) * 2, spans.data());
+          }
           first = y0;
         }
-        for (int r = std::max(made, first); r < need; ++r) makeRow(r, rows.data() + size_t(r - first) * w);
+        for (int r = std::max(made, first); r < need; ++r) {
+          const size_t i = size_t(r - first);
+          makeRow(r, rows.data() + i * w, spans[i * 2], spans[i * 2 + 1]);
+        }
         made = need;
         for (int y = y0; y < y1; ++y) {
           const std::uint32_t* base = rows.data() + size_t(y + reach - first) * w;
           std::uint32_t* row = &out.at(0, y);
+          // Output row y blends shifted rows y .. y + 2 * reach: beyond their spans it is clear.
+          int ua = w, ub = 0;
+          for (size_t i = size_t(y - first); i <= size_t(y - first + 2 * reach); ++i) {
+            ua = std::min(ua, spans[i * 2]);
+            ub = std::max(ub, spans[i * 2 + 1]);
+          }
           int ha = 0, hb = 0;
           hiddenAt(y, ha, hb);
           outside(0, w, ha, hb, [&](int x0, int x1) {
-            shiftColumnsOfRow(base, w, x0, x1, shifts, row);
-            // Laid over as soon as it is made, while it is at hand.
-            if (over) overRow(row + x0, over->pixels + std::ptrdiff_t(y) * over->stride + x0, x1 - x0, std::uint32_t(over->alpha));
+            const int pa = std::clamp(ua, x0, x1), pb = std::clamp(ub, pa, x1);
+            if (!over) std::fill(row + x0, row + pa, 0u);
+            if (pb > pa) {
+              shiftColumnsOfRow(base, w, pa, pb, shifts, row);
+              // Laid over as soon as it is made, while it is at hand.
+              if (over) overRow(row + pa, over->pixels + std::ptrdiff_t(y) * over->stride + pa, pb - pa, std::uint32_t(over->alpha));
+            }
+            if (!over) std::fill(row + pb, row + x1, 0u);
           });
           if (!over && hb > ha) std::fill(row + ha, row + hb, 0u);
         }

@@ -64,8 +64,9 @@ void wobble(cairo_surface_t* from, int fromW, int fromH, int fromX, int fromY, c
             const Affine& toLocal, const Bounds& box, double amplitude, double t, const Drift& drift = {},
             const Over* over = nullptr, const Hidden* hidden = nullptr, double subX = 0, double subY = 0);
 
-// The wobble works eight pixels at a time where the processor can (the same pixels as four at
-// a time); false keeps it to four (for comparing the two).
+// The wobble works eight pixels at a time where the processor can and leaves out what stays
+// clear (the same pixels as four at a time over every pixel); false keeps it to the latter
+// (for comparing the two).
 void setWideKernels(bool on);
 
 // True for the filter names the renderer draws off-screen.

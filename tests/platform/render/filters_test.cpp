@@ -92,7 +92,8 @@ TEST(Filters, AWobbleEightPixelsAtATimeOrSharedOutMakesThePixelsOfFourAtATimeOnO
   // alphas or not, with parts of rows left to what covers them: widths that leave remainders,
   // a part of the picture that starts inside it, and rows enough to be shared out. A gentle
   // wave as tall as the sea's whose columns cross several whole pixels within eight, over
-  // noise with opaque squares in it (laid over as they are).
+  // noise with opaque squares in it (laid over as they are), clear rows and clear margins
+  // of changing widths (an island's shore, which the fast ways leave out).
   auto noise = [](int w, int h, std::uint32_t seed, bool squares = false) {
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     auto* d = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(s));
@@ -100,7 +101,8 @@ TEST(Filters, AWobbleEightPixelsAtATimeOrSharedOutMakesThePixelsOfFourAtATimeOnO
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) {
         const std::uint32_t v = (std::uint32_t(x * 7919 + y * 104729) ^ seed) * 2654435761u;
-        const std::uint32_t a = squares && (x / 40 + y / 40) % 2 ? 255 : v >> 24;
+        const bool clear = squares && (y % 50 < 4 || x < 30 + (y * 7) % 50 || x > w - 30 - (y * 3) % 40);
+        const std::uint32_t a = clear ? 0 : squares && (x / 40 + y / 40) % 2 ? 255 : v >> 24;
         auto c = [&](int shift) { return ((v >> shift) & 0xFF) * a / 255; };
         d[y * stride + x] = a << 24 | c(16) << 16 | c(8) << 8 | c(0);
       }
@@ -130,7 +132,7 @@ TEST(Filters, AWobbleEightPixelsAtATimeOrSharedOutMakesThePixelsOfFourAtATimeOnO
   cairo_surface_t* plain = noise(W + 9, H + 5, 1), *squared = noise(W + 9, H + 5, 1, true);
   for (const auto& c : cases) {
     cairo_surface_t* from = c.squares ? squared : plain;
-    // Four at a time on one thread, eight at a time, eight at a time shared out.
+    // Four at a time over every pixel on one thread, eight at a time, eight at a time shared out.
     std::vector<unsigned char> out[3], laid[3];
     for (int way = 0; way < 3; ++way) {
       render::filters::setWideKernels(way >= 1);
