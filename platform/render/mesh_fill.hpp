@@ -31,4 +31,16 @@ struct MeshTriangle {
 void fillTriangles(unsigned char* target, int stride, int width, int height, int ox, int oy, const PixelSource& src,
                    const std::vector<MeshTriangle>& triangles);
 
+// The whole picture cut into an n x n grid of cells, each cell two triangles split along its
+// diagonal from the top right to the bottom left, with the grid's (n + 1) x (n + 1) corners
+// moved to `to` (row by row: corner (i, j) at to[j * (n + 1) + i] comes from the picture's
+// point (i * width / n, j * height / n)). Laid into target, which must be clear (same
+// conventions as fillTriangles): a pixel whose centre lies inside a triangle takes the
+// source as fillTriangles samples it, and the moved grid's outline is antialiased: every
+// pixel comes out times the share of it that lies inside the outline, and a pixel its edge
+// crosses whose centre lies outside takes the colour of the triangle along that edge, carried
+// past it. Shared edges cost nothing and leave no cracks: the triangles meet exactly.
+void fillGrid(unsigned char* target, int stride, int width, int height, int ox, int oy, const PixelSource& src, int n,
+              const std::vector<Point>& to);
+
 }  // namespace platform::render

@@ -795,9 +795,62 @@ void Renderer::drawImage(cairo_t* cr, const DisplayObject& obj, const ImageData*
       double dy = -(std::sin(3.12 * t + (u + v) * 4.1) * u * 0.5 - v * 0.8);
       return {u * r.pw + dx * toPxX, v * r.ph + dy * toPxY};
     };
-    // The triangles are laid opaque into a group and the group is painted with the alpha, so
-    // their shared edges do not show: each triangle's edges are pushed out by a device pixel,
-    // and its neighbour covers the same pixels with the same colours.
+    // Our own fill lays the whole grid into a picture of the target's pixels in one pass (each
+    // pixel of a triangle sampled once, the outline antialiased), painted once with the alpha,
+    // where Cairo would sample the picture alike: at about its own size or larger (bilinear),
+    // on whole pixels of a picture we can read, the target not scaled. Else (a cloth squeezed
+    // while it rises, say) Cairo fills the triangles one by one.
+    auto fillMeshDirectly = [&](cairo_t* c) {
+      cairo_matrix_t m;
+      cairo_get_matrix(c, &m);
+      const double sx = std::hypot(m.xx, m.yx), sy = std::hypot(m.xy, m.yy);
+      const double least = std::abs(m.xx * m.yy - m.xy * m.yx) / std::max({sx, sy, 1e-12});
+      constexpr double kLeast = 0.8;  // Cairo samples bilinearly from 0.75 up
+      if (!onPixels || sx < kLeast || sy < kLeast || least < kLeast) return false;
+      const cairo_format_t format = cairo_image_surface_get_format(base);
+      if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24) return false;
+      double dsx = 1, dsy = 1;
+      cairo_surface_get_device_scale(cairo_get_group_target(c), &dsx, &dsy);
+      if (dsx != 1 || dsy != 1) return false;
+      std::vector<Point> grid(std::size_t(n + 1) * (n + 1));
+      double xMin = 1e300, yMin = 1e300, xMax = -1e300, yMax = -1e300;
+      for (int j = 0; j <= n; ++j)
+        for (int i = 0; i <= n; ++i) {
+          const Point p = vertex(i, j);
+          const Point d{m.xx * p.x + m.xy * p.y + m.x0, m.yx * p.x + m.yy * p.y + m.y0};
+          grid[std::size_t(j) * (n + 1) + i] = d;
+          xMin = std::min(xMin, d.x), xMax = std::max(xMax, d.x);
+          yMin = std::min(yMin, d.y), yMax = std::max(yMax, d.y);
+        }
+      double cx0, cy0, cx1, cy1;
+      cairo_save(c);
+      cairo_identity_matrix(c);
+      cairo_clip_extents(c, &cx0, &cy0, &cx1, &cy1);
+      // The outline's soft edge reaches a pixel past the corners.
+      const int x0 = int(std::floor(std::max(xMin - 1, cx0))), y0 = int(std::floor(std::max(yMin - 1, cy0)));
+      const int x1 = int(std::ceil(std::min(xMax + 1, cx1))), y1 = int(std::ceil(std::min(yMax + 1, cy1)));
+      if (x1 > x0 && y1 > y0) {
+        cairo_surface_flush(base);
+        const int stride = cairo_image_surface_get_stride(base);
+        const unsigned char* first = cairo_image_surface_get_data(base) + std::size_t(part.y) * stride + part.x * 4;
+        const PixelSource pixels{first, stride, part.width, part.height, format == CAIRO_FORMAT_RGB24};
+        cairo_surface_t* cloth = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, x1 - x0, y1 - y0);
+        cairo_surface_flush(cloth);
+        fillGrid(cairo_image_surface_get_data(cloth), cairo_image_surface_get_stride(cloth), x1 - x0, y1 - y0, x0, y0,
+                 pixels, n, grid);
+        cairo_surface_mark_dirty(cloth);
+        cairo_set_source_surface(c, cloth, x0, y0);
+        a >= 1 ? cairo_paint(c) : cairo_paint_with_alpha(c, a);
+        cairo_surface_destroy(cloth);
+      }
+      cairo_restore(c);
+      return true;
+    };
+    if (fillMeshDirectly(c)) return;
+    // Cairo's way: the triangles are laid opaque into a group and the group is painted with
+    // the alpha through the outline, so their shared edges do not show: each triangle's edges
+    // are pushed out by a device pixel, and its neighbour covers the same pixels with the same
+    // colours.
     double ux = 1, uy = 0;
     cairo_user_to_device_distance(c, &ux, &uy);
     const double devPerPx = std::max(std::hypot(ux, uy), 1e-6);
@@ -849,60 +902,10 @@ void Renderer::drawImage(cairo_t* cr, const DisplayObject& obj, const ImageData*
           pieces.push_back(piece);
         }
       }
-    // Our own fill lays the triangles straight into the group's pixels, one pass over the few
-    // pixels each covers, where Cairo would sample them alike: the picture at about its own
-    // size or larger (bilinear), on whole pixels of a picture we can read, the target not
-    // scaled. Else (a cloth squeezed while it rises, say) Cairo fills them one by one.
-    auto fillMeshDirectly = [&](cairo_t* c) {
-      cairo_matrix_t m;
-      cairo_get_matrix(c, &m);
-      const double sx = std::hypot(m.xx, m.yx), sy = std::hypot(m.xy, m.yy);
-      const double least = std::abs(m.xx * m.yy - m.xy * m.yx) / std::max({sx, sy, 1e-12});
-      constexpr double kLeast = 0.8;  // Cairo samples bilinearly from 0.75 up
-      if (!onPixels || sx < kLeast || sy < kLeast || least < kLeast) return false;
-      const cairo_format_t format = cairo_image_surface_get_format(base);
-      if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24) return false;
-      double dsx = 1, dsy = 1;
-      cairo_surface_get_device_scale(cairo_get_group_target(c), &dsx, &dsy);
-      if (dsx != 1 || dsy != 1) return false;
-      std::vector<MeshTriangle> tris(pieces.size());
-      double xMin = 1e300, yMin = 1e300, xMax = -1e300, yMax = -1e300;
-      for (std::size_t k = 0; k < pieces.size(); ++k)
-        for (int v = 0; v < 3; ++v) {
-          const Point p = pieces[k].to[v];
-          const Point d{m.xx * p.x + m.xy * p.y + m.x0, m.yx * p.x + m.yy * p.y + m.y0};
-          tris[k].from[v] = pieces[k].from[v];
-          tris[k].to[v] = d;
-          xMin = std::min(xMin, d.x), xMax = std::max(xMax, d.x);
-          yMin = std::min(yMin, d.y), yMax = std::max(yMax, d.y);
-        }
-      double cx0, cy0, cx1, cy1;
-      cairo_identity_matrix(c);
-      cairo_clip_extents(c, &cx0, &cy0, &cx1, &cy1);
-      const int x0 = int(std::floor(std::max(xMin, cx0))), y0 = int(std::floor(std::max(yMin, cy0)));
-      const int x1 = int(std::ceil(std::min(xMax, cx1))), y1 = int(std::ceil(std::min(yMax, cy1)));
-      if (x1 <= x0 || y1 <= y0) {
-        cairo_set_source_rgba(c, 0, 0, 0, 0);
-      } else {
-        cairo_surface_flush(base);
-        const int stride = cairo_image_surface_get_stride(base);
-        const unsigned char* first = cairo_image_surface_get_data(base) + std::size_t(part.y) * stride + part.x * 4;
-        const PixelSource pixels{first, stride, part.width, part.height, format == CAIRO_FORMAT_RGB24};
-        cairo_surface_t* group = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, x1 - x0, y1 - y0);
-        cairo_surface_flush(group);
-        fillTriangles(cairo_image_surface_get_data(group), cairo_image_surface_get_stride(group), x1 - x0, y1 - y0, x0,
-                      y0, pixels, tris);
-        cairo_surface_mark_dirty(group);
-        cairo_set_source_surface(c, group, x0, y0);
-        cairo_surface_destroy(group);
-      }
-      cairo_set_matrix(c, &m);
-      return true;
-    };
     cairo_save(c);
     cairo_rectangle(c, -mx, -my, r.pw + 2 * mx, r.ph + 2 * my);
     cairo_clip(c);
-    if (!fillMeshDirectly(c)) {
+    {
       cairo_push_group(c);
       // Each triangle replaces what lies under it: where grown neighbours overlap, the soft
       // pixels of the picture's own edge are not laid twice.

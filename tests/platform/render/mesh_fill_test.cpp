@@ -170,4 +170,45 @@ TEST(MeshFill, LaysTheSamePixelsAsCairoFillingEachTriangle) {
   cairo_surface_destroy(src);
 }
 
+// A grid laid into a target that cuts it on every side (as a redrawn box of the frame does)
+// gives the pixels the whole grid gives there: the outline's share of each pixel does not
+// depend on where the target ends.
+TEST(MeshFill, GridCutByTheTargetLaysWhatTheWholeLaysThere) {
+  const int W = 160, H = 120, w = 48, h = 32, n = 8;
+  cairo_surface_t* src = picture(w, h);
+  const platform::render::PixelSource pixels{cairo_image_surface_get_data(src), cairo_image_surface_get_stride(src), w,
+                                              h, false};
+  const double turn = 0.3, cs = std::cos(turn) * 2.1, sn = std::sin(turn) * 2.1;
+  std::vector<Point> grid;
+  for (int j = 0; j <= n; ++j)
+    for (int i = 0; i <= n; ++i) {
+      const double u = double(i) / n, v = double(j) / n;
+      const double x = u * w + std::sin(1.3 + v) * 4 * u, y = v * h + std::sin(0.7 + (u + v) * 4) * u;
+      grid.push_back({cs * x - sn * y + 40.3, sn * x + cs * y + 10.6});
+    }
+  std::vector<std::uint32_t> whole(std::size_t(W) * H, 0);
+  platform::render::fillGrid(reinterpret_cast<unsigned char*>(whole.data()), W * 4, W, H, 0, 0, pixels, n, grid);
+  const struct {
+    int x0, y0, x1, y1;
+  } boxes[] = {{50, 30, 120, 90}, {0, 0, 61, 47}, {97, 58, 160, 120}, {71, 0, 72, 120}};
+  for (const auto& b : boxes) {
+    SCOPED_TRACE(std::to_string(b.x0) + ", " + std::to_string(b.y0));
+    const int bw = b.x1 - b.x0, bh = b.y1 - b.y0;
+    std::vector<std::uint32_t> cut(std::size_t(bw) * bh, 0);
+    platform::render::fillGrid(reinterpret_cast<unsigned char*>(cut.data()), bw * 4, bw, bh, b.x0, b.y0, pixels, n,
+                               grid);
+    int worst = 0;
+    for (int y = 0; y < bh; ++y)
+      for (int x = 0; x < bw; ++x) {
+        const std::uint32_t a = whole[std::size_t(b.y0 + y) * W + b.x0 + x], c = cut[std::size_t(y) * bw + x];
+        for (int s = 0; s < 32; s += 8) worst = std::max(worst, std::abs(int(a >> s & 0xFF) - int(c >> s & 0xFF)));
+      }
+    EXPECT_LE(worst, 1);
+  }
+  // And the grid is there at all: its middle holds the picture, the corners of the target none.
+  EXPECT_NE(whole[std::size_t(45) * W + 75] >> 24, 0u);
+  EXPECT_EQ(whole[std::size_t(H - 1) * W], 0u);
+  cairo_surface_destroy(src);
+}
+
 }  // namespace
