@@ -8,7 +8,6 @@
 #include "foundation/config/app_configuration.hpp"
 #include "foundation/config/app_consts.hpp"
 #include "foundation/config/colors.hpp"
-#include "foundation/ui_helpers/comm_utils_anim.hpp"
 #include "friends/player.hpp"
 #include "friends/player_head.hpp"
 #include "friends/player_image_handler.hpp"
@@ -16,9 +15,6 @@
 #include "platform/core/runtime.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/core/tween.hpp"
-#include "platform/render/capture.hpp"
-#include "platform/render/image_provider.hpp"
-#include "platform/render/renderer.hpp"
 #include "platform/services/files.hpp"
 #include "ui/widgets/flip_card.hpp"
 
@@ -40,12 +36,6 @@ constexpr double kCircleDistance = 50, kSoloDistance = 45;
 constexpr double kPop = 0.01;
 constexpr Ms kStayOut = 3400;
 constexpr Ms kMoveWait = 1000, kMoveTime = 700;  // the move from the previous level
-constexpr Ms kMoveEnds = 1700;                   // ... and its hop
-constexpr Ms kFadeTime = 350;                    // a later avatar's cross-fade
-constexpr Ms kSettle = 100;                      // after a motion, before the body's picture is made
-// The beat's top: the body's picture is made at that size, so the beat paints it at 0.91 to 1
-// of its pixels.
-constexpr double kBeatScale = 1.1;
 constexpr const char* kGuestName = "ضيف";
 constexpr double kNameMargin = 8;  // between a name and the screen's edge
 constexpr double kNameUnder = 70;  // a name with no room beside the head stands this far under it
@@ -117,10 +107,8 @@ Ref<HeadPointer> HeadPointer::create(const Ref<platform::Group>& parent, std::sh
   pin->y = headSpot.y;
   pin->alpha = 0;
 
-  pin->body = platform::display::newGroup(pin);
-  pin->body->name = "body";
   // Depth copies, each behind the ones with a lower number.
-  pin->sideGroup = platform::display::newGroup(pin->body);
+  pin->sideGroup = platform::display::newGroup(pin);
   for (int k = 1; k <= kDepthCopies; ++k) {
     auto copy = pointerImage(pin->sideGroup);
     if (!copy) break;
@@ -132,7 +120,7 @@ Ref<HeadPointer> HeadPointer::create(const Ref<platform::Group>& parent, std::sh
       copy->alpha = 0.3 - 0.03 * (k - 5);
     }
   }
-  pin->pointer = pointerImage(pin->body);
+  pin->pointer = pointerImage(pin);
   if (pin->isMe) tint(pin->pointer, kMeTint);
 
   auto& bubble = pin->additionalCircles = platform::display::newGroup(pin);
@@ -201,7 +189,6 @@ Ref<HeadPointer> HeadPointer::create(const Ref<platform::Group>& parent, std::sh
 }
 
 void HeadPointer::rotateImage(double r) {
-  keepBodyAfter(0);
   rotation = r;
   if (avatar) avatar->rotation = -r;
   additionalCircles->rotation = -r;
@@ -350,7 +337,6 @@ void HeadPointer::transitionFrom(Point prevHead, Point prevLevel, std::function<
   if (r0 - r1 > 180) r0 -= 360;
   if (r1 - r0 > 180) r1 -= 360;
   finalRotation = r1;
-  keepBodyAfter(kMoveEnds + kSettle);  // its parts turn and move meanwhile
   rotateImage(r0);
   placeCircles(r0);
   x = prevHead.x;
@@ -390,7 +376,7 @@ void HeadPointer::setAvatar(const std::string& file, platform::files::Dir dir) {
   if (isRemoved()) return;
   const bool first = !avatar;
   if (first) {
-    avatar = platform::display::newGroup(body);
+    avatar = platform::display::newGroup(self());
     avatar->name = "avatar";
     avatar->x = kHeadX;
     avatar->y = kHeadY;
@@ -406,7 +392,7 @@ void HeadPointer::setAvatar(const std::string& file, platform::files::Dir dir) {
   }
   if (first) {
     avatarImage = img;
-    keepBodyAfter(0);
+    additionalCircles->toFront();
     if (ready_) {
       auto ready = std::move(ready_);
       ready_ = nullptr;
@@ -423,66 +409,4 @@ void HeadPointer::setAvatar(const std::string& file, platform::files::Dir dir) {
   img->alpha = 0.3;
   platform::tweenTo(img, {prop::alpha(1)}, 300).delay(50).ease(easing::inOutSine);
   avatarImage = img;
-  keepBodyAfter(kFadeTime + kSettle);
-}
-
-void HeadPointer::beat() {
-  comm::utils::smoothBeating(self(), 1500, kBeatScale, 1000);
-  beats_ = true;
-  keepBodyAfter(0);
-}
-
-void HeadPointer::keepBodyAfter(Ms still) {
-  drawBodyLive();
-  const Ms now = platform::Runtime::current().now();
-  bodyMovesUntil_ = std::max(bodyMovesUntil_, now + still);
-  bodyTimer_.cancel();
-  if (!beats_) return;
-  if (bodyMovesUntil_ <= now)
-    keepBody();
-  else
-    bodyTimer_ = platform::after(*this, bodyMovesUntil_ - now, [this] { keepBody(); });
-}
-
-void HeadPointer::drawBodyLive() {
-  if (bodyPicture) bodyPicture->removeSelf();
-  bodyPicture = nullptr;
-  body->alpha = 1;
-}
-
-void HeadPointer::keepBody() {
-  // Only where a renderer draws the stage (captures would make one of their own), and once
-  // the avatar is in (the pin shows from then on).
-  auto renderer = platform::render::detail::active();
-  if (!renderer || isRemoved() || !avatar || !pointer || bodyPicture) return;
-  // Drawn at the pin's rest size, upright on the screen: the beat only scales the picture.
-  const double sx = xScale, sy = yScale;
-  xScale = yScale = 1;
-  const double pixels = renderer->pixelScale() * kBeatScale;
-  auto picture = platform::render::renderObject(*body, pixels);
-  if (picture && picture->pixelWidth > 0 && picture->pixelHeight > 0) {
-    // The picture's first pixel lies on the body's top left corner on the screen.
-    const platform::Bounds b = body->contentBounds();
-    const double w = picture->pixelWidth / pixels, h = picture->pixelHeight / pixels;
-    const Point c = contentToLocal(b.xMin + w / 2, b.yMin + h / 2);
-    const Point e = contentToLocal(b.xMin + w / 2 + 1, b.yMin + h / 2);
-    const double unit = std::hypot(e.x - c.x, e.y - c.y);  // the pin's units in a content unit
-    if (auto img = platform::display::newImage(self(), picture, w * unit, h * unit)) {
-      insert(indexOf(body.get()) + 1, img);
-      img->name = "bodyPicture";
-      img->x = c.x;
-      img->y = c.y;
-      img->rotation = std::atan2(e.y - c.y, e.x - c.x) * 180 / std::numbers::pi;
-      bodyPicture = img;
-      body->alpha = 0;
-    }
-  }
-  xScale = sx;
-  yScale = sy;
-}
-
-bool HeadPointer::hitsContentPoint(double cx, double cy) const {
-  for (const auto& c : children())
-    if (c != bodyPicture && c->isVisible && c->hitsContentPoint(cx, cy)) return true;
-  return false;
 }

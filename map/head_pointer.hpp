@@ -8,12 +8,6 @@
 // The pin's origin is the pointer's tip. The pin turns so that its head lies on the far side
 // from the level button; the avatar and the bubble turn back by the same angle, so their
 // contents stay upright. Spots are content units.
-//
-// The player's own pin beats for ever (beat()), so its scale changes on every frame and no
-// kept picture of the map's rows can hold it. While such a pin holds still otherwise, its body
-// (the depth copies, the pointer and the masked avatar) is drawn once into a picture at the
-// device's resolution and the beat scales that one picture; the parts are drawn themselves
-// while they move (the move from the previous level, an avatar's cross-fade).
 #include <functional>
 #include <memory>
 #include <string>
@@ -69,9 +63,6 @@ class HeadPointer : public platform::Group {
   // turned for it, then after 1000 ms a 700 ms glide and turn (the short way) to its own spot,
   // with a hop; done runs at the end.
   void transitionFrom(platform::Point prevHeadSpot, platform::Point prevLevelSpot, std::function<void()> done = {});
-  // Beats for ever from 1500 ms on: to 1.1 times its size and back, 1000 ms each way. Its body
-  // is painted from one picture while it holds still.
-  void beat();
   // The event maps ask for it; a pin has no star animation.
   void showStarsAnim() {}
   // A picture for the avatar: the first makes it, a later one cross-fades over it.
@@ -89,13 +80,9 @@ class HeadPointer : public platform::Group {
   bool isFlagSolo = false;   // the card has gone back and the badge stands alone
   bool isMe = false;
 
-  // The depth copies, the pointer and the avatar, in this order; transparent while its picture
-  // stands in for it.
-  platform::Ref<platform::Group> body;
   platform::Ref<platform::Group> sideGroup;  // the depth copies, copy 1 in front
   platform::Ref<platform::Image> pointer;
   platform::Ref<platform::Group> avatar;     // made with the first picture
-  platform::Ref<platform::Image> bodyPicture;  // the body drawn once, while it holds still
   platform::Ref<platform::Image> avatarImage;
   platform::Ref<platform::Group> additionalCircles;  // the bubble
   platform::Ref<platform::Group> countryGroup;       // only for a player with a country
@@ -103,15 +90,7 @@ class HeadPointer : public platform::Group {
   platform::Ref<platform::Text> starsNum;
   platform::Ref<platform::Group> playerName;
 
-  // The pin's parts take touches; their picture does not add to them.
-  bool hitsContentPoint(double cx, double cy) const override;
-
  private:
-  // Draws the body's parts themselves from now on; a beating pin paints them from a new
-  // picture once `still` ms have passed and nothing asked for longer meanwhile.
-  void keepBodyAfter(platform::Ms still);
-  void keepBody();
-  void drawBodyLive();
   void placeDepthCopies(double rotation);
   void placeCircles(double rotation);
   void placeName();
@@ -122,7 +101,5 @@ class HeadPointer : public platform::Group {
   platform::Ref<platform::Group> self() { return std::static_pointer_cast<platform::Group>(shared_from_this()); }
 
   Ready ready_;
-  platform::TimerHandle glideTimer_, nameTimer_, bodyTimer_;
-  bool beats_ = false;
-  platform::Ms bodyMovesUntil_ = 0;
+  platform::TimerHandle glideTimer_, nameTimer_;
 };

@@ -200,7 +200,7 @@ void showLevelHeads(const Ref<platform::Group>& heads, const map_part::LevelHead
         if (!style.movesIn) app_settings::set(app_settings::mapShowProg, nullptr);
         pin->transitionFrom(*where.prevHeadSpot, where.prevLevelSpot.value_or(*where.prevHeadSpot));
       }
-      pin->beat();
+      comm::utils::smoothBeating(pin, 1500, 1.1, 1000);
     }
     pins.push_back(pin);
   }

@@ -1,11 +1,8 @@
 // Head pins: rotation toward the level spot, the depth copies, colours, the bubble's places,
-// name cutting, the pops, the move from the previous level and the avatar's cross-fade; a
-// beating pin's body painted from one picture that shows what its parts show.
+// name cutting, the pops, the move from the previous level and the avatar's cross-fade.
 #include "map/head_pointer.hpp"
 
-#include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <vector>
 
 #include "foundation/config/app_configuration.hpp"
@@ -13,8 +10,6 @@
 #include "friends_fixture.hpp"
 #include "platform/core/runtime.hpp"
 #include "platform/input/input.hpp"
-#include "platform/render/image_provider.hpp"
-#include "platform/render/renderer.hpp"
 #include "ui/widgets/flip_card.hpp"
 
 namespace {
@@ -260,133 +255,6 @@ TEST_F(HeadPointerTest, ALaterAvatarCrossFadesAndReadyRunsOnce) {
   gone->removeSelf();
   late(photo);
   EXPECT_EQ(gone->avatarImage, shown);
-}
-
-// The pins of a map drawn at a phone's two pixels a unit.
-class PinPictureTest : public HeadPointerTest {
- protected:
-  void SetUp() override {
-    HeadPointerTest::SetUp();
-    renderer = platform::render::install(*rt, {2, {0, 0, 0, 1}});
-  }
-  void TearDown() override {
-    renderer.reset();
-    HeadPointerTest::TearDown();
-  }
-  // A pin shown and beating (the player's own, unless another is given).
-  Ref<HeadPointer> beatingPin(Point head, std::shared_ptr<social::Player> who = social::Player::get("local")) {
-    auto p = pin(std::move(who), head, {400, 600});
-    p->alpha = 1;
-    p->beat();
-    return p;
-  }
-  // Stops the pin's beat at `scale` and compares its picture with its parts drawn themselves,
-  // around the pin: the same but for their resampled edges (no channel more than 96 levels
-  // apart, under 0.5 % of the pixels more than 24). The pin is removed after.
-  void expectPictureShowsItsParts(const Ref<HeadPointer>& p, double scale) {
-    ASSERT_TRUE(p->bodyPicture);
-    EXPECT_EQ(p->body->alpha, 0) << "the parts are not drawn besides their picture";
-    rt->tweens().cancelTarget(p.get());
-    p->xScale = p->yScale = scale;
-    renderer->render();
-    auto kept = renderer->snapshot();
-    p->bodyPicture->isVisible = false;
-    p->body->alpha = 1;
-    renderer->render();
-    auto parts = renderer->snapshot();
-    const auto box = p->body->contentBounds();
-    int most = 0;
-    long n = 0, over = 0;
-    for (int y = std::max(0, int(2 * box.yMin) - 4); y < std::min(kept->pixelHeight, int(2 * box.yMax) + 4); ++y)
-      for (int x = std::max(0, int(2 * box.xMin) - 4); x < std::min(kept->pixelWidth, int(2 * box.xMax) + 4); ++x) {
-        const auto a = kept->pixel(x, y), b = parts->pixel(x, y);
-        const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
-        most = std::max(most, d);
-        over += d > 24;
-        ++n;
-      }
-    EXPECT_LE(most, 96);
-    EXPECT_LT(double(over), 0.005 * double(n));
-    p->removeSelf();
-    renderer->render();
-  }
-  std::shared_ptr<platform::render::Renderer> renderer;
-};
-
-TEST_F(PinPictureTest, ABeatingPinsPictureShowsWhatItsPartsShowAtEveryTurnAndScale) {
-  struct Case {
-    double rotation, scale, dx;
-  } cases[] = {{125, 1.0, 0}, {125, 1.1, 0.3}, {30, 1.05, 0}, {250, 1.0, 0.25}, {340, 1.1, 0}, {200, 0.95, 0.5}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE("turn " + std::to_string(c.rotation) + " scale " + std::to_string(c.scale));
-    auto p = beatingPin(headFor(c.rotation));
-    p->x += c.dx;
-    expectPictureShowsItsParts(p, c.scale);
-  }
-}
-
-// A beating pin whose parts move draws them themselves meanwhile, and paints a picture of
-// where they came to rest: the move from the previous level (turned elsewhere), and a later
-// avatar (a flag inside the mask, unlike the first picture).
-TEST_F(PinPictureTest, APinsMovingPartsAreDrawnLiveAndTheirPictureIsMadeWhereTheyRest) {
-  std::function<void(const platform::Json&)> deliver;
-  PlayerImageHandler::setTransferForTests([&](const std::string&, auto done) { deliver = std::move(done); });
-  const platform::Json photo{{"filename", "res/ui2/flags/algeria.png"},
-                             {"baseDirectory", static_cast<int>(platform::files::Dir::Resource)}};
-  struct Motion {
-    const char* name;
-    std::shared_ptr<social::Player> who;
-    std::function<void(HeadPointer&)> start;
-    platform::Ms lasts;
-  } motions[] = {
-      {"move from the previous level", social::Player::get("local"),
-       [&](HeadPointer& p) { p.transitionFrom(headFor(300), {400, 600}); }, 1700},
-      {"a later avatar", player("f1", "سارة"),
-       [&](HeadPointer&) {
-         ASSERT_TRUE(deliver);
-         deliver(photo);
-       },
-       350},
-  };
-  for (const auto& m : motions) {
-    SCOPED_TRACE(m.name);
-    deliver = nullptr;
-    auto p = beatingPin(headFor(125), m.who);
-    ASSERT_TRUE(p->bodyPicture);
-    m.start(*p);
-    for (platform::Ms t = 0; t < m.lasts; t += 50) {
-      EXPECT_FALSE(p->bodyPicture) << t;
-      EXPECT_EQ(p->body->alpha, 1) << t;
-      rt->advance(50);
-    }
-    rt->advance(150);
-    expectPictureShowsItsParts(p, 1);
-  }
-}
-
-// Friends' pins do not beat: they hold still in the rows' kept pictures and have none of their
-// own. A beating pin takes touches on its parts, not on the corners of their picture.
-TEST_F(PinPictureTest, OnlyTheBeatingPinHasAPictureAndItsPartsTakeTheTouches) {
-  auto friendPin = pin(player("f1", "سارة"), headFor(200));
-  friendPin->alpha = 1;
-  rt->advance(2000);
-  EXPECT_FALSE(friendPin->bodyPicture);
-  EXPECT_EQ(friendPin->body->alpha, 1);
-
-  auto p = beatingPin(headFor(200));
-  rt->tweens().cancelTarget(p.get());
-  ASSERT_TRUE(p->bodyPicture);
-  const auto tip = p->localToContent(-5, -5);  // inside the pointer, by its tip
-  EXPECT_TRUE(p->hitsContentPoint(tip.x, tip.y));
-  const auto box = p->bodyPicture->contentBounds();
-  int corners = 0;
-  for (const Point c : {Point{box.xMin + 1, box.yMin + 1}, Point{box.xMax - 1, box.yMin + 1},
-                        Point{box.xMin + 1, box.yMax - 1}, Point{box.xMax - 1, box.yMax - 1}}) {
-    if (p->body->hitsContentPoint(c.x, c.y) || p->additionalCircles->hitsContentPoint(c.x, c.y)) continue;
-    ++corners;
-    EXPECT_FALSE(p->hitsContentPoint(c.x, c.y)) << c.x << ", " << c.y;
-  }
-  EXPECT_GT(corners, 0);
 }
 
 }  // namespace
