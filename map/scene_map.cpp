@@ -435,6 +435,7 @@ platform::TimerHandle scene_map::later(Ms delay, std::function<void()> fn, int i
 void scene_map::makeSettingsButton() {
   // The side menu is the scene's own, opened and closed by this button.
   settingsIcon = VanskPanel::addSettingsButton(*this, false);
+  if (settingsIcon) settingsIcon->cacheDrawing = true;  // over the moving sea: one paint a frame
   menu_ = VanskPanel::current();
 }
 
@@ -464,6 +465,10 @@ void scene_map::makeFriendsButton() {
   };
   fbButton = MapButton::create(o);
   fbButton->name = "friends";
+  // The sea under it changes every frame: signed in, the button is kept as one picture. The
+  // gift's glow adds itself to the sea, which a picture of the button made first would not
+  // show, so with the gift the button is drawn as it stands.
+  fbButton->cacheDrawing = signedIn;
   if (!signedIn) {
     if (auto glow = platform::display::newImage(fbButton, "res/ui2/map/gift_glow.png", platform::files::Dir::Resource)) {
       glow->blendMode = platform::BlendMode::Add;
@@ -496,6 +501,9 @@ void scene_map::makeWheelButton() {
   wheelGroup = platform::display::newGroup(view());
   if (place > 0) view()->insert(place, wheelGroup);
   wheelGroup->name = "wheel";
+  // Its back and frame (with the countdown) are kept as pictures, the turning fill between
+  // them is drawn live.
+  wheelGroup->cacheDrawing = true;
   const auto dir = platform::files::Dir::Resource;
   auto back = platform::display::newImage(
       wheelGroup, wait ? "res/ui2/map/home_wheel_counter_v2.png" : "res/ui2/map/home_wheel_bg.png", dir);
@@ -523,8 +531,9 @@ void scene_map::makeWheelButton() {
     platform::tweenTo(back, {platform::prop::x(shown)}, 300);
     platform::display::TextOptions t;
     t.parent = wheelGroup;
-    t.x = back->x - back->width() * 0.15;
-    t.y = back->y + back->height() * 0.3;
+    // Centred on the counter's band under the wheel, where the counter comes to rest.
+    t.x = shown;
+    t.y = back->y + back->height() * 0.39;
     t.fontSize = 26;
     t.align = platform::TextAlign::Center;
     countDown = platform::display::newText(t);

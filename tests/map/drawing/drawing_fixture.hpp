@@ -4,7 +4,10 @@
 // provider, and the configuration's built-in values.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "foundation/config/app_configuration.hpp"
@@ -13,10 +16,13 @@
 #include "foundation/stores/app_settings.hpp"
 #include "foundation/stores/comm_datasaver.hpp"
 #include "map/game_map.hpp"
+#include "map/scene_map.hpp"
+#include "map/scene_reference.hpp"
 #include "platform/core/test_resets.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/native/remote_config.hpp"
 #include "platform/native/service.hpp"
+#include "platform/render/fonts.hpp"
 #include "platform/render/image_provider.hpp"
 #include "platform/services/device.hpp"
 #include "platform/services/files.hpp"
@@ -66,6 +72,27 @@ class DrawingTest : public testing_support::RuntimeTest {
   }
 
   static void setCurrentLevel(int level) { app_settings::set(app_settings::maxSolvedLevelKey, level - 1); }
+
+  // The world map ready to open, measuring texts with the real fonts; the scenes it goes to
+  // stand empty.
+  void registerMapScenes() {
+    scene_map::registerScene();
+    scene_reference::registerScene();
+    rt->scenes().registerScene("scene_board", [] { return std::make_unique<platform::Scene>(); });
+    rt->scenes().registerScene("scene_main_menu", [] { return std::make_unique<platform::Scene>(); });
+    rt->stage().setTextMetrics(std::make_shared<platform::render::PangoTextMetrics>());
+  }
+
+  // How many pixels of two frames of one size differ by more than a few levels in a channel.
+  static long pixelsApart(const platform::render::CairoImage& a, const platform::render::CairoImage& b) {
+    long differ = 0;
+    for (int y = 0; y < a.pixelHeight; ++y)
+      for (int x = 0; x < a.pixelWidth; ++x) {
+        const auto p = a.pixel(x, y), q = b.pixel(x, y);
+        differ += std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)}) > 3;
+      }
+    return differ;
+  }
 
   platform::Ref<platform::Group> layer() { return rt->stage().sceneLayer(); }
 

@@ -27,11 +27,7 @@ class RowLayers : public map_tests::DrawingTest {
  protected:
   void SetUp() override {
     DrawingTest::SetUp();
-    scene_map::registerScene();
-    scene_reference::registerScene();
-    rt->scenes().registerScene("scene_board", [] { return std::make_unique<platform::Scene>(); });
-    rt->scenes().registerScene("scene_main_menu", [] { return std::make_unique<platform::Scene>(); });
-    rt->stage().setTextMetrics(std::make_shared<platform::render::PangoTextMetrics>());
+    registerMapScenes();
     setCurrentLevel(60);
     rt->scenes().go(scene_map::kName);
     rt->advance(3000);
@@ -58,14 +54,7 @@ class RowLayers : public map_tests::DrawingTest {
     rt->advance(16);
     layered->render();
     reference->render();
-    auto a = layered->snapshot(), b = reference->snapshot();
-    long differ = 0;
-    for (int y = 0; y < a->pixelHeight; ++y)
-      for (int x = 0; x < a->pixelWidth; ++x) {
-        const auto p = a->pixel(x, y), q = b->pixel(x, y);
-        differ += std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)}) > 3;
-      }
-    return differ;
+    return pixelsApart(*layered->snapshot(), *reference->snapshot());
   }
 
   Ref<LevelButton> button(int n) {
