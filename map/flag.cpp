@@ -78,12 +78,18 @@ Ref<Flag> Flag::create(const Options& o) {
   f->clothTop_ = c.y;
   f->clothScale_ = c.xScale;
 
-  f->glow = platform::display::newImage(f, std::string(kFolder) + "glow.png", platform::files::Dir::Resource);
+  // The glow screens what lies under it, which moves (the sea's wobble): it is laid every
+  // frame, from a picture of it at its scale kept by its own group, which blends by screen.
+  auto glowLayer = platform::display::newGroup(f);
+  glowLayer->blendMode = platform::BlendMode::Screen;
+  glowLayer->cacheDrawing = true;
+  f->glow = platform::display::newImage(glowLayer, std::string(kFolder) + "glow.png", platform::files::Dir::Resource);
   if (f->glow) {
     f->glow->x = c.x + c.width() / 2;
     f->glow->y = c.y;
-    f->glow->blendMode = platform::BlendMode::Screen;
     f->glow->xScale = f->glow->yScale = 1.2;
+  } else {
+    glowLayer->removeSelf();
   }
   f->flag->toFront();
   f->rotation = o.rotation;

@@ -1,7 +1,8 @@
 #pragma once
 // An island's flag on its pole: hidden until the island's award level is solved, then it
 // rises. The cloth waves by the renderer's vertex effect "myWobble" (the free edge swings
-// by up to 4.1 units, the pole edge stays) and has a soft glow behind it.
+// by up to 4.1 units, the pole edge stays) and has a soft glow behind it (at 1.2 of its size,
+// blended by screen: the blend is its group's, `glow` is the picture inside).
 //
 // The flag's origin is the foot of its pole. Pictures: "res/ui2/flags/<country>.png" for
 // the cloth; the plain pole "res/ui2/flags/flag_pole.png" (14 wide) or, with a stick, the

@@ -2,6 +2,7 @@
 // flag with its rise.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/stores/app_settings.hpp"
@@ -11,6 +12,7 @@
 #include "platform/audio/sounds.hpp"
 #include "platform/core/console.hpp"
 #include "platform/input/input.hpp"
+#include "platform/render/renderer.hpp"
 #include "platform/services/files.hpp"
 #include "map/drawing/drawing_fixture.hpp"
 
@@ -155,7 +157,8 @@ TEST_F(FlagTest, ThePlainAndTheCastlePole) {
   EXPECT_DOUBLE_EQ(plain->flag->x, 1);
   EXPECT_DOUBLE_EQ(plain->flag->y, -plain->pole->height() + clothH / 2 + 5);
   EXPECT_EQ(plain->flag->effect->name, "myWobble");
-  EXPECT_EQ(plain->glow->blendMode, platform::BlendMode::Screen);
+  ASSERT_TRUE(plain->glow->parent());
+  EXPECT_EQ(plain->glow->parent()->blendMode, platform::BlendMode::Screen);
   EXPECT_DOUBLE_EQ(plain->glow->xScale, 1.2);
   EXPECT_DOUBLE_EQ(plain->glow->x, 1 + plain->flag->width() / 2);
   EXPECT_EQ(plain->indexOf(plain->flag.get()), plain->numChildren());  // in front of the glow
@@ -166,6 +169,57 @@ TEST_F(FlagTest, ThePlainAndTheCastlePole) {
     EXPECT_EQ(castle->pole->isVisible, std::string(stick) != "none");
     EXPECT_DOUBLE_EQ(castle->flag->y, -castle->pole->height() + clothH + 5) << stick;
     EXPECT_DOUBLE_EQ(castle->rotation, 12);
+  }
+}
+
+// The glow screens the sea under it as its picture screened straight in the flag's place
+// does: on the frame that makes its kept picture, on the next ones laid from it, and while
+// it fades. Two flags over the same sea, 200 units apart: the second one's glow is the
+// picture itself, blended by screen. Moved by a fraction of a pixel (a drag), the kept
+// picture is laid on the nearest whole pixel: its soft edge differs by a level or two.
+TEST_F(FlagTest, TheGlowScreensTheSeaAsItsPictureDoes) {
+  auto sea = platform::display::newRect(layer(), 400, 300, 800, 600);
+  sea->setFillColor(0.1, 0.45, 0.7);
+  auto kept = make({.country = "algeria"}), straight = make({.country = "algeria"});
+  ASSERT_TRUE(kept && kept->glow && straight && straight->glow);
+  kept->x = 200.4;  // inside a pixel, as a row stands after a drag
+  kept->y = 350;
+  for (auto& f : {kept, straight}) f->flag->isVisible = f->pole->isVisible = false;
+  Ref<platform::DisplayObject> layerOfGlow;
+  for (const auto& c : straight->children())
+    if (c.get() == straight->glow->parent()) layerOfGlow = c;
+  ASSERT_TRUE(layerOfGlow);
+  straight->insert(straight->glow);
+  straight->glow->blendMode = platform::BlendMode::Screen;
+  straight->remove(layerOfGlow);
+
+  platform::render::Renderer r(rt->stage());
+  const auto box = kept->contentBounds();
+  ASSERT_GT(box.width(), 100);
+  // The largest difference of a channel between the two glows.
+  auto largestDifference = [&] {
+    straight->x = kept->x + 200;
+    straight->y = kept->y;
+    rt->advance(16);
+    r.render();
+    auto shot = r.snapshot();
+    int largest = 0;
+    long lit = 0;
+    for (int y = int(box.yMin) - 2; y < int(box.yMax) + 2; ++y)
+      for (int x = int(box.xMin) - 2; x < int(box.xMax) + 2; ++x) {
+        const auto p = shot->pixel(x, y), q = shot->pixel(x + 200, y);
+        largest = std::max({largest, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+        lit += p.r > 60;  // the sea's red is 26: the glow's yellow lifts it
+      }
+    EXPECT_GT(lit, 2000) << "the glow shows";
+    return largest;
+  };
+  for (int i = 0; i < 3; ++i) EXPECT_LE(largestDifference(), 2) << "frame " << i;
+  for (auto& f : {kept, straight}) f->glow->alpha = 0.6;
+  for (int i = 0; i < 3; ++i) EXPECT_LE(largestDifference(), 2) << "faded, frame " << i;
+  for (int i = 0; i < 3; ++i) {
+    kept->x += 0.3;
+    EXPECT_LE(largestDifference(), 4) << "moved, frame " << i;
   }
 }
 
