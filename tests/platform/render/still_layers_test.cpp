@@ -13,6 +13,7 @@
 
 #include "platform/render/fonts.hpp"
 #include "render_fixture.hpp"
+#include "support/frame_difference.hpp"
 
 namespace {
 
@@ -124,26 +125,11 @@ class StillLayers : public ::testing::Test {
 
   // One frame 16 ms on, drawn by both: the pixels where a channel differs by more than a
   // quarter of its range, and the mean difference of a channel over the screen.
-  struct Difference {
-    long far = 0;
-    double mean = 0;
-  };
-  Difference resampledFrame() {
+  testing_support::FrameDifference resampledFrame() {
     rt->advance(16);
     layered->render();
     reference->render();
-    auto a = layered->snapshot(), b = reference->snapshot();
-    Difference d;
-    double sum = 0;
-    for (int y = 0; y < a->pixelHeight; ++y)
-      for (int x = 0; x < a->pixelWidth; ++x) {
-        const auto p = a->pixel(x, y), q = b->pixel(x, y);
-        const int dr = std::abs(p.r - q.r), dg = std::abs(p.g - q.g), db = std::abs(p.b - q.b), da = std::abs(p.a - q.a);
-        d.far += std::max({dr, dg, db, da}) > 64;
-        sum += dr + dg + db + da;
-      }
-    d.mean = sum / (4.0 * a->pixelWidth * a->pixelHeight);
-    return d;
+    return testing_support::frameDifference(*layered->snapshot(), *reference->snapshot());
   }
 
   std::unique_ptr<Runtime> rt;
@@ -248,7 +234,7 @@ TEST_F(StillLayers, AChildThatKeepsTurningIsPaintedTurnedFromOnePicture) {
   };
   for (int i = 1; i <= 40; ++i) {
     rock(i, 1);
-    const Difference d = resampledFrame();
+    const auto d = resampledFrame();
     if (i <= 2) continue;  // its first change remade its run, drawn as it stands
     EXPECT_LE(d.far, 150) << "frame " << i;
     EXPECT_LT(d.mean, 0.15) << "frame " << i;
@@ -257,7 +243,7 @@ TEST_F(StillLayers, AChildThatKeepsTurningIsPaintedTurnedFromOnePicture) {
   EXPECT_EQ(layered->cachedLayerDraws(), made + 3);
   for (int i = 41; i <= 50; ++i) {
     rock(i, 1.3);
-    const Difference d = resampledFrame();
+    const auto d = resampledFrame();
     EXPECT_LE(d.far, 150) << "grown, frame " << i;
     EXPECT_LT(d.mean, 0.2) << "grown, frame " << i;
   }
@@ -274,7 +260,7 @@ TEST_F(StillLayers, AChildWhoseDrawingKeepsChangingIsNotKeptWhileItTurns) {
   auto turn = [&](int i) {
     row.button->rotation = 6 * std::sin(i * 0.25);
     if (i % 3 == 0) row.number->setText(std::to_string(10 + i % 7));
-    const Difference d = resampledFrame();
+    const auto d = resampledFrame();
     EXPECT_LE(d.far, 150) << "frame " << i;
     EXPECT_LT(d.mean, 0.15) << "frame " << i;
   };
