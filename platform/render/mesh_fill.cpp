@@ -221,7 +221,7 @@ void accumulateEdge(float* acc, int width, int height, Point p0, Point p1) {
     const double t = (edge - p0.x) / (p1.x - p0.x);
     if (p0.x != p1.x && t > 0 && t < 1) cuts[n++] = t;
   }
-  std::sort(cuts + 1, cuts + n);
+  if (n == 3 && cuts[2] < cuts[1]) std::swap(cuts[1], cuts[2]);  // at most two cuts, in order
   cuts[n] = 1;
   auto at = [&](double t) { return Point{p0.x + (p1.x - p0.x) * t, p0.y + (p1.y - p0.y) * t}; };
   for (int k = 0; k < n; ++k) {
