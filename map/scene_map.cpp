@@ -465,10 +465,9 @@ void scene_map::makeFriendsButton() {
   };
   fbButton = MapButton::create(o);
   fbButton->name = "friends";
-  // The sea under it changes every frame: signed in, the button is kept as one picture. The
-  // gift's glow adds itself to the sea, which a picture of the button made first would not
-  // show, so with the gift the button is drawn as it stands.
-  fbButton->cacheDrawing = signedIn;
+  // The sea under it changes every frame: the button is kept as pictures (the gift's glow,
+  // which adds itself to the sea, is drawn between them).
+  fbButton->cacheDrawing = true;
   if (!signedIn) {
     if (auto glow = platform::display::newImage(fbButton, "res/ui2/map/gift_glow.png", platform::files::Dir::Resource)) {
       glow->blendMode = platform::BlendMode::Add;

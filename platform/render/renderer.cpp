@@ -34,6 +34,16 @@ Affine fromCairo(const cairo_matrix_t& m) { return {m.xx, m.yx, m.xy, m.yy, m.x0
 
 double clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
 
+// True when obj and everything under it blends normally: drawn straight onto the frame, such
+// a drawing lays the same pixels as drawn off-screen and then laid over the frame.
+bool blendsNormally(const DisplayObject& obj) {
+  if (obj.blendMode != BlendMode::Normal) return false;
+  if (obj.isGroup())
+    for (const auto& c : static_cast<const Group&>(obj).children())
+      if (c && !blendsNormally(*c)) return false;
+  return true;
+}
+
 // Luminance times alpha of a mask picture, as an A8 surface: white shows, black hides. A mask
 // whose pixels all either show or hide, the showing ones one upright rectangle, is noted as
 // that rectangle (in the picture's pixels): it cuts like a clip.
@@ -1119,20 +1129,6 @@ void Renderer::drawShape(cairo_t* cr, const Shape& s, double op) {
   cairo_restore(cr);
 }
 
-namespace {
-
-// True when obj and everything under it blends normally: drawn straight onto the frame, such
-// a drawing lays the same pixels as drawn off-screen and then laid over the frame.
-bool blendsNormally(const DisplayObject& obj) {
-  if (obj.blendMode != BlendMode::Normal) return false;
-  if (obj.isGroup())
-    for (const auto& c : static_cast<const Group&>(obj).children())
-      if (c && !blendsNormally(*c)) return false;
-  return true;
-}
-
-}  // namespace
-
 void Renderer::drawMasked(cairo_t* cr, const DisplayObject& obj, double op) {
   const MaskPicture* picture = masks().get(obj.mask->image);
   cairo_surface_t* m = picture ? picture->surface : nullptr;
@@ -1605,6 +1601,12 @@ bool Renderer::planCached(const DisplayObject& obj, const cairo_matrix_t& m, con
   // with time, or one too large to keep, is always drawn directly.
   plan = {};
   if (sig.timed) return false;
+  // A child that blends other than normally (a glow that adds itself) blends with what lies
+  // under the group, which a picture of the group made first would not hold: such a group is
+  // drawn as its children (its still runs kept, the blending child drawn between them).
+  if (obj.isGroup())
+    for (const auto& c : static_cast<const Group&>(obj).children())
+      if (c && !blendsNormally(*c)) return false;
   std::uint64_t key = sig.hash;
   for (double v : {m.xx, m.yx, m.xy, m.yy}) key = (key ^ std::bit_cast<std::uint64_t>(v == 0 ? 0.0 : v)) * 0x100000001B3ull + (key >> 31);
   plan.key = key;
@@ -1915,8 +1917,9 @@ bool Renderer::paintTurning(cairo_t* cr, const DisplayObject& obj, double opacit
   const auto kept = g.gliding.find(&obj);
   const StillLayerCache::Picture* pic = kept != g.gliding.end() && kept->second.key == key ? &kept->second : nullptr;
   cairo_matrix_t laid;
-  if (pic && !through(*pic, laid) && g.plans - pic->plan < StillLayerCache::kSettleFrames / 3) return false;
-  if (!pic || !through(*pic, laid)) {
+  const bool holds = pic && through(*pic, laid);
+  if (pic && !holds && g.plans - pic->plan < StillLayerCache::kSettleFrames / 3) return false;
+  if (!holds) {
     const cairo_matrix_t upright = toCairo(Affine::of(obj.x, obj.y, 0, obj.xScale, obj.yScale));
     cairo_matrix_t m;
     cairo_matrix_multiply(&m, &upright, &parent);
@@ -1929,7 +1932,7 @@ bool Renderer::paintTurning(cairo_t* cr, const DisplayObject& obj, double opacit
     made.plan = g.plans;
     layers_->keepGliding(g, &obj, made);
     pic = &g.gliding[&obj];
-    if (!through(*pic, laid)) return true;  // cannot happen: drawn as it stands but for its turn
+    if (!through(*pic, laid)) return false;  // drawn as it stands but for its turn: it holds
   }
   cairo_save(cr);
   cairo_set_matrix(cr, &laid);
